@@ -1,0 +1,38 @@
+#include "Globales.h"
+
+void ReinitialiserGlobales()
+{
+    if (cnxBase)
+        cnxBase->close();
+    cnxBase.reset();
+    sLoginUtilisateur.clear();
+    sMotDePasse.clear();
+    sDroitsUtilisateur.clear();
+    sPaysProgramme.clear();
+    sLangueProgramme.clear();
+    sMonnaieProgramme.clear();
+    sCheminBase.clear();
+    bPremierLancement = false;
+    bValider = false;
+    fPrincipal = nullptr;
+    iModeArticle = 0;
+    lIdProduitCourant = 0;
+    lIdCategorie = 0;
+    lIdFamille = 0;
+    lIdFournisseur = 0;
+    lIdTvaAchat = 0;
+    lIdTvaVente = 0;
+    bListeProduitOuverte = false;
+    bModePhoto = false;
+    iSmallPhoto = 0;
+    bModeLogo = false;
+    bModeCategorie = false;
+    bCatalogueOuvert = false;
+    sLangueCatalogue.clear();
+    clInfo.clear();
+    clValeurs.clear();
+    sLargeursColonnes.clear();
+    sCheminImage.clear();
+    sSeparateurDecimal.clear();
+    sAncienneLangue.clear();
+}

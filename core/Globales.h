@@ -1,0 +1,88 @@
+#pragma once
+
+// Process-wide variables of the program: set by one window or routine and
+// read by others. Flags that the original kept as -1/0 are bool here
+// (true = -1).
+
+#include "platform/DbConnection.h"
+
+#include <QString>
+#include <QStringList>
+
+class frmMain;
+
+// Login state (start-up and login).
+inline DbConnectionPtr cnxBase;          // the shared connection, opened at login
+inline QString sLoginUtilisateur;        // login name; "ADMIN" in any case is the administrator
+inline QString sMotDePasse;              // the trimmed password typed at login
+inline QString sDroitsUtilisateur;       // rights string of a listed user
+inline QString sPaysProgramme;           // setting PAYS
+inline QString sLangueProgramme;         // setting LANGUE: names the language file
+inline QString sMonnaieProgramme;        // setting MONNAIE: printed after prices
+inline QString sCheminBase;              // database file (setting DB)
+inline bool bPremierLancement = false;   // start-up ran its first-run step
+
+// Result flag of the last modal window: true when the user confirmed or
+// data was saved.
+inline bool bValider = false;
+
+// The main window instance, from start-up until the closing window.
+inline frmMain *fPrincipal = nullptr;
+
+// Product record contract.
+inline int iModeArticle = 0;             // 1 new, 2 modify, 3 consult
+inline long lIdProduitCourant = 0;
+inline long lIdCategorie = 0;
+inline long lIdFamille = 0;
+inline long lIdFournisseur = 0;
+inline long lIdTvaAchat = 0;
+inline long lIdTvaVente = 0;
+inline bool bListeProduitOuverte = false;
+
+// Attachment picker contract.
+inline bool bModePhoto = false;          // true pictures, false documents
+inline int iSmallPhoto = 0;              // 0 normal, 1 small pictures
+inline bool bModeLogo = false;           // true: logo of the web shop
+
+// Reference data editor: true category tree, false value lists.
+inline bool bModeCategorie = false;
+
+// Web shop generator.
+inline bool bCatalogueOuvert = false;    // the generator window is open
+inline QString sLangueCatalogue;         // language code of the generated site
+
+// Shop information values by 1-based position (clInfo.at(n - 1)).
+inline QStringList clInfo;
+
+// Shared scratch collection of Decouper and its reader.
+inline QStringList clValeurs;
+inline QString sLargeursColonnes;
+
+// Picture browse dialog result.
+inline QString sCheminImage;
+
+// Main window: the decimal separator in force before the program switched
+// to ".", and the language before the country dialog.
+inline QString sSeparateurDecimal;
+inline QString sAncienneLangue;
+
+// Positions of clInfo.
+enum InfoPosition : int {
+    INFO_NOM = 1,
+    INFO_ADRESSE1 = 2,
+    INFO_ADRESSE2 = 3,
+    INFO_CODEPOSTAL = 4,
+    INFO_VILLE = 5,
+    INFO_TELEPHONE = 7,
+    INFO_FAX = 8,
+    INFO_EMAIL = 9,
+    INFO_LOGO = 13,
+};
+
+// Product texts come in six languages, in this slot order.
+inline const QStringList LANGUES_PRODUIT = {QStringLiteral("FR"), QStringLiteral("EN"),
+                                            QStringLiteral("NL"), QStringLiteral("DE"),
+                                            QStringLiteral("IT"), QStringLiteral("ES")};
+
+// Puts every process-wide variable back to its value at start (tests).
+void ReinitialiserGlobales();

@@ -1,0 +1,38 @@
+#include "Reglages.h"
+
+#include "platform/SettingsStore.h"
+
+#include <QDir>
+#include <QLibraryInfo>
+
+QString LireReglage(const QString &application, const QString &section, const QString &key,
+                    const QString &defaultValue)
+{
+    return SettingsStore::read(application, section, key, defaultValue);
+}
+
+void EcrireReglage(const QString &application, const QString &section, const QString &key,
+                   const QString &value)
+{
+    SettingsStore::write(application, section, key, value);
+}
+
+void CreerSourceOdbc()
+{
+    const QString driver = RepertoireSysteme() + QStringLiteral("/odbcjt32.dll");
+    SettingsStore::write(APP_ODBC, SECTION_ODBC_SOURCE, QStringLiteral("Driver"), driver);
+    SettingsStore::write(APP_ODBC, SECTION_ODBC_SOURCE, QStringLiteral("DriverID"), QStringLiteral("25"));
+    SettingsStore::write(APP_ODBC, SECTION_ODBC_SOURCE, QStringLiteral("FIL"), QStringLiteral("MS Access"));
+    SettingsStore::write(APP_ODBC, SECTION_ODBC_SOURCE, QStringLiteral("SafeTransactions"), QStringLiteral("0"));
+    SettingsStore::write(APP_ODBC, SECTION_ODBC_SOURCE, QStringLiteral("UID"), QStringLiteral("admin"));
+    SettingsStore::write(APP_ODBC, SECTION_ODBC_SOURCES, QStringLiteral("MS Access Database"),
+                         QStringLiteral("MIcrosoft Access Driver (*.mdb)"));
+}
+
+QString RepertoireSysteme()
+{
+    QString dir = QDir::cleanPath(QLibraryInfo::path(QLibraryInfo::LibrariesPath));
+    while (dir.size() > 1 && dir.endsWith(QLatin1Char('/')))
+        dir.chop(1);
+    return dir;
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+// Applications and sections of the settings store.
+inline const QString APP_PROGRAMME = QStringLiteral("MORVELANTA");   // the program's settings
+inline const QString SECTION_PROGRAMME = QStringLiteral("TALVORINE");
+inline const QString APP_ADMIN = QStringLiteral("VOLQEN");           // administrator password (key mk)
+inline const QString SECTION_ADMIN = QStringLiteral("TALVORINE");
+inline const QString APP_FTP = QStringLiteral("PLOVENA");            // FTP client settings
+inline const QString SECTION_FTP = QStringLiteral("Settings");
+
+// The settings store of this platform has no ODBC manager behind it: the
+// data source is written to an application of its own.
+inline const QString APP_ODBC = QStringLiteral("ODBC");
+inline const QString SECTION_ODBC_SOURCE = QStringLiteral("ODBC.INI/MS Access Database");
+inline const QString SECTION_ODBC_SOURCES = QStringLiteral("ODBC.INI/ODBC Data Sources");
+
+// The stored text, or the default ("" when none) when the key is missing.
+QString LireReglage(const QString &application, const QString &section, const QString &key,
+                    const QString &defaultValue = QString());
+
+// Stores the text, creating application, section and key as needed; on disk
+// when the call returns. A failed write is not reported.
+void EcrireReglage(const QString &application, const QString &section, const QString &key,
+                   const QString &value);
+
+// Writes the per-user data source "MS Access Database" (the same values every
+// time; values it does not write are left alone).
+void CreerSourceOdbc();
+
+// The platform's system library folder, without a trailing separator.
+QString RepertoireSysteme();

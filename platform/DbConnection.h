@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+#include <memory>
+
+// One open connection to a catalogue file (SQLite). Statements run one at a
+// time on the user-interface thread; a failing statement throws AppError.
+class DbConnection
+{
+public:
+    DbConnection();
+    ~DbConnection();
+    DbConnection(const DbConnection &) = delete;
+    DbConnection &operator=(const DbConnection &) = delete;
+
+    // Opens an existing catalogue file. Never creates a file: a missing file,
+    // a file that is not a database or a database without the catalogue's
+    // tables fails with AppError (number ErrorNumbers::GenericFailure).
+    void open(const QString &path);
+    bool isOpen() const;
+    void close();
+    QString path() const { return m_path; }
+
+    // Runs a statement that returns no rows (INSERT, UPDATE, DELETE, DDL).
+    // Returns the number of rows changed.
+    int execute(const QString &sql);
+
+    // Runs a statement and reads all its rows (a client-side, static result).
+    struct Result {
+        QStringList columns;
+        QVector<QVector<QVariant>> rows;
+    };
+    Result query(const QString &sql);
+
+    // Transactions, for the sequences that must succeed or fail as a whole.
+    void beginTransaction();
+    void commit();
+    void rollback();
+    bool inTransaction() const { return m_inTransaction; }
+
+    // Name of the underlying QSqlDatabase connection (for tests and tools).
+    QString connectionName() const { return m_name; }
+
+private:
+    QString m_name;
+    QString m_path;
+    bool m_inTransaction = false;
+};
+
+using DbConnectionPtr = std::shared_ptr<DbConnection>;

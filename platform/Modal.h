@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class QDialog;
+
+// Every window of the program that is shown modally goes through ShowModal().
+// Tests queue handlers that run once the dialog's own event loop is running,
+// so they can fill fields and click buttons of a dialog that a routine opens.
+int ShowModal(QDialog *dialog);
+
+namespace ModalSeam {
+using Handler = std::function<void(QDialog *)>;
+// The next dialog shown through ShowModal() gets this handler (first in,
+// first out). A dialog that its handler leaves open is rejected after the
+// watchdog delay, so a faulty test fails instead of hanging.
+void push(Handler handler);
+void clear();
+int pending();
+void setWatchdogMs(int ms);
+// Object names of the dialogs shown so far (for test checks), and a reset.
+QStringList shown();
+void clearShown();
+}

@@ -1,0 +1,141 @@
+#include "MsgBox.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace {
+MessageBoxSeam::Answerer &answerer()
+{
+    static MessageBoxSeam::Answerer a;
+    return a;
+}
+}
+
+QString TitreApplication()
+{
+    return QStringLiteral("TALVORINE NET");
+}
+
+namespace MessageBoxSeam {
+void install(Answerer a)
+{
+    answerer() = std::move(a);
+}
+
+bool installed()
+{
+    return static_cast<bool>(answerer());
+}
+
+bool offer(const MessageBoxRecord &box, int *answer)
+{
+    if (!answerer())
+        return false;
+    const int a = answerer()(box);
+    if (answer)
+        *answer = a;
+    return true;
+}
+}
+
+int DefaultAnswer(int style)
+{
+    switch (style & 7) {
+    case MsgStyle::OKCancel: return MsgAnswer::OK;
+    case MsgStyle::AbortRetryIgnore: return MsgAnswer::Abort;
+    case MsgStyle::YesNoCancel:
+    case MsgStyle::YesNo: return MsgAnswer::Yes;
+    case MsgStyle::RetryCancel: return MsgAnswer::Retry;
+    default: return MsgAnswer::OK;
+    }
+}
+
+int MsgBox(const QString &text, int style, const QString &title)
+{
+    MessageBoxRecord rec;
+    rec.kind = QStringLiteral("msgbox");
+    rec.title = title.isEmpty() ? TitreApplication() : title;
+    rec.text = text;
+    rec.style = style;
+    int answer = 0;
+    if (MessageBoxSeam::offer(rec, &answer))
+        return answer;
+
+    QMessageBox box(QApplication::activeWindow());
+    box.setWindowTitle(rec.title);
+    box.setText(text);
+    switch (style & 0x70) {
+    case MsgStyle::Critical: box.setIcon(QMessageBox::Critical); break;
+    case MsgStyle::Question: box.setIcon(QMessageBox::Question); break;
+    case MsgStyle::Exclamation: box.setIcon(QMessageBox::Warning); break;
+    case MsgStyle::Information: box.setIcon(QMessageBox::Information); break;
+    default: break;
+    }
+    struct B { QMessageBox::StandardButton b; int answer; };
+    QVector<B> buttons;
+    switch (style & 7) {
+    case MsgStyle::OKCancel: buttons = {{QMessageBox::Ok, MsgAnswer::OK}, {QMessageBox::Cancel, MsgAnswer::Cancel}}; break;
+    case MsgStyle::AbortRetryIgnore: buttons = {{QMessageBox::Abort, MsgAnswer::Abort}, {QMessageBox::Retry, MsgAnswer::Retry}, {QMessageBox::Ignore, MsgAnswer::Ignore}}; break;
+    case MsgStyle::YesNoCancel: buttons = {{QMessageBox::Yes, MsgAnswer::Yes}, {QMessageBox::No, MsgAnswer::No}, {QMessageBox::Cancel, MsgAnswer::Cancel}}; break;
+    case MsgStyle::YesNo: buttons = {{QMessageBox::Yes, MsgAnswer::Yes}, {QMessageBox::No, MsgAnswer::No}}; break;
+    case MsgStyle::RetryCancel: buttons = {{QMessageBox::Retry, MsgAnswer::Retry}, {QMessageBox::Cancel, MsgAnswer::Cancel}}; break;
+    default: buttons = {{QMessageBox::Ok, MsgAnswer::OK}}; break;
+    }
+    QMessageBox::StandardButtons set;
+    for (const B &b : buttons)
+        set |= b.b;
+    box.setStandardButtons(set);
+    int def = 0;
+    if (style & MsgStyle::DefaultButton2)
+        def = 1;
+    if (style & MsgStyle::DefaultButton3)
+        def = 2;
+    if (def < buttons.size())
+        box.setDefaultButton(buttons.at(def).b);
+    if (buttons.size() == 1)
+        box.setEscapeButton(buttons.first().b);
+    box.exec();
+    QAbstractButton *clicked = box.clickedButton();
+    for (const B &b : buttons) {
+        if (clicked == box.button(b.b))
+            return b.answer;
+    }
+    // Closed by the window's close box: the cancel-like answer.
+    for (const B &b : buttons) {
+        if (b.answer == MsgAnswer::Cancel || b.answer == MsgAnswer::No)
+            return b.answer;
+    }
+    return buttons.first().answer;
+}
+
+void Beep()
+{
+    if (MessageBoxSeam::installed())
+        return;
+    QApplication::beep();
+}
+
+MessageBoxRecorder::MessageBoxRecorder()
+    : m_previous(answerer())
+{
+    MessageBoxSeam::install([this](const MessageBoxRecord &box) {
+        m_boxes << box;
+        if (!m_answers.isEmpty())
+            return m_answers.takeFirst();
+        return DefaultAnswer(box.style);
+    });
+}
+
+MessageBoxRecorder::~MessageBoxRecorder()
+{
+    MessageBoxSeam::install(m_previous);
+}
+
+QString MessageBoxRecorder::dump() const
+{
+    QString s;
+    for (const MessageBoxRecord &b : m_boxes)
+        s += QStringLiteral("[%1] %2 | %3\n").arg(b.kind, b.title, b.text);
+    return s;
+}

@@ -1,0 +1,182 @@
+#include "core/Globales.h"
+#include "core/clsConnection.h"
+#include "platform/AppError.h"
+#include "platform/Recordset.h"
+#include "support/TestEnv.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QtTest>
+
+class TestConnection : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void bundledCatalogueOpensWithoutABox()
+    {
+        TestEnv env;
+        sCheminBase = env.catalogue();
+        clsConnection c;
+        c.setModeconnect(QStringLiteral("L"));
+        c.setSLogin(QStringLiteral("admin"));
+        c.setSPassWord(QString());
+        QVERIFY(c.Init_connect());
+        QVERIFY(c.bLogin());
+        QVERIFY(!c.bErreur());
+        QCOMPARE(env.boxes().count(), 0);
+        QVERIFY(c.connectdb() && c.connectdb()->isOpen());
+        // The stored texts come back unchanged and play no part.
+        QCOMPARE(c.sLogin(), QStringLiteral("admin"));
+        QCOMPARE(c.Modeconnect(), QStringLiteral("L"));
+    }
+
+    void connectingTwiceGivesANewConnection()
+    {
+        TestEnv env;
+        sCheminBase = env.catalogue();
+        clsConnection c;
+        QVERIFY(c.Init_connect());
+        DbConnectionPtr first = c.connectdb();
+        QVERIFY(c.Init_connect());
+        QVERIFY(c.connectdb() != first);
+        QVERIFY(first->isOpen());
+        QVERIFY(c.connectdb()->isOpen());
+    }
+
+    void badFilesFail_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("missing") << "missing";
+        QTest::newRow("empty file") << "empty";
+        QTest::newRow("text file") << "text";
+        QTest::newRow("other sqlite database") << "othersqlite";
+        QTest::newRow("folder") << "folder";
+        QTest::newRow("empty path") << "emptypath";
+    }
+
+    void badFilesFail()
+    {
+        QFETCH(QString, kind);
+        TestEnv env;
+        QString path = env.file(QStringLiteral("bad.db"));
+        if (kind == QLatin1String("empty")) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        } else if (kind == QLatin1String("text")) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("This is not a database, only some text.\n");
+        } else if (kind == QLatin1String("othersqlite")) {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+            db.setDatabaseName(path);
+            QVERIFY(db.open());
+            QSqlQuery(db).exec(QStringLiteral("CREATE TABLE t (a)"));
+            db.close();
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(QStringLiteral("other"));
+        } else if (kind == QLatin1String("folder")) {
+            QVERIFY(QDir().mkpath(path));
+        } else if (kind == QLatin1String("emptypath")) {
+            path.clear();
+        }
+        const qint64 sizeBefore = QFileInfo(path).size();
+        sCheminBase = path;
+        clsConnection c;
+        QVERIFY(!c.Init_connect());
+        QVERIFY(!c.bLogin());
+        QVERIFY(c.bErreur());
+        // One box: the provider's error "<number>: <description>", with the
+        // application title; no further message for the generic failure.
+        QCOMPARE(env.boxes().count(), 1);
+        QVERIFY2(env.boxes().last().text.startsWith(QStringLiteral("-2147467259: ")), qPrintable(env.boxes().dump()));
+        QCOMPARE(env.boxes().last().title, TitreApplication());
+        QCOMPARE(env.boxes().last().style & 7, 0);
+        // SQLite must not have created or changed the file.
+        if (kind == QLatin1String("missing"))
+            QVERIFY(!QFile::exists(path));
+        else if (kind != QLatin1String("folder") && kind != QLatin1String("emptypath"))
+            QCOMPARE(QFileInfo(path).size(), sizeBefore);
+        // A statement on the connection that failed fails in its turn.
+        QVERIFY_THROWS_EXCEPTION(AppError, Recordset(c.connectdb(), QStringLiteral("SELECT 1")));
+    }
+
+    void recordsetReadsByPosition()
+    {
+        TestEnv env;
+        DbConnectionPtr cnx = env.openCatalogue();
+        ExecuterSql(cnx, QStringLiteral("INSERT INTO REF_INFO (idInfo, sInfo, sValeur) VALUES (20, 'x', NULL)"));
+        ExecuterSql(cnx, QStringLiteral("INSERT INTO REF_INFO (idInfo, sInfo, sValeur) VALUES (21, NULL, '12.50')"));
+        Recordset rs(cnx, QStringLiteral("SELECT idInfo, sInfo, sValeur FROM REF_INFO WHERE idInfo >= 20 ORDER BY rowid"));
+        QCOMPARE(rs.recordCount(), 2);
+        QCOMPARE(rs.fieldCount(), 3);
+        QStringList seen;
+        while (!rs.eof()) {
+            seen << QStringLiteral("%1|%2|%3|%4")
+                        .arg(rs.number(0))
+                        .arg(rs.isNull(1) ? QStringLiteral("NULL") : rs.text(1))
+                        .arg(rs.isNull(2) ? QStringLiteral("NULL") : rs.text(2))
+                        .arg(rs.text(2, QStringLiteral(" ")));
+            rs.moveNext();
+        }
+        QCOMPARE(seen, (QStringList{QStringLiteral("20|x|NULL| "), QStringLiteral("21|NULL|12.50|12.50")}));
+        QVERIFY_THROWS_EXCEPTION(AppError, rs.field(0));
+        QVERIFY_THROWS_EXCEPTION(AppError, rs.moveNext());
+    }
+
+    void recordsetCountsAndStatements()
+    {
+        TestEnv env;
+        DbConnectionPtr cnx = env.openCatalogue();
+        Recordset none(cnx, QStringLiteral("SELECT * FROM T_PRODUIT"));
+        QCOMPARE(none.recordCount(), 0);
+        QVERIFY(none.eof());
+        // INSERT, UPDATE and DELETE run through the same call and give no rows.
+        Recordset ins(cnx, QStringLiteral("UPDATE PARAM SET Ref_Produit = 7;"));
+        QCOMPARE(ins.recordCount(), 0);
+        Recordset p(cnx, QStringLiteral("SELECT Ref_Produit FROM PARAM; "));
+        QCOMPARE(p.recordCount(), 1);
+        QCOMPARE(p.number(0), 7);
+        // A position outside the select list is an error, not a silent value.
+        QVERIFY_THROWS_EXCEPTION(AppError, p.field(1));
+        Recordset all(cnx, QStringLiteral("SELECT * FROM REF_PAYS_ISO"));
+        int n = 0;
+        for (; !all.eof(); all.moveNext())
+            ++n;
+        QCOMPARE(n, all.recordCount());
+    }
+
+    void failingStatementsCarryNumberAndText()
+    {
+        TestEnv env;
+        DbConnectionPtr cnx = env.openCatalogue();
+        try {
+            Recordset rs(cnx, QStringLiteral("SELECT foo FROM NO_SUCH_TABLE"));
+            QFAIL("no error");
+        } catch (const AppError &e) {
+            QVERIFY(e.number() != 0);
+            QVERIFY2(e.description().contains(QStringLiteral("NO_SUCH_TABLE")), qPrintable(e.boxText()));
+            QCOMPARE(e.boxText(), QString::number(e.number()) + QStringLiteral(": ") + e.description());
+        }
+        try {
+            Recordset rs(nullptr, QStringLiteral("SELECT 1"));
+            QFAIL("no error");
+        } catch (const AppError &e) {
+            QCOMPARE(e.number(), ErrorNumbers::ObjectNotSet);
+        }
+    }
+
+    void transactionRollsBack()
+    {
+        TestEnv env;
+        DbConnectionPtr cnx = env.openCatalogue();
+        cnx->beginTransaction();
+        ExecuterSql(cnx, QStringLiteral("DELETE FROM REF_INFO"));
+        cnx->rollback();
+        Recordset rs(cnx, QStringLiteral("SELECT * FROM REF_INFO"));
+        QCOMPARE(rs.recordCount(), 13);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestConnection)
+#include "tst_connection.moc"

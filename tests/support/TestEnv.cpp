@@ -1,0 +1,78 @@
+#include "TestEnv.h"
+
+#include "core/Globales.h"
+#include "platform/Modal.h"
+#include "platform/ProgramFolder.h"
+#include "platform/SettingsStore.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+
+bool CopyFolder(const QString &from, const QString &to, const QStringList &skipNames)
+{
+    QDir src(from);
+    if (!src.exists())
+        return false;
+    bool ok = true;
+    QDirIterator it(from, QDir::Files | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QFileInfo fi(path);
+        if (skipNames.contains(fi.fileName()))
+            continue;
+        const QString rel = src.relativeFilePath(path);
+        const QString dst = QDir(to).filePath(rel);
+        QDir().mkpath(QFileInfo(dst).absolutePath());
+        QFile::remove(dst);
+        ok = QFile::copy(path, dst) && ok;
+        QFile(dst).setPermissions(QFile(dst).permissions() | QFileDevice::WriteOwner);
+    }
+    return ok;
+}
+
+TestEnv::TestEnv(Option option)
+{
+    ReinitialiserGlobales();
+    ModalSeam::clear();
+    ModalSeam::clearShown();
+    if (option == WithProgramFiles)
+        CopyFolder(builtProgramDir(), m_program.path(), {QStringLiteral("talvorine")});
+    ProgramFolder::setOverride(m_program.path());
+    SettingsStore::setRootFolder(m_settings.path());
+    m_boxes = std::make_unique<MessageBoxRecorder>();
+}
+
+TestEnv::~TestEnv()
+{
+    ReinitialiserGlobales();
+    ModalSeam::clear();
+    m_boxes.reset();
+    ProgramFolder::setOverride(QString());
+    SettingsStore::setRootFolder(QString());
+}
+
+QString TestEnv::file(const QString &name) const
+{
+    return QDir(m_program.path()).filePath(name);
+}
+
+DbConnectionPtr TestEnv::openCatalogue()
+{
+    auto cnx = std::make_shared<DbConnection>();
+    cnx->open(catalogue());
+    sCheminBase = catalogue();
+    cnxBase = cnx;
+    return cnx;
+}
+
+QString TestEnv::builtProgramDir()
+{
+    return QStringLiteral(TALVORINE_PROGRAM_DIR);
+}
+
+QString TestEnv::sourceDir()
+{
+    return QStringLiteral(TALVORINE_SOURCE_DIR);
+}

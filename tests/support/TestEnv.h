@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/DbConnection.h"
+#include "platform/MsgBox.h"
+
+#include <QString>
+#include <QTemporaryDir>
+#include <memory>
+
+// The world of one test: its own program folder (a copy of the built one:
+// catalogue, language files and the other files beside the program), its own
+// settings store, fresh process-wide variables, and a recorder that answers
+// every message box. Everything is put back when it goes out of scope.
+class TestEnv
+{
+public:
+    enum Option { WithProgramFiles = 1, EmptyProgramFolder = 0 };
+    explicit TestEnv(Option option = WithProgramFiles);
+    ~TestEnv();
+    TestEnv(const TestEnv &) = delete;
+    TestEnv &operator=(const TestEnv &) = delete;
+
+    QString programDir() const { return m_program.path(); }
+    QString settingsDir() const { return m_settings.path(); }
+    QString file(const QString &name) const;
+    QString catalogue() const { return file(QStringLiteral("talvorine.db")); }
+
+    // Opens the test's catalogue as the shared connection cnxBase.
+    DbConnectionPtr openCatalogue();
+
+    MessageBoxRecorder &boxes() { return *m_boxes; }
+
+    // The program folder of the build and the source tree.
+    static QString builtProgramDir();
+    static QString sourceDir();
+
+private:
+    QTemporaryDir m_program;
+    QTemporaryDir m_settings;
+    std::unique_ptr<MessageBoxRecorder> m_boxes;
+};
+
+// Copies a folder's files (recursively) into another folder.
+bool CopyFolder(const QString &from, const QString &to, const QStringList &skipNames = {});
