@@ -1,5 +1,6 @@
 #include "core/Globales.h"
 #include "core/clsConnection.h"
+#include "core/TexteSql.h"
 #include "platform/AppError.h"
 #include "platform/Recordset.h"
 #include "support/TestEnv.h"
@@ -164,6 +165,23 @@ private slots:
         } catch (const AppError &e) {
             QCOMPARE(e.number(), ErrorNumbers::ObjectNotSet);
         }
+    }
+
+    // A quoted value can never end its literal early.
+    void quotedTextStaysOneValue()
+    {
+        TestEnv env;
+        DbConnectionPtr cnx = env.openCatalogue();
+        const QString hostile = QStringLiteral("x'); DELETE FROM REF_INFO; --'");
+        ExecuterSql(cnx, QStringLiteral("INSERT INTO REF_INFO (idInfo, sInfo, sValeur) VALUES (99, %1, %2)")
+                             .arg(FormaterTexteSql(hostile), FormaterTexteSql(QString())));
+        Recordset rs(cnx, QStringLiteral("SELECT sInfo, sValeur FROM REF_INFO WHERE idInfo = 99"));
+        QCOMPARE(rs.text(0), hostile);
+        QCOMPARE(rs.text(1), QString());
+        QVERIFY(!rs.isNull(1));
+        QCOMPARE(FormaterTexteSql(QStringLiteral("l'été")), QStringLiteral("'l''été'"));
+        Recordset all(cnx, QStringLiteral("SELECT * FROM REF_INFO"));
+        QCOMPARE(all.recordCount(), 14);
     }
 
     void transactionRollsBack()
