@@ -1,28 +1,125 @@
 #include "Demarrage.h"
 
 #include "core/Globales.h"
+#include "core/Reglages.h"
 #include "core/clsConnection.h"
+#include "core/frmDbPath.h"
+#include "core/frmLogin.h"
+#include "core/frmPays.h"
+#include "core/frmSplash.h"
+#include "mainwindow/frmMain.h"
+#include "platform/AppError.h"
+#include "platform/Modal.h"
 #include "platform/MsgBox.h"
 #include "platform/ProgramFolder.h"
 
-#include <QMainWindow>
+#include <QApplication>
+#include <QDir>
 
-// Interim start-up: opens the bundled catalogue and shows an empty frame.
-bool Main()
+namespace {
+
+QString reglage(const char *cle)
 {
-    sCheminBase = ProgramFolder::file(QStringLiteral("talvorine.db"));
+    return LireReglage(APP_PROGRAMME, SECTION_PROGRAMME, QString::fromLatin1(cle));
+}
+
+// First run: a connection of its own for the country dialog, closed after it.
+// False when the catalogue beside the program cannot be opened.
+bool PremierLancement()
+{
+    sLoginUtilisateur = QStringLiteral("admin");
+    sMotDePasse.clear();
+    bPremierLancement = true;
+
     clsConnection cnx;
     cnx.setModeconnect(QStringLiteral("L"));
+    cnx.setSLogin(sLoginUtilisateur);
+    cnx.setSPassWord(sMotDePasse);
     cnx.Init_connect();
-    if (!cnx.bLogin() || cnx.bErreur()) {
+    if (!cnx.bLogin()) {
         MsgBox(QStringLiteral("Database access failed"), MsgStyle::OKOnly, QStringLiteral("TALVORINE"));
+        cnxBase.reset();
         return false;
     }
     cnxBase = cnx.connectdb();
-    auto *w = new QMainWindow;
-    w->setAttribute(Qt::WA_DeleteOnClose);
-    w->setWindowTitle(QStringLiteral("TALVORINE"));
-    w->resize(1024, 700);
-    w->show();
+    {
+        frmPays pays;
+        ShowModal(&pays);
+    }
+    if (cnxBase && cnxBase->isOpen())
+        cnxBase->close();
+    cnxBase.reset();
     return true;
+}
+
+}
+
+bool Main()
+{
+    // The program ends through its own ways only (the closing window's timer,
+    // Exit, the start-up exits), not when its last visible window closes.
+    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        QGuiApplication::setQuitOnLastWindowClosed(false);
+
+    sCheminBase = ProgramFolder::file(NOM_CATALOGUE);
+    bPremierLancement = false;
+
+    sPaysProgramme = reglage("PAYS");
+    sLangueProgramme = reglage("LANGUE");
+    sMonnaieProgramme = reglage("MONNAIE");
+
+    if (sPaysProgramme.isEmpty() || sLangueProgramme.isEmpty() || sMonnaieProgramme.isEmpty()) {
+        if (!PremierLancement())
+            return false;
+    }
+    if (sPaysProgramme.isEmpty()) {
+        sPaysProgramme = QStringLiteral("FR");
+        sLangueProgramme = QStringLiteral("FR");
+    }
+
+    CreerSourceOdbc();
+
+    sCheminBase = reglage("DB");
+    bValider = true;
+    if (sCheminBase.isEmpty()) {
+        frmDbPath chemin;
+        ShowModal(&chemin);
+        if (!bValider)
+            return false;
+    }
+
+    {
+        frmLogin login;
+        ShowModal(&login);
+        if (!login.OK)
+            return false;
+    }
+
+    auto *splash = new frmSplash;
+    splash->show();
+    splash->repaint();
+    QCoreApplication::processEvents();
+
+    fPrincipal = new frmMain;
+
+    delete splash;
+
+    fPrincipal->show();
+    return true;
+}
+
+QString CheminCatalogue(const QString &dossier)
+{
+    return QDir::cleanPath(dossier + QLatin1Char('/') + NOM_CATALOGUE);
+}
+
+bool EstCatalogue(const QString &chemin)
+{
+    try {
+        DbConnection cnx;
+        cnx.open(chemin);
+        return cnx.isOpen();
+    } catch (const AppError &) {
+        return false;
+    }
 }

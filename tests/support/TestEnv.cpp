@@ -2,6 +2,7 @@
 
 #include "core/Globales.h"
 #include "platform/Modal.h"
+#include "platform/ProgramEnd.h"
 #include "platform/ProgramFolder.h"
 #include "platform/SettingsStore.h"
 
@@ -41,6 +42,9 @@ TestEnv::TestEnv(Option option)
         CopyFolder(builtProgramDir(), m_program.path(), {QStringLiteral("talvorine")});
     ProgramFolder::setOverride(m_program.path());
     SettingsStore::setRootFolder(m_settings.path());
+    // Asking the program to end is counted, never done, in a test.
+    ProgramEndSeam::reset();
+    ProgramEndSeam::install([](int) {});
     m_boxes = std::make_unique<MessageBoxRecorder>();
 }
 
@@ -51,6 +55,7 @@ TestEnv::~TestEnv()
     m_boxes.reset();
     ProgramFolder::setOverride(QString());
     SettingsStore::setRootFolder(QString());
+    ProgramEndSeam::install(nullptr);
 }
 
 QString TestEnv::file(const QString &name) const

@@ -9,8 +9,10 @@
 
 // The world of one test: its own program folder (a copy of the built one:
 // catalogue, language files and the other files beside the program), its own
-// settings store, fresh process-wide variables, and a recorder that answers
-// every message box. Everything is put back when it goes out of scope.
+// settings store, fresh process-wide variables, a recorder that answers
+// every message box, and a seam that counts (never does) the end of the
+// program (ProgramEndSeam::count()). Everything is put back when it goes out
+// of scope.
 class TestEnv
 {
 public:

@@ -1,0 +1,7 @@
+#pragma once
+
+#include <QPixmap>
+
+// The program's picture on the splash and about windows (drawn, so that no
+// picture file is needed).
+QPixmap ImageProduit(const QSize &taille);

@@ -1,0 +1,98 @@
+#include "frmAbout.h"
+
+#include "core/ImageProduit.h"
+#include "platform/ShellOpen.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QUrl>
+
+namespace {
+const QString ADRESSE_MAKER = QStringLiteral(TALVORINE_HOME_PAGE);
+}
+
+frmAbout::frmAbout(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmAbout"));
+    setProperty("Tag", QStringLiteral("ABOUT"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setFixedSize(495, 286);
+
+    P2 = new QFrame(this);
+    P2->setObjectName(QStringLiteral("P2"));
+    P2->setGeometry(2, 0, 491, 233);
+    P2->setVisible(false);
+
+    Picture4 = new QLabel(P2);
+    Picture4->setObjectName(QStringLiteral("Picture4"));
+    Picture4->setGeometry(8, 8, 119, 101);
+    Picture4->setAlignment(Qt::AlignCenter);
+    Picture4->setPixmap(ImageProduit(QSize(100, 75)));
+
+    lbNom = new QLabel(P2);
+    lbNom->setObjectName(QStringLiteral("lbNom"));
+    lbNom->setGeometry(8, 116, 180, 28);
+    QFont grand = lbNom->font();
+    grand.setBold(true);
+    grand.setPointSize(grand.pointSize() + 6);
+    lbNom->setFont(grand);
+
+    Text2 = new QPlainTextEdit(P2);
+    Text2->setObjectName(QStringLiteral("Text2"));
+    Text2->setGeometry(200, 8, 283, 64);
+    Text2->setReadOnly(true);
+    Text2->setPlainText(QStringLiteral("Atelier Talvorine\nLogiciels pour petits commerces"));
+
+    ActiveLink2 = new QLabel(P2);
+    ActiveLink2->setObjectName(QStringLiteral("ActiveLink2"));
+    ActiveLink2->setGeometry(200, 80, 283, 22);
+    ActiveLink2->setTextFormat(Qt::RichText);
+    ActiveLink2->setOpenExternalLinks(false);
+    ActiveLink2->setText(QStringLiteral("<a href=\"%1\">%1</a>").arg(ADRESSE_MAKER.toHtmlEscaped()));
+    connect(ActiveLink2, &QLabel::linkActivated, this,
+            [](const QString &adresse) { ShellOpen(QUrl(adresse)); });
+
+    Label2 = new QLabel(P2);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->setProperty("Tag", QStringLiteral("1059"));
+    Label2->setGeometry(200, 150, 283, 36);
+    Label2->setWordWrap(true);
+    Label2->setText(QStringLiteral("© 2026 Atelier Talvorine. Tous droits réservés."));
+
+    Label1 = new QLabel(P2);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setProperty("Tag", QStringLiteral("1084"));
+    Label1->setGeometry(200, 190, 283, 22);
+    Label1->setText(QStringLiteral("Version 2.0"));
+
+    cmdOK = new QPushButton(QStringLiteral("OK"), this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK->setProperty("Tag", QStringLiteral("3"));
+    cmdOK->setDefault(true);
+    cmdOK->setGeometry(205, 244, 85, 28);
+    connect(cmdOK, &QPushButton::clicked, this, &frmAbout::cmdOK_Click);
+
+    Form_Load();
+}
+
+void frmAbout::Form_Load()
+{
+    P2->setVisible(true);
+    // Set after the translation: the window always opens with the product name.
+    setWindowTitle(QStringLiteral("TALVORINE"));
+    lbNom->setText(QStringLiteral("TALVORINE"));
+}
+
+void frmAbout::cmdOK_Click()
+{
+    accept();
+}
+
+void frmAbout::mouseReleaseEvent(QMouseEvent *event)
+{
+    QDialog::mouseReleaseEvent(event);
+}

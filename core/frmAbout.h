@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QDialog>
+
+class QFrame;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+
+// About window: product name, version and the maker's details.
+class frmAbout : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit frmAbout(QWidget *parent = nullptr);
+
+    QFrame *P2 = nullptr;
+    QLabel *Picture4 = nullptr;
+    QLabel *lbNom = nullptr;
+    QPlainTextEdit *Text2 = nullptr;
+    QLabel *ActiveLink2 = nullptr;
+    QLabel *Label2 = nullptr;
+    QLabel *Label1 = nullptr;
+    QPushButton *cmdOK = nullptr;
+
+public slots:
+    void cmdOK_Click();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    void Form_Load();
+};

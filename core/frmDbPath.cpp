@@ -1,0 +1,120 @@
+#include "frmDbPath.h"
+
+#include "core/Demarrage.h"
+#include "core/Globales.h"
+#include "core/Reglages.h"
+#include "platform/FolderList.h"
+#include "platform/MsgBox.h"
+#include "platform/VolumeList.h"
+
+#include <QDir>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
+frmDbPath::frmDbPath(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmDbPath"));
+    setProperty("Tag", QStringLiteral("DBPATH"));
+    setWindowTitle(QStringLiteral("Data path"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+
+    Label1 = new QLabel(QStringLiteral("Drive"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setProperty("Tag", QStringLiteral("1"));
+    Drive1 = new VolumeList(this);
+    Drive1->setObjectName(QStringLiteral("Drive1"));
+    Label2 = new QLabel(QStringLiteral("Folder"), this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->setProperty("Tag", QStringLiteral("2"));
+    Dir1 = new FolderList(this);
+    Dir1->setObjectName(QStringLiteral("Dir1"));
+
+    cmdValider = new QPushButton(QStringLiteral("&Apply"), this);
+    cmdValider->setObjectName(QStringLiteral("cmdValider"));
+    cmdValider->setProperty("Tag", QStringLiteral("3"));
+    cmdFermer = new QPushButton(QStringLiteral("&Close"), this);
+    cmdFermer->setObjectName(QStringLiteral("cmdFermer"));
+    cmdFermer->setProperty("Tag", QStringLiteral("4"));
+    cmdValider->setAutoDefault(false);
+    cmdFermer->setAutoDefault(false);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdValider);
+    buttons->addWidget(cmdFermer);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(Label1);
+    layout->addWidget(Drive1);
+    layout->addWidget(Label2);
+    layout->addWidget(Dir1);
+    layout->addLayout(buttons);
+    setFixedSize(380, 360);
+
+    connect(Drive1, &VolumeList::driveChanged, this, &frmDbPath::Drive1_Change);
+    connect(Dir1, &FolderList::pathChanged, this, &frmDbPath::Dir1_Change);
+    connect(Dir1, &FolderList::entryClicked, this, &frmDbPath::Dir1_Change);
+    connect(cmdValider, &QPushButton::clicked, this, &frmDbPath::cmdValider_Click);
+    connect(cmdFermer, &QPushButton::clicked, this, &frmDbPath::cmdFermer_Click);
+
+    // The folder list starts at the process's current folder.
+    Dir1->setPath(QDir::currentPath());
+    Drive1->setDriveOf(Dir1->path());
+
+    Form_Load();
+}
+
+void frmDbPath::Form_Load()
+{
+}
+
+void frmDbPath::Drive1_Change(const QString &root)
+{
+    // A volume that cannot be read leaves the folder list where it was.
+    if (!Dir1->setPath(root)) {
+        Beep();
+        Drive1->setDriveOf(Dir1->path());
+        return;
+    }
+    Dir1_Change();
+}
+
+void frmDbPath::Dir1_Change()
+{
+    sCheminBase = CheminCatalogue(Dir1->path());
+}
+
+void frmDbPath::cmdValider_Click()
+{
+    bValider = true;
+    sCheminBase = CheminCatalogue(Dir1->path());
+    // A folder without a catalogue would only fail at login, and the wrong
+    // path would stay stored: say so and let the user choose again.
+    if (!EstCatalogue(sCheminBase)) {
+        const QString texte = QStringLiteral("Ce dossier ne contient pas de catalogue talvorine.db.");
+        MsgBox(texte + QStringLiteral("\n") + sCheminBase, MsgStyle::OKOnly | MsgStyle::Exclamation,
+               QStringLiteral("TALVORINE"));
+        return;
+    }
+    EcrireReglage(APP_PROGRAMME, SECTION_PROGRAMME, QStringLiteral("DB"), sCheminBase);
+    accept();
+}
+
+void frmDbPath::cmdFermer_Click()
+{
+    reject();
+}
+
+void frmDbPath::reject()
+{
+    // Close, Escape and the close box all end start-up.
+    bValider = false;
+    QDialog::reject();
+}
+
+void frmDbPath::mouseReleaseEvent(QMouseEvent *event)
+{
+    QDialog::mouseReleaseEvent(event);
+}

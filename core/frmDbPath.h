@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QDialog>
+
+class FolderList;
+class QLabel;
+class QPushButton;
+class VolumeList;
+
+// Database path dialog: the folder that holds the catalogue. Apply stores the
+// path (setting DB) and sets bValider; Close (or the close box) clears
+// bValider, and start-up then ends the program.
+class frmDbPath : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit frmDbPath(QWidget *parent = nullptr);
+
+    QLabel *Label1 = nullptr;
+    QLabel *Label2 = nullptr;
+    VolumeList *Drive1 = nullptr;
+    FolderList *Dir1 = nullptr;
+    QPushButton *cmdValider = nullptr;
+    QPushButton *cmdFermer = nullptr;
+
+public slots:
+    void cmdValider_Click();
+    void cmdFermer_Click();
+    void reject() override;
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    void Form_Load();
+    void Drive1_Change(const QString &root);
+    void Dir1_Change();
+};

@@ -1,0 +1,149 @@
+#include "frmLogin.h"
+
+#include "core/Globales.h"
+#include "core/Login.h"
+#include "core/MotDePasse.h"
+#include "core/Reglages.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+frmLogin::frmLogin(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmLogin"));
+    setProperty("Tag", QStringLiteral("LOGIN"));
+    setWindowTitle(QStringLiteral("Identification"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+
+    Label1 = new QLabel(QStringLiteral("Login"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setProperty("Tag", QStringLiteral("1"));
+    Label2 = new QLabel(QStringLiteral("Passeword"), this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->setProperty("Tag", QStringLiteral("2"));
+
+    txtUserName = new QLineEdit(this);
+    txtUserName->setObjectName(QStringLiteral("txtUserName"));
+    txtPassword = new QLineEdit(this);
+    txtPassword->setObjectName(QStringLiteral("txtPassword"));
+    txtPassword->setEchoMode(QLineEdit::Password);
+
+    cmdOK = new QPushButton(QStringLiteral("&OK"), this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK->setProperty("Tag", QStringLiteral("3"));
+    cmdOK->setDefault(true);
+    cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    cmdCancel->setProperty("Tag", QStringLiteral("4"));
+    cmdCancel->setAutoDefault(false);
+
+    auto *grid = new QGridLayout;
+    grid->addWidget(Label1, 0, 0);
+    grid->addWidget(txtUserName, 0, 1);
+    grid->addWidget(Label2, 1, 0);
+    grid->addWidget(txtPassword, 1, 1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdOK);
+    buttons->addWidget(cmdCancel);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    txtUserName->setMinimumWidth(200);
+
+    connect(cmdOK, &QPushButton::clicked, this, &frmLogin::cmdOK_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmLogin::cmdCancel_Click);
+
+    Form_Load();
+}
+
+void frmLogin::Form_Load()
+{
+    sMotDePasseAdmin = LireMotDePasseAdmin();
+
+    if (bPremierLancement) {
+        txtUserName->setText(sLoginUtilisateur);
+        txtPassword->clear();
+        setTabOrder(txtUserName, txtPassword);
+        setTabOrder(txtPassword, cmdOK);
+        setTabOrder(cmdOK, cmdCancel);
+        txtUserName->setFocus();
+        return;
+    }
+
+    QString nom = LireReglage(APP_PROGRAMME, SECTION_PROGRAMME, QStringLiteral("NomLogin")).trimmed();
+    if (nom.isEmpty()) {
+        nom = qEnvironmentVariable("USER");
+        if (nom.isEmpty())
+            nom = qEnvironmentVariable("LOGNAME");
+        nom = nom.left(255);
+    }
+    txtUserName->setText(nom);
+
+    if (!nom.trimmed().isEmpty()) {
+        setTabOrder(txtPassword, cmdOK);
+        setTabOrder(cmdOK, cmdCancel);
+        setTabOrder(cmdCancel, txtUserName);
+        txtPassword->setFocus();
+    } else {
+        txtUserName->clear();
+        setTabOrder(txtUserName, txtPassword);
+        setTabOrder(txtPassword, cmdOK);
+        setTabOrder(cmdOK, cmdCancel);
+        txtUserName->setFocus();
+    }
+}
+
+void frmLogin::cmdOK_Click()
+{
+    switch (EssayerLogin(txtUserName->text(), txtPassword->text(), sMotDePasseAdmin)) {
+    case ResultatLogin::Accepte:
+        OK = true;
+        accept();
+        break;
+    case ResultatLogin::NomVide:
+        txtUserName->setFocus();
+        break;
+    case ResultatLogin::MotDePasseObligatoire:
+    case ResultatLogin::MotDePasseInvalide:
+        txtPassword->setFocus();
+        break;
+    case ResultatLogin::Refuse:
+        OK = false;
+        txtPassword->setFocus();
+        txtPassword->selectAll();
+        break;
+    case ResultatLogin::ProblemeConnexion:
+        OK = false;
+        break;
+    case ResultatLogin::Erreur:
+        break;
+    }
+}
+
+void frmLogin::cmdCancel_Click()
+{
+    OK = false;
+    reject();
+}
+
+void frmLogin::keyPressEvent(QKeyEvent *event)
+{
+    // Escape presses the cancel button.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        cmdCancel->click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void frmLogin::mouseReleaseEvent(QMouseEvent *event)
+{
+    QDialog::mouseReleaseEvent(event);
+}

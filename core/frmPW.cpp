@@ -1,0 +1,115 @@
+#include "frmPW.h"
+
+#include "core/Message.h"
+#include "core/MotDePasse.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+QString texteRessource(int numero)
+{
+    switch (numero) {
+    case 2020: return QStringLiteral("L'ancien mot de passe est non valide");
+    case 2021: return QStringLiteral("La confirmation du mot de passe est non valide");
+    default: return QString();
+    }
+}
+
+QLabel *etiquette(QWidget *parent, const char *nom, const QString &texte, const char *tag)
+{
+    auto *l = new QLabel(texte, parent);
+    l->setObjectName(QString::fromLatin1(nom));
+    l->setProperty("Tag", QString::fromLatin1(tag));
+    return l;
+}
+
+QLineEdit *champ(QWidget *parent, const char *nom)
+{
+    auto *e = new QLineEdit(parent);
+    e->setObjectName(QString::fromLatin1(nom));
+    e->setEchoMode(QLineEdit::Password);
+    return e;
+}
+}
+
+frmPW::frmPW(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmPW"));
+    setProperty("Tag", QStringLiteral("PW"));
+    setWindowTitle(QStringLiteral("Mot de passe"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+
+    Label1 = etiquette(this, "Label1", QStringLiteral("Ancien:"), "1");
+    Label2 = etiquette(this, "Label2", QStringLiteral("Nouveau:"), "2");
+    Label3 = etiquette(this, "Label3", QStringLiteral("Confirmé:"), "3");
+    txtPWA = champ(this, "txtPWA");
+    txtPWN = champ(this, "txtPWN");
+    txtPWC = champ(this, "txtPWC");
+    txtPWA->setMinimumWidth(180);
+
+    cmdOK = new QPushButton(QStringLiteral("&Valider"), this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK->setProperty("Tag", QStringLiteral("4"));
+    cmdOK->setDefault(true);
+    cmdCancel = new QPushButton(QStringLiteral("&Annuler"), this);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    cmdCancel->setProperty("Tag", QStringLiteral("5"));
+    cmdCancel->setAutoDefault(false);
+
+    auto *grid = new QGridLayout;
+    grid->addWidget(Label1, 0, 0);
+    grid->addWidget(txtPWA, 0, 1);
+    grid->addWidget(Label2, 1, 0);
+    grid->addWidget(txtPWN, 1, 1);
+    grid->addWidget(Label3, 2, 0);
+    grid->addWidget(txtPWC, 2, 1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdOK);
+    buttons->addWidget(cmdCancel);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(cmdOK, &QPushButton::clicked, this, &frmPW::cmdOK_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmPW::cmdCancel_Click);
+
+    Form_Load();
+}
+
+void frmPW::Form_Load()
+{
+    sMotDePasseAdmin = LireMotDePasseAdmin();
+}
+
+void frmPW::cmdOK_Click()
+{
+    const QString ancien = txtPWA->text();
+    const QString nouveau = txtPWN->text();
+    const QString confirmation = txtPWC->text();
+    if (!VerifierMotDePasseAdmin(ancien, sMotDePasseAdmin)) {
+        AfficherMessage(texteRessource(2020));
+        txtPWA->setFocus();
+    } else if (nouveau != confirmation) {
+        AfficherMessage(texteRessource(2021));
+        txtPWC->setFocus();
+    } else if (EcrireMotDePasseAdmin(nouveau)) {
+        accept();
+    }
+}
+
+void frmPW::cmdCancel_Click()
+{
+    reject();
+}
+
+void frmPW::mouseReleaseEvent(QMouseEvent *event)
+{
+    QDialog::mouseReleaseEvent(event);
+}

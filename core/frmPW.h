@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// Change of the administrator password.
+class frmPW : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit frmPW(QWidget *parent = nullptr);
+
+    QLabel *Label1 = nullptr;
+    QLabel *Label2 = nullptr;
+    QLabel *Label3 = nullptr;
+    QLineEdit *txtPWA = nullptr;   // old password
+    QLineEdit *txtPWN = nullptr;   // new password
+    QLineEdit *txtPWC = nullptr;   // confirmation
+    QPushButton *cmdOK = nullptr;
+    QPushButton *cmdCancel = nullptr;
+
+public slots:
+    void cmdOK_Click();
+    void cmdCancel_Click();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    void Form_Load();
+
+    // Stored form of the administrator password ("" when there is none).
+    QString sMotDePasseAdmin;
+};

@@ -1,0 +1,177 @@
+#include "frmPays.h"
+
+#include "core/Globales.h"
+#include "core/Reglages.h"
+#include "platform/AppError.h"
+#include "platform/MsgBox.h"
+#include "platform/Recordset.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+QComboBox *liste(QWidget *parent, const char *nom, const char *texte)
+{
+    auto *cb = new QComboBox(parent);
+    cb->setObjectName(QString::fromLatin1(nom));
+    cb->setEditable(true);
+    // A typed text must never become an entry: the code list would no longer pair.
+    cb->setInsertPolicy(QComboBox::NoInsert);
+    cb->setEditText(QString::fromLatin1(texte));
+    return cb;
+}
+
+QLabel *etiquette(QWidget *parent, const char *nom, const QString &texte, const char *tag)
+{
+    auto *l = new QLabel(texte, parent);
+    l->setObjectName(QString::fromLatin1(nom));
+    l->setProperty("Tag", QString::fromLatin1(tag));
+    return l;
+}
+
+// The entry the user chose, or -1 when the text shown is no entry of the list.
+int entreeChoisie(const QComboBox *cb)
+{
+    const int i = cb->currentIndex();
+    if (i < 0 || cb->itemText(i) != cb->currentText())
+        return -1;
+    return i;
+}
+
+}
+
+frmPays::frmPays(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmPays"));
+    setProperty("Tag", QStringLiteral("PAYS"));
+    setWindowTitle(QStringLiteral("Pays"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+
+    Label1 = etiquette(this, "Label1", QStringLiteral("Pays"), "1");
+    cbPays = liste(this, "cbPays", "Combo1");
+    Label2 = etiquette(this, "Label2", QStringLiteral("Langue"), "2");
+    cbLangue = liste(this, "cbLangue", "Combo2");
+    Label3 = etiquette(this, "Label3", QStringLiteral("Monnaie"), "3");
+    cbMonnaie = liste(this, "cbMonnaie", "Combo2");
+
+    cmdValider = new QPushButton(QStringLiteral("&Valider"), this);
+    cmdValider->setObjectName(QStringLiteral("cmdValider"));
+    cmdValider->setProperty("Tag", QStringLiteral("4"));
+    cmdFermer = new QPushButton(QStringLiteral("&Fermer"), this);
+    cmdFermer->setObjectName(QStringLiteral("cmdFermer"));
+    cmdFermer->setProperty("Tag", QStringLiteral("5"));
+    cmdValider->setAutoDefault(false);
+    cmdFermer->setAutoDefault(false);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(cmdValider);
+    buttons->addWidget(cmdFermer);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(Label1);
+    layout->addWidget(cbPays);
+    layout->addWidget(Label2);
+    layout->addWidget(cbLangue);
+    layout->addWidget(Label3);
+    layout->addWidget(cbMonnaie);
+    layout->addStretch();
+    layout->addLayout(buttons);
+    setFixedSize(280, 225);
+
+    connect(cmdValider, &QPushButton::clicked, this, &frmPays::cmdValider_Click);
+    connect(cmdFermer, &QPushButton::clicked, this, &frmPays::cmdFermer_Click);
+
+    Form_Load();
+}
+
+void frmPays::Form_Load()
+{
+    iIndexMonnaie = 0;
+    iIndexPays = 72;
+    iIndexLangue = 2;
+    RemplirCB(cbPays, clPays, QStringLiteral("REF_PAYS_ISO"));
+    RemplirCB(cbLangue, clLangue, QStringLiteral("REF_LANGUE_U"));
+    RemplirCB(cbMonnaie, clMonnaie, QStringLiteral("REF_DEVISE"));
+    // An index beyond the list chooses nothing: the list keeps its text.
+    const std::pair<QComboBox *, int> choix[] = {
+        {cbPays, iIndexPays}, {cbLangue, iIndexLangue}, {cbMonnaie, iIndexMonnaie}};
+    for (const auto &[cb, index] : choix) {
+        if (cb->count() > 0 && index >= 0 && index < cb->count())
+            cb->setCurrentIndex(index);
+    }
+}
+
+void frmPays::RemplirCB(QComboBox *cb, QStringList &cl, const QString &NomTable)
+{
+    QString sql;
+    QString codeCourant;
+    int *index = nullptr;
+    if (NomTable == QLatin1String("REF_PAYS_ISO")) {
+        sql = QStringLiteral("SELECT CODE, PAYS_EN FROM REF_PAYS_ISO ORDER BY PAYS_EN");
+        codeCourant = sPaysProgramme;
+        index = &iIndexPays;
+    } else if (NomTable == QLatin1String("REF_LANGUE_U")) {
+        sql = QStringLiteral("SELECT * FROM REF_LANGUE_U ORDER BY LANGUE");
+        codeCourant = sLangueProgramme;
+        index = &iIndexLangue;
+    } else if (NomTable == QLatin1String("REF_DEVISE")) {
+        sql = QStringLiteral("SELECT * FROM REF_DEVISE ORDER BY rowid");
+        codeCourant = sMonnaieProgramme;
+        index = &iIndexMonnaie;
+    } else {
+        return;
+    }
+    try {
+        Recordset rs(cnxBase, sql);
+        const QString texte = cb->currentText();
+        cb->clear();
+        cl.clear();
+        for (; !rs.eof(); rs.moveNext()) {
+            if (!rs.isNull(0))
+                cl << rs.text(0);
+            if (!rs.isNull(1))
+                cb->addItem(rs.text(1));
+            if (!rs.isNull(0) && rs.text(0) == codeCourant)
+                *index = cb->count() - 1;
+        }
+        // Filling chooses nothing by itself.
+        cb->setCurrentIndex(-1);
+        cb->setEditText(texte);
+        if (rs.recordCount() > 0)
+            cb->setEnabled(true);
+    } catch (const AppError &e) {
+        MsgBox(e.boxText(), MsgStyle::OKOnly, QStringLiteral("RemplirCb"));
+    }
+}
+
+void frmPays::cmdValider_Click()
+{
+    // A list without a chosen entry (empty table, typed text) keeps its code.
+    const int p = entreeChoisie(cbPays);
+    const int l = entreeChoisie(cbLangue);
+    const int m = entreeChoisie(cbMonnaie);
+    if (p >= 0 && p < clPays.size())
+        sPaysProgramme = clPays.at(p);
+    if (l >= 0 && l < clLangue.size())
+        sLangueProgramme = clLangue.at(l);
+    if (m >= 0 && m < clMonnaie.size())
+        sMonnaieProgramme = clMonnaie.at(m);
+    EcrireReglage(APP_PROGRAMME, SECTION_PROGRAMME, QStringLiteral("PAYS"), sPaysProgramme);
+    EcrireReglage(APP_PROGRAMME, SECTION_PROGRAMME, QStringLiteral("LANGUE"), sLangueProgramme);
+    EcrireReglage(APP_PROGRAMME, SECTION_PROGRAMME, QStringLiteral("MONNAIE"), sMonnaieProgramme);
+    accept();
+}
+
+void frmPays::cmdFermer_Click()
+{
+    reject();
+}
+
+void frmPays::mouseReleaseEvent(QMouseEvent *event)
+{
+    QDialog::mouseReleaseEvent(event);
+}

@@ -1,0 +1,61 @@
+#include "frmSplash.h"
+
+#include "core/ImageProduit.h"
+
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+
+namespace {
+QLabel *texte(QWidget *parent, const char *nom, const QString &t, const char *tag, const QRect &geo)
+{
+    auto *l = new QLabel(t, parent);
+    l->setObjectName(QString::fromLatin1(nom));
+    l->setProperty("Tag", QString::fromLatin1(tag));
+    l->setGeometry(geo);
+    return l;
+}
+}
+
+frmSplash::frmSplash(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmSplash"));
+    // No title-bar buttons, no task-bar entry.
+    setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
+    setFixedSize(424, 342);
+    if (QScreen *ecran = QGuiApplication::primaryScreen())
+        move(ecran->availableGeometry().center() - rect().center());
+
+    fr2 = new QFrame(this);
+    fr2->setObjectName(QStringLiteral("fr2"));
+    fr2->setFrameShape(QFrame::Box);
+    fr2->setGeometry(8, 8, 408, 326);
+    fr2->setVisible(false);
+
+    Image1 = new QLabel(fr2);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setGeometry(16, 16, 160, 120);
+    Image1->setPixmap(ImageProduit(QSize(160, 120)));
+
+    lbNom = texte(fr2, "lbNom", QString(), "1059", QRect(192, 48, 200, 40));
+    QFont grand = lbNom->font();
+    grand.setBold(true);
+    grand.setPointSize(grand.pointSize() + 10);
+    lbNom->setFont(grand);
+
+    lblVersion = texte(fr2, "lblVersion", QStringLiteral("Version 2.0"), "1060", QRect(192, 100, 200, 24));
+    lblPlatform = texte(fr2, "lblPlatform", QStringLiteral("Plate-forme Win 95,98, NT, XP"), "1062",
+                        QRect(16, 200, 376, 24));
+    lblCopyright = texte(fr2, "lblCopyright", QStringLiteral("© 2026 Atelier Talvorine. Tous droits réservés."),
+                         "1063", QRect(16, 280, 376, 24));
+
+    Form_Load();
+}
+
+void frmSplash::Form_Load()
+{
+    fr2->setVisible(true);
+    lbNom->setText(QStringLiteral("TALVORINE"));
+}

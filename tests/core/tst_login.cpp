@@ -1,0 +1,331 @@
+#include "core/Globales.h"
+#include "core/Login.h"
+#include "core/MotDePasse.h"
+#include "core/Reglages.h"
+#include "platform/AppError.h"
+#include "platform/Recordset.h"
+#include "platform/SettingsStore.h"
+#include "support/TestEnv.h"
+
+#include <QtTest>
+
+Q_DECLARE_METATYPE(ResultatLogin)
+
+namespace {
+
+// Users of the login table: a password, no password (NULL), the empty
+// password, and a row holding a password in clear (not our form).
+void ajouterUtilisateurs(const DbConnectionPtr &cnx)
+{
+    CreerUtilisateur(cnx, QStringLiteral("bob"), QStringLiteral("Secret1"), QStringLiteral("S1x/1011/"));
+    CreerUtilisateur(cnx, QStringLiteral("nul"), std::nullopt);
+    CreerUtilisateur(cnx, QStringLiteral("vide"), QString(), QStringLiteral("S1a/0001/"));
+    ExecuterSql(cnx, QStringLiteral("INSERT INTO REF_USER (Login, Mot_passe, sDroits) VALUES ('clair', 'pw', 'S1z/1111/')"));
+}
+
+void definirAdmin(const QString &motDePasse)
+{
+    QVERIFY(EcrireMotDePasseAdmin(motDePasse));
+}
+
+QString nomLogin()
+{
+    return LireReglage(APP_PROGRAMME, SECTION_PROGRAMME, QStringLiteral("NomLogin"));
+}
+
+}
+
+class TestLogin : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        // Few iterations keep the tests fast; the stored form carries its count.
+        DefinirIterationsHachage(1000);
+    }
+
+    void hashForm()
+    {
+        DefinirIterationsHachage(ITERATIONS_HACHAGE_DEFAUT);
+        const QString h = HacherMotDePasse(QStringLiteral("Très secret"));
+        DefinirIterationsHachage(1000);
+        const QStringList parts = h.split(QLatin1Char('$'));
+        QCOMPARE(parts.size(), 4);
+        QCOMPARE(parts.at(0), QStringLiteral("pbkdf2-sha256"));
+        QCOMPARE(parts.at(1).toInt(), ITERATIONS_HACHAGE_DEFAUT);
+        QVERIFY(ITERATIONS_HACHAGE_DEFAUT >= 100000);
+        QCOMPARE(QByteArray::fromBase64(parts.at(2).toLatin1()).size(), 16);
+        QCOMPARE(QByteArray::fromBase64(parts.at(3).toLatin1()).size(), 32);
+        QVERIFY(!h.contains(QStringLiteral("secret"), Qt::CaseInsensitive));
+        QVERIFY(VerifierMotDePasse(QStringLiteral("Très secret"), h));
+        QVERIFY(!VerifierMotDePasse(QStringLiteral("très secret"), h));
+    }
+
+    void hashIsSaltedAndChecked()
+    {
+        const QString a = HacherMotDePasse(QStringLiteral("pw"));
+        const QString b = HacherMotDePasse(QStringLiteral("pw"));
+        QVERIFY(a != b);
+        QVERIFY(VerifierMotDePasse(QStringLiteral("pw"), a));
+        QVERIFY(VerifierMotDePasse(QStringLiteral("pw"), b));
+        QVERIFY(!VerifierMotDePasse(QStringLiteral("pw "), a));
+        QVERIFY(!VerifierMotDePasse(QString(), a));
+        // The empty password has a hash of its own.
+        const QString vide = HacherMotDePasse(QString());
+        QVERIFY(VerifierMotDePasse(QString(), vide));
+        QVERIFY(!VerifierMotDePasse(QStringLiteral(" "), vide));
+    }
+
+    void foreignFormsNeverMatch_data()
+    {
+        QTest::addColumn<QString>("forme");
+        const QString bon = HacherMotDePasse(QStringLiteral("pw"));
+        const QStringList p = bon.split(QLatin1Char('$'));
+        QTest::newRow("empty") << QString();
+        QTest::newRow("clear text") << QStringLiteral("pw");
+        QTest::newRow("other scheme") << QStringLiteral("sha1$1000$%1$%2").arg(p.at(2), p.at(3));
+        QTest::newRow("bad count") << QStringLiteral("pbkdf2-sha256$abc$%1$%2").arg(p.at(2), p.at(3));
+        QTest::newRow("zero count") << QStringLiteral("pbkdf2-sha256$0$%1$%2").arg(p.at(2), p.at(3));
+        QTest::newRow("huge count") << QStringLiteral("pbkdf2-sha256$2000000000$%1$%2").arg(p.at(2), p.at(3));
+        QTest::newRow("bad base64") << QStringLiteral("pbkdf2-sha256$1000$%1$***").arg(p.at(2));
+        QTest::newRow("short hash") << QStringLiteral("pbkdf2-sha256$1000$%1$AAAA").arg(p.at(2));
+        QTest::newRow("extra part") << bon + QStringLiteral("$x");
+        QTest::newRow("other salt") << QStringLiteral("pbkdf2-sha256$%1$%2$%3").arg(p.at(1), QStringLiteral("AAAAAAAAAAAAAAAAAAAAAA=="), p.at(3));
+    }
+
+    void foreignFormsNeverMatch()
+    {
+        QFETCH(QString, forme);
+        QVERIFY(!VerifierMotDePasse(QStringLiteral("pw"), forme));
+    }
+
+    void knownVector()
+    {
+        // PBKDF2-HMAC-SHA256("password", "salt", 1 and 4096 iterations, 32 bytes): RFC 7914 / common vectors.
+        const QString forme1 = QStringLiteral("pbkdf2-sha256$1$%1$%2")
+                                   .arg(QString::fromLatin1(QByteArray("salt").toBase64()),
+                                        QString::fromLatin1(QByteArray::fromHex(
+                                            "120fb6cffcf8b32c43e7225256c4f837a86548c92ccc35480805987cb70be17b").toBase64()));
+        QVERIFY(VerifierMotDePasse(QStringLiteral("password"), forme1));
+        const QString forme4096 = QStringLiteral("pbkdf2-sha256$4096$%1$%2")
+                                      .arg(QString::fromLatin1(QByteArray("salt").toBase64()),
+                                           QString::fromLatin1(QByteArray::fromHex(
+                                               "c5e478d59288c841aa530db6845c4c8d962893a001ce4e11a4963873aa98134a").toBase64()));
+        QVERIFY(VerifierMotDePasse(QStringLiteral("password"), forme4096));
+    }
+
+    void adminPasswordStore()
+    {
+        TestEnv env;
+        QCOMPARE(LireMotDePasseAdmin(), QString());
+        QVERIFY(VerifierMotDePasseAdmin(QString(), QString()));
+        QVERIFY(!VerifierMotDePasseAdmin(QStringLiteral("x"), QString()));
+        QVERIFY(EcrireMotDePasseAdmin(QStringLiteral("Top")));
+        const QString mk = SettingsStore::read(APP_ADMIN, SECTION_ADMIN, QStringLiteral("mk"));
+        QVERIFY(mk.startsWith(QStringLiteral("pbkdf2-sha256$")));
+        QVERIFY(!mk.contains(QStringLiteral("Top")));
+        QCOMPARE(LireMotDePasseAdmin(), mk);
+        QVERIFY(VerifierMotDePasseAdmin(QStringLiteral("Top"), mk));
+        QVERIFY(!VerifierMotDePasseAdmin(QString(), mk));
+        // Nothing of it lands in the program's own settings.
+        QCOMPARE(SettingsStore::read(APP_PROGRAMME, SECTION_PROGRAMME, QStringLiteral("mk")), QString());
+        // The empty password removes it.
+        QVERIFY(EcrireMotDePasseAdmin(QString()));
+        QCOMPARE(LireMotDePasseAdmin(), QString());
+    }
+
+    void createUser()
+    {
+        TestEnv env;
+        DbConnectionPtr cnx = env.openCatalogue();
+        QCOMPARE(Recordset(cnx, QStringLiteral("SELECT count(*) FROM REF_USER")).number(0), 0);
+        CreerUtilisateur(cnx, QStringLiteral("  d'Artagnan "), QStringLiteral("épée"), QStringLiteral("S1x/0101/"));
+        CreerUtilisateur(cnx, QStringLiteral("libre"), std::nullopt);
+        Recordset rs(cnx, QStringLiteral("SELECT Login, Mot_passe, sDroits FROM REF_USER ORDER BY Num_user"));
+        QCOMPARE(rs.text(0), QStringLiteral("d'Artagnan"));
+        QVERIFY(rs.text(1).startsWith(QStringLiteral("pbkdf2-sha256$")));
+        QVERIFY(VerifierMotDePasse(QStringLiteral("épée"), rs.text(1)));
+        QCOMPARE(rs.text(2), QStringLiteral("S1x/0101/"));
+        rs.moveNext();
+        QCOMPARE(rs.text(0), QStringLiteral("libre"));
+        QVERIFY(rs.isNull(1));
+        QVERIFY(rs.isNull(2));
+
+        // Refused: empty, the administrator's name, a name already taken.
+        for (const QString &nom : {QStringLiteral("  "), QStringLiteral("Admin"), QStringLiteral("D'ARTAGNAN "),
+                                   QStringLiteral("LIBRE")}) {
+            bool refuse = false;
+            try {
+                CreerUtilisateur(cnx, nom, QStringLiteral("x"));
+            } catch (const AppError &) {
+                refuse = true;
+            }
+            QVERIFY2(refuse, qPrintable(nom));
+        }
+        QCOMPARE(Recordset(cnx, QStringLiteral("SELECT count(*) FROM REF_USER")).number(0), 2);
+    }
+
+    void loginCases_data()
+    {
+        QTest::addColumn<QString>("admin");      // administrator password ("" none)
+        QTest::addColumn<QString>("nom");
+        QTest::addColumn<QString>("motDePasse");
+        QTest::addColumn<ResultatLogin>("attendu");
+        QTest::addColumn<QString>("message");    // text of the last box ("" none)
+        QTest::addColumn<QString>("droits");
+
+        const QString invalide = QStringLiteral("Login or Password is invalid !");
+        const QString obligatoire = QStringLiteral("Le mot de passe est obligatoire");
+        const QString nonValide = QStringLiteral("Le mot de passe est non valide");
+        const QString vide;
+        using R = ResultatLogin;
+        QTest::newRow("admin, no admin password") << vide << "admin" << "" << R::Accepte << vide << vide;
+        QTest::newRow("Admin") << vide << "Admin" << "" << R::Accepte << vide << vide;
+        QTest::newRow("ADMIN with blanks") << vide << "  ADMIN  " << "" << R::Accepte << vide << vide;
+        QTest::newRow("admin, password typed though none") << vide << "admin" << "x" << R::MotDePasseInvalide << nonValide << vide;
+        QTest::newRow("admin password right") << "Top" << "ADMIN" << "Top" << R::Accepte << vide << vide;
+        QTest::newRow("admin password trimmed") << "Top" << "admin" << " Top " << R::Accepte << vide << vide;
+        QTest::newRow("admin password case") << "Top" << "admin" << "top" << R::MotDePasseInvalide << nonValide << vide;
+        QTest::newRow("admin password empty") << "Top" << "admin" << "" << R::MotDePasseObligatoire << obligatoire << vide;
+        QTest::newRow("user, empty while admin password") << "Top" << "bob" << "" << R::MotDePasseObligatoire << obligatoire << vide;
+        QTest::newRow("unknown, empty while admin password") << "Top" << "ghost" << "  " << R::MotDePasseObligatoire << obligatoire << vide;
+        QTest::newRow("user right") << vide << "bob" << "Secret1" << R::Accepte << vide << "S1x/1011/";
+        QTest::newRow("user name case and blanks") << vide << " BOB  " << "Secret1" << R::Accepte << vide << "S1x/1011/";
+        QTest::newRow("user password case") << vide << "bob" << "secret1" << R::Refuse << invalide << vide;
+        QTest::newRow("user password as typed") << vide << "bob" << " Secret1" << R::Refuse << invalide << vide;
+        QTest::newRow("user wrong password") << "Top" << "bob" << "Top" << R::Refuse << invalide << vide;
+        QTest::newRow("NULL password, any") << vide << "nul" << "whatever" << R::Accepte << vide << vide;
+        QTest::newRow("NULL password, empty") << vide << "nul" << "" << R::Accepte << vide << vide;
+        QTest::newRow("NULL password, admin password set") << "Top" << "nul" << "x" << R::Accepte << vide << vide;
+        QTest::newRow("empty password, empty") << vide << "vide" << "" << R::Accepte << vide << "S1a/0001/";
+        QTest::newRow("empty password, typed") << vide << "vide" << "x" << R::Refuse << invalide << vide;
+        QTest::newRow("password in clear never matches") << vide << "clair" << "pw" << R::Refuse << invalide << vide;
+        QTest::newRow("unknown user") << vide << "ghost" << "x" << R::Refuse << invalide << vide;
+        QTest::newRow("apostrophe in name") << vide << "o'neil' OR '1'='1" << "x" << R::Refuse << invalide << vide;
+        QTest::newRow("empty name") << vide << "" << "x" << R::NomVide << "Please fill the login " << vide;
+        QTest::newRow("blank name") << "Top" << "   " << "" << R::NomVide << "Please fill the login " << vide;
+    }
+
+    void loginCases()
+    {
+        QFETCH(QString, admin);
+        QFETCH(QString, nom);
+        QFETCH(QString, motDePasse);
+        QFETCH(ResultatLogin, attendu);
+        QFETCH(QString, message);
+        QFETCH(QString, droits);
+
+        TestEnv env;
+        ajouterUtilisateurs(env.openCatalogue());
+        cnxBase.reset();
+        definirAdmin(admin);
+        sDroitsUtilisateur = QStringLiteral("S1q/0000/");   // left from nowhere: must go
+
+        const ResultatLogin r = EssayerLogin(nom, motDePasse, LireMotDePasseAdmin());
+        QVERIFY2(r == attendu, qPrintable(env.boxes().dump()));
+        if (message.isEmpty()) {
+            QVERIFY2(env.boxes().count() == 0, qPrintable(env.boxes().dump()));
+        } else {
+            QCOMPARE(env.boxes().last().text, message);
+            if (message == QLatin1String("Login or Password is invalid !"))
+                QCOMPARE(env.boxes().last().title, QStringLiteral("TALVORINE"));
+            else if (message.startsWith(QLatin1String("Please")))
+                QCOMPARE(env.boxes().last().title, QStringLiteral("DRELVONICA/Login"));
+            else
+                QCOMPARE(env.boxes().last().kind, QStringLiteral("AfficherMessage"));
+        }
+        QCOMPARE(sDroitsUtilisateur, droits);
+        QCOMPARE(sLoginUtilisateur, nom.trimmed());
+        QCOMPARE(sMotDePasse, motDePasse.trimmed());
+        if (attendu == ResultatLogin::Accepte) {
+            QCOMPARE(nomLogin(), nom.trimmed());
+            QVERIFY(cnxBase && cnxBase->isOpen());
+            QCOMPARE(cnxBase->path(), env.catalogue());
+        } else {
+            QCOMPARE(nomLogin(), QString());
+        }
+    }
+
+    void rightsDoNotLeakFromATry()
+    {
+        TestEnv env;
+        ajouterUtilisateurs(env.openCatalogue());
+        QCOMPARE(EssayerLogin(QStringLiteral("bob"), QStringLiteral("Secret1"), QString()), ResultatLogin::Accepte);
+        QCOMPARE(sDroitsUtilisateur, QStringLiteral("S1x/1011/"));
+        // A refused try of a user with rights of its own leaves none.
+        QCOMPARE(EssayerLogin(QStringLiteral("vide"), QStringLiteral("wrong"), QString()), ResultatLogin::Refuse);
+        QCOMPARE(sDroitsUtilisateur, QString());
+        QCOMPARE(LireDroits(QStringLiteral("S1")), QStringLiteral("/1111/"));
+        // The administrator's login sets no rights string.
+        QCOMPARE(EssayerLogin(QStringLiteral("bob"), QStringLiteral("Secret1"), QString()), ResultatLogin::Accepte);
+        QCOMPARE(EssayerLogin(QStringLiteral("admin"), QString(), QString()), ResultatLogin::Accepte);
+        QCOMPARE(sDroitsUtilisateur, QString());
+    }
+
+    void adminWithoutCatalogueDoesNotPass()
+    {
+        TestEnv env;
+        sCheminBase = env.file(QStringLiteral("absent.db"));
+        QCOMPARE(EssayerLogin(QStringLiteral("admin"), QString(), QString()), ResultatLogin::ProblemeConnexion);
+        // The connection's own box comes first.
+        QCOMPARE(env.boxes().count(), 2);
+        QVERIFY(env.boxes().boxes().at(0).text.startsWith(QString::number(ErrorNumbers::GenericFailure)));
+        QCOMPARE(env.boxes().last().text, QStringLiteral("Problème de connection"));
+        QCOMPARE(env.boxes().last().title, QStringLiteral("TALVORINE NET"));
+        QVERIFY(!cnxBase);
+        QCOMPARE(nomLogin(), QString());
+    }
+
+    void userWithoutCatalogueFailsInTheLookup()
+    {
+        TestEnv env;
+        sCheminBase = env.file(QStringLiteral("absent.db"));
+        QCOMPARE(EssayerLogin(QStringLiteral("bob"), QStringLiteral("x"), QString()), ResultatLogin::Erreur);
+        QCOMPARE(env.boxes().last().title, QStringLiteral("Login/cmdOK"));
+        QVERIFY(env.boxes().last().text.startsWith(QStringLiteral("91: ")));
+    }
+
+    void laterTryKeepsTheLatestConnection()
+    {
+        TestEnv env;
+        ajouterUtilisateurs(env.openCatalogue());
+        DbConnectionPtr avant = cnxBase;
+        QCOMPARE(EssayerLogin(QStringLiteral("bob"), QStringLiteral("bad"), QString()), ResultatLogin::Refuse);
+        QVERIFY(cnxBase && cnxBase != avant && cnxBase->isOpen());
+        // The catalogue gone, the user lookup still runs on the last open connection.
+        sCheminBase = env.file(QStringLiteral("absent.db"));
+        env.boxes().clear();
+        QCOMPARE(EssayerLogin(QStringLiteral("bob"), QStringLiteral("Secret1"), QString()), ResultatLogin::Refuse);
+        QCOMPARE(env.boxes().last().text, QStringLiteral("Login or Password is invalid !"));
+    }
+
+    void lireDroits_data()
+    {
+        QTest::addColumn<QString>("droits");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("attendu");
+        QTest::newRow("empty string") << "" << "S1" << "/1111/";
+        QTest::newRow("absent code") << "S2x/0000/" << "S1" << "/1111/";
+        QTest::newRow("one group") << "S1x/1011/" << "S1" << "/1011/";
+        QTest::newRow("any third character") << "S1#/0110/" << "S1" << "/0110/";
+        QTest::newRow("second group") << "S2a/0000/S1b/1010/" << "S1" << "/1010/";
+        QTest::newRow("inside another group") << "AS1/0000/S1x/1011/" << "S1" << "0000/S";
+        QTest::newRow("exact case") << "s1x/0000/" << "S1" << "/1111/";
+        QTest::newRow("short tail") << "S1x/10" << "S1" << "/10";
+    }
+
+    void lireDroits()
+    {
+        QFETCH(QString, droits);
+        QFETCH(QString, code);
+        QFETCH(QString, attendu);
+        sDroitsUtilisateur = droits;
+        QCOMPARE(LireDroits(code), attendu);
+        sDroitsUtilisateur.clear();
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLogin)
+#include "tst_login.moc"
