@@ -88,6 +88,7 @@ bool Main()
             return false;
     }
 
+    // The language files need no loading: every lookup opens its file.
     {
         frmLogin login;
         ShowModal(&login);

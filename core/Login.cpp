@@ -4,6 +4,7 @@
 #include "core/Message.h"
 #include "core/MotDePasse.h"
 #include "core/Reglages.h"
+#include "core/TableChaines.h"
 #include "core/TexteSql.h"
 #include "core/clsConnection.h"
 #include "platform/AppError.h"
@@ -40,16 +41,6 @@ private:
     bool m_actif = false;
 };
 
-// Numbered texts of the login messages.
-QString texteRessource(int numero)
-{
-    switch (numero) {
-    case 2026: return QStringLiteral("Le mot de passe est obligatoire");
-    case 2027: return QStringLiteral("Le mot de passe est non valide");
-    default: return QString();
-    }
-}
-
 ResultatLogin refuser()
 {
     MsgBox(QStringLiteral("Login or Password is invalid !"), MsgStyle::OKOnly, QStringLiteral("TALVORINE"));
@@ -83,12 +74,12 @@ ResultatLogin EssayerLogin(const QString &nomSaisi, const QString &motDePasseSai
             return ResultatLogin::NomVide;
         }
         if (sMotDePasse.isEmpty() && !motDePasseAdmin.isEmpty()) {
-            AfficherMessage(texteRessource(2026));
+            AfficherMessage(ChaineRes(2026));
             return ResultatLogin::MotDePasseObligatoire;
         }
         const bool admin = EstAdministrateur(sLoginUtilisateur);
         if (admin && !VerifierMotDePasseAdmin(sMotDePasse, motDePasseAdmin)) {
-            AfficherMessage(texteRessource(2027));
+            AfficherMessage(ChaineRes(2027));
             return ResultatLogin::MotDePasseInvalide;
         }
 

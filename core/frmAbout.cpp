@@ -1,6 +1,7 @@
 #include "frmAbout.h"
 
 #include "core/ImageProduit.h"
+#include "core/Traduction.h"
 #include "platform/ShellOpen.h"
 
 #include <QFrame>
@@ -82,6 +83,7 @@ frmAbout::frmAbout(QWidget *parent)
 void frmAbout::Form_Load()
 {
     P2->setVisible(true);
+    TraduireFenetre(this);
     // Set after the translation: the window always opens with the product name.
     setWindowTitle(QStringLiteral("TALVORINE"));
     lbNom->setText(QStringLiteral("TALVORINE"));

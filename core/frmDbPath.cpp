@@ -2,7 +2,9 @@
 
 #include "core/Demarrage.h"
 #include "core/Globales.h"
+#include "core/Langue.h"
 #include "core/Reglages.h"
+#include "core/Traduction.h"
 #include "platform/FolderList.h"
 #include "platform/MsgBox.h"
 #include "platform/VolumeList.h"
@@ -68,6 +70,7 @@ frmDbPath::frmDbPath(QWidget *parent)
 
 void frmDbPath::Form_Load()
 {
+    TraduireFenetre(this);
 }
 
 void frmDbPath::Drive1_Change(const QString &root)
@@ -93,7 +96,7 @@ void frmDbPath::cmdValider_Click()
     // A folder without a catalogue would only fail at login, and the wrong
     // path would stay stored: say so and let the user choose again.
     if (!EstCatalogue(sCheminBase)) {
-        const QString texte = QStringLiteral("Ce dossier ne contient pas de catalogue talvorine.db.");
+        const QString texte = LireTexte(QStringLiteral("DBPATH"), QStringLiteral("5"));
         MsgBox(texte + QStringLiteral("\n") + sCheminBase, MsgStyle::OKOnly | MsgStyle::Exclamation,
                QStringLiteral("TALVORINE"));
         return;

@@ -4,6 +4,7 @@
 #include "core/Login.h"
 #include "core/MotDePasse.h"
 #include "core/Reglages.h"
+#include "core/Traduction.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -65,6 +66,7 @@ frmLogin::frmLogin(QWidget *parent)
 
 void frmLogin::Form_Load()
 {
+    TraduireFenetre(this);
     sMotDePasseAdmin = LireMotDePasseAdmin();
 
     if (bPremierLancement) {

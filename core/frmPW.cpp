@@ -2,6 +2,8 @@
 
 #include "core/Message.h"
 #include "core/MotDePasse.h"
+#include "core/TableChaines.h"
+#include "core/Traduction.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -10,15 +12,6 @@
 #include <QPushButton>
 
 namespace {
-QString texteRessource(int numero)
-{
-    switch (numero) {
-    case 2020: return QStringLiteral("L'ancien mot de passe est non valide");
-    case 2021: return QStringLiteral("La confirmation du mot de passe est non valide");
-    default: return QString();
-    }
-}
-
 QLabel *etiquette(QWidget *parent, const char *nom, const QString &texte, const char *tag)
 {
     auto *l = new QLabel(texte, parent);
@@ -85,6 +78,7 @@ frmPW::frmPW(QWidget *parent)
 
 void frmPW::Form_Load()
 {
+    TraduireFenetre(this);
     sMotDePasseAdmin = LireMotDePasseAdmin();
 }
 
@@ -94,10 +88,10 @@ void frmPW::cmdOK_Click()
     const QString nouveau = txtPWN->text();
     const QString confirmation = txtPWC->text();
     if (!VerifierMotDePasseAdmin(ancien, sMotDePasseAdmin)) {
-        AfficherMessage(texteRessource(2020));
+        AfficherMessage(ChaineRes(2020));
         txtPWA->setFocus();
     } else if (nouveau != confirmation) {
-        AfficherMessage(texteRessource(2021));
+        AfficherMessage(ChaineRes(2021));
         txtPWC->setFocus();
     } else if (EcrireMotDePasseAdmin(nouveau)) {
         accept();

@@ -2,6 +2,7 @@
 
 #include "core/Globales.h"
 #include "core/Reglages.h"
+#include "core/Traduction.h"
 #include "platform/AppError.h"
 #include "platform/MsgBox.h"
 #include "platform/Recordset.h"
@@ -90,6 +91,7 @@ frmPays::frmPays(QWidget *parent)
 
 void frmPays::Form_Load()
 {
+    TraduireFenetre(this);
     iIndexMonnaie = 0;
     iIndexPays = 72;
     iIndexLangue = 2;

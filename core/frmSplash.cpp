@@ -1,6 +1,7 @@
 #include "frmSplash.h"
 
 #include "core/ImageProduit.h"
+#include "core/Traduction.h"
 
 #include <QFrame>
 #include <QGuiApplication>
@@ -57,5 +58,6 @@ frmSplash::frmSplash(QWidget *parent)
 void frmSplash::Form_Load()
 {
     fr2->setVisible(true);
+    TraduireFenetreRes(this);
     lbNom->setText(QStringLiteral("TALVORINE"));
 }

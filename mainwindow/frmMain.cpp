@@ -27,6 +27,7 @@ void frmMain::closeEvent(QCloseEvent *event)
 
 void frmMain::Form_QueryUnload()
 {
+    // Nothing to release for the language files: every lookup opens its file.
 }
 
 void frmMain::Form_Unload()
