@@ -16,6 +16,8 @@
 #include <QApplication>
 #include <QDir>
 
+#include <memory>
+
 namespace {
 
 QString reglage(const char *cle)
@@ -96,14 +98,15 @@ bool Main()
             return false;
     }
 
-    auto *splash = new frmSplash;
+    auto splash = std::make_unique<frmSplash>();
     splash->show();
     splash->repaint();
     QCoreApplication::processEvents();
 
+    // Released by the closing window.
     fPrincipal = new frmMain;
 
-    delete splash;
+    splash.reset();
 
     fPrincipal->show();
     return true;

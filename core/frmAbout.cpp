@@ -2,9 +2,9 @@
 
 #include "core/ImageProduit.h"
 #include "core/Traduction.h"
+#include "core/frmTrad.h"
 #include "platform/ShellOpen.h"
 
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -23,7 +23,7 @@ frmAbout::frmAbout(QWidget *parent)
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(495, 286);
 
-    P2 = new QFrame(this);
+    P2 = new QWidget(this);
     P2->setObjectName(QStringLiteral("P2"));
     P2->setGeometry(2, 0, 491, 233);
     P2->setVisible(false);
@@ -96,5 +96,7 @@ void frmAbout::cmdOK_Click()
 
 void frmAbout::mouseReleaseEvent(QMouseEvent *event)
 {
-    QDialog::mouseReleaseEvent(event);
+    // Ctrl + right click: the translation editor on this window's texts.
+    if (!OuvrirTraduction(this, event))
+        QDialog::mouseReleaseEvent(event);
 }

@@ -2,7 +2,6 @@
 
 #include <QDialog>
 
-class QFrame;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -14,7 +13,7 @@ class frmAbout : public QDialog
 public:
     explicit frmAbout(QWidget *parent = nullptr);
 
-    QFrame *P2 = nullptr;
+    QWidget *P2 = nullptr;   // panel holding everything but the OK button
     QLabel *Picture4 = nullptr;
     QLabel *lbNom = nullptr;
     QPlainTextEdit *Text2 = nullptr;

@@ -5,6 +5,7 @@
 #include "core/Langue.h"
 #include "core/Reglages.h"
 #include "core/Traduction.h"
+#include "core/frmTrad.h"
 #include "platform/FolderList.h"
 #include "platform/MsgBox.h"
 #include "platform/VolumeList.h"
@@ -119,5 +120,7 @@ void frmDbPath::reject()
 
 void frmDbPath::mouseReleaseEvent(QMouseEvent *event)
 {
-    QDialog::mouseReleaseEvent(event);
+    // Ctrl + right click: the translation editor on this window's texts.
+    if (!OuvrirTraduction(this, event))
+        QDialog::mouseReleaseEvent(event);
 }

@@ -5,6 +5,7 @@
 #include "core/MotDePasse.h"
 #include "core/Reglages.h"
 #include "core/Traduction.h"
+#include "core/frmTrad.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -147,5 +148,7 @@ void frmLogin::keyPressEvent(QKeyEvent *event)
 
 void frmLogin::mouseReleaseEvent(QMouseEvent *event)
 {
-    QDialog::mouseReleaseEvent(event);
+    // Ctrl + right click: the translation editor on this window's texts.
+    if (!OuvrirTraduction(this, event))
+        QDialog::mouseReleaseEvent(event);
 }

@@ -4,6 +4,7 @@
 #include "core/MotDePasse.h"
 #include "core/TableChaines.h"
 #include "core/Traduction.h"
+#include "core/frmTrad.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -105,5 +106,7 @@ void frmPW::cmdCancel_Click()
 
 void frmPW::mouseReleaseEvent(QMouseEvent *event)
 {
-    QDialog::mouseReleaseEvent(event);
+    // Ctrl + right click: the translation editor on this window's texts.
+    if (!OuvrirTraduction(this, event))
+        QDialog::mouseReleaseEvent(event);
 }

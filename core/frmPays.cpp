@@ -3,6 +3,7 @@
 #include "core/Globales.h"
 #include "core/Reglages.h"
 #include "core/Traduction.h"
+#include "core/frmTrad.h"
 #include "platform/AppError.h"
 #include "platform/MsgBox.h"
 #include "platform/Recordset.h"
@@ -175,5 +176,7 @@ void frmPays::cmdFermer_Click()
 
 void frmPays::mouseReleaseEvent(QMouseEvent *event)
 {
-    QDialog::mouseReleaseEvent(event);
+    // Ctrl + right click: the translation editor on this window's texts.
+    if (!OuvrirTraduction(this, event))
+        QDialog::mouseReleaseEvent(event);
 }

@@ -2,11 +2,16 @@
 #include "core/Globales.h"
 #include "core/Message.h"
 #include "core/Reglages.h"
+#include "core/Langue.h"
 #include "core/frmAbout.h"
 #include "core/frmDbPath.h"
+#include "core/frmLogin.h"
+#include "core/frmPW.h"
 #include "core/frmMessage.h"
 #include "core/frmPays.h"
 #include "core/frmSplash.h"
+#include "core/frmTrad.h"
+#include "platform/SpreadGrid.h"
 #include "platform/FolderList.h"
 #include "platform/Modal.h"
 #include "platform/Recordset.h"
@@ -58,6 +63,19 @@ bool ouvrirDossier(FolderList *liste, const QString &dossier)
     return false;
 }
 
+std::unique_ptr<QDialog> creer(const QString &nom)
+{
+    if (nom == QLatin1String("frmLogin"))
+        return std::make_unique<frmLogin>();
+    if (nom == QLatin1String("frmPW"))
+        return std::make_unique<frmPW>();
+    if (nom == QLatin1String("frmDbPath"))
+        return std::make_unique<frmDbPath>();
+    if (nom == QLatin1String("frmPays"))
+        return std::make_unique<frmPays>();
+    return std::make_unique<frmAbout>();
+}
+
 QString valeur(const DbConnectionPtr &cnx, const QString &sql)
 {
     Recordset rs(cnx, sql);
@@ -78,8 +96,9 @@ private slots:
         TestEnv env;
         DossierCourant ici(env.programDir());
         bValider = true;
+        sLangueProgramme = QStringLiteral("FR");
         frmDbPath w;
-        QCOMPARE(w.windowTitle(), QStringLiteral("Data path"));
+        QCOMPARE(w.windowTitle(), QStringLiteral("Chemin des données"));
         QCOMPARE(w.property("Tag").toString(), QStringLiteral("DBPATH"));
         QCOMPARE(w.Dir1->path(), QDir(env.programDir()).canonicalPath());
         w.show();
@@ -102,6 +121,7 @@ private slots:
         f.close();
         DossierCourant ici(env.file(QStringLiteral("vide")));
         bValider = true;
+        sLangueProgramme = QStringLiteral("EN");
         frmDbPath w;
         w.show();
         for (const QString &dossier : {QStringLiteral("vide"), QStringLiteral("faux")}) {
@@ -110,7 +130,9 @@ private slots:
             w.cmdValider->click();
             QVERIFY(w.isVisible());
             QCOMPARE(env.boxes().count(), 1);
-            QVERIFY(env.boxes().last().text.contains(env.file(dossier) + QStringLiteral("/talvorine.db")));
+            QCOMPARE(env.boxes().last().text, QStringLiteral("This folder holds no catalogue (talvorine.db):\n")
+                                                  + env.file(dossier) + QStringLiteral("/talvorine.db"));
+            QCOMPARE(env.boxes().last().title, QStringLiteral("TALVORINE"));
             QVERIFY(!dbStocke());
         }
         // Choosing the right folder then goes through.
@@ -196,7 +218,6 @@ private slots:
         TestEnv env;
         DbConnectionPtr cnx = env.openCatalogue();
         frmPays w;
-        QCOMPARE(w.windowTitle(), QStringLiteral("Pays"));
         QCOMPARE(w.property("Tag").toString(), QStringLiteral("PAYS"));
         QCOMPARE(w.cbPays->currentIndex(), 72);
         QCOMPARE(w.cbPays->currentText(),
@@ -299,6 +320,85 @@ private slots:
         // Valider then takes nothing and stores what was there.
         w.cmdValider->click();
         QCOMPARE(sPaysProgramme, QString());
+    }
+
+    // ---- Translation of the windows of start-up
+
+    void windowsTranslateThemselves_data()
+    {
+        QTest::addColumn<QString>("fenetre");
+        QTest::addColumn<QString>("langue");
+        QTest::addColumn<QString>("titre");
+        QTest::addColumn<QString>("bouton");      // objectName of a button
+        QTest::addColumn<QString>("texteBouton");
+        QTest::newRow("login FR") << "frmLogin" << "FR" << "Identification" << "cmdCancel" << "&Annuler";
+        QTest::newRow("login EN") << "frmLogin" << "EN" << "" << "cmdCancel" << "&Cancel";
+        QTest::newRow("password FR") << "frmPW" << "FR" << "Mot de passe" << "cmdOK" << "&Valider";
+        QTest::newRow("path FR") << "frmDbPath" << "FR" << "Chemin des données" << "cmdValider" << "&Appliquer";
+        QTest::newRow("path DE") << "frmDbPath" << "DE" << "Datenpfad" << "cmdFermer" << "&Schließen";
+        QTest::newRow("country FR") << "frmPays" << "FR" << "Pays" << "cmdFermer" << "&Fermer";
+        QTest::newRow("country EN") << "frmPays" << "EN" << "Country" << "cmdValider" << "&Apply";
+        // The about window always opens titled with the product name.
+        QTest::newRow("about FR") << "frmAbout" << "FR" << "TALVORINE" << "cmdOK" << "OK";
+    }
+
+    void windowsTranslateThemselves()
+    {
+        QFETCH(QString, fenetre);
+        QFETCH(QString, langue);
+        QFETCH(QString, titre);
+        QFETCH(QString, bouton);
+        QFETCH(QString, texteBouton);
+        TestEnv env;
+        env.openCatalogue();
+        sLangueProgramme = langue;
+        std::unique_ptr<QDialog> w = creer(fenetre);
+        if (titre.isEmpty())
+            QCOMPARE(w->windowTitle(), LireTexte(w->property("Tag").toString(), QStringLiteral("0")));
+        else
+            QCOMPARE(w->windowTitle(), titre);
+        QVERIFY(!w->windowTitle().trimmed().isEmpty());
+        QCOMPARE(w->findChild<QPushButton *>(bouton)->text(), texteBouton);
+    }
+
+    void ctrlRightClickOpensTheEditor_data()
+    {
+        QTest::addColumn<QString>("fenetre");
+        for (const char *f : {"frmLogin", "frmPW", "frmDbPath", "frmPays", "frmAbout"})
+            QTest::newRow(f) << f;
+    }
+
+    void ctrlRightClickOpensTheEditor()
+    {
+        QFETCH(QString, fenetre);
+        TestEnv env;
+        env.openCatalogue();
+        sLangueProgramme = QStringLiteral("FR");
+        std::unique_ptr<QDialog> w = creer(fenetre);
+        const QString section = w->property("Tag").toString();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QString titreEditeur;
+        ModalSeam::push([&](QDialog *d) {
+            auto *t = qobject_cast<frmTrad *>(d);
+            QVERIFY(t);
+            titreEditeur = t->windowTitle();
+            for (int row = 1; row <= t->fpSpread1->MaxRows(); ++row)
+                if (t->fpSpread1->GetText(2, row) == QLatin1String("0"))
+                    t->fpSpread1->SetText(1, row, QStringLiteral("Nouveau titre"));
+            t->cmdValider0->click();
+        });
+        const QString avant = w->windowTitle();
+        // Without Ctrl, or with Shift too, nothing opens.
+        QTest::mouseRelease(w.get(), Qt::RightButton, Qt::NoModifier, QPoint(2, 2));
+        QTest::mouseRelease(w.get(), Qt::RightButton, Qt::ControlModifier | Qt::ShiftModifier, QPoint(2, 2));
+        QCOMPARE(ModalSeam::shown(), QStringList());
+        QTest::mouseRelease(w.get(), Qt::RightButton, Qt::ControlModifier, QPoint(2, 2));
+        QCOMPARE(ModalSeam::shown(), QStringList{QStringLiteral("frmTrad")});
+        QCOMPARE(titreEditeur, avant);
+        // Written to the file and the window translated again at once.
+        QCOMPARE(LireTexte(section, QStringLiteral("0")), QStringLiteral("Nouveau titre"));
+        QCOMPARE(w->windowTitle(), QStringLiteral("Nouveau titre"));
     }
 
     // ---- About window, splash, message window

@@ -56,12 +56,14 @@ private slots:
         EcrireReglage(APP_PROGRAMME, SECTION_PROGRAMME, QStringLiteral("NomLogin"), QStringLiteral("bob"));
         bPremierLancement = true;
         sLoginUtilisateur = QStringLiteral("admin");
+        sLangueProgramme = QStringLiteral("FR");
         frmLogin w;
         QCOMPARE(w.txtUserName->text(), QStringLiteral("admin"));
         QCOMPARE(w.txtPassword->text(), QString());
         QCOMPARE(w.txtPassword->echoMode(), QLineEdit::Password);
         QCOMPARE(w.windowTitle(), QStringLiteral("Identification"));
         QCOMPARE(w.property("Tag").toString(), QStringLiteral("LOGIN"));
+        QCOMPARE(w.cmdCancel->text(), QStringLiteral("&Annuler"));
     }
 
     void storedNameGivesFocusToPassword()
@@ -218,6 +220,7 @@ private slots:
         TestEnv env;
         QVERIFY(EcrireMotDePasseAdmin(actuel));
         const QString avant = LireMotDePasseAdmin();
+        sLangueProgramme = QStringLiteral("FR");
         frmPW w;
         QCOMPARE(w.windowTitle(), QStringLiteral("Mot de passe"));
         QCOMPARE(w.property("Tag").toString(), QStringLiteral("PW"));
