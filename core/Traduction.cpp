@@ -1,0 +1,214 @@
+#include "Traduction.h"
+
+#include "core/Langue.h"
+#include "core/TableChaines.h"
+#include "platform/ButtonBar.h"
+#include "platform/IniFile.h"
+#include "platform/SpreadGrid.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QTreeWidget>
+
+namespace {
+
+bool isBlank(const QString &text)
+{
+    return text.trimmed().isEmpty();
+}
+
+QString tagOf(const QObject *o)
+{
+    return o->property("Tag").toString();
+}
+
+// The controls of a window in creation order, without the windows nested in
+// it (and their controls).
+void collect(QObject *parent, QObjectList &out)
+{
+    for (QObject *child : parent->children()) {
+        if (qobject_cast<QDialog *>(child) || qobject_cast<QMainWindow *>(child))
+            continue;
+        out << child;
+        collect(child, out);
+    }
+}
+
+QObjectList controlsOf(QWidget *window)
+{
+    QObjectList out;
+    collect(window, out);
+    return out;
+}
+
+bool isCaptionKind(QObject *o)
+{
+    return qobject_cast<QLabel *>(o) || qobject_cast<QGroupBox *>(o) || qobject_cast<QPushButton *>(o)
+        || qobject_cast<QCheckBox *>(o) || qobject_cast<QRadioButton *>(o);
+}
+
+void setCaption(QObject *o, const QString &text)
+{
+    if (auto *l = qobject_cast<QLabel *>(o))
+        l->setText(text);
+    else if (auto *g = qobject_cast<QGroupBox *>(o))
+        g->setTitle(text);
+    else if (auto *b = qobject_cast<QAbstractButton *>(o))
+        b->setText(text);
+    else if (auto *m = qobject_cast<QMenu *>(o))
+        m->setTitle(text);
+    else if (auto *a = qobject_cast<QAction *>(o))
+        a->setText(text);
+}
+
+QString captionOf(QObject *o)
+{
+    if (auto *l = qobject_cast<QLabel *>(o))
+        return l->text();
+    if (auto *g = qobject_cast<QGroupBox *>(o))
+        return g->title();
+    if (auto *b = qobject_cast<QAbstractButton *>(o))
+        return b->text();
+    if (auto *m = qobject_cast<QMenu *>(o))
+        return m->title();
+    if (auto *a = qobject_cast<QAction *>(o))
+        return a->text();
+    return QString();
+}
+
+}
+
+void TraduireFenetre(QWidget *fenetre)
+{
+    if (!fenetre)
+        return;
+    // Never the site language: windows keep the program language.
+    const IniFile ini(FichierLangueProgramme());
+    const QString section = tagOf(fenetre);
+    fenetre->setWindowTitle(ini.read(section, QStringLiteral("0")));
+
+    for (QObject *o : controlsOf(fenetre)) {
+        if (isCaptionKind(o)) {
+            const QString tag = tagOf(o);
+            if (tag.isEmpty())
+                continue;
+            const QString text = ini.read(section, tag);
+            if (!isBlank(text))
+                setCaption(o, text);
+        } else if (qobject_cast<QMenu *>(o) || qobject_cast<QAction *>(o)) {
+            if (o->objectName().isEmpty())
+                continue;
+            const QString text = ini.read(section, o->objectName());
+            if (!isBlank(text))
+                setCaption(o, text);
+        } else if (auto *bar = qobject_cast<ButtonBar *>(o)) {
+            for (int h = 1; h <= bar->HeaderCount(); ++h) {
+                const QString text = ini.read(section, QStringLiteral("H_%1").arg(h));
+                if (!isBlank(text))
+                    bar->SetHeaderCaption(h, text);
+                for (int i = 1; i <= bar->ItemCount(h); ++i) {
+                    const QString item = ini.read(section, QStringLiteral("H_%1_I_%2").arg(h).arg(i));
+                    if (!isBlank(item))
+                        bar->SetItemCaption(h, i, item);
+                }
+            }
+        } else if (auto *tabs = qobject_cast<QTabWidget *>(o)) {
+            for (int t = 0; t < tabs->count(); ++t) {
+                if (!tabs->isTabVisible(t))
+                    continue;
+                tabs->setCurrentIndex(t);
+                const QString text = ini.read(section, QStringLiteral("%1_%2").arg(tabs->objectName()).arg(t));
+                if (!isBlank(text))
+                    tabs->setTabText(t, text);
+            }
+            if (tabs->count() > 0)
+                tabs->setCurrentIndex(0);
+        } else if (auto *grid = qobject_cast<SpreadGrid *>(o)) {
+            for (int c = 1; c <= grid->MaxCols(); ++c) {
+                const QString text = ini.read(section, QStringLiteral("%1_%2").arg(grid->objectName()).arg(c));
+                if (!isBlank(text))
+                    grid->SetText(c, 0, text);
+            }
+        }
+    }
+}
+
+namespace {
+
+// The string numbered by a text, when the text is a number the table holds.
+bool chaine(const QString &number, QString *out)
+{
+    bool ok = false;
+    const int n = number.trimmed().toInt(&ok);
+    if (!ok || !ChaineResExiste(n))
+        return false;
+    *out = ChaineRes(n);
+    return true;
+}
+
+}
+
+void TraduireFenetreRes(QWidget *fenetre)
+{
+    if (!fenetre)
+        return;
+    QString text;
+    if (chaine(tagOf(fenetre), &text))
+        fenetre->setWindowTitle(text);
+
+    QFont font = fenetre->font();
+    if (chaine(QStringLiteral("20"), &text))
+        font.setFamily(text);
+    if (chaine(QStringLiteral("21"), &text) && text.toDouble() > 0)
+        font.setPointSizeF(text.toDouble());
+
+    for (QObject *o : controlsOf(fenetre)) {
+        if (auto *w = qobject_cast<QWidget *>(o))
+            w->setFont(font);
+        if (qobject_cast<QLabel *>(o)) {
+            if (chaine(tagOf(o), &text))
+                setCaption(o, text);
+        } else if (qobject_cast<QMenu *>(o) || qobject_cast<QAction *>(o)) {
+            if (chaine(captionOf(o), &text))
+                setCaption(o, text);
+        } else if (auto *tabs = qobject_cast<QTabBar *>(o)) {
+            // A tab's Tag is its data.
+            for (int t = 0; t < tabs->count(); ++t) {
+                if (chaine(tabs->tabData(t).toString(), &text))
+                    tabs->setTabText(t, text);
+                if (chaine(tabs->tabToolTip(t), &text))
+                    tabs->setTabToolTip(t, text);
+            }
+        } else if (auto *bar = qobject_cast<QToolBar *>(o)) {
+            for (QAction *a : bar->actions()) {
+                if (chaine(a->toolTip(), &text))
+                    a->setToolTip(text);
+            }
+        } else if (auto *tree = qobject_cast<QTreeWidget *>(o)) {
+            // A column header's Tag is its data.
+            QTreeWidgetItem *header = tree->headerItem();
+            for (int c = 0; header && c < header->columnCount(); ++c) {
+                if (chaine(header->data(c, Qt::UserRole).toString(), &text))
+                    header->setText(c, text);
+            }
+        } else if (auto *w = qobject_cast<QWidget *>(o)) {
+            bool ok = false;
+            const int n = tagOf(o).toInt(&ok);
+            if (ok && n > 0 && ChaineResExiste(n))
+                setCaption(o, ChaineRes(n));
+            const int tip = w->toolTip().toInt(&ok);
+            if (ok && tip > 0 && ChaineResExiste(tip))
+                w->setToolTip(ChaineRes(tip));
+        }
+    }
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+class QWidget;
+
+// Window translation. The window's "Tag" property names its section of the
+// program-language file (always sLangueProgramme, also while the web shop
+// generator is open). Controls are taken in creation order; windows nested
+// in the window (another QDialog or QMainWindow below it) are left to
+// translate themselves.
+//
+//   window caption            key "0", applied always (a missing key blanks it)
+//   QLabel, QGroupBox, QPushButton, QCheckBox, QRadioButton
+//                             key = the control's "Tag" property (skipped when empty)
+//   QAction, QMenu            key = objectName
+//   ButtonBar                 "H_<h>" headers, "H_<h>_I_<i>" items (from 1)
+//   QTabWidget                "<objectName>_<t>" for each visible tab t (from 0);
+//                             afterwards tab 0 is shown
+//   SpreadGrid                "<objectName>_<c>" header of column c (from 1)
+//
+// A text that is blank (empty after trimming) is not applied to a control;
+// the text applied is the text as read, untrimmed. Other widgets (text
+// boxes, combo boxes...) are never touched.
+void TraduireFenetre(QWidget *fenetre);
+
+// The older translator of the splash window: texts from the numbered string
+// table (core/TableChaines.h) by the number held in a Tag, caption or
+// tooltip; every control takes the window's font first. A number the table
+// does not hold changes nothing.
+void TraduireFenetreRes(QWidget *fenetre);

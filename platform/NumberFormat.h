@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+// Number texts of the number fields: "." is always the decimal separator,
+// whatever the locale, and there is no digit grouping.
+//
+// Display formats: "#" is an optional digit, "0" a digit always shown; the
+// part after "." gives the number of decimals. "######.##" shows up to six
+// digits before the point and two after it (12.5 shows "12.5", 12 shows
+// "12", 0.456 shows "0.46"); "###" shows whole numbers; "0.00" always two
+// decimals.
+struct NumberFormat {
+    int intDigits = 0;        // digits allowed before the point (typing limit)
+    int forcedIntDigits = 0;  // "0" before the point: leading zeros
+    int decimals = 0;         // digits after the point
+    int forcedDecimals = 0;   // "0" after the point: trailing zeros kept
+
+    static NumberFormat parse(const QString &pattern);
+};
+
+// The value as the format shows it.
+QString FormatNumber(double value, const QString &pattern);
+
+// Reads a number text ("12", "-3.5", ".5", " 7 "); false for anything else
+// (empty text, "," as separator, exponents, letters).
+bool ParseNumberText(const QString &text, double *value);

@@ -1,0 +1,146 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <QTableWidget>
+
+class QPagedPaintDevice;
+
+// Print settings of a grid (see SpreadGrid::Print).
+//
+// Header and footer texts take these codes:
+//   /n new line            /l /c /r  what follows goes left, centred, right
+//   /fb1 /fb0 bold on/off  /fi1 /fi0 italic on/off  /fu1 /fu0 underline on/off
+//   /fn"Arial" font name   /fz"12" font size in points
+//   /p page number         /pc page count            // a slash
+// Fonts set by codes last until the end of the text.
+struct SpreadPrintSettings {
+    QString jobName;
+    QString header;
+    QString footer;
+    QString abortMessage;          // text shown while printing
+    // Page margins in twips (1/1440 inch).
+    int marginLeft = 720;
+    int marginTop = 720;
+    int marginRight = 720;
+    int marginBottom = 720;
+    bool colHeaders = true;
+    bool rowHeaders = true;
+    bool gridLines = true;
+    bool border = true;
+    bool shadows = false;          // headers printed on grey
+    bool useDataMax = true;        // only the rows up to the last row holding data
+    bool color = false;            // false: black and white
+};
+
+// The spreadsheet grid of the windows (product list, reference editors,
+// translation editor...) over QTableWidget, addressed like the original
+// control: columns and rows count from 1, row 0 is the header row.
+//
+// - Cell access by (col, row): GetText/SetText; or through the current cell
+//   (SetCol/SetRow, then Text/SetText and the other "current" operations).
+//   -1 as column or row selects every column or every data row (1..MaxRows;
+//   the header row is not part of it): SetCol(-1), SetRow(-1), SetText("")
+//   empties every data cell.
+// - MaxCols/MaxRows: column and row counts. Rows added by a larger count
+//   start empty with the grid's own colours; hidden columns stay hidden.
+// - Column widths in the grid's own unit: one unit is PixelsPerWidthUnit
+//   pixels (about one character). The width of a hidden column is the one
+//   it had before it was hidden.
+// - An empty cell reads "". Writes beyond MaxCols/MaxRows do nothing.
+class SpreadGrid : public QTableWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr double PixelsPerWidthUnit = 8.0;
+    static constexpr double DefaultColWidth = 9.0;
+
+    // Values of SetOperationMode.
+    enum OperationMode { OperationNormal = 0, OperationSingleSelect = 3 };
+    // Values of SetAction.
+    enum Action { ActionDeleteRow = 5, ActionPrint = 32 };
+
+    explicit SpreadGrid(QWidget *parent = nullptr);
+
+    int MaxCols() const;
+    void SetMaxCols(int cols);
+    int MaxRows() const;
+    void SetMaxRows(int rows);
+    // Number of the last row holding a non-empty cell; 0 when none.
+    int DataRowCnt() const;
+
+    double ColWidth(int col) const;
+    void SetColWidth(int col, double width);
+
+    QString GetText(int col, int row) const;
+    void SetText(int col, int row, const QString &text);
+
+    // Current cell (or block with -1).
+    int Col() const { return m_col; }
+    void SetCol(int col) { m_col = col; }
+    int Row() const { return m_row; }
+    void SetRow(int row) { m_row = row; }
+    // Text of the current cell ("" when it is a block).
+    QString Text() const;
+    // Writes every cell of the current cell or block.
+    void SetText(const QString &text);
+    // Hides or shows the current column (every column with -1).
+    void SetColHidden(bool hidden);
+    bool ColHidden(int col) const;
+    void SetColHidden(int col, bool hidden);
+    // Text and background colours of the cells of the current cell or block.
+    void SetForeColor(const QColor &color);
+    void SetBackColor(const QColor &color);
+    QColor ForeColor(int col, int row) const;
+    QColor BackColor(int col, int row) const;
+
+    // OperationSingleSelect: one whole row selected at a time, no editing in
+    // place. OperationNormal: cell selection and editing.
+    void SetOperationMode(int mode);
+    int OperationModeValue() const { return m_operationMode; }
+
+    // Redraw off while many cells or widths change.
+    void SetReDraw(bool on);
+    bool ReDraw() const { return m_redraw; }
+
+    // ActionDeleteRow removes the current row (the rows below move up and
+    // MaxRows drops by one); ActionPrint prints with the print settings on
+    // a printer the user picks.
+    void SetAction(int action);
+    void DeleteRow(int row);
+
+    SpreadPrintSettings &PrintSettings() { return m_print; }
+    const SpreadPrintSettings &PrintSettings() const { return m_print; }
+    // Prints the grid as it shows it (visible columns) onto a paged device.
+    bool Print(QPagedPaintDevice *device) const;
+    // Asks for a printer (through ShowModal) and prints; false when the
+    // user cancelled.
+    bool PrintGrid();
+
+    // Exports the visible columns: the header row, then rows 1 to
+    // DataRowCnt. UTF-8. True when the file was written.
+    bool SaveTabFile(const QString &fileName) const;
+    // An HTML page holding one table; with append the table is added to the
+    // end of an existing file. The log file is not used. True when written.
+    bool SaveToHtml(const QString &fileName, bool append = false, const QString &logFile = QString()) const;
+
+signals:
+    // A click or double-click on a cell; row 0 for the header row.
+    void CellClick(int col, int row);
+    void CellDblClick(int col, int row);
+
+private:
+    QTableWidgetItem *cellItem(int col, int row, bool create);
+    const QTableWidgetItem *cellItem(int col, int row) const;
+    QList<int> blockCols() const;
+    QList<int> blockRows() const;
+    QList<int> visibleCols() const;
+
+    int m_col = 1;
+    int m_row = 1;
+    int m_operationMode = OperationNormal;
+    bool m_redraw = true;
+    QHash<int, int> m_hiddenWidthPx;   // by 1-based column
+    SpreadPrintSettings m_print;
+};

@@ -1,0 +1,282 @@
+#include "platform/Modal.h"
+#include "platform/SpreadGrid.h"
+#include "support/TestEnv.h"
+
+#include <QDialog>
+#include <QFile>
+#include <QHeaderView>
+#include <QPdfWriter>
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+QString slurp(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+// 4 columns, 3 rows, headers H1..H4, cells "c<col>r<row>".
+void fill(SpreadGrid &g)
+{
+    g.SetMaxCols(4);
+    g.SetMaxRows(3);
+    for (int c = 1; c <= 4; ++c) {
+        g.SetText(c, 0, QStringLiteral("H%1").arg(c));
+        for (int r = 1; r <= 3; ++r)
+            g.SetText(c, r, QStringLiteral("c%1r%2").arg(c).arg(r));
+    }
+}
+}
+
+class TestSpreadGrid : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void oneBasedCells()
+    {
+        SpreadGrid g;
+        fill(g);
+        QCOMPARE(g.columnCount(), 4);
+        QCOMPARE(g.rowCount(), 3);
+        QCOMPARE(g.horizontalHeaderItem(0)->text(), QStringLiteral("H1"));
+        QCOMPARE(g.item(2, 3)->text(), QStringLiteral("c4r3"));
+        QCOMPARE(g.GetText(4, 3), QStringLiteral("c4r3"));
+        QCOMPARE(g.GetText(2, 0), QStringLiteral("H2"));
+        // Through the current cell.
+        g.SetCol(2);
+        g.SetRow(1);
+        QCOMPARE(g.Text(), QStringLiteral("c2r1"));
+        g.SetText(QStringLiteral("new"));
+        QCOMPARE(g.item(0, 1)->text(), QStringLiteral("new"));
+        // Out of range: nothing, and reads "".
+        g.SetText(5, 1, QStringLiteral("x"));
+        g.SetText(1, 4, QStringLiteral("x"));
+        QCOMPARE(g.GetText(5, 1), QString());
+        QCOMPARE(g.GetText(0, 1), QString());
+        QCOMPARE(g.columnCount(), 4);
+        QCOMPARE(g.rowCount(), 3);
+        // An empty cell reads "".
+        g.SetMaxRows(5);
+        QCOMPARE(g.GetText(1, 5), QString());
+    }
+
+    void blockAndDataRows()
+    {
+        SpreadGrid g;
+        fill(g);
+        QCOMPARE(g.DataRowCnt(), 3);
+        g.SetMaxRows(10);
+        QCOMPARE(g.DataRowCnt(), 3);
+        g.SetText(2, 7, QStringLiteral("x"));
+        QCOMPARE(g.DataRowCnt(), 7);
+        // Every column of every row: empties the data, keeps the headers.
+        g.SetCol(-1);
+        g.SetRow(-1);
+        g.SetText(QString());
+        QCOMPARE(g.DataRowCnt(), 0);
+        QCOMPARE(g.GetText(1, 1), QString());
+        QCOMPARE(g.GetText(3, 0), QStringLiteral("H3"));
+        g.SetMaxRows(0);
+        QCOMPARE(g.MaxRows(), 0);
+        QCOMPARE(g.DataRowCnt(), 0);
+    }
+
+    void widths_data()
+    {
+        QTest::addColumn<double>("width");
+        QTest::addColumn<double>("readBack");
+        QTest::newRow("27.25") << 27.25 << 27.25;
+        QTest::newRow("3.62 to whole pixels") << 3.62 << 3.625;
+        QTest::newRow("12.12") << 12.12 << 12.125;
+        QTest::newRow("zero") << 0.0 << 0.0;
+    }
+
+    void widths()
+    {
+        QFETCH(double, width);
+        QFETCH(double, readBack);
+        SpreadGrid g;
+        g.SetMaxCols(3);
+        g.SetColWidth(2, width);
+        QCOMPARE(g.ColWidth(2), readBack);
+        QCOMPARE(g.columnWidth(1), qRound(width * SpreadGrid::PixelsPerWidthUnit));
+        // What was read gives the same width back.
+        g.SetColWidth(3, g.ColWidth(2));
+        QCOMPARE(g.ColWidth(3), readBack);
+        QCOMPARE(g.ColWidth(1), SpreadGrid::DefaultColWidth);
+    }
+
+    void hiddenColumnsStayHidden()
+    {
+        SpreadGrid g;
+        fill(g);
+        g.SetColWidth(2, 14.75);
+        g.SetCol(2);
+        g.SetColHidden(true);
+        QVERIFY(g.ColHidden(2));
+        QCOMPARE(g.ColWidth(2), 14.75);
+        g.SetColWidth(2, 20);
+        g.SetMaxRows(8);
+        g.SetMaxCols(6);
+        QVERIFY(g.ColHidden(2));
+        QVERIFY(!g.ColHidden(5));
+        QCOMPARE(g.ColWidth(2), 20.0);
+        g.SetColHidden(2, false);
+        QCOMPARE(g.columnWidth(1), 160);
+    }
+
+    void rowColours()
+    {
+        SpreadGrid g;
+        fill(g);
+        const QColor back(204, 253, 245);
+        g.SetRow(2);
+        g.SetCol(-1);
+        g.SetForeColor(QColor(0, 0, 0));
+        g.SetBackColor(back);
+        for (int c = 1; c <= 4; ++c)
+            QCOMPARE(g.BackColor(c, 2), back);
+        QCOMPARE(g.BackColor(1, 1), g.palette().color(QPalette::Base));
+        // Rows added later start with the grid's colours.
+        g.SetMaxRows(4);
+        QCOMPARE(g.BackColor(1, 4), g.palette().color(QPalette::Base));
+        // Colours move with their row.
+        g.SetRow(1);
+        g.SetAction(SpreadGrid::ActionDeleteRow);
+        QCOMPARE(g.MaxRows(), 3);
+        QCOMPARE(g.GetText(1, 1), QStringLiteral("c1r2"));
+        QCOMPARE(g.BackColor(1, 1), back);
+        QCOMPARE(g.BackColor(1, 2), g.palette().color(QPalette::Base));
+        // Deleting a row that is not there does nothing.
+        g.SetRow(0);
+        g.SetAction(SpreadGrid::ActionDeleteRow);
+        QCOMPARE(g.MaxRows(), 3);
+    }
+
+    void singleRowSelection()
+    {
+        SpreadGrid g;
+        fill(g);
+        g.SetOperationMode(SpreadGrid::OperationSingleSelect);
+        QCOMPARE(g.selectionBehavior(), QAbstractItemView::SelectRows);
+        QCOMPARE(g.selectionMode(), QAbstractItemView::SingleSelection);
+        QCOMPARE(g.editTriggers(), QAbstractItemView::NoEditTriggers);
+        g.SetReDraw(false);
+        QVERIFY(!g.updatesEnabled());
+        g.SetReDraw(true);
+        QVERIFY(g.updatesEnabled());
+    }
+
+    void clicksAreOneBased()
+    {
+        SpreadGrid g;
+        fill(g);
+        g.resize(600, 300);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        QSignalSpy click(&g, &SpreadGrid::CellClick);
+        QSignalSpy dbl(&g, &SpreadGrid::CellDblClick);
+        const QRect cell = g.visualItemRect(g.item(2, 1));   // column 2, row 3
+        QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, cell.center());
+        QCOMPARE(click.count(), 1);
+        QCOMPARE(click.at(0).at(0).toInt(), 2);
+        QCOMPARE(click.at(0).at(1).toInt(), 3);
+        QTest::mouseDClick(g.viewport(), Qt::LeftButton, {}, cell.center());
+        QVERIFY(dbl.count() >= 1);
+        QCOMPARE(dbl.last().at(0).toInt(), 2);
+        QCOMPARE(dbl.last().at(1).toInt(), 3);
+        // The header row is row 0.
+        click.clear();
+        QHeaderView *h = g.horizontalHeader();
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
+                          QPoint(h->sectionViewportPosition(3) + 5, h->height() / 2));
+        QCOMPARE(click.count(), 1);
+        QCOMPARE(click.at(0).at(0).toInt(), 4);
+        QCOMPARE(click.at(0).at(1).toInt(), 0);
+    }
+
+    void saveTabFile()
+    {
+        TestEnv env(TestEnv::EmptyProgramFolder);
+        SpreadGrid g;
+        fill(g);
+        g.SetMaxRows(6);                       // rows 4..6 empty: not written
+        g.SetText(3, 2, QStringLiteral("a\tb é"));
+        g.SetColHidden(1, true);
+        const QString path = env.file(QStringLiteral("stock.txt"));
+        QVERIFY(g.SaveTabFile(path));
+        QCOMPARE(slurp(path), QStringLiteral("H2\tH3\tH4\n"
+                                             "c2r1\tc3r1\tc4r1\n"
+                                             "c2r2\ta b é\tc4r2\n"
+                                             "c2r3\tc3r3\tc4r3\n"));
+        QVERIFY(!g.SaveTabFile(env.file(QStringLiteral("no/such/folder/x.txt"))));
+        QVERIFY(!g.SaveTabFile(QString()));
+    }
+
+    void saveHtml()
+    {
+        TestEnv env(TestEnv::EmptyProgramFolder);
+        SpreadGrid g;
+        fill(g);
+        g.SetText(2, 1, QStringLiteral("<b>&\"x\""));
+        g.SetColHidden(4, true);
+        const QString path = env.file(QStringLiteral("stock.xls"));
+        QVERIFY(g.SaveToHtml(path, false, QString()));
+        const QString html = slurp(path);
+        QVERIFY(html.startsWith(QStringLiteral("<!DOCTYPE html>")));
+        QVERIFY(html.contains(QStringLiteral("<meta charset=\"utf-8\">")));
+        QVERIFY(html.contains(QStringLiteral("<tr><th>H1</th><th>H2</th><th>H3</th></tr>")));
+        QVERIFY(html.contains(QStringLiteral("<tr><td>c1r1</td><td>&lt;b&gt;&amp;&quot;x&quot;</td><td>c3r1</td></tr>")));
+        QVERIFY(!html.contains(QStringLiteral("c4r1")));
+        QCOMPARE(html.count(QStringLiteral("<tr>")), 4);
+        // Appending adds a second table.
+        QVERIFY(g.SaveToHtml(path, true, QString()));
+        QCOMPARE(slurp(path).count(QStringLiteral("<table")), 2);
+        QVERIFY(!g.SaveToHtml(env.file(QStringLiteral("no/such/folder/x.html"))));
+    }
+
+    void printToPdf()
+    {
+        TestEnv env(TestEnv::EmptyProgramFolder);
+        SpreadGrid g;
+        fill(g);
+        g.SetMaxRows(300);
+        for (int r = 1; r <= 300; ++r)
+            g.SetText(1, r, QString::number(r));
+        SpreadPrintSettings &s = g.PrintSettings();
+        s.jobName = QStringLiteral("Impression Catalog");
+        s.header = QStringLiteral("/fb1Date: /fb0") + QStringLiteral("01 Jan 2024/n/fb1Operateur: /fb0ADMIN/c")
+                 + QStringLiteral("/fn\"Arial\"/fz\"12\"/fb1/fu1Stocks/n/n");
+        s.footer = QStringLiteral("Pages:/p///pc");
+        s.marginLeft = s.marginTop = s.marginRight = s.marginBottom = 850;
+        const QString path = env.file(QStringLiteral("grid.pdf"));
+        {
+            QPdfWriter pdf(path);
+            QVERIFY(g.Print(&pdf));
+        }
+        const QByteArray bytes = [&] { QFile f(path); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+        QVERIFY(bytes.startsWith("%PDF"));
+        // 300 rows do not fit one page: the page tree counts several.
+        const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("/Count (\\d+)"))
+                                              .match(QString::fromLatin1(bytes));
+        QVERIFY(m.hasMatch());
+        QVERIFY2(m.captured(1).toInt() > 1, qPrintable(m.captured(1)));
+        QVERIFY(!g.Print(nullptr));
+    }
+
+    void printAsksForAPrinter()
+    {
+        TestEnv env(TestEnv::EmptyProgramFolder);
+        SpreadGrid g;
+        fill(g);
+        ModalSeam::push([](QDialog *d) { d->reject(); });
+        g.SetAction(SpreadGrid::ActionPrint);
+        QCOMPARE(ModalSeam::shown(), QStringList{QStringLiteral("dlgPrintGrid")});
+        QCOMPARE(ModalSeam::pending(), 0);
+    }
+};
+
+QTEST_MAIN(TestSpreadGrid)
+#include "tst_spreadgrid.moc"
