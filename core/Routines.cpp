@@ -3,8 +3,11 @@
 #include "core/Globales.h"
 #include "platform/AppError.h"
 #include "platform/MsgBox.h"
+#include "core/Reglages.h"
 #include "platform/PrinterDocument.h"
 #include "platform/RegionalSettings.h"
+#include "platform/SettingsStore.h"
+#include "platform/SpreadGrid.h"
 
 #include <QApplication>
 #include <QPixmap>
@@ -27,6 +30,23 @@ void Decouper(const QString &texte, const QString &separateur)
     if (parts.isEmpty())
         throw AppError(ErrorNumbers::SubscriptOutOfRange, QStringLiteral("Subscript out of range"));
     clValeurs << parts;
+}
+
+void SauverLargeurColonnes(QWidget *fenetre, SpreadGrid *grille, const QString &cle)
+{
+    Q_UNUSED(fenetre);
+    try {
+        sLargeursColonnes.clear();
+        if (!grille)
+            throw AppError(ErrorNumbers::ObjectNotSet, QStringLiteral("Object variable not set"));
+        for (int c = 1; c <= grille->MaxCols(); ++c)
+            sLargeursColonnes += RegionalSettings::formatNumber(grille->ColWidth(c)) + QLatin1Char('|');
+        if (!sLargeursColonnes.isEmpty()
+            && !SettingsStore::write(APP_PROGRAMME, SECTION_PROGRAMME, cle, sLargeursColonnes))
+            throw AppError(75, QStringLiteral("The setting could not be written"));
+    } catch (const AppError &e) {
+        AfficherErreur(QString::number(e.number()), e.description(), QStringLiteral("CmdMAJ"));
+    }
 }
 
 void AfficherErreur(const QString &texte, const QString &texte2, const QString &lieu)

@@ -9,12 +9,25 @@
 #include <QString>
 
 class PrinterDocument;
+class QWidget;
+class SpreadGrid;
 
 // Appends to clValeurs every part of texte that is followed by separateur,
 // in order (parts may be empty); the text after the last separator is
 // dropped. A text without any separator adds nothing and raises AppError 9;
 // an empty separator raises AppError 5.
 void Decouper(const QString &texte, const QString &separateur);
+
+// Column widths of a grid, as one setting (application MORVELANTA, section
+// TALVORINE, the caller's key): for each column from 1 to MaxCols its width
+// followed by "|", e.g. "12|8.5|20|". Widths are in the grid's own unit
+// (SpreadGrid::ColWidth, one unit = SpreadGrid::PixelsPerWidthUnit pixels),
+// written in the program's number format (RegionalSettings::formatNumber).
+// The product list reads them back with Decouper and gives each one to
+// SpreadGrid::SetColWidth. A grid without columns leaves the setting as it
+// was. Failures show the error box (place "CmdMAJ"); the window is not used.
+// The text built is left in sLargeursColonnes.
+void SauverLargeurColonnes(QWidget *fenetre, SpreadGrid *grille, const QString &cle);
 
 // The error box: "<texte> : <texte2>", a new line, and lieu; critical icon,
 // OK alone, system-modal, titled "Erreur Quendrival".
