@@ -34,9 +34,9 @@ frmParcourir::frmParcourir(QWidget *parent) : QDialog(parent)
         l->setProperty("Tag", QString::fromLatin1(tag));
         return l;
     };
-    SkinLabel1 = label("SkinLabel1", "Drives:", "1");
-    SkinLabel2 = label("SkinLabel2", "Folders:", "2");
-    SkinLabel3 = label("SkinLabel3", "Files:", "3");
+    SkinLabel1 = label("SkinLabel1", "Drive:", "1");
+    SkinLabel2 = label("SkinLabel2", "Folder:", "2");
+    SkinLabel3 = label("SkinLabel3", "File:", "3");
     Drive1 = new QComboBox(this);
     Drive1->setObjectName(QStringLiteral("Drive1"));
     Dir1 = new QListWidget(this);

@@ -113,6 +113,30 @@ private slots:
         QVERIFY(!w.cmdValider->isEnabled());
     }
 
+    void shippedLanguageFiles_data()
+    {
+        QTest::addColumn<QString>("langue");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("apply");
+        QTest::newRow("FR") << QStringLiteral("FR") << QStringLiteral("Parcourir") << QStringLiteral("&Appliquer");
+        QTest::newRow("EN") << QStringLiteral("EN") << QStringLiteral("Browse") << QStringLiteral("&Apply");
+        QTest::newRow("DE") << QStringLiteral("DE") << QStringLiteral("Durchsuchen") << QStringLiteral("&Übernehmen");
+    }
+
+    void shippedLanguageFiles()
+    {
+        QFETCH(QString, langue);
+        QFETCH(QString, caption);
+        QFETCH(QString, apply);
+        TestEnv env;
+        sLangueProgramme = langue;
+        frmParcourir w;
+        QCOMPARE(w.windowTitle(), caption);
+        QCOMPARE(w.cmdValider->text(), apply);
+        QVERIFY(!w.SkinLabel1->text().trimmed().isEmpty());
+        QVERIFY(!w.cmdFermer->text().trimmed().isEmpty());
+    }
+
     void previewAndApply()
     {
         TestEnv env(TestEnv::EmptyProgramFolder);
