@@ -1,5 +1,7 @@
 #include "Globales.h"
 
+#include "platform/RegionalSettings.h"
+
 void ReinitialiserGlobales()
 {
     if (cnxBase)
@@ -35,4 +37,5 @@ void ReinitialiserGlobales()
     sCheminImage.clear();
     sSeparateurDecimal.clear();
     sAncienneLangue.clear();
+    RegionalSettings::reset();
 }

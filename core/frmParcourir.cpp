@@ -1,0 +1,170 @@
+#include "frmParcourir.h"
+
+#include "core/Globales.h"
+#include "core/Parcourir.h"
+#include "core/Traduction.h"
+#include "core/frmTrad.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QGridLayout>
+#include <QImageReader>
+#include <QLabel>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScreen>
+
+namespace {
+constexpr int kPreviewSize = 3600 / 15;
+}
+
+frmParcourir::frmParcourir(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmParcourir"));
+    setProperty("Tag", QStringLiteral("PARCOUR"));
+    setWindowTitle(QStringLiteral("Browse"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
+                   | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+
+    const auto label = [this](const char *name, const char *text, const char *tag) {
+        auto *l = new QLabel(QString::fromLatin1(text), this);
+        l->setObjectName(QString::fromLatin1(name));
+        l->setProperty("Tag", QString::fromLatin1(tag));
+        return l;
+    };
+    SkinLabel1 = label("SkinLabel1", "Drive:", "1");
+    SkinLabel2 = label("SkinLabel2", "Folder:", "2");
+    SkinLabel3 = label("SkinLabel3", "File:", "3");
+    Drive1 = new QComboBox(this);
+    Drive1->setObjectName(QStringLiteral("Drive1"));
+    Dir1 = new QListWidget(this);
+    Dir1->setObjectName(QStringLiteral("Dir1"));
+    File1 = new QListWidget(this);
+    File1->setObjectName(QStringLiteral("File1"));
+    Picture1 = new QLabel(this);
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    Picture1->setFixedSize(kPreviewSize, kPreviewSize);
+    Picture1->setAlignment(Qt::AlignCenter);
+    Picture1->setFrameShape(QFrame::Box);
+    cmdValider = new QPushButton(QStringLiteral("&Apply"), this);
+    cmdValider->setObjectName(QStringLiteral("cmdValider"));
+    cmdValider->setProperty("Tag", QStringLiteral("4"));
+    cmdValider->setEnabled(false);
+    cmdFermer = new QPushButton(QStringLiteral("&Close"), this);
+    cmdFermer->setObjectName(QStringLiteral("cmdFermer"));
+    cmdFermer->setProperty("Tag", QStringLiteral("5"));
+
+    auto *grid = new QGridLayout(this);
+    grid->addWidget(SkinLabel1, 0, 0);
+    grid->addWidget(Drive1, 1, 0);
+    grid->addWidget(SkinLabel2, 2, 0);
+    grid->addWidget(Dir1, 3, 0);
+    grid->addWidget(SkinLabel3, 4, 0);
+    grid->addWidget(File1, 5, 0);
+    grid->addWidget(Picture1, 0, 1, 6, 1, Qt::AlignTop);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(cmdValider);
+    buttons->addWidget(cmdFermer);
+    grid->addLayout(buttons, 6, 0, 1, 2);
+    grid->setColumnMinimumWidth(0, 3000 / 15);
+    grid->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(Drive1, &QComboBox::currentIndexChanged, this, [this] { Drive1_Change(); });
+    // Queued: the list is rebuilt, which must not happen under its own signal.
+    connect(Dir1, &QListWidget::itemActivated, this, [this](QListWidgetItem *item) {
+        const QString path = item->data(Qt::UserRole).toString();
+        QMetaObject::invokeMethod(this, [this, path] { setDirPath(path); }, Qt::QueuedConnection);
+    });
+    connect(File1, &QListWidget::itemClicked, this, &frmParcourir::File1_Click);
+    connect(cmdValider, &QPushButton::clicked, this, &frmParcourir::cmdValider_Click);
+    connect(cmdFermer, &QPushButton::clicked, this, &frmParcourir::reject);
+
+    // Load.
+    TraduireFenetre(this);
+    remplirVolumes();
+    setDirPath(DossierInitial(sCheminImage));
+
+    adjustSize();
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+void frmParcourir::remplirVolumes()
+{
+    const QSignalBlocker block(Drive1);
+    Drive1->clear();
+    Drive1->addItems(ListeVolumes());
+}
+
+void frmParcourir::setDirPath(const QString &path)
+{
+    if (path.isEmpty() || !QDir(path).exists())
+        return;
+    m_dirPath = QDir::cleanPath(QDir(path).absolutePath());
+    // The volume list follows the folder without moving it.
+    {
+        const QSignalBlocker block(Drive1);
+        const QString volume = VolumeDe(m_dirPath);
+        int index = Drive1->findText(volume);
+        if (index < 0) {
+            Drive1->addItem(volume);
+            index = Drive1->count() - 1;
+        }
+        Drive1->setCurrentIndex(index);
+    }
+    Dir1->clear();
+    for (const EntreeDossier &e : ListeDossiers(m_dirPath)) {
+        auto *item = new QListWidgetItem(QString(e.niveau * 2, QLatin1Char(' ')) + e.nom, Dir1);
+        item->setData(Qt::UserRole, e.chemin);
+        if (e.ouvert && e.chemin == m_dirPath)
+            Dir1->setCurrentItem(item);
+    }
+    Dir1_Change();
+}
+
+void frmParcourir::Drive1_Change()
+{
+    setDirPath(Drive1->currentText());
+}
+
+void frmParcourir::Dir1_Change()
+{
+    File1->clear();
+    File1->addItems(ListeFichiers(m_dirPath));
+    // A new list has no chosen file: nothing to apply until one is clicked.
+    cmdValider->setEnabled(false);
+}
+
+void frmParcourir::File1_Click(QListWidgetItem *item)
+{
+    if (!item)
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QImageReader reader(CheminFichier(m_dirPath, item->text()));
+    reader.setAutoTransform(true);
+    const QImage image = reader.read();
+    if (!image.isNull()) {
+        Picture1->setPixmap(QPixmap::fromImage(
+            image.scaled(Picture1->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    }
+    QApplication::restoreOverrideCursor();
+    cmdValider->setEnabled(true);
+}
+
+void frmParcourir::cmdValider_Click()
+{
+    const QListWidgetItem *item = File1->currentItem();
+    if (!item)
+        return;
+    sCheminImage = CheminFichier(m_dirPath, item->text());
+    accept();
+}
+
+void frmParcourir::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (!OuvrirTraduction(this, event))
+        QDialog::mouseReleaseEvent(event);
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QPainter>
+#include <QPrinter>
+#include <memory>
+
+// A print document on a printer, the way the program prints: the document
+// opens with the first drawing and stays open, across routines, until the
+// caller ends it (then the pages go to the printer or the PDF file).
+class PrinterDocument
+{
+public:
+    // The printer is not owned and must outlive the document.
+    explicit PrinterDocument(QPrinter *printer);
+    // Ends a document that is still open.
+    ~PrinterDocument();
+    PrinterDocument(const PrinterDocument &) = delete;
+    PrinterDocument &operator=(const PrinterDocument &) = delete;
+
+    QPrinter *printer() const { return m_printer; }
+    bool isOpen() const { return m_painter && m_painter->isActive(); }
+    // The painter of the open document; opens it when needed. nullptr when
+    // the printer refuses to start a document.
+    QPainter *painter();
+    // Ends the document; false when none was open.
+    bool EndDoc();
+
+private:
+    QPrinter *m_printer;
+    std::unique_ptr<QPainter> m_painter;
+};
