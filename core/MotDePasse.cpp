@@ -93,7 +93,10 @@ bool VerifierMotDePasseAdmin(const QString &motDePasse, const QString &formeStoc
 
 bool EcrireMotDePasseAdmin(const QString &nouveau)
 {
-    const QString forme = nouveau.isEmpty() ? QString() : HacherMotDePasse(nouveau);
+    // The login trims what the administrator types: a password kept with
+    // blanks at either end could never be typed again.
+    const QString motDePasse = nouveau.trimmed();
+    const QString forme = motDePasse.isEmpty() ? QString() : HacherMotDePasse(motDePasse);
     return SettingsStore::write(APP_ADMIN, SECTION_ADMIN, QStringLiteral("mk"), forme);
 }
 

@@ -33,7 +33,8 @@ QString LireMotDePasseAdmin();
 // administrator password only the empty text is.
 bool VerifierMotDePasseAdmin(const QString &motDePasse, const QString &formeStockee);
 
-// Stores a new administrator password; the empty text removes it. Returns
+// Stores a new administrator password, trimmed as the login trims what is
+// typed; the empty (or blank) text removes it. Returns
 // false when it could not be stored (nothing changed then).
 bool EcrireMotDePasseAdmin(const QString &nouveau);
 

@@ -136,6 +136,21 @@ private slots:
         QCOMPARE(LireMotDePasseAdmin(), QString());
     }
 
+    // The login trims the typed password; a new password with blanks around
+    // it must still be the one the administrator can log in with.
+    void adminPasswordWithBlanksCanLogIn()
+    {
+        TestEnv env;
+        env.openCatalogue();
+        QVERIFY(EcrireMotDePasseAdmin(QStringLiteral("  Top secret ")));
+        QCOMPARE(EssayerLogin(QStringLiteral("admin"), QStringLiteral("  Top secret "), LireMotDePasseAdmin()),
+                 ResultatLogin::Accepte);
+        QVERIFY(VerifierMotDePasseAdmin(QStringLiteral("Top secret"), LireMotDePasseAdmin()));
+        // Blanks only: no password at all.
+        QVERIFY(EcrireMotDePasseAdmin(QStringLiteral("   ")));
+        QCOMPARE(LireMotDePasseAdmin(), QString());
+    }
+
     void createUser()
     {
         TestEnv env;
