@@ -16,6 +16,9 @@
 SpreadGrid::SpreadGrid(QWidget *parent) : QTableWidget(parent)
 {
     horizontalHeader()->setDefaultSectionSize(qRound(DefaultColWidth * PixelsPerWidthUnit));
+    // Narrow widths set by code (or read back from the saved widths) must
+    // come back as they were set, whatever the style's own minimum.
+    horizontalHeader()->setMinimumSectionSize(1);
     connect(this, &QTableWidget::cellClicked, this, [this](int r, int c) { emit CellClick(c + 1, r + 1); });
     connect(this, &QTableWidget::cellDoubleClicked, this,
             [this](int r, int c) { emit CellDblClick(c + 1, r + 1); });

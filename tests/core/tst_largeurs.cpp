@@ -72,7 +72,7 @@ private slots:
     void readBackGivesTheSameWidths()
     {
         TestEnv env(TestEnv::EmptyProgramFolder);
-        const QList<double> widths{4, 12.5, 8.125, 30, 9};
+        const QList<double> widths{4, 12.5, 8.125, 30, 9, 1.5, 0.25};
         SpreadGrid saved;
         saved.SetMaxCols(int(widths.size()));
         for (int c = 1; c <= widths.size(); ++c)
