@@ -232,7 +232,8 @@ void FtpClient::logIn(const QString &host, const QString &user, const QString &p
             note(r);
 
             // REST STREAM in FEAT (RFC 3659); servers without FEAT are asked
-            // with a harmless REST 0.
+            // with a harmless REST 0, in binary type since some refuse
+            // restarts of ASCII transfers.
             r = command(QStringLiteral("FEAT"));
             if (r.code == 211) {
                 for (int i = 1; i + 1 < r.lines.size(); ++i) {
@@ -243,6 +244,10 @@ void FtpClient::logIn(const QString &host, const QString &user, const QString &p
                 note(r);
             } else {
                 note(r);
+                r = command(QStringLiteral("TYPE I"));
+                note(r);
+                if (r.positive())
+                    m_serverType = 1;
                 r = command(QStringLiteral("REST 0"));
                 m_restartSupported = (r.code == 350);
                 note(r);

@@ -449,6 +449,29 @@ private slots:
         QVERIFY(rec.events.isEmpty());
     }
 
+    void restartSupportProbe_data()
+    {
+        QTest::addColumn<QStringList>("serverOptions");
+        QTest::addColumn<bool>("supported");
+        QTest::newRow("REST STREAM in FEAT") << QStringList() << true;
+        QTest::newRow("no REST") << QStringList{"--disable", "REST"} << false;
+        QTest::newRow("no FEAT, REST 0 accepted") << QStringList{"--disable", "FEAT"} << true;
+        QTest::newRow("neither") << QStringList{"--disable", "FEAT,REST"} << false;
+    }
+
+    void restartSupportProbe()
+    {
+        QFETCH(QStringList, serverOptions);
+        QFETCH(bool, supported);
+        TestEnv env;
+        FtpTestServer server(serverOptions);
+        QVERIFY(server.ok());
+        FtpClient client;
+        CALL(LogIn(client, server));
+        QCOMPARE(client.restartSupported(), supported);
+        QCOMPARE(client.state(), int(FtpState::Connected));
+    }
+
     void transferTypeRefused()
     {
         TestEnv env;
@@ -604,19 +627,20 @@ private slots:
     {
         QTest::addColumn<bool>("upload");
         QTest::addColumn<bool>("passive");
-        QTest::addColumn<bool>("atFirstReply");   // before any byte has moved
-        QTest::newRow("download passive") << false << true << false;
-        QTest::newRow("download active") << false << false << false;
-        QTest::newRow("upload passive") << true << true << false;
-        QTest::newRow("upload at its first reply") << true << true << true;
-        QTest::newRow("download at its first reply") << false << false << true;
+        QTest::addColumn<int>("when");   // 0 first bytes, 1 first "1xx" reply, 2 from a timer of the event loop
+        QTest::newRow("download passive") << false << true << 0;
+        QTest::newRow("download active") << false << false << 0;
+        QTest::newRow("upload passive") << true << true << 0;
+        QTest::newRow("upload at its first reply") << true << true << 1;
+        QTest::newRow("download at its first reply") << false << false << 1;
+        QTest::newRow("download, Abort pressed while waiting") << false << true << 2;
     }
 
     void abortTransfer()
     {
         QFETCH(bool, upload);
         QFETCH(bool, passive);
-        QFETCH(bool, atFirstReply);
+        QFETCH(int, when);
         TestEnv env;
         FtpTestServer server({"--rate", "100000"});
         QVERIFY(server.ok());
@@ -632,12 +656,19 @@ private slots:
         bool asked = false;
         QObject::connect(&client, &FtpClient::progress, &client,
                          [&](int o, int status, const QString &text, qint64 bytes) {
-                             const bool now = atFirstReply ? text.startsWith(QLatin1Char('1')) : bytes > 0;
-                             if (o == op && status == FtpStatus::Running && now && !asked) {
+                             const bool now = when == 1 ? text.startsWith(QLatin1Char('1')) : bytes > 0;
+                             if (when != 2 && o == op && status == FtpStatus::Running && now && !asked) {
                                  asked = true;
                                  client.abort();
                              }
                          });
+        // The call keeps the event loop running, so a button (here a timer)
+        // can act in the middle of it.
+        if (when == 2)
+            QTimer::singleShot(200, &client, [&] {
+                asked = client.busy();
+                client.abort();
+            });
         const long number = ErrorOf([&] {
             if (upload)
                 client.putFile(QStringLiteral("big.bin"), local.filePath("big.bin"), 0);

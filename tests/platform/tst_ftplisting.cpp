@@ -1,4 +1,5 @@
 #include "platform/FtpListing.h"
+#include "support/TestEnv.h"
 
 #include <QtTest>
 
@@ -109,6 +110,7 @@ private slots:
         QFETCH(int, style);
         QFETCH(QString, entries);
         QFETCH(QStringList, failed);
+        TestEnv env(TestEnv::EmptyProgramFolder);
         const FtpListing listing = ParseFtpListing(text);
         QCOMPARE(Describe(listing), entries);
         QCOMPARE(listing.failedLines, failed);
@@ -138,6 +140,7 @@ private slots:
     {
         QFETCH(QString, name);
         QFETCH(bool, safe);
+        TestEnv env(TestEnv::EmptyProgramFolder);
         QCOMPARE(IsSafeFtpName(name), safe);
     }
 };
