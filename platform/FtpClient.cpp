@@ -1,0 +1,1208 @@
+#include "FtpClient.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QHostAddress>
+#include <QRegularExpression>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+
+#include <cctype>
+
+namespace {
+
+constexpr qint64 kChunk = 256 * 1024;          // bytes read from a local file at a time
+constexpr qint64 kMaxQueued = 1024 * 1024;     // upload bytes left in the socket before we wait
+constexpr int kMaxReplyBytes = 1024 * 1024;    // a reply longer than this is not FTP
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+bool HasLineBreak(const QString &s)
+{
+    return s.contains(QLatin1Char('\r')) || s.contains(QLatin1Char('\n')) || s.contains(QChar(0));
+}
+
+// Names, paths, user names and passwords go into command lines: a line break
+// in them would end the command and start another one.
+void CheckArgument(const QString &s)
+{
+    if (HasLineBreak(s))
+        throw AppError(FtpError::InvalidArgument,
+                       QStringLiteral("Line breaks are not allowed in FTP names, paths, user names or passwords"));
+}
+
+QString JoinRemote(const QString &folder, const QString &name)
+{
+    if (folder.isEmpty())
+        return name;
+    return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
+}
+
+// "folder/*" (or "folder\*" for a local mask), possibly in double quotes.
+// The last part is a wildcard pattern when it holds "*" or "?"; otherwise
+// the whole mask is the folder and every entry is taken.
+void SplitMask(QString mask, bool local, QString *folder, QString *pattern)
+{
+    mask = mask.trimmed();
+    if (mask.size() >= 2 && mask.startsWith(QLatin1Char('"')) && mask.endsWith(QLatin1Char('"')))
+        mask = mask.mid(1, mask.size() - 2);
+    int cut = mask.lastIndexOf(QLatin1Char('/'));
+    if (local)
+        cut = qMax(cut, int(mask.lastIndexOf(QLatin1Char('\\'))));
+    const QString last = mask.mid(cut + 1);
+    if (last.contains(QLatin1Char('*')) || last.contains(QLatin1Char('?'))) {
+        *pattern = last;
+        *folder = cut < 0 ? QString() : mask.left(cut);
+        if (folder->isEmpty() && cut == 0)
+            *folder = QStringLiteral("/");
+    } else {
+        *pattern = QStringLiteral("*");
+        *folder = mask;
+    }
+}
+
+bool MatchesPattern(const QString &name, const QString &pattern)
+{
+    if (pattern == QLatin1String("*"))
+        return true;
+    const QRegularExpression re(QRegularExpression::wildcardToRegularExpression(pattern));
+    return re.match(name).hasMatch();
+}
+
+// ASCII type: the network form ends lines with CR LF (RFC 959, 3.1.1.1);
+// local text files end them with LF.
+QByteArray ToNetworkText(const QByteArray &in, bool *lastWasCr)
+{
+    QByteArray out;
+    out.reserve(in.size() + in.size() / 16);
+    for (const char c : in) {
+        if (c == '\n' && !*lastWasCr)
+            out += '\r';
+        out += c;
+        *lastWasCr = (c == '\r');
+    }
+    return out;
+}
+
+QByteArray FromNetworkText(const QByteArray &in, bool *pendingCr)
+{
+    QByteArray out;
+    out.reserve(in.size());
+    for (const char c : in) {
+        if (*pendingCr) {
+            *pendingCr = false;
+            if (c == '\n') {
+                out += '\n';
+                continue;
+            }
+            out += '\r';
+        }
+        if (c == '\r')
+            *pendingCr = true;
+        else
+            out += c;
+    }
+    return out;
+}
+
+QHostAddress Plain(QHostAddress a)
+{
+    bool ok = false;
+    const quint32 v4 = a.toIPv4Address(&ok);
+    if (ok)
+        return QHostAddress(v4);
+    a.setScopeId(QString());
+    return a;
+}
+
+} // namespace
+
+FtpClient::FtpClient(QObject *parent)
+    : QObject(parent), m_control(new QTcpSocket(this))
+{
+    connect(m_control, &QTcpSocket::readyRead, this, &FtpClient::onControlReadyRead);
+    connect(m_control, &QTcpSocket::disconnected, this, &FtpClient::onControlDisconnected);
+    connect(m_control, &QTcpSocket::connected, this, &FtpClient::onActivity);
+    connect(m_control, &QTcpSocket::bytesWritten, this, &FtpClient::onActivity);
+    connect(m_control, &QTcpSocket::errorOccurred, this, [this] { wake(); });
+    m_activity.start();
+}
+
+FtpClient::~FtpClient()
+{
+    m_control->disconnect(this);
+    closeData();
+    m_control->abort();
+}
+
+// ------------------------------------------------------------ properties
+
+void FtpClient::setTransferType(int type)
+{
+    if (type < 0 || type > 2)
+        throw AppError(FtpError::InvalidArgument, QStringLiteral("Invalid transfer type: %1").arg(type));
+    m_transferType = type;
+}
+
+void FtpClient::setStoreMode(int mode)
+{
+    if (mode != 0 && mode != 2)
+        throw AppError(FtpError::InvalidArgument, QStringLiteral("Invalid store mode: %1").arg(mode));
+    m_storeMode = mode;
+}
+
+void FtpClient::setCurrentFolder(const QString &folder)
+{
+    CheckArgument(folder);
+    requireIdle();
+    requireConnected();
+    if (folder.isEmpty())
+        throw AppError(FtpError::InvalidArgument, QStringLiteral("No folder given"));
+    run(FtpOperation::ChangeFolder, [&] { changeFolder(folder); });
+}
+
+// ------------------------------------------------------------ methods
+
+void FtpClient::logIn(const QString &host, const QString &user, const QString &password,
+                      const QString &account, int port)
+{
+    CheckArgument(host);
+    CheckArgument(user);
+    CheckArgument(password);
+    CheckArgument(account);
+    requireIdle();
+    if (host.trimmed().isEmpty())
+        throw AppError(FtpError::InvalidArgument, QStringLiteral("No server name given"));
+    if (port < 1 || port > 65535)
+        throw AppError(FtpError::InvalidArgument, QStringLiteral("Invalid port number: %1").arg(port));
+    if (m_state != FtpState::Closed || m_control->state() != QAbstractSocket::UnconnectedState)
+        close();
+
+    run(FtpOperation::Login, [&] {
+        m_restartSupported = false;
+        m_epsvRefused = false;
+        m_eprtRefused = false;
+        m_serverType = -1;
+        m_currentFolder.clear();
+        m_inbox.clear();
+        m_pending = 0;
+        m_resync = false;
+        m_dropSeen = false;
+        m_started = true;
+        try {
+            setState(FtpState::Connecting);
+            checkCancel();
+            m_activity.restart();
+            m_control->connectToHost(host.trimmed(), quint16(port));
+            waitFor([&] {
+                if (m_control->state() == QAbstractSocket::ConnectedState)
+                    return true;
+                if (m_control->state() == QAbstractSocket::UnconnectedState)
+                    fail(FtpError::ConnectFailed,
+                         QStringLiteral("Cannot connect to %1: %2").arg(host.trimmed(), m_control->errorString()),
+                         true);
+                return false;
+            });
+            m_control->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+
+            ++m_pending;   // the greeting
+            Reply r = readReply();
+            while (r.preliminary()) {   // 120: ready in a few minutes
+                note(r);
+                r = readReply();
+            }
+            if (r.code != 220)
+                refuse(r);
+            note(r);
+
+            r = command(QStringLiteral("USER ") + user);
+            if (r.code == 331) {
+                note(r);
+                r = command(QStringLiteral("PASS ") + password, QStringLiteral("PASS ****"));
+            }
+            if (r.code == 332 && !account.isEmpty()) {
+                note(r);
+                r = command(QStringLiteral("ACCT ") + account, QStringLiteral("ACCT ****"));
+            }
+            if (r.code != 230 && r.code != 202)
+                refuse(r);
+            note(r);
+
+            // REST STREAM in FEAT (RFC 3659); servers without FEAT are asked
+            // with a harmless REST 0, in binary type since some refuse
+            // restarts of ASCII transfers.
+            r = command(QStringLiteral("FEAT"));
+            if (r.code == 211) {
+                for (int i = 1; i + 1 < r.lines.size(); ++i) {
+                    const QString feature = r.lines[i].trimmed().toUpper();
+                    if (feature == QLatin1String("REST") || feature.startsWith(QLatin1String("REST ")))
+                        m_restartSupported = true;
+                }
+                note(r);
+            } else {
+                note(r);
+                r = command(QStringLiteral("TYPE I"));
+                note(r);
+                if (r.positive())
+                    m_serverType = 1;
+                r = command(QStringLiteral("REST 0"));
+                m_restartSupported = (r.code == 350);
+                note(r);
+            }
+            hold(readPwd());
+            setState(FtpState::Connected);
+            checkCancel();
+        } catch (...) {
+            if (m_state != FtpState::Connected) {
+                dropConnection();
+                setState(FtpState::Closed);
+            }
+            throw;
+        }
+    });
+}
+
+void FtpClient::logOut()
+{
+    requireIdle();
+    requireConnected();
+    run(FtpOperation::Logout, [&] {
+        setState(FtpState::Disconnecting);
+        Reply r;
+        try {
+            r = command(QStringLiteral("QUIT"));
+        } catch (...) {
+            dropConnection();
+            setState(FtpState::Closed);
+            throw;
+        }
+        m_control->disconnectFromHost();
+        dropConnection();
+        setState(FtpState::Closed);
+        if (!r.positive())
+            refuse(r);
+        hold(r);
+    });
+}
+
+void FtpClient::close()
+{
+    if (m_busy)
+        m_cancel = Cancel::Closed;
+    dropConnection();
+    wake();
+    setState(FtpState::Closed);
+}
+
+void FtpClient::abort()
+{
+    if (!m_busy || m_cancel != Cancel::None)
+        return;
+    m_cancel = Cancel::Aborted;
+    wake();
+}
+
+void FtpClient::parentFolder()
+{
+    requireIdle();
+    requireConnected();
+    run(FtpOperation::ParentFolder, [&] {
+        const Reply r = command(QStringLiteral("CDUP"));
+        if (!r.positive())
+            refuse(r);
+        note(r);
+        hold(readPwd());
+    });
+}
+
+void FtpClient::list()
+{
+    requireIdle();
+    requireConnected();
+    // A failed listing leaves nothing behind that could be taken for the
+    // content of the folder asked for.
+    m_listing = FtpListing();
+    run(FtpOperation::List, [&] {
+        FtpListing listing;
+        hold(listHere(&listing));
+        m_listing = listing;
+    });
+}
+
+void FtpClient::makeFolder(const QString &name)
+{
+    CheckArgument(name);
+    requireIdle();
+    requireConnected();
+    run(FtpOperation::MakeFolder, [&] {
+        const Reply r = command(QStringLiteral("MKD ") + name);
+        if (!r.positive())
+            refuse(r);
+        hold(r);
+    });
+}
+
+void FtpClient::removeFolder(const QString &name)
+{
+    CheckArgument(name);
+    requireIdle();
+    requireConnected();
+    run(FtpOperation::RemoveFolder, [&] {
+        const Reply r = command(QStringLiteral("RMD ") + name);
+        if (!r.positive())
+            refuse(r);
+        hold(r);
+    });
+}
+
+void FtpClient::deleteFile(const QString &name)
+{
+    CheckArgument(name);
+    requireIdle();
+    requireConnected();
+    run(FtpOperation::DeleteFile, [&] {
+        const Reply r = command(QStringLiteral("DELE ") + name);
+        if (!r.positive())
+            refuse(r);
+        hold(r);
+    });
+}
+
+void FtpClient::rename(const QString &oldName, const QString &newName)
+{
+    CheckArgument(oldName);
+    CheckArgument(newName);
+    requireIdle();
+    requireConnected();
+    run(FtpOperation::Rename, [&] {
+        Reply r = command(QStringLiteral("RNFR ") + oldName);
+        if (r.code != 350)
+            refuse(r);
+        note(r);
+        r = command(QStringLiteral("RNTO ") + newName);
+        if (!r.positive())
+            refuse(r);
+        hold(r);
+    });
+}
+
+void FtpClient::getFile(const QString &remotePath, const QString &localPath, qint64 restartOffset)
+{
+    CheckArgument(remotePath);
+    requireIdle();
+    requireConnected();
+    if (remotePath.isEmpty() || localPath.isEmpty() || restartOffset < 0)
+        throw AppError(FtpError::InvalidArgument, QStringLiteral("Invalid file or restart offset"));
+    if (restartOffset > 0) {
+        const QFileInfo fi(localPath);
+        if (!fi.isFile() || fi.size() < restartOffset)
+            throw AppError(FtpError::LocalFile,
+                           QStringLiteral("The local file %1 is shorter than the restart offset").arg(localPath));
+    }
+    run(FtpOperation::GetFile, [&] {
+        getOne(remotePath, localPath, restartOffset);
+    });
+}
+
+void FtpClient::putFile(const QString &remotePath, const QString &localPath, qint64 restartOffset)
+{
+    CheckArgument(remotePath);
+    requireIdle();
+    requireConnected();
+    if (remotePath.isEmpty() || localPath.isEmpty() || restartOffset < 0)
+        throw AppError(FtpError::InvalidArgument, QStringLiteral("Invalid file or restart offset"));
+    if (!QFileInfo(localPath).isFile())
+        throw AppError(FtpError::LocalFile, QStringLiteral("Cannot read %1: no such file").arg(localPath));
+    const bool resume = m_storeMode == 2 && restartOffset > 0;
+    if (resume && QFileInfo(localPath).size() < restartOffset)
+        throw AppError(FtpError::InvalidArgument,
+                       QStringLiteral("The remote file is already longer than %1").arg(localPath));
+    run(FtpOperation::PutFile, [&] {
+        putOne(remotePath, localPath, restartOffset, resume);
+    });
+}
+
+void FtpClient::getFiles(const QString &remoteMask, const QString &localFolder)
+{
+    CheckArgument(remoteMask);
+    requireIdle();
+    requireConnected();
+    QString folder, pattern;
+    SplitMask(remoteMask, false, &folder, &pattern);
+    if (!QFileInfo(localFolder).isDir())
+        throw AppError(FtpError::LocalFile, QStringLiteral("The local folder %1 does not exist").arg(localFolder));
+    run(FtpOperation::GetFiles, [&] {
+        const QString start = m_currentFolder;
+        try {
+            getTree(folder.isEmpty() ? start : folder, localFolder, pattern);
+            changeFolder(start);
+        } catch (const AppError &) {
+            // Back where the caller was, when the connection still allows it.
+            if (m_cancel == Cancel::None && m_state == FtpState::Connected) {
+                try {
+                    abortTransfer();
+                    settle();
+                    changeFolder(start);
+                } catch (const AppError &) {
+                }
+            }
+            throw;
+        }
+    });
+}
+
+void FtpClient::putFiles(const QString &localMask, const QString &remoteFolder)
+{
+    CheckArgument(remoteFolder);
+    requireIdle();
+    requireConnected();
+    QString folder, pattern;
+    SplitMask(localMask, true, &folder, &pattern);
+    if (folder.isEmpty())
+        folder = QStringLiteral(".");
+    if (!QFileInfo(folder).isDir())
+        throw AppError(FtpError::LocalFile, QStringLiteral("The local folder %1 does not exist").arg(folder));
+    run(FtpOperation::PutFiles, [&] {
+        putTree(folder, remoteFolder, pattern);
+    });
+}
+
+// ------------------------------------------------------------ call frame
+
+void FtpClient::requireIdle() const
+{
+    if (m_busy)
+        throw AppError(FtpError::Busy, QStringLiteral("Another FTP operation is in progress"));
+}
+
+void FtpClient::requireConnected() const
+{
+    if (m_state != FtpState::Connected)
+        throw AppError(FtpError::NotConnected, QStringLiteral("Not connected to a server"));
+}
+
+void FtpClient::run(int operation, const std::function<void()> &body)
+{
+    requireIdle();
+    m_busy = true;
+    m_operation = operation;
+    m_started = false;
+    m_cancel = Cancel::None;
+    m_bytes = 0;
+    m_held = Reply();
+    try {
+        if (m_state == FtpState::Connected)
+            settle();
+        body();
+    } catch (const AppError &e) {
+        if (m_inTransfer && m_state == FtpState::Connected)
+            abortTransfer();
+        closeData();
+        m_inTransfer = false;
+        m_busy = false;
+        m_operation = 0;
+        if (!m_held.lines.isEmpty())
+            emit progress(operation, FtpStatus::Running, m_held.text() + kCrLf, m_bytes);
+        if (m_started)
+            emit progress(operation, FtpStatus::Failed, e.description() + kCrLf, m_bytes);
+        throw;
+    } catch (...) {
+        closeData();
+        m_inTransfer = false;
+        m_busy = false;
+        m_operation = 0;
+        throw;
+    }
+    closeData();
+    m_busy = false;
+    m_operation = 0;
+    emit progress(operation, FtpStatus::Done, m_held.lines.isEmpty() ? QString() : m_held.text() + kCrLf, m_bytes);
+}
+
+// ------------------------------------------------------------ control connection
+
+void FtpClient::sendCommand(const QString &command, const QString &shown)
+{
+    CheckArgument(command);
+    checkCancel();
+    checkAlive();
+    m_control->write(command.toUtf8() + "\r\n");
+    m_started = true;
+    ++m_pending;
+    emit progress(m_operation, FtpStatus::Running, (shown.isEmpty() ? command : shown) + kCrLf, m_bytes);
+    checkCancel();
+}
+
+FtpClient::Reply FtpClient::readReply()
+{
+    Reply r;
+    waitFor([&] { return takeReply(&r); });
+    return r;
+}
+
+// Takes one whole reply from the bytes received, single- or multi-line
+// ("123-first line" ... "123 last line", RFC 959 4.2).
+bool FtpClient::takeReply(Reply *reply)
+{
+    int pos = 0;
+    QByteArray code;
+    QStringList lines;
+    for (;;) {
+        const int nl = m_inbox.indexOf('\n', pos);
+        if (nl < 0) {
+            if (m_inbox.size() > kMaxReplyBytes)
+                fail(FtpError::Protocol, QStringLiteral("The server sent a reply that is too long"), true);
+            return false;
+        }
+        QByteArray raw = m_inbox.mid(pos, nl - pos);
+        pos = nl + 1;
+        if (raw.endsWith('\r'))
+            raw.chop(1);
+        bool last = false;
+        if (code.isEmpty()) {
+            const bool digits = raw.size() >= 3 && std::isdigit(uchar(raw[0])) && std::isdigit(uchar(raw[1]))
+                                && std::isdigit(uchar(raw[2]));
+            if (!digits || (raw.size() > 3 && raw[3] != ' ' && raw[3] != '-')) {
+                m_inbox.remove(0, pos);
+                fail(FtpError::Protocol,
+                     QStringLiteral("Unexpected reply from the server: %1").arg(QString::fromUtf8(raw)), true);
+            }
+            code = raw.left(3);
+            last = raw.size() == 3 || raw[3] == ' ';
+        } else {
+            last = raw.startsWith(code) && (raw.size() == 3 || raw[3] == ' ');
+        }
+        lines << QString::fromUtf8(raw);
+        if (last)
+            break;
+    }
+    m_inbox.remove(0, pos);
+    reply->code = code.toInt();
+    reply->lines = lines;
+    if (!reply->preliminary() && m_pending > 0)
+        --m_pending;
+    return true;
+}
+
+FtpClient::Reply FtpClient::command(const QString &line, const QString &shown)
+{
+    sendCommand(line, shown);
+    Reply r = readReply();
+    while (r.preliminary()) {
+        note(r);
+        r = readReply();
+    }
+    return r;
+}
+
+void FtpClient::note(const Reply &reply)
+{
+    emit progress(m_operation, FtpStatus::Running, reply.text() + kCrLf, m_bytes);
+    checkCancel();
+}
+
+// The final reply of a step: it closes the call's events as Done unless a
+// later step brings a newer one, in which case it is shown as Running.
+void FtpClient::hold(const Reply &reply)
+{
+    if (!m_held.lines.isEmpty())
+        emit progress(m_operation, FtpStatus::Running, m_held.text() + kCrLf, m_bytes);
+    m_held = reply;
+    checkCancel();
+}
+
+void FtpClient::refuse(const Reply &reply)
+{
+    throw AppError(reply.code, reply.text());
+}
+
+// Reads the replies still owed for an aborted call, and any reply the
+// server sent on its own, so that the next reply answers the next command.
+void FtpClient::settle()
+{
+    if (m_resync) {
+        for (;;) {
+            const Reply r = readReply();
+            note(r);
+            if (r.code == 200)
+                break;
+        }
+        m_resync = false;
+        m_pending = 0;
+    }
+    while (m_pending > 0)
+        note(readReply());
+    Reply r;
+    while (takeReply(&r))
+        note(r);
+}
+
+void FtpClient::waitFor(const std::function<bool()> &done)
+{
+    for (;;) {
+        checkCancel();
+        if (done())
+            return;
+        checkAlive();
+        pump();
+    }
+}
+
+// Runs the event loop until a socket has news, the time-out runs out, or
+// abort()/close() is called from a window handler.
+void FtpClient::pump()
+{
+    int wait = -1;
+    if (m_timeout > 0) {
+        const qint64 left = m_timeout - m_activity.elapsed();
+        if (left <= 0)
+            fail(FtpError::Timeout, QStringLiteral("The server did not answer in time"), true);
+        wait = int(left);
+    }
+    QEventLoop loop;
+    QEventLoop *outer = m_loop;
+    m_loop = &loop;
+    QTimer timer;
+    if (wait >= 0) {
+        timer.setSingleShot(true);
+        connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+        timer.start(wait + 1);
+    }
+    loop.exec();
+    m_loop = outer;
+}
+
+void FtpClient::checkCancel()
+{
+    if (m_cancel == Cancel::None)
+        return;
+    if (m_cancel == Cancel::Closed)
+        throw AppError(FtpError::Closed, QStringLiteral("Connection closed"));
+    // Aborted. Logging in or out cannot be stopped half-way: drop the connection.
+    if (m_state != FtpState::Connected) {
+        dropConnection();
+        setState(FtpState::Closed);
+    } else {
+        abortTransfer();
+    }
+    throw AppError(FtpError::Aborted, QStringLiteral("Operation aborted"));
+}
+
+void FtpClient::checkAlive()
+{
+    if (m_dropSeen || m_control->state() == QAbstractSocket::UnconnectedState)
+        fail(FtpError::ConnectionLost, QStringLiteral("The server closed the connection"), true);
+}
+
+void FtpClient::fail(long number, const QString &description, bool drop)
+{
+    if (drop) {
+        dropConnection();
+        setState(FtpState::Closed);
+    }
+    throw AppError(number, description);
+}
+
+void FtpClient::dropConnection()
+{
+    closeData();
+    m_inTransfer = false;
+    m_control->abort();
+    m_inbox.clear();
+    m_pending = 0;
+    m_resync = false;
+    m_serverType = -1;
+    m_currentFolder.clear();
+}
+
+void FtpClient::setState(int state)
+{
+    if (m_state == state)
+        return;
+    m_state = state;
+    emit stateChanged();
+}
+
+void FtpClient::onControlReadyRead()
+{
+    m_inbox += m_control->readAll();
+    onActivity();
+}
+
+void FtpClient::onControlDisconnected()
+{
+    if (m_control->isOpen())
+        m_inbox += m_control->readAll();
+    m_dropSeen = true;
+    wake();
+    if (!m_busy) {
+        // Between calls: tell the window, but not from inside the socket's signal.
+        QMetaObject::invokeMethod(this, [this] {
+            if (!m_busy && m_dropSeen && m_state != FtpState::Closed
+                && m_control->state() == QAbstractSocket::UnconnectedState) {
+                dropConnection();
+                setState(FtpState::Closed);
+            }
+        }, Qt::QueuedConnection);
+    }
+}
+
+void FtpClient::onActivity()
+{
+    m_activity.restart();
+    wake();
+}
+
+void FtpClient::wake()
+{
+    if (m_loop)
+        m_loop->quit();
+}
+
+// ------------------------------------------------------------ data connection
+
+void FtpClient::ensureType(int type)
+{
+    if (m_serverType == type)
+        return;
+    static const char letters[] = {'A', 'I', 'E'};
+    const Reply r = command(QStringLiteral("TYPE ") + QLatin1Char(letters[type]));
+    if (!r.positive())
+        refuse(r);
+    note(r);
+    m_serverType = type;
+}
+
+void FtpClient::wireData(QTcpSocket *socket)
+{
+    connect(socket, &QTcpSocket::readyRead, this, &FtpClient::onDataReadyRead);
+    connect(socket, &QTcpSocket::disconnected, this, &FtpClient::onDataReadyRead);
+    connect(socket, &QTcpSocket::connected, this, &FtpClient::onActivity);
+    connect(socket, &QTcpSocket::bytesWritten, this, &FtpClient::onActivity);
+    connect(socket, &QTcpSocket::errorOccurred, this, [this] { wake(); });
+}
+
+void FtpClient::onDataReadyRead()
+{
+    if (m_data && sender() == m_data && m_data->isOpen())
+        m_dataInbox += m_data->readAll();
+    onActivity();
+}
+
+void FtpClient::openData()
+{
+    closeData();
+    const QHostAddress server = Plain(m_control->peerAddress());
+    if (m_passive) {
+        int port = -1;
+        if (!m_epsvRefused) {
+            // 229 Entering Extended Passive Mode (|||port|)  (RFC 2428)
+            const Reply r = command(QStringLiteral("EPSV"));
+            note(r);
+            if (r.code == 229) {
+                const QString t = r.text();
+                const int open = t.indexOf(QLatin1Char('('));
+                const int close = t.indexOf(QLatin1Char(')'), open + 1);
+                if (open >= 0 && close > open + 1) {
+                    const QString inner = t.mid(open + 1, close - open - 1);
+                    const QStringList fields = inner.split(inner.at(0));
+                    bool ok = false;
+                    if (fields.size() == 5)
+                        port = fields[3].toInt(&ok);
+                    if (!ok || port < 1 || port > 65535)
+                        port = -1;
+                }
+            } else if (r.code >= 500) {
+                m_epsvRefused = true;
+            }
+        }
+        if (port < 0) {
+            // 227 Entering Passive Mode (h1,h2,h3,h4,p1,p2). The address is
+            // not used: the data connection goes to the server we talk to.
+            const Reply r = command(QStringLiteral("PASV"));
+            if (r.code != 227)
+                refuse(r);
+            static const QRegularExpression re(QStringLiteral("(\\d+),(\\d+),(\\d+),(\\d+),(\\d+),(\\d+)"));
+            const QRegularExpressionMatch m = re.match(r.text());
+            if (!m.hasMatch())
+                fail(FtpError::Protocol, QStringLiteral("Unexpected reply from the server: %1").arg(r.text()), false);
+            note(r);
+            port = m.captured(5).toInt() * 256 + m.captured(6).toInt();
+        }
+        m_data = new QTcpSocket(this);
+        wireData(m_data);
+        m_data->connectToHost(server, quint16(port));
+        waitFor([&] {
+            if (!m_data)
+                fail(FtpError::DataConnection, QStringLiteral("Cannot open the data connection"), false);
+            if (m_data->state() == QAbstractSocket::ConnectedState)
+                return true;
+            if (m_data->state() == QAbstractSocket::UnconnectedState)
+                fail(FtpError::DataConnection,
+                     QStringLiteral("Cannot open the data connection: %1").arg(m_data->errorString()), false);
+            return false;
+        });
+        return;
+    }
+
+    const QHostAddress local = Plain(m_control->localAddress());
+    m_listener = new QTcpServer(this);
+    connect(m_listener, &QTcpServer::newConnection, this, &FtpClient::wake);
+    if (!m_listener->listen(local, 0))
+        fail(FtpError::DataConnection,
+             QStringLiteral("Cannot open the data connection: %1").arg(m_listener->errorString()), false);
+    const int port = m_listener->serverPort();
+    const bool v6 = local.protocol() == QAbstractSocket::IPv6Protocol;
+    if (!m_eprtRefused || v6) {
+        // EPRT |1|132.235.1.2|6275|  (RFC 2428)
+        const Reply r = command(QStringLiteral("EPRT |%1|%2|%3|").arg(v6 ? 2 : 1).arg(local.toString()).arg(port));
+        if (r.positive()) {
+            note(r);
+            return;
+        }
+        if (r.code < 500 || v6)
+            refuse(r);
+        note(r);
+        m_eprtRefused = true;
+    }
+    const quint32 a = local.toIPv4Address();
+    const Reply r = command(QStringLiteral("PORT %1,%2,%3,%4,%5,%6")
+                                .arg((a >> 24) & 255).arg((a >> 16) & 255).arg((a >> 8) & 255).arg(a & 255)
+                                .arg(port / 256).arg(port % 256));
+    if (!r.positive())
+        refuse(r);
+    note(r);
+}
+
+// Active mode: takes the server's connection, and no one else's.
+void FtpClient::acceptData()
+{
+    while (!m_data && m_listener && m_listener->hasPendingConnections()) {
+        QTcpSocket *s = m_listener->nextPendingConnection();
+        if (Plain(s->peerAddress()) != Plain(m_control->peerAddress())) {
+            s->abort();
+            s->deleteLater();
+            continue;
+        }
+        s->setParent(this);
+        wireData(s);
+        m_data = s;
+        m_dataInbox += s->readAll();
+        m_listener->close();
+    }
+}
+
+void FtpClient::closeData()
+{
+    if (m_data) {
+        QTcpSocket *s = m_data;
+        m_data = nullptr;
+        s->disconnect(this);
+        s->abort();
+        delete s;
+    }
+    if (m_listener) {
+        QTcpServer *l = m_listener;
+        m_listener = nullptr;
+        l->disconnect(this);
+        l->close();
+        delete l;
+    }
+    m_dataInbox.clear();
+}
+
+// Stops the transfer in hand on the server (ABOR). Servers answer an ABOR
+// with one reply or two, and some never answer the transfer command itself,
+// so a NOOP follows: the next call reads everything up to its "200".
+void FtpClient::abortTransfer()
+{
+    closeData();
+    if (!m_inTransfer)
+        return;
+    m_inTransfer = false;
+    if (m_control->state() != QAbstractSocket::ConnectedState)
+        return;
+    m_control->write("ABOR\r\nNOOP\r\n");
+    m_resync = true;
+    emit progress(m_operation, FtpStatus::Running, QStringLiteral("ABOR") + kCrLf, m_bytes);
+    emit progress(m_operation, FtpStatus::Running, QStringLiteral("NOOP") + kCrLf, m_bytes);
+}
+
+FtpClient::Reply FtpClient::receive(const QString &command, const std::function<void()> &begin,
+                                    const std::function<void(const QByteArray &)> &sink)
+{
+    const bool counted = m_operation >= FtpOperation::GetFile && m_operation <= FtpOperation::PutFile;
+    sendCommand(command);
+    m_inTransfer = true;
+    bool begun = false;
+    bool connectedSeen = m_data != nullptr;
+    bool haveFinal = false;
+    Reply final;
+    for (;;) {
+        checkCancel();
+        Reply r;
+        while (!haveFinal && takeReply(&r)) {
+            if (r.preliminary()) {
+                if (!begun) {
+                    begin();
+                    begun = true;
+                }
+                note(r);
+                continue;
+            }
+            haveFinal = true;
+            final = r;
+            m_inTransfer = false;
+            if (!r.positive())
+                refuse(r);
+        }
+        acceptData();
+        if (m_data) {
+            connectedSeen = true;
+            if (m_data->isOpen())
+                m_dataInbox += m_data->readAll();
+        }
+        if (!m_dataInbox.isEmpty()) {
+            if (!begun) {
+                begin();
+                begun = true;
+            }
+            const QByteArray chunk = m_dataInbox;
+            m_dataInbox.clear();
+            m_bytes += chunk.size();
+            sink(chunk);
+            if (counted) {
+                emit progress(m_operation, FtpStatus::Running, QString(), m_bytes);
+                continue;   // checks cancel first, then looks for more
+            }
+        }
+        const bool dataDone = connectedSeen && (!m_data || m_data->state() == QAbstractSocket::UnconnectedState);
+        if (haveFinal && dataDone)
+            break;
+        checkAlive();
+        pump();
+    }
+    if (!begun)
+        begin();   // an empty file is still a file
+    closeData();
+    return final;
+}
+
+FtpClient::Reply FtpClient::send(const QString &command, QFile *source, bool ascii)
+{
+    sendCommand(command);
+    m_inTransfer = true;
+    bool started = false;
+    bool eof = false;
+    bool lastWasCr = false;
+    bool haveFinal = false;
+    Reply final;
+    for (;;) {
+        checkCancel();
+        Reply r;
+        while (!haveFinal && takeReply(&r)) {
+            if (r.preliminary()) {
+                started = true;
+                note(r);
+                continue;
+            }
+            haveFinal = true;
+            final = r;
+            m_inTransfer = false;
+            if (!r.positive())
+                refuse(r);
+        }
+        if (haveFinal) {
+            if (!eof)
+                fail(FtpError::DataConnection,
+                     QStringLiteral("The server ended the upload before the whole file was sent"), false);
+            break;
+        }
+        acceptData();
+        if (started && !eof && m_data && m_data->state() == QAbstractSocket::ConnectedState
+            && m_data->bytesToWrite() < kMaxQueued) {
+            while (!eof && m_data->bytesToWrite() < kMaxQueued) {
+                QByteArray chunk = source->read(kChunk);
+                if (chunk.isEmpty()) {
+                    if (source->error() != QFileDevice::NoError)
+                        fail(FtpError::LocalFile,
+                             QStringLiteral("Cannot read %1: %2").arg(source->fileName(), source->errorString()),
+                             false);
+                    eof = true;
+                    break;
+                }
+                m_bytes += chunk.size();
+                m_data->write(ascii ? ToNetworkText(chunk, &lastWasCr) : chunk);
+            }
+            if (eof)
+                m_data->disconnectFromHost();   // end of file for the server, once the rest is sent
+            emit progress(m_operation, FtpStatus::Running, QString(), m_bytes);
+            continue;
+        }
+        checkAlive();
+        pump();
+    }
+    closeData();
+    return final;
+}
+
+FtpClient::Reply FtpClient::readPwd()
+{
+    // 257 "/a ""quoted"" folder" is the current directory.
+    const Reply r = command(QStringLiteral("PWD"));
+    if (r.code != 257)
+        refuse(r);
+    const QString t = r.lines.first().mid(4);
+    QString path;
+    const int q = t.indexOf(QLatin1Char('"'));
+    if (q >= 0) {
+        for (int i = q + 1; i < t.size(); ++i) {
+            if (t[i] == QLatin1Char('"')) {
+                if (i + 1 < t.size() && t[i + 1] == QLatin1Char('"')) {
+                    path += QLatin1Char('"');
+                    ++i;
+                    continue;
+                }
+                break;
+            }
+            path += t[i];
+        }
+    } else {
+        path = t.section(QLatin1Char(' '), 0, 0);
+    }
+    m_currentFolder = path;
+    return r;
+}
+
+void FtpClient::changeFolder(const QString &folder)
+{
+    const Reply r = command(QStringLiteral("CWD ") + folder);
+    if (!r.positive())
+        refuse(r);
+    note(r);
+    hold(readPwd());
+}
+
+FtpClient::Reply FtpClient::listHere(FtpListing *out)
+{
+    ensureType(0);
+    openData();
+    QByteArray raw;
+    const Reply r = receive(QStringLiteral("LIST"), [] {}, [&](const QByteArray &chunk) { raw += chunk; });
+    *out = ParseFtpListing(QString::fromUtf8(raw));
+    return r;
+}
+
+void FtpClient::getOne(const QString &remotePath, const QString &localPath, qint64 offset)
+{
+    const bool ascii = m_transferType == 0;
+    ensureType(m_transferType);
+    openData();
+    if (offset > 0) {
+        const Reply r = command(QStringLiteral("REST %1").arg(offset));
+        if (r.code != 350)
+            refuse(r);
+        note(r);
+    }
+    // The local file is only touched once the server has agreed to send.
+    QFile file(localPath);
+    bool pendingCr = false;
+    auto begin = [&] {
+        const QIODevice::OpenMode mode = offset > 0 ? QIODevice::ReadWrite : QIODevice::WriteOnly | QIODevice::Truncate;
+        if (!file.open(mode) || (offset > 0 && (!file.resize(offset) || !file.seek(offset))))
+            fail(FtpError::LocalFile, QStringLiteral("Cannot write %1: %2").arg(localPath, file.errorString()), false);
+    };
+    auto sink = [&](const QByteArray &chunk) {
+        const QByteArray out = ascii ? FromNetworkText(chunk, &pendingCr) : chunk;
+        if (file.write(out) != out.size())
+            fail(FtpError::LocalFile, QStringLiteral("Cannot write %1: %2").arg(localPath, file.errorString()), false);
+    };
+    hold(receive(QStringLiteral("RETR ") + remotePath, begin, sink));
+    if (pendingCr)
+        file.write("\r");
+    if (!file.flush() || file.error() != QFileDevice::NoError)
+        fail(FtpError::LocalFile, QStringLiteral("Cannot write %1: %2").arg(localPath, file.errorString()), false);
+    file.close();
+}
+
+void FtpClient::putOne(const QString &remotePath, const QString &localPath, qint64 offset, bool resume)
+{
+    QFile file(localPath);
+    if (!file.open(QIODevice::ReadOnly))
+        fail(FtpError::LocalFile, QStringLiteral("Cannot read %1: %2").arg(localPath, file.errorString()), false);
+    ensureType(m_transferType);
+    openData();
+    QString verb = QStringLiteral("STOR ");
+    if (resume) {
+        bool restarted = false;
+        if (m_restartSupported) {
+            const Reply r = command(QStringLiteral("REST %1").arg(offset));
+            note(r);
+            restarted = r.code == 350;
+        }
+        // Without REST the server appends to what it has, which is the
+        // same when its file is `offset` bytes long.
+        if (!restarted)
+            verb = QStringLiteral("APPE ");
+        if (!file.seek(offset))
+            fail(FtpError::LocalFile, QStringLiteral("Cannot read %1: %2").arg(localPath, file.errorString()), false);
+    }
+    hold(send(verb + remotePath, &file, m_transferType == 0));
+}
+
+void FtpClient::getTree(const QString &folder, const QString &localFolder, const QString &pattern)
+{
+    changeFolder(folder);
+    const QString here = m_currentFolder;
+    FtpListing listing;
+    hold(listHere(&listing));
+    if (listing.style == FtpListingStyle::Unknown)
+        fail(FtpError::Protocol,
+             QStringLiteral("The listing of %1 could not be read:\r\n%2").arg(here, listing.failedText()), false);
+    const QDir local(localFolder);
+    QStringList folders;
+    for (const FtpEntry &e : listing.entries) {
+        if (!MatchesPattern(e.name, pattern))
+            continue;
+        if (e.type == QLatin1String("d")) {
+            folders << e.name;
+            continue;
+        }
+        if (e.type.compare(QLatin1String("l"), Qt::CaseInsensitive) == 0)
+            continue;   // links are not followed
+        m_bytes = 0;
+        getOne(e.name, local.filePath(e.name), 0);
+    }
+    for (const QString &name : folders) {
+        if (!local.exists(name) && !local.mkdir(name))
+            fail(FtpError::LocalFile, QStringLiteral("Cannot create the folder %1").arg(local.filePath(name)), false);
+        getTree(JoinRemote(here, name), local.filePath(name), QStringLiteral("*"));
+    }
+}
+
+void FtpClient::putTree(const QString &localFolder, const QString &remoteFolder, const QString &pattern)
+{
+    const QDir dir(localFolder);
+    const QStringList filters = pattern == QLatin1String("*") ? QStringList() : QStringList{pattern};
+    const QFileInfoList files = dir.entryInfoList(filters, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QFileInfo &fi : files) {
+        const QString target = JoinRemote(remoteFolder, fi.fileName());
+        CheckArgument(target);
+        m_bytes = 0;
+        putOne(target, fi.filePath(), 0, false);
+    }
+    const QFileInfoList folders = dir.entryInfoList(filters, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QFileInfo &fi : folders) {
+        if (fi.isSymLink())
+            continue;   // a link to a folder could lead round in circles
+        const QString target = JoinRemote(remoteFolder, fi.fileName());
+        CheckArgument(target);
+        // Refused when it exists already; a folder that truly could not be
+        // made makes the first upload into it fail.
+        hold(command(QStringLiteral("MKD ") + target));
+        putTree(fi.filePath(), target, QStringLiteral("*"));
+    }
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+// One entry of a folder listing as the server gave it.
+struct FtpEntry {
+    QString name;        // for a link "name -> target", just "name"
+    QString type;        // "d" folder, "l" link, anything else a file ("-", "<b>", ...)
+    int permission = 0;  // Unix mode written in octal digits (rwxr-xr-x gives 755); 0 for DOS lines
+    qint64 size = 0;     // bytes; 0 for folders of a DOS listing
+    QString date;        // as listed ("Jan 15 12:30", "Mar  3  2021", "01-15-23  10:30AM")
+};
+
+// Format of a listing.
+namespace FtpListingStyle {
+enum : int {
+    Unix = 0,
+    Dos = 1,
+    Unknown = 2,   // at least one line was neither; those lines are in failedLines
+};
+}
+
+// Result of a LIST.
+struct FtpListing {
+    int style = FtpListingStyle::Unix;
+    QStringList failedLines;     // the lines that were not understood, as received
+    QVector<FtpEntry> entries;   // in the server's order, without ".", ".." and unsafe names
+
+    // The failed lines as one text, one line after the other (CR LF between).
+    QString failedText() const { return failedLines.join(QStringLiteral("\r\n")); }
+};
+
+// Parses the text of a LIST reply (lines ended by LF or CR LF). Unix ("ls -l")
+// and DOS/IIS lines are understood; "total N" lines, blank lines and the
+// entries "." and ".." are skipped. Entries whose name could escape the local
+// folder they are copied into are dropped (see IsSafeFtpName).
+FtpListing ParseFtpListing(const QString &text);
+
+// A name from a listing that may be used as one local file name: not empty,
+// not "." or "..", and holding no "/", no "\" and no control character.
+bool IsSafeFtpName(const QString &name);

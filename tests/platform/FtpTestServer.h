@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+// The pyftpdlib server of tests/platform/ftp_server.py on 127.0.0.1, on a
+// free port, serving a temporary folder. Stopped when destroyed.
+class FtpTestServer
+{
+public:
+    explicit FtpTestServer(const QStringList &options = {}, const QString &script = QString())
+    {
+        const QString path = script.isEmpty() ? QStringLiteral(TALVORINE_SOURCE_DIR "/tests/platform/ftp_server.py")
+                                              : script;
+        m_process.setProgram(QStringLiteral("/usr/bin/python3"));
+        m_process.setArguments(QStringList{path, QStringLiteral("--root"), m_root.path(),
+                                           QStringLiteral("--port"), QStringLiteral("0")}
+                               + options);
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start();
+        if (!m_process.waitForStarted(10000))
+            return;
+        while (!m_process.canReadLine() && m_process.waitForReadyRead(10000)) {
+        }
+        const QByteArray line = m_process.readLine().trimmed();
+        if (line.startsWith("PORT "))
+            m_port = line.mid(5).toInt();
+    }
+
+    ~FtpTestServer()
+    {
+        if (m_process.state() == QProcess::NotRunning)
+            return;
+        m_process.closeWriteChannel();   // the server ends with its input
+        if (!m_process.waitForFinished(5000)) {
+            m_process.kill();
+            m_process.waitForFinished(5000);
+        }
+    }
+
+    bool ok() const { return m_port > 0; }
+    int port() const { return m_port; }
+    QString root() const { return m_root.path(); }
+    QString path(const QString &relative) const { return QDir(m_root.path()).filePath(relative); }
+
+    // The server keeps its connections but answers no command any more.
+    void mute()
+    {
+        m_process.write("mute\n");
+        m_process.waitForBytesWritten(5000);
+    }
+
+    void kill()
+    {
+        m_process.kill();
+        m_process.waitForFinished(5000);
+    }
+
+private:
+    QTemporaryDir m_root;
+    QProcess m_process;
+    int m_port = 0;
+};

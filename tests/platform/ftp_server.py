@@ -1,0 +1,95 @@
+#!/usr/bin/python3
+"""FTP server for the tests and the benchmark (Debian's python3-pyftpdlib).
+
+Serves --root on 127.0.0.1, on --port (0: a free port), and prints
+"PORT <n>" once it listens. Users:
+  user / secret            full rights on the root
+  acct / secret + ACCT     the same, but the server asks for the account "billing"
+Lines on standard input: "mute" makes the server stop answering commands,
+"unmute" undoes it. The server ends when its standard input closes, so it
+never outlives the test that started it.
+"""
+import argparse
+import logging
+import os
+import sys
+import threading
+
+from pyftpdlib.authorizers import DummyAuthorizer
+from pyftpdlib.handlers import FTPHandler, ThrottledDTPHandler
+from pyftpdlib.servers import FTPServer
+
+muted = threading.Event()
+
+
+class Handler(FTPHandler):
+    auth_failed_timeout = 0.05
+    proto_cmds = FTPHandler.proto_cmds.copy()
+    proto_cmds['ACCT'] = dict(perm=None, auth=False, arg=True,
+                              help='Syntax: ACCT <SP> account-information.')
+    _account_password = None
+
+    def pre_process_command(self, line, cmd, arg):
+        if muted.is_set():
+            return  # no answer at all
+        FTPHandler.pre_process_command(self, line, cmd, arg)
+
+    def ftp_PASS(self, line):
+        if self.username == 'acct' and self._account_password is None:
+            self._account_password = line
+            self.respond('332 Need account for login.')
+            return
+        FTPHandler.ftp_PASS(self, line)
+
+    def ftp_ACCT(self, line):
+        if self.username == 'acct' and self._account_password is not None and line == 'billing':
+            FTPHandler.ftp_PASS(self, self._account_password)
+        else:
+            self.respond('530 Unknown account.')
+
+
+def watch_stdin():
+    for line in sys.stdin:
+        word = line.strip()
+        if word == 'mute':
+            muted.set()
+        elif word == 'unmute':
+            muted.clear()
+    os._exit(0)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument('--root', required=True)
+    parser.add_argument('--port', type=int, default=0)
+    parser.add_argument('--rate', type=int, default=0,
+                        help='bytes per second of each data connection (0: no limit)')
+    parser.add_argument('--disable', default='',
+                        help='commands the server does not know, comma-separated (EPSV,EPRT,REST...)')
+    args = parser.parse_args()
+
+    logging.basicConfig(level=logging.CRITICAL)
+
+    authorizer = DummyAuthorizer()
+    authorizer.add_user('user', 'secret', args.root, perm='elradfmwMT')
+    authorizer.add_user('acct', 'secret', args.root, perm='elradfmwMT')
+
+    handler = Handler
+    handler.authorizer = authorizer
+    for name in filter(None, args.disable.upper().split(',')):
+        handler.proto_cmds.pop(name, None)
+    if args.rate > 0:
+        dtp = ThrottledDTPHandler
+        dtp.read_limit = args.rate
+        dtp.write_limit = args.rate
+        handler.dtp_handler = dtp
+
+    server = FTPServer(('127.0.0.1', args.port), handler)
+    server.max_cons = 256
+    print('PORT %d' % server.address[1], flush=True)
+    threading.Thread(target=watch_stdin, daemon=True).start()
+    server.serve_forever(handle_exit=False)
+
+
+if __name__ == '__main__':
+    main()

@@ -1,0 +1,149 @@
+#include "platform/FtpListing.h"
+#include "support/TestEnv.h"
+
+#include <QtTest>
+
+// Entries written as "name|type|permission|size|date", separated by "\n".
+static QString Describe(const FtpListing &listing)
+{
+    QStringList out;
+    for (const FtpEntry &e : listing.entries)
+        out << QStringLiteral("%1|%2|%3|%4|%5").arg(e.name, e.type).arg(e.permission).arg(e.size).arg(e.date);
+    return out.join(QLatin1Char('\n'));
+}
+
+class TestFtpListing : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void parse_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("style");
+        QTest::addColumn<QString>("entries");
+        QTest::addColumn<QStringList>("failed");
+
+        // Unix ("ls -l") lines as servers send them.
+        QTest::newRow("pyftpdlib file")
+            << "-rw-r--r--   1 user     user          100 Nov 24 10:51 a.txt\r\n"
+            << 0 << "a.txt|-|644|100|Nov 24 10:51" << QStringList();
+        QTest::newRow("folder with year")
+            << "drwxr-xr-x   2 owner    group        4096 Mar  3  2021 images\r\n"
+            << 0 << "images|d|755|4096|Mar  3  2021" << QStringList();
+        QTest::newRow("link keeps its name only")
+            << "lrwxrwxrwx   1 owner    group          11 Feb 01 09:00 current -> releases/v2\r\n"
+            << 0 << "current|l|777|11|Feb 01 09:00" << QStringList();
+        QTest::newRow("set-user-id and sticky bits")
+            << "-rwsr-xr-x 1 root root 54256 Mar 27  2019 passwd\n"
+               "drwxrwxrwt 10 root root 4096 Dec 31 23:59 tmp\n"
+               "-rwxr-Sr-T 1 root root 1 Jan 01 00:00 odd\n"
+            << 0
+            << "passwd|-|4755|54256|Mar 27  2019\ntmp|d|1777|4096|Dec 31 23:59\nodd|-|3744|1|Jan 01 00:00"
+            << QStringList();
+        QTest::newRow("blanks inside a name, no group, big size")
+            << "-rw-r--r-- 1 u g 10 Jan 01 2020 my file.txt\n"
+               "-rw-r--r-- 1 ftp 512 Apr 10 10:10 nogroup.txt\n"
+               "-rw-r--r-- 1 u g 5000000000 Jan 01 2020 big.iso\n"
+            << 0
+            << "my file.txt|-|644|10|Jan 01 2020\nnogroup.txt|-|644|512|Apr 10 10:10\nbig.iso|-|644|5000000000|Jan 01 2020"
+            << QStringList();
+        QTest::newRow("vsftpd with numeric owners")
+            << "drwxr-xr-x    3 1000     1000         4096 Sep 12 08:15 public_html\r\n"
+            << 0 << "public_html|d|755|4096|Sep 12 08:15" << QStringList();
+        QTest::newRow("total line, . and .. skipped")
+            << "total 12\r\n"
+               "drwxr-xr-x 4 u g 4096 Jan 01 12:00 .\r\n"
+               "drwxr-xr-x 9 u g 4096 Jan 01 12:00 ..\r\n"
+               "-rw-r--r-- 1 u g 7 Jan 01 12:00 x\r\n"
+            << 0 << "x|-|644|7|Jan 01 12:00" << QStringList();
+        QTest::newRow("empty listing") << QString() << 0 << QString() << QStringList();
+        QTest::newRow("only a total") << "total 0\r\n" << 0 << QString() << QStringList();
+
+        // Names that would lead outside the local folder never come out.
+        QTest::newRow("hostile names dropped")
+            << "-rw-r--r-- 1 u g 10 Jan 01 12:00 ../../etc/passwd\n"
+               "-rw-r--r-- 1 u g 10 Jan 01 12:00 /etc/shadow\n"
+               "-rw-r--r-- 1 u g 10 Jan 01 12:00 a\\b\n"
+               "drwxr-xr-x 1 u g 10 Jan 01 12:00 sub/dir\n"
+               "-rw-r--r-- 1 u g 10 Jan 01 12:00 bell\x07name\n"
+               "-rw-r--r-- 1 u g 10 Jan 01 12:00 esc\x1b[31m\n"
+               "lrwxrwxrwx 1 u g 10 Jan 01 12:00 .. -> /\n"
+               "-rw-r--r-- 1 u g 10 Jan 01 12:00 fine.txt\n"
+            << 0 << "fine.txt|-|644|10|Jan 01 12:00" << QStringList();
+
+        // DOS / IIS lines.
+        QTest::newRow("dos folder and files")
+            << "01-15-23  10:30AM       <DIR>          images\r\n"
+               "01-15-2023  02:05PM            123456 index.htm\r\n"
+               "12-31-99  23:59                    0 empty file.txt\r\n"
+            << 1
+            << "images|d|0|0|01-15-23  10:30AM\nindex.htm|-|0|123456|01-15-2023  02:05PM\n"
+               "empty file.txt|-|0|0|12-31-99  23:59"
+            << QStringList();
+        QTest::newRow("dos hostile names dropped")
+            << "01-15-23  10:30AM       <DIR>          ..\r\n"
+               "01-15-23  10:30AM                 12 ..\\boot.ini\r\n"
+               "01-15-23  10:30AM                 12 ok.txt\r\n"
+            << 1 << "ok.txt|-|0|12|01-15-23  10:30AM" << QStringList();
+
+        // Anything else: style 2, the lines kept as they came.
+        QTest::newRow("EPLF")
+            << "+i8388621.29609,m824255902,/,\tdev\r\n+i8388621.44468,m839956783,r,s10376,\tRFCEPLF\r\n"
+            << 2 << QString()
+            << QStringList{"+i8388621.29609,m824255902,/,\tdev", "+i8388621.44468,m839956783,r,s10376,\tRFCEPLF"};
+        QTest::newRow("MLSD facts")
+            << "type=file;size=12;modify=20230115103000; a.txt\r\n"
+            << 2 << QString() << QStringList{"type=file;size=12;modify=20230115103000; a.txt"};
+        QTest::newRow("one odd line among good ones")
+            << "-rw-r--r-- 1 u g 7 Jan 01 12:00 x\r\n"
+               "Listing truncated by the server\r\n"
+            << 2 << "x|-|644|7|Jan 01 12:00" << QStringList{"Listing truncated by the server"};
+        QTest::newRow("bad mode letters")
+            << "-rw-r--r-Q 1 u g 7 Jan 01 12:00 x\r\n"
+            << 2 << QString() << QStringList{"-rw-r--r-Q 1 u g 7 Jan 01 12:00 x"};
+    }
+
+    void parse()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, style);
+        QFETCH(QString, entries);
+        QFETCH(QStringList, failed);
+        TestEnv env(TestEnv::EmptyProgramFolder);
+        const FtpListing listing = ParseFtpListing(text);
+        QCOMPARE(Describe(listing), entries);
+        QCOMPARE(listing.failedLines, failed);
+        QCOMPARE(listing.style, style);
+        QCOMPARE(listing.failedText(), failed.join(QStringLiteral("\r\n")));
+    }
+
+    void safeNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("safe");
+        QTest::newRow("plain") << "index.htm" << true;
+        QTest::newRow("blank inside") << "my page.htm" << true;
+        QTest::newRow("accents") << QStringLiteral("été.jpg") << true;
+        QTest::newRow("dots inside") << "a..b" << true;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("dot") << "." << false;
+        QTest::newRow("dot dot") << ".." << false;
+        QTest::newRow("slash") << "a/b" << false;
+        QTest::newRow("backslash") << "a\\b" << false;
+        QTest::newRow("newline") << "a\nb" << false;
+        QTest::newRow("delete char") << "a\x7f" << false;
+        QTest::newRow("C1 control") << QStringLiteral("a\u0085b") << false;
+    }
+
+    void safeNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, safe);
+        TestEnv env(TestEnv::EmptyProgramFolder);
+        QCOMPARE(IsSafeFtpName(name), safe);
+    }
+};
+
+QTEST_APPLESS_MAIN(TestFtpListing)
+#include "tst_ftplisting.moc"
