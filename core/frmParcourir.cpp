@@ -4,10 +4,10 @@
 #include "core/Parcourir.h"
 #include "core/Traduction.h"
 #include "core/frmTrad.h"
+#include "platform/FolderList.h"
+#include "platform/VolumeList.h"
 
 #include <QApplication>
-#include <QComboBox>
-#include <QDir>
 #include <QGridLayout>
 #include <QImageReader>
 #include <QLabel>
@@ -37,9 +37,9 @@ frmParcourir::frmParcourir(QWidget *parent) : QDialog(parent)
     SkinLabel1 = label("SkinLabel1", "Drive:", "1");
     SkinLabel2 = label("SkinLabel2", "Folder:", "2");
     SkinLabel3 = label("SkinLabel3", "File:", "3");
-    Drive1 = new QComboBox(this);
+    Drive1 = new VolumeList(this);
     Drive1->setObjectName(QStringLiteral("Drive1"));
-    Dir1 = new QListWidget(this);
+    Dir1 = new FolderList(this);
     Dir1->setObjectName(QStringLiteral("Dir1"));
     File1 = new QListWidget(this);
     File1->setObjectName(QStringLiteral("File1"));
@@ -72,19 +72,14 @@ frmParcourir::frmParcourir(QWidget *parent) : QDialog(parent)
     grid->setColumnMinimumWidth(0, 3000 / 15);
     grid->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(Drive1, &QComboBox::currentIndexChanged, this, [this] { Drive1_Change(); });
-    // Queued: the list is rebuilt, which must not happen under its own signal.
-    connect(Dir1, &QListWidget::itemActivated, this, [this](QListWidgetItem *item) {
-        const QString path = item->data(Qt::UserRole).toString();
-        QMetaObject::invokeMethod(this, [this, path] { setDirPath(path); }, Qt::QueuedConnection);
-    });
+    connect(Drive1, &VolumeList::driveChanged, this, &frmParcourir::Drive1_Change);
+    connect(Dir1, &FolderList::pathChanged, this, &frmParcourir::Dir1_Change);
     connect(File1, &QListWidget::itemClicked, this, &frmParcourir::File1_Click);
     connect(cmdValider, &QPushButton::clicked, this, &frmParcourir::cmdValider_Click);
     connect(cmdFermer, &QPushButton::clicked, this, &frmParcourir::reject);
 
     // Load.
     TraduireFenetre(this);
-    remplirVolumes();
     setDirPath(DossierInitial(sCheminImage));
 
     adjustSize();
@@ -92,48 +87,32 @@ frmParcourir::frmParcourir(QWidget *parent) : QDialog(parent)
         move(screen->availableGeometry().center() - rect().center());
 }
 
-void frmParcourir::remplirVolumes()
+QString frmParcourir::DirPath() const
 {
-    const QSignalBlocker block(Drive1);
-    Drive1->clear();
-    Drive1->addItems(ListeVolumes());
+    return Dir1->path();
 }
 
 void frmParcourir::setDirPath(const QString &path)
 {
-    if (path.isEmpty() || !QDir(path).exists())
-        return;
-    m_dirPath = QDir::cleanPath(QDir(path).absolutePath());
-    // The volume list follows the folder without moving it.
-    {
-        const QSignalBlocker block(Drive1);
-        const QString volume = VolumeDe(m_dirPath);
-        int index = Drive1->findText(volume);
-        if (index < 0) {
-            Drive1->addItem(volume);
-            index = Drive1->count() - 1;
-        }
-        Drive1->setCurrentIndex(index);
-    }
-    Dir1->clear();
-    for (const EntreeDossier &e : ListeDossiers(m_dirPath)) {
-        auto *item = new QListWidgetItem(QString(e.niveau * 2, QLatin1Char(' ')) + e.nom, Dir1);
-        item->setData(Qt::UserRole, e.chemin);
-        if (e.ouvert && e.chemin == m_dirPath)
-            Dir1->setCurrentItem(item);
-    }
-    Dir1_Change();
+    // A folder (or drive) that cannot be read is passed over quietly: the
+    // lists stay where they were.
+    if (Dir1->setPath(path))
+        Dir1_Change();
+    else
+        Drive1->setDriveOf(Dir1->path());
 }
 
-void frmParcourir::Drive1_Change()
+void frmParcourir::Drive1_Change(const QString &root)
 {
-    setDirPath(Drive1->currentText());
+    setDirPath(root);
 }
 
 void frmParcourir::Dir1_Change()
 {
+    // The drive list follows the folder without moving it.
+    Drive1->setDriveOf(Dir1->path());
     File1->clear();
-    File1->addItems(ListeFichiers(m_dirPath));
+    File1->addItems(ListeFichiers(Dir1->path()));
     // A new list has no chosen file: nothing to apply until one is clicked.
     cmdValider->setEnabled(false);
 }
@@ -143,7 +122,7 @@ void frmParcourir::File1_Click(QListWidgetItem *item)
     if (!item)
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    QImageReader reader(CheminFichier(m_dirPath, item->text()));
+    QImageReader reader(CheminFichier(Dir1->path(), item->text()));
     reader.setAutoTransform(true);
     const QImage image = reader.read();
     if (!image.isNull()) {
@@ -159,7 +138,7 @@ void frmParcourir::cmdValider_Click()
     const QListWidgetItem *item = File1->currentItem();
     if (!item)
         return;
-    sCheminImage = CheminFichier(m_dirPath, item->text());
+    sCheminImage = CheminFichier(Dir1->path(), item->text());
     accept();
 }
 

@@ -2,18 +2,19 @@
 
 #include <QDialog>
 
-class QComboBox;
+class FolderList;
 class QLabel;
 class QListWidget;
 class QListWidgetItem;
 class QMouseEvent;
 class QPushButton;
+class VolumeList;
 
 // Chooses a picture file: volume, folder and file lists on the left, a
 // preview on the right. Apply leaves the file's full path in sCheminImage
 // and closes; Close leaves sCheminImage as it was. Nothing fails aloud: a
-// folder that cannot be read lists nothing, a file that is not a picture
-// keeps the previous preview.
+// drive or folder that cannot be read leaves the lists where they were, a
+// file that is not a picture keeps the previous preview.
 class frmParcourir : public QDialog
 {
     Q_OBJECT
@@ -24,26 +25,24 @@ public:
     QLabel *SkinLabel1 = nullptr;
     QLabel *SkinLabel2 = nullptr;
     QLabel *SkinLabel3 = nullptr;
-    QComboBox *Drive1 = nullptr;
-    QListWidget *Dir1 = nullptr;     // entries hold their folder's path (Qt::UserRole)
+    VolumeList *Drive1 = nullptr;
+    FolderList *Dir1 = nullptr;
     QListWidget *File1 = nullptr;
     QLabel *Picture1 = nullptr;
     QPushButton *cmdValider = nullptr;
     QPushButton *cmdFermer = nullptr;
 
-    // The folder list's folder; setting it lists that folder and its files.
-    QString DirPath() const { return m_dirPath; }
+    // The folder list's folder; setting it lists that folder and its files
+    // (a folder that cannot be read is passed over).
+    QString DirPath() const;
     void setDirPath(const QString &path);
 
 protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    void Drive1_Change();
+    void Drive1_Change(const QString &root);
     void Dir1_Change();
     void File1_Click(QListWidgetItem *item);
     void cmdValider_Click();
-    void remplirVolumes();
-
-    QString m_dirPath;
 };

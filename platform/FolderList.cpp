@@ -1,7 +1,7 @@
 #include "FolderList.h"
 
-#include <QDir>
-#include <QFileInfo>
+#include "platform/FolderLists.h"
+
 #include <QStyle>
 
 FolderList::FolderList(QWidget *parent)
@@ -24,10 +24,10 @@ QString FolderList::entryPath(const QListWidgetItem *item)
 
 bool FolderList::setPath(const QString &folder)
 {
-    const QFileInfo fi(folder);
-    if (folder.isEmpty() || !fi.isDir() || !fi.isReadable() || !fi.isExecutable())
+    const QString path = OpenableFolder(folder);
+    if (path.isEmpty())
         return false;
-    m_path = QDir::cleanPath(fi.absoluteFilePath());
+    m_path = path;
     fill();
     return true;
 }
@@ -37,27 +37,13 @@ void FolderList::fill()
     clear();
     const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
     const QIcon closed = style()->standardIcon(QStyle::SP_DirClosedIcon);
-
-    // The folders from the root down to the current one.
-    QStringList chain;
-    QDir d(m_path);
-    chain.prepend(d.absolutePath());
-    while (d.cdUp())
-        chain.prepend(d.absolutePath());
-    int depth = 0;
     QListWidgetItem *current = nullptr;
-    for (const QString &p : chain) {
-        const QString name = depth == 0 ? p : QDir(p).dirName();
-        auto *item = new QListWidgetItem(open, QString(depth * 2, QLatin1Char(' ')) + name, this);
-        item->setData(Qt::UserRole, p);
-        current = item;
-        ++depth;
-    }
-    const QFileInfoList subs = QDir(m_path).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot,
-                                                          QDir::Name | QDir::IgnoreCase);
-    for (const QFileInfo &s : subs) {
-        auto *item = new QListWidgetItem(closed, QString(depth * 2, QLatin1Char(' ')) + s.fileName(), this);
-        item->setData(Qt::UserRole, QDir::cleanPath(s.absoluteFilePath()));
+    for (const FolderEntry &e : FolderEntries(m_path)) {
+        auto *item = new QListWidgetItem(e.open ? open : closed,
+                                         QString(e.level * 2, QLatin1Char(' ')) + e.name, this);
+        item->setData(Qt::UserRole, e.path);
+        if (e.open)
+            current = item;
     }
     if (current)
         setCurrentItem(current);

@@ -5,7 +5,7 @@
 // Folder list of the folder dialogs: the current folder with the folders above
 // it (indented, from the root down) and the folders it holds. A double click
 // (or Enter) on an entry makes it the current folder; a single click only
-// selects it.
+// selects it. The entries come from FolderEntries (FolderLists.h).
 class FolderList : public QListWidget
 {
     Q_OBJECT

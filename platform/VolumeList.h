@@ -3,7 +3,8 @@
 #include <QComboBox>
 
 // Drive list of the folder dialogs: the mounted volumes of the machine, each
-// shown by its root folder (and its name when it has one).
+// shown by its root folder (and its name when it has one). The list comes
+// from MountedVolumes (FolderLists.h).
 class VolumeList : public QComboBox
 {
     Q_OBJECT
@@ -18,6 +19,7 @@ public:
     void setDriveOf(const QString &folder);
 
 signals:
-    // The user chose another volume; root is its root folder.
+    // Another volume was chosen, by the user or with setCurrentIndex; root is
+    // its root folder.
     void driveChanged(const QString &root);
 };

@@ -205,8 +205,8 @@ private slots:
         QVERIFY(w.Drive1->count() > 0);
         const int racine = w.Drive1->findData(QDir::rootPath());
         QVERIFY(racine >= 0);
+        w.Drive1->setCurrentIndex(-1);
         w.Drive1->setCurrentIndex(racine);
-        emit w.Drive1->activated(racine);
         QCOMPARE(w.Dir1->path(), QDir::rootPath());
         QCOMPARE(sCheminBase, QStringLiteral("/talvorine.db"));
     }

@@ -1,16 +1,18 @@
 #include "core/Globales.h"
 #include "core/Parcourir.h"
 #include "core/frmParcourir.h"
+#include "platform/FolderList.h"
 #include "platform/Modal.h"
+#include "platform/VolumeList.h"
 #include "support/TestEnv.h"
 
-#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QStorageInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -77,18 +79,9 @@ private slots:
     {
         Pictures p;
         QCOMPARE(ListeFichiers(p.path()), (QStringList{QStringLiteral("A notes.txt"), QStringLiteral("b rouge.png")}));
-        const QList<EntreeDossier> dirs = ListeDossiers(p.path());
-        QVERIFY(!dirs.isEmpty());
-        QCOMPARE(dirs.first().chemin, QStringLiteral("/"));
-        QCOMPARE(dirs.first().niveau, 0);
-        QCOMPARE(dirs.last().nom, QStringLiteral("sous"));
-        QVERIFY(!dirs.last().ouvert);
-        QCOMPARE(dirs.at(dirs.size() - 2).chemin, p.path());
-        QCOMPARE(dirs.last().niveau, dirs.at(dirs.size() - 2).niveau + 1);
         QCOMPARE(DossierInitial(p.dir.filePath(QStringLiteral("b rouge.png"))), p.path());
         QVERIFY(QDir(DossierInitial(QStringLiteral("/nowhere/at/all.png"))).exists());
         QCOMPARE(CheminFichier(p.path(), QStringLiteral("x.png")), p.path() + QStringLiteral("/x.png"));
-        QCOMPARE(ListeVolumes().first(), QStringLiteral("/"));
     }
 
     void opensTranslatedOnTheLastFile()
@@ -109,7 +102,7 @@ private slots:
         QCOMPARE(w.DirPath(), p.path());
         QCOMPARE(w.Dir1->currentItem()->data(Qt::UserRole).toString(), p.path());
         QCOMPARE(texts(w.File1), (QStringList{QStringLiteral("A notes.txt"), QStringLiteral("b rouge.png")}));
-        QCOMPARE(w.Drive1->currentText(), VolumeDe(p.path()));
+        QCOMPARE(w.Drive1->drive(), QDir::cleanPath(QStorageInfo(p.path()).rootPath()));
         QVERIFY(!w.cmdValider->isEnabled());
     }
 
@@ -199,7 +192,7 @@ private slots:
         Pictures p;
         sCheminImage = p.dir.filePath(QStringLiteral("b rouge.png"));
         frmParcourir w;
-        const int root = w.Drive1->findText(QStringLiteral("/"));
+        const int root = w.Drive1->findData(QStringLiteral("/"));
         QVERIFY(root >= 0);
         w.Drive1->setCurrentIndex(-1);
         w.Drive1->setCurrentIndex(root);
