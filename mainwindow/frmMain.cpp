@@ -1,26 +1,400 @@
 #include "frmMain.h"
 
+#include "core/Globales.h"
+#include "core/Langue.h"
+#include "core/Routines.h"
+#include "core/Traduction.h"
+#include "core/frmAbout.h"
 #include "core/frmEnd.h"
+#include "core/frmPW.h"
+#include "core/frmPays.h"
+#include "core/frmTrad.h"
+#include "mainwindow/InfoBoutique.h"
+#include "mainwindow/frmInfo.h"
+#include "platform/AppError.h"
+#include "platform/ButtonBar.h"
+#include "platform/Modal.h"
+#include "platform/PrinterDocument.h"
+#include "platform/ProgramEnd.h"
+#include "platform/ProgramFolder.h"
+#include "platform/RegionalSettings.h"
+#include "platform/ShellOpen.h"
+#include "productlist/frmListProduct.h"
+#include "referencedata/frmMaterial.h"
+#include "webshop/frmCatalogue.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCloseEvent>
+#include <QDateTime>
+#include <QDockWidget>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPrintDialog>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTimer>
+#include <QUrl>
+
+namespace {
+
+const QString TITRE = QStringLiteral("TALVORINE");
+const QString GUIDE = QStringLiteral("user_guide_n.pdf");
+const QString SITE = QStringLiteral(TALVORINE_HOME_PAGE);
+
+// The navigation bar's items: header, key, caption when built, picture, key
+// of the caption in section MAIN.
+struct ElementBarre {
+    int header;
+    const char *key;
+    const char *caption;
+    const char *image;
+    const char *texte;
+};
+const ElementBarre ELEMENTS[] = {
+    {1, "produit", "Produit", "produit2", "H_3_I_1"},
+    {1, "catalogue", "Catalogue", "region", "H_4_I_10"},
+    {2, "generale", "Générales", "parametre", "H_4_I_1"},
+    {2, "Regionale", "Regionale", "region", "H_4_I_2"},
+    {2, "password", "Password", "admin", "H_4_I_3"},
+    {2, "liste", "Liste", "liste", "H_4_I_8"},
+    {2, "categoriep", "Groupe", "categoriep", "H_4_I_9"},
+};
+
+int twips(int t)
+{
+    return t / 15;
+}
+
+QAction *entree(QMenu *menu, const char *nom, const QString &texte)
+{
+    QAction *a = menu->addAction(texte);
+    a->setObjectName(QString::fromLatin1(nom));
+    return a;
+}
+
+}
 
 frmMain::frmMain(QWidget *parent)
     : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("frmMain"));
     setProperty("Tag", QStringLiteral("MAIN"));
+    setWindowTitle(TITRE);
     resize(1024, 700);
+    setWindowState(Qt::WindowMaximized);
+
+    // Client area: the product list opens in it.
+    mdiArea = new QMdiArea(this);
+    mdiArea->setObjectName(QStringLiteral("mdiArea"));
+    mdiArea->setBackground(QApplication::palette().brush(QPalette::Dark));
+    mdiArea->viewport()->installEventFilter(this);
+    setCentralWidget(mdiArea);
+
+    // Navigation bar, docked on the left for good.
+    dockBar = new QDockWidget(this);
+    dockBar->setObjectName(QStringLiteral("dockBar"));
+    dockBar->setFeatures(QDockWidget::NoDockWidgetFeatures);
+    dockBar->setTitleBarWidget(new QWidget(dockBar));
+    ButtonBar1 = new ButtonBar(dockBar);
+    ButtonBar1->setObjectName(QStringLiteral("ButtonBar1"));
+    dockBar->setWidget(ButtonBar1);
+    addDockWidget(Qt::LeftDockWidgetArea, dockBar);
+    connect(ButtonBar1, &ButtonBar::ItemClick, this, &frmMain::ButtonBar1_ItemClick);
+
+    // Menus.
+    mnuFichier = menuBar()->addMenu(QStringLiteral("&File"));
+    mnuFichier->setObjectName(QStringLiteral("mnuFichier"));
+    mnuImprimEcran = entree(mnuFichier, "mnuImprimEcran", QStringLiteral("Print Screen..."));
+    mnupreview = entree(mnuFichier, "mnupreview", QStringLiteral("&Printer setup..."));
+    mnuFichier->addSeparator();
+    mnQuiter = entree(mnuFichier, "mnQuiter", QStringLiteral("&Exit"));
+    mnHelp = menuBar()->addMenu(QStringLiteral("?"));
+    mnHelp->setObjectName(QStringLiteral("mnHelp"));
+    miHelp = entree(mnHelp, "miHelp", QStringLiteral("Aide"));
+    mnHelp->addSeparator();
+    mn_homepage = entree(mnHelp, "mn_homepage", QStringLiteral("2078"));
+    mnHelp->addSeparator();
+    miAbout = entree(mnHelp, "miAbout", QStringLiteral("A propos..."));
+    connect(mnuImprimEcran, &QAction::triggered, this, &frmMain::mnuImprimEcran_Click);
+    connect(mnupreview, &QAction::triggered, this, &frmMain::mnupreview_Click);
+    connect(mnQuiter, &QAction::triggered, this, &frmMain::mnQuiter_Click);
+    connect(miHelp, &QAction::triggered, this, &frmMain::miHelp_Click);
+    connect(mn_homepage, &QAction::triggered, this, &frmMain::mn_homepage_Click);
+    connect(miAbout, &QAction::triggered, this, &frmMain::miAbout_Click);
+
+    // Status bar: "connect", date, time, user.
+    sbStatusBar = statusBar();
+    sbStatusBar->setObjectName(QStringLiteral("sbStatusBar"));
+    const QString textes[] = {QStringLiteral("connect"), QString(), QString(), QStringLiteral("Utilisateur")};
+    for (int i = 0; i < 4; ++i) {
+        auto *panel = new QLabel(textes[i], sbStatusBar);
+        panel->setObjectName(QStringLiteral("Panel_%1").arg(i + 1));
+        panel->setMinimumWidth(i == 0 ? 0 : 90);
+        if (i == 0)
+            sbStatusBar->addWidget(panel, 1);
+        else
+            sbStatusBar->addPermanentWidget(panel);
+        m_panels << panel;
+    }
+    m_horloge = new QTimer(this);
+    m_horloge->setInterval(1000);
+    connect(m_horloge, &QTimer::timeout, this, &frmMain::MettreAJourHorloge);
+    m_horloge->start();
+    MettreAJourHorloge();
+
+    Picture1 = new QLabel(this);
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    Picture1->setVisible(false);
+
+    // The bar's pictures (only their keys matter).
+    QStyle *s = style();
+    imlToolbarIcons.insert(QStringLiteral("produit2"), s->standardIcon(QStyle::SP_FileDialogContentsView));
+    imlToolbarIcons.insert(QStringLiteral("region"), s->standardIcon(QStyle::SP_DriveNetIcon));
+    imlToolbarIcons.insert(QStringLiteral("parametre"), s->standardIcon(QStyle::SP_FileDialogInfoView));
+    imlToolbarIcons.insert(QStringLiteral("admin"), s->standardIcon(QStyle::SP_ComputerIcon));
+    imlToolbarIcons.insert(QStringLiteral("liste"), s->standardIcon(QStyle::SP_FileDialogListView));
+    imlToolbarIcons.insert(QStringLiteral("categoriep"), s->standardIcon(QStyle::SP_DirIcon));
+
     Form_Load();
+}
+
+frmMain::~frmMain()
+{
+    // A Print Screen still waiting will not run: give the pointer back.
+    for (; m_impressionsEnAttente > 0; --m_impressionsEnAttente)
+        QApplication::restoreOverrideCursor();
 }
 
 void frmMain::Form_Load()
 {
-    setWindowTitle(QStringLiteral("TALVORINE"));
+    // Each step that fails is skipped.
+    try {
+        sSeparateurDecimal = LireParamRegional(RegionalSettings::LOCALE_SDECIMAL);
+        EcrireParamRegional(RegionalSettings::LOCALE_SDECIMAL, QStringLiteral("."));
+    } catch (...) {
+    }
+    for (auto it = imlToolbarIcons.cbegin(); it != imlToolbarIcons.cend(); ++it)
+        ButtonBar1->SetImage(it.key(), it.value());
+    AjouterBT();
+    try {
+        TraduireFenetre(this);
+    } catch (...) {
+    }
+    ChangerLangue();
+    setWindowTitle(TITRE);
+    AfficherInfo();
+    Panel(4)->setText(sLoginUtilisateur);
+}
+
+void frmMain::AjouterBT()
+{
+    ButtonBar1->Clear();
+
+    // The bar's look: menu-bar colour behind, button-text colour for the
+    // texts, light grey headers on white.
+    ButtonBar1->setMinimumWidth(twips(1400));
+    ButtonBar1->setAutoFillBackground(true);
+    QPalette p = ButtonBar1->palette();
+    p.setColor(QPalette::Window, QApplication::palette("QMenuBar").color(QPalette::Window));
+    p.setColor(QPalette::ButtonText, QApplication::palette().color(QPalette::ButtonText));
+    p.setColor(QPalette::WindowText, QApplication::palette().color(QPalette::ButtonText));
+
+    ButtonBar1->AddHeader(QStringLiteral("app"), QStringLiteral("TALVORINE"));
+    ButtonBar1->AddHeader(QStringLiteral("param"), QStringLiteral("CONFIGURATION"));
+
+    p.setColor(QPalette::Button, QColor(192, 192, 192));
+    p.setColor(QPalette::Base, Qt::white);
+    ButtonBar1->setPalette(p);
+
+    int index[3] = {0, 0, 0};
+    for (const ElementBarre &e : ELEMENTS)
+        ButtonBar1->AddItem(e.header, ++index[e.header], QString::fromUtf8(e.key), QString::fromUtf8(e.caption),
+                            QString::fromLatin1(e.image));
+}
+
+void frmMain::ChangerLangue()
+{
+    ButtonBar1->SetHeaderCaption(1, TITRE);
+    ButtonBar1->SetHeaderCaption(2, LireTexte(QStringLiteral("MAIN"), QStringLiteral("H_4")));
+    // A key missing from the file gives an empty caption.
+    for (const ElementBarre &e : ELEMENTS)
+        ButtonBar1->SetItemCaption(QString::fromLatin1(e.key),
+                                   LireTexte(QStringLiteral("MAIN"), QString::fromLatin1(e.texte)));
+}
+
+void frmMain::AfficherInfo()
+{
+    ChargerClInfo();
+}
+
+QLabel *frmMain::Panel(int i) const
+{
+    return m_panels.value(i - 1);
+}
+
+frmListProduct *frmMain::ListeProduits() const
+{
+    for (QMdiSubWindow *sub : mdiArea->subWindowList()) {
+        if (auto *liste = qobject_cast<frmListProduct *>(sub->widget()))
+            return liste;
+    }
+    return nullptr;
+}
+
+void frmMain::MettreAJourHorloge()
+{
+    const QDateTime maintenant = QDateTime::currentDateTime();
+    const QLocale locale;
+    Panel(2)->setText(locale.toString(maintenant.date(), QLocale::ShortFormat));
+    Panel(3)->setText(locale.toString(maintenant.time(), QLocale::ShortFormat));
+}
+
+void frmMain::ButtonBar1_ItemClick(const QString &key)
+{
+    const QString cle = key.toLower();
+    try {
+        if (cle == QLatin1String("produit")) {
+            if (bListeProduitOuverte) {
+                for (QMdiSubWindow *sub : mdiArea->subWindowList()) {
+                    if (qobject_cast<frmListProduct *>(sub->widget())) {
+                        mdiArea->setActiveSubWindow(sub);
+                        sub->widget()->setFocus();
+                    }
+                }
+            } else {
+                auto *liste = new frmListProduct;
+                QMdiSubWindow *sub = mdiArea->addSubWindow(liste);
+                sub->setAttribute(Qt::WA_DeleteOnClose);
+                sub->show();
+                bListeProduitOuverte = true;
+            }
+        } else if (cle == QLatin1String("catalogue")) {
+            frmCatalogue f(this);
+            ShowModal(&f);
+        } else if (cle == QLatin1String("generale")) {
+            frmInfo f(this);
+            ShowModal(&f);
+        } else if (cle == QLatin1String("regionale")) {
+            sAncienneLangue = sLangueProgramme;
+            {
+                frmPays f(this);
+                ShowModal(&f);
+            }
+            if (sAncienneLangue != sLangueProgramme) {
+                TraduireFenetre(this);
+                ChangerLangue();
+                setWindowTitle(TITRE);
+            }
+        } else if (cle == QLatin1String("password")) {
+            frmPW f(this);
+            ShowModal(&f);
+        } else if (cle == QLatin1String("liste")) {
+            bModeCategorie = false;
+            frmMaterial f(this);
+            ShowModal(&f);
+        } else if (cle == QLatin1String("categoriep")) {
+            bModeCategorie = true;
+            frmMaterial f(this);
+            ShowModal(&f);
+        }
+    } catch (const AppError &) {
+        // A failing step is skipped without a message.
+    }
+}
+
+void frmMain::mnuImprimEcran_Click()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    ++m_impressionsEnAttente;
+    // Wait until the clock, in whole seconds, is past start + 3 without
+    // blocking: the menu closes and the screen repaints meanwhile, and
+    // other commands may run.
+    const qint64 debut = QDateTime::currentSecsSinceEpoch();
+    const qint64 echeance = (debut + ATTENTE_IMPRESSION_S + 1) * 1000;
+    const qint64 reste = qMax<qint64>(0, echeance - QDateTime::currentMSecsSinceEpoch());
+    QTimer::singleShot(int(reste), this, &frmMain::ImprimerEcran);
+}
+
+void frmMain::ImprimerEcran()
+{
+    // Whatever window is in front now is the one captured.
+    try {
+        Picture1->clear();
+        const QImage image = CapturerFenetreActive();
+        Picture1->setPixmap(QPixmap::fromImage(image));
+        PrinterDocument document(ProgramPrinter());
+        try {
+            ImprimerImage(document, image);
+        } catch (const AppError &) {
+        }
+        document.EndDoc();
+    } catch (...) {
+    }
+    Picture1->clear();
+    if (m_impressionsEnAttente > 0) {
+        --m_impressionsEnAttente;
+        QApplication::restoreOverrideCursor();
+    }
+}
+
+void frmMain::mnupreview_Click()
+{
+    // Cancelling is not an error.
+    QPrintDialog dlgCommonDialog(ProgramPrinter(), this);
+    dlgCommonDialog.setObjectName(QStringLiteral("dlgCommonDialog"));
+    dlgCommonDialog.setWindowTitle(QStringLiteral("Mise en page"));
+    ShowModal(&dlgCommonDialog);
+}
+
+void frmMain::mnQuiter_Click()
+{
+    EcrireParamRegional(RegionalSettings::LOCALE_SDECIMAL, sSeparateurDecimal);
+    // At once: no closing window, no delay.
+    EndProgram(0);
+}
+
+void frmMain::miHelp_Click()
+{
+    // A missing guide or a refused "open" shows nothing.
+    ShellOpen(QUrl::fromLocalFile(ProgramFolder::file(GUIDE)));
+}
+
+void frmMain::mn_homepage_Click()
+{
+    ShellOpen(QUrl(SITE));
+}
+
+void frmMain::miAbout_Click()
+{
+    frmAbout f(this);
+    ShowModal(&f);
+}
+
+bool frmMain::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == mdiArea->viewport() && event->type() == QEvent::MouseButtonRelease)
+        Form_MouseUp(static_cast<QMouseEvent *>(event));
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void frmMain::Form_MouseUp(QMouseEvent *event)
+{
+    if (!EstClicTraduction(event))
+        return;
+    // The frame's own texts are re-read by the bar's language switch only.
+    if (OuvrirEditeurTraduction(this))
+        ChangerLangue();
 }
 
 void frmMain::closeEvent(QCloseEvent *event)
 {
     Form_QueryUnload();
+    // The product list closes before the frame goes (it keeps its state).
+    mdiArea->closeAllSubWindows();
     Form_Unload();
     event->accept();
 }
@@ -35,4 +409,5 @@ void frmMain::Form_Unload()
     // The closing window ends the program 2000 ms from now.
     auto *fin = new frmEnd;
     fin->hide();
+    EcrireParamRegional(RegionalSettings::LOCALE_SDECIMAL, sSeparateurDecimal);
 }

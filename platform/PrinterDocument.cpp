@@ -1,5 +1,13 @@
 #include "PrinterDocument.h"
 
+namespace {
+QString &redirectFile()
+{
+    static QString file;
+    return file;
+}
+}
+
 PrinterDocument::PrinterDocument(QPrinter *printer)
     : m_printer(printer)
 {
@@ -16,6 +24,10 @@ QPainter *PrinterDocument::painter()
         return m_painter.get();
     if (!m_printer)
         return nullptr;
+    if (!redirectFile().isEmpty()) {
+        m_printer->setOutputFormat(QPrinter::PdfFormat);
+        m_printer->setOutputFileName(redirectFile());
+    }
     auto p = std::make_unique<QPainter>();
     if (!p->begin(m_printer))
         return nullptr;
@@ -32,4 +44,25 @@ bool PrinterDocument::EndDoc()
     m_painter->end();
     m_painter.reset();
     return true;
+}
+
+QPrinter *ProgramPrinter()
+{
+    // Made on first use: asking the print system for its default printer
+    // takes a moment. Never deleted: its destructor must not run after the
+    // application object is gone.
+    static QPrinter *printer = new QPrinter(QPrinter::HighResolution);
+    return printer;
+}
+
+namespace PrinterSeam {
+void redirectToPdf(const QString &file)
+{
+    redirectFile() = file;
+}
+
+QString redirection()
+{
+    return redirectFile();
+}
 }

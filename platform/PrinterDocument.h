@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPrinter>
+#include <QString>
 #include <memory>
 
 // A print document on a printer, the way the program prints: the document
@@ -29,3 +30,16 @@ private:
     QPrinter *m_printer;
     std::unique_ptr<QPainter> m_painter;
 };
+
+// The program's printer: the system default printer, as the print-outs that
+// go "to the printer" without asking use it. Not owned; lives until the
+// program ends.
+QPrinter *ProgramPrinter();
+
+namespace PrinterSeam {
+// Sends every document that opens from now on to this PDF file instead of
+// its printer, so that a test never reaches a real printer. Empty turns the
+// redirection off.
+void redirectToPdf(const QString &file);
+QString redirection();
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+// The shop's general information: the rows of REF_INFO (id, label, value),
+// loaded by position into clInfo (INFO_NOM, INFO_ADRESSE1... in
+// core/Globales.h) and edited in frmInfo. No column says what a row means:
+// its position does, so rows are always read in the order they were written
+// (SQLite keeps no table order: ORDER BY rowid) and saved in grid order.
+
+#include "platform/DbConnection.h"
+
+#include <QString>
+#include <QVector>
+
+// The table the editor works on.
+inline const QString TABLE_INFO = QStringLiteral("REF_INFO");
+
+// One row of the editor's grid, as the cells show it: column 1 the label
+// (sInfo), column 2 the value (sValeur), column 3 the id (idInfo).
+struct LigneInfo {
+    QString sInfo;
+    QString sValeur;
+    QString idInfo;
+};
+
+// Empties clInfo and refills it from REF_INFO on cnxBase, one item per row in
+// written order: sValeur, or " " when it is Null (an empty text stays empty).
+// A failure shows "<number>: <description>" in a box titled "AfficherInfo";
+// clInfo then keeps what was added before it.
+void ChargerClInfo();
+
+// The rows of a table of shop information in written order, Null read as "".
+// Throws AppError.
+QVector<LigneInfo> LireLignesInfo(const DbConnectionPtr &cnx, const QString &table);
+
+// Deletes every row of the table. Throws AppError.
+void SupprimerInfo(const DbConnectionPtr &cnx, const QString &table);
+
+// Inserts one row per line whose label is not blank, in order; lines with a
+// blank label are not stored, whatever their value. Label and value go in as
+// typed. A line whose id cell holds a whole number of the 16-bit range keeps
+// it; any other line (empty id, text, fraction) gets a fresh id, the smallest
+// positive one that no other stored line uses. Throws AppError on the first
+// statement that fails.
+void AjouterInfo(const DbConnectionPtr &cnx, const QString &table, const QVector<LigneInfo> &lignes);
+
+// The editor's save: SupprimerInfo then AjouterInfo in one transaction. True
+// when it was committed. On a failure everything is rolled back (the table
+// keeps every row it had), the error shows in a box titled "SuppInfo" (the
+// delete) or "AjouterInfo" (the inserts), and false is returned.
+bool EnregistrerInfo(const DbConnectionPtr &cnx, const QString &table, const QVector<LigneInfo> &lignes);

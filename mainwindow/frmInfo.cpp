@@ -1,0 +1,117 @@
+#include "frmInfo.h"
+
+#include "core/Globales.h"
+#include "core/Traduction.h"
+#include "mainwindow/InfoBoutique.h"
+#include "platform/AppError.h"
+#include "platform/MsgBox.h"
+#include "platform/SpreadGrid.h"
+
+#include <QHeaderView>
+#include <QPushButton>
+
+namespace {
+
+constexpr int NOMBRE_LIGNES = 18;
+
+int twips(int t)
+{
+    return t / 15;
+}
+
+QPushButton *bouton(QWidget *parent, const char *nom, const QString &texte, const char *tag)
+{
+    auto *b = new QPushButton(texte, parent);
+    b->setObjectName(QString::fromLatin1(nom));
+    b->setProperty("Tag", QString::fromLatin1(tag));
+    b->setAutoDefault(false);
+    return b;
+}
+
+}
+
+frmInfo::frmInfo(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmInfo"));
+    setProperty("Tag", QStringLiteral("PARAM"));
+    setWindowTitle(QStringLiteral("Infos"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
+                   | Qt::WindowCloseButtonHint);
+    setFixedSize(twips(8685), twips(5910));
+
+    fpSpread3 = new SpreadGrid(this);
+    fpSpread3->setObjectName(QStringLiteral("fpSpread3"));
+    fpSpread3->SetMaxCols(3);
+    fpSpread3->SetMaxRows(NOMBRE_LIGNES);
+    fpSpread3->SetText(1, 0, QStringLiteral("Champs"));
+    fpSpread3->SetText(2, 0, QStringLiteral("Valeur"));
+    fpSpread3->setGeometry(0, 0, twips(7035), twips(5205));
+    fpSpread3->SetColWidth(1, 18);
+    fpSpread3->SetColWidth(2, 30);
+    fpSpread3->SetColWidth(3, 5);
+
+    cmdValider = bouton(this, "cmdValider", QStringLiteral("&Valider"), "36");
+    cmdFermer = bouton(this, "cmdFermer", QStringLiteral("&Fermer"), "44");
+    cmdParcourir = bouton(this, "cmdParcourir", QStringLiteral("&Parcourir..."), "35");
+    const int y = twips(5205) + 12;
+    cmdValider->setGeometry(8, y, 100, 28);
+    cmdFermer->setGeometry(116, y, 100, 28);
+    cmdParcourir->setGeometry(twips(7035) + 6, 8, width() - twips(7035) - 12, 28);
+
+    connect(cmdValider, &QPushButton::clicked, this, &frmInfo::cmdValider_Click);
+    connect(cmdFermer, &QPushButton::clicked, this, &frmInfo::cmdFermer_Click);
+    // cmdParcourir does nothing.
+
+    Form_Load();
+}
+
+void frmInfo::Form_Load()
+{
+    TraduireFenetre(this);
+    sNomTable = TABLE_INFO;
+    AfficherInfo();
+    bValider = false;
+}
+
+void frmInfo::AfficherInfo()
+{
+    for (int r = 1; r <= fpSpread3->MaxRows(); ++r) {
+        fpSpread3->SetText(1, r, QString());
+        fpSpread3->SetText(2, r, QString());
+    }
+    fpSpread3->SetMaxRows(NOMBRE_LIGNES);
+    try {
+        // Rows beyond the grid's 18 are not shown (and not saved back).
+        const QVector<LigneInfo> lignes = LireLignesInfo(cnxBase, sNomTable);
+        for (int i = 0; i < lignes.size() && i < NOMBRE_LIGNES; ++i) {
+            const LigneInfo &l = lignes.at(i);
+            fpSpread3->SetText(3, i + 1, l.idInfo);
+            fpSpread3->SetText(1, i + 1, l.sInfo);
+            fpSpread3->SetText(2, i + 1, l.sValeur);
+        }
+    } catch (const AppError &e) {
+        MsgBox(e.boxText(), MsgStyle::OKOnly, QStringLiteral("AfficherInfo"));
+    }
+}
+
+void frmInfo::AfficherInfo1()
+{
+    ChargerClInfo();
+}
+
+void frmInfo::cmdValider_Click()
+{
+    sNomTable = TABLE_INFO;
+    QVector<LigneInfo> lignes;
+    for (int r = 1; r <= fpSpread3->DataRowCnt(); ++r)
+        lignes << LigneInfo{fpSpread3->GetText(1, r), fpSpread3->GetText(2, r), fpSpread3->GetText(3, r)};
+    // A failed save is rolled back: table and clInfo stay as they were.
+    if (EnregistrerInfo(cnxBase, sNomTable, lignes))
+        AfficherInfo1();
+}
+
+void frmInfo::cmdFermer_Click()
+{
+    reject();
+}

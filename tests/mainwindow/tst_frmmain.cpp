@@ -1,0 +1,454 @@
+#include "core/Globales.h"
+#include "core/Routines.h"
+#include "core/frmEnd.h"
+#include "core/frmPays.h"
+#include "core/frmTrad.h"
+#include "mainwindow/frmMain.h"
+#include "platform/ButtonBar.h"
+#include "platform/Modal.h"
+#include "platform/PrinterDocument.h"
+#include "platform/ProgramEnd.h"
+#include "platform/RegionalSettings.h"
+#include "platform/ShellOpen.h"
+#include "platform/SpreadGrid.h"
+#include "productlist/frmListProduct.h"
+#include "referencedata/frmMaterial.h"
+#include "support/TestEnv.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+// A logged-in session on the test's catalogue, in French.
+void session(TestEnv &env)
+{
+    env.openCatalogue();
+    sLoginUtilisateur = QStringLiteral("bob");
+    sPaysProgramme = QStringLiteral("FR");
+    sLangueProgramme = QStringLiteral("FR");
+    sMonnaieProgramme = QStringLiteral("EUR");
+}
+
+// Removes lines "key=..." of a section-less match from a language file.
+void retirerCles(const QString &fichier, const QStringList &cles)
+{
+    QFile f(fichier);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QStringList lignes = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+    f.close();
+    lignes.erase(std::remove_if(lignes.begin(), lignes.end(),
+                                [&](const QString &l) {
+                                    for (const QString &c : cles)
+                                        if (l.startsWith(c + QLatin1Char('=')))
+                                            return true;
+                                    return false;
+                                }),
+                 lignes.end());
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(lignes.join(QLatin1Char('\n')).toUtf8());
+}
+
+QStringList legendesBarre(const ButtonBar *bar)
+{
+    QStringList out;
+    for (int h = 1; h <= bar->HeaderCount(); ++h) {
+        out << bar->HeaderCaption(h);
+        for (int i = 1; i <= bar->ItemCount(h); ++i)
+            out << bar->ItemCaption(h, i);
+    }
+    return out;
+}
+
+void cliquer(frmMain &f, const QString &key)
+{
+    int h = 0;
+    int i = 0;
+    QVERIFY2(f.ButtonBar1->FindItem(key, &h, &i), qPrintable(key));
+    f.ButtonBar1->ClickItem(h, i);
+}
+
+int nombreFinales()
+{
+    int n = 0;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (qobject_cast<frmEnd *>(w))
+            ++n;
+    return n;
+}
+
+}
+
+class TestFrmMain : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup()
+    {
+        ShellOpenSeam::install(nullptr);
+        PrinterSeam::redirectToPdf(QString());
+        // Closing windows of earlier tests end on their own tick.
+        QTRY_COMPARE_WITH_TIMEOUT(nombreFinales(), 0, 10000);
+    }
+
+    void loadBuildsTheFrame()
+    {
+        TestEnv env;
+        session(env);
+        frmMain f;
+        QCOMPARE(f.windowTitle(), QStringLiteral("TALVORINE"));
+        QCOMPARE(f.ButtonBar1->HeaderCount(), 2);
+        QCOMPARE(f.ButtonBar1->HeaderKey(1), QStringLiteral("app"));
+        QCOMPARE(f.ButtonBar1->HeaderKey(2), QStringLiteral("param"));
+        QStringList keys;
+        for (int h = 1; h <= 2; ++h)
+            for (int i = 1; i <= f.ButtonBar1->ItemCount(h); ++i)
+                keys << f.ButtonBar1->ItemKey(h, i);
+        QCOMPARE(keys, (QStringList{QStringLiteral("produit"), QStringLiteral("catalogue"), QStringLiteral("generale"),
+                                    QStringLiteral("Regionale"), QStringLiteral("password"), QStringLiteral("liste"),
+                                    QStringLiteral("categoriep")}));
+        // Captions from section MAIN of FR.qla.
+        QCOMPARE(legendesBarre(f.ButtonBar1),
+                 (QStringList{QStringLiteral("TALVORINE"), QStringLiteral("Produit"), QStringLiteral("Catalogue"),
+                              QStringLiteral("CONFIGURATION"), QStringLiteral("Générales"), QStringLiteral("Régionale"),
+                              QStringLiteral("Mot de passe"), QStringLiteral("Liste"), QStringLiteral("Groupe")}));
+        QCOMPARE(f.mnQuiter->text(), QStringLiteral("&Quitter"));
+        QCOMPARE(f.mn_homepage->text(), QStringLiteral("Site internet"));
+        QCOMPARE(f.mnuFichier->title(), QStringLiteral("&Fichier"));
+        QCOMPARE(f.Panel(1)->text(), QStringLiteral("connect"));
+        QVERIFY(!f.Panel(2)->text().isEmpty());
+        QVERIFY(!f.Panel(3)->text().isEmpty());
+        QCOMPARE(f.Panel(4)->text(), QStringLiteral("bob"));
+        QCOMPARE(clInfo.size(), 13);
+        QCOMPARE(clInfo.at(INFO_NOM - 1), QStringLiteral("Ma boutique"));
+        QCOMPARE(env.boxes().count(), 0);
+    }
+
+    void missingKeysGiveEmptyBarCaptions()
+    {
+        TestEnv env;
+        session(env);
+        retirerCles(env.file(QStringLiteral("FR.qla")),
+                    {QStringLiteral("H_4"), QStringLiteral("H_4_I_3"), QStringLiteral("mnQuiter")});
+        frmMain f;
+        QCOMPARE(f.ButtonBar1->HeaderCaption(2), QString());
+        int h = 0;
+        int i = 0;
+        QVERIFY(f.ButtonBar1->FindItem(QStringLiteral("password"), &h, &i));
+        QCOMPARE(f.ButtonBar1->ItemCaption(h, i), QString());
+        QCOMPARE(f.ButtonBar1->HeaderCaption(1), QStringLiteral("TALVORINE"));
+        // A missing menu text leaves the designed caption.
+        QCOMPARE(f.mnQuiter->text(), QStringLiteral("&Exit"));
+    }
+
+    void modalItems_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<bool>("fromBar");
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<int>("mode");   // frmMaterial's mode: 1 tree, 0 lists, -1 not read
+
+        QTest::newRow("catalogue") << QStringLiteral("catalogue") << true << QStringLiteral("frmCatalogue") << -1;
+        QTest::newRow("generale") << QStringLiteral("generale") << true << QStringLiteral("frmInfo") << -1;
+        QTest::newRow("password") << QStringLiteral("password") << true << QStringLiteral("frmPW") << -1;
+        QTest::newRow("liste") << QStringLiteral("liste") << true << QStringLiteral("frmMaterial") << 0;
+        QTest::newRow("categoriep") << QStringLiteral("categoriep") << true << QStringLiteral("frmMaterial") << 1;
+        QTest::newRow("key in capitals") << QStringLiteral("GENERALE") << false << QStringLiteral("frmInfo") << -1;
+        QTest::newRow("mixed case") << QStringLiteral("CategorieP") << false << QStringLiteral("frmMaterial") << 1;
+        QTest::newRow("unknown key") << QStringLiteral("inconnu") << false << QString() << -1;
+    }
+
+    void modalItems()
+    {
+        QFETCH(QString, key);
+        QFETCH(bool, fromBar);
+        QFETCH(QString, window);
+        QFETCH(int, mode);
+        TestEnv env;
+        session(env);
+        frmMain f;
+        // The opposite of what the item must set.
+        bModeCategorie = mode == 0;
+        int modeLu = -1;
+        bool catalogueOuvert = false;
+        ModalSeam::push([&](QDialog *d) {
+            if (auto *m = qobject_cast<frmMaterial *>(d))
+                modeLu = m->modeCategorie() ? 1 : 0;
+            catalogueOuvert = bCatalogueOuvert;
+            d->reject();
+        });
+        if (fromBar)
+            cliquer(f, key);
+        else
+            f.ButtonBar1_ItemClick(key);
+
+        if (window.isEmpty()) {
+            QCOMPARE(ModalSeam::shown(), QStringList());
+            QCOMPARE(ModalSeam::pending(), 1);
+            ModalSeam::clear();
+        } else {
+            QCOMPARE(ModalSeam::shown(), QStringList{window});
+        }
+        QCOMPARE(modeLu, mode);
+        QCOMPARE(catalogueOuvert, window == QLatin1String("frmCatalogue"));
+        QVERIFY(!bCatalogueOuvert);
+        QVERIFY(!bListeProduitOuverte);
+        QVERIFY(f.mdiArea->subWindowList().isEmpty());
+    }
+
+    void productListOneInstance()
+    {
+        TestEnv env;
+        session(env);
+        frmMain f;
+        f.show();
+        cliquer(f, QStringLiteral("produit"));
+        QVERIFY(bListeProduitOuverte);
+        QCOMPARE(f.mdiArea->subWindowList().size(), 1);
+        QPointer<frmListProduct> liste = f.ListeProduits();
+        QVERIFY(liste);
+        QVERIFY(liste->isVisible());
+        QCOMPARE(ModalSeam::shown(), QStringList());
+
+        // A second click brings the open list forward and opens no other.
+        f.mdiArea->setActiveSubWindow(nullptr);
+        f.ButtonBar1_ItemClick(QStringLiteral("Produit"));
+        QCOMPARE(f.mdiArea->subWindowList().size(), 1);
+        QCOMPARE(f.mdiArea->activeSubWindow() ? f.mdiArea->activeSubWindow()->widget() : nullptr,
+                 static_cast<QWidget *>(liste.data()));
+
+        // Closed, it opens again on the next click.
+        liste->cmdFermer->click();
+        QVERIFY(!bListeProduitOuverte);
+        QTRY_VERIFY(!liste);
+        QTRY_COMPARE(f.mdiArea->subWindowList().size(), 0);
+        cliquer(f, QStringLiteral("produit"));
+        QVERIFY(bListeProduitOuverte);
+        QCOMPARE(f.mdiArea->subWindowList().size(), 1);
+
+        // The sub-window's own close box closes it as well.
+        f.mdiArea->subWindowList().first()->close();
+        QVERIFY(!bListeProduitOuverte);
+    }
+
+    void regionale_data()
+    {
+        QTest::addColumn<QString>("langue");   // empty: the dialog is closed without Valider
+        QTest::addColumn<bool>("retranslated");
+        QTest::newRow("closed") << QString() << false;
+        QTest::newRow("same language confirmed") << QStringLiteral("FR") << false;
+        QTest::newRow("other language") << QStringLiteral("EN") << true;
+    }
+
+    void regionale()
+    {
+        QFETCH(QString, langue);
+        QFETCH(bool, retranslated);
+        TestEnv env;
+        session(env);
+        frmMain f;
+        // Marks that a re-translation would overwrite.
+        f.mnQuiter->setText(QStringLiteral("marque"));
+        f.ButtonBar1->SetHeaderCaption(2, QStringLiteral("marque"));
+        f.setWindowTitle(QStringLiteral("marque"));
+        ModalSeam::push([&](QDialog *d) {
+            auto *p = qobject_cast<frmPays *>(d);
+            QVERIFY(p);
+            QCOMPARE(sAncienneLangue, QStringLiteral("FR"));
+            if (langue.isEmpty()) {
+                p->cmdFermer->click();
+                return;
+            }
+            p->cbLangue->setCurrentIndex(int(p->clLangue.indexOf(langue)));
+            p->cmdValider->click();
+        });
+        // The bar's key is "Regionale": it must reach the lower-case action.
+        cliquer(f, QStringLiteral("Regionale"));
+        QCOMPARE(ModalSeam::shown(), QStringList{QStringLiteral("frmPays")});
+        if (!retranslated) {
+            QCOMPARE(f.mnQuiter->text(), QStringLiteral("marque"));
+            QCOMPARE(f.ButtonBar1->HeaderCaption(2), QStringLiteral("marque"));
+            QCOMPARE(f.windowTitle(), QStringLiteral("marque"));
+            return;
+        }
+        QCOMPARE(sLangueProgramme, QStringLiteral("EN"));
+        QCOMPARE(f.mnQuiter->text(), QStringLiteral("E&xit"));
+        QCOMPARE(f.ButtonBar1->HeaderCaption(2), QStringLiteral("SETTINGS"));
+        int h = 0;
+        int i = 0;
+        QVERIFY(f.ButtonBar1->FindItem(QStringLiteral("produit"), &h, &i));
+        QCOMPARE(f.ButtonBar1->ItemCaption(h, i), QStringLiteral("Products"));
+        QCOMPARE(f.windowTitle(), QStringLiteral("TALVORINE"));
+    }
+
+    void numberFormatRestored_data()
+    {
+        QTest::addColumn<bool>("exit");
+        QTest::newRow("Exit") << true;
+        QTest::newRow("close") << false;
+    }
+
+    void numberFormatRestored()
+    {
+        QFETCH(bool, exit);
+        TestEnv env;
+        session(env);
+        QVERIFY(RegionalSettings::setValue(RegionalSettings::LOCALE_SDECIMAL, QStringLiteral(",")));
+        auto *f = new frmMain;
+        QPointer<frmMain> garde = f;
+        fPrincipal = f;
+        QCOMPARE(RegionalSettings::decimalSeparator(), QStringLiteral("."));
+        QCOMPARE(sSeparateurDecimal, QStringLiteral(","));
+        QCOMPARE(RegionalSettings::formatNumber(12.5), QStringLiteral("12.5"));
+        f->show();
+        f->ButtonBar1_ItemClick(QStringLiteral("produit"));
+
+        if (exit) {
+            f->mnQuiter->trigger();
+            QCOMPARE(LireParamRegional(RegionalSettings::LOCALE_SDECIMAL), QStringLiteral(","));
+            // At once, without the closing window.
+            QCOMPARE(ProgramEndSeam::count(), 1);
+            QCOMPARE(nombreFinales(), 0);
+            delete f;
+            fPrincipal = nullptr;
+            return;
+        }
+        QVERIFY(f->close());
+        QCOMPARE(LireParamRegional(RegionalSettings::LOCALE_SDECIMAL), QStringLiteral(","));
+        // The product list closed with the frame.
+        QVERIFY(!bListeProduitOuverte);
+        QCOMPARE(nombreFinales(), 1);
+        QCOMPARE(ProgramEndSeam::count(), 0);
+        QTRY_VERIFY(!garde);
+        QTRY_COMPARE_WITH_TIMEOUT(ProgramEndSeam::count(), 1, 10000);
+    }
+
+    void helpHomePageAbout()
+    {
+        TestEnv env;
+        session(env);
+        frmMain f;
+        QList<QUrl> ouverts;
+        ShellOpenSeam::install([&](const QUrl &u) {
+            ouverts << u;
+            return false;   // a refused "open" shows nothing
+        });
+        f.miHelp->trigger();
+        f.mn_homepage->trigger();
+        QCOMPARE(ouverts.size(), 2);
+        QCOMPARE(ouverts.at(0), QUrl::fromLocalFile(env.file(QStringLiteral("user_guide_n.pdf"))));
+        QCOMPARE(ouverts.at(1), QUrl(QStringLiteral(TALVORINE_HOME_PAGE)));
+        QCOMPARE(env.boxes().count(), 0);
+
+        // The build made the guide beside the program.
+        QFile guide(env.file(QStringLiteral("user_guide_n.pdf")));
+        QVERIFY(guide.open(QIODevice::ReadOnly));
+        QCOMPARE(guide.read(5), QByteArray("%PDF-"));
+
+        ModalSeam::push([](QDialog *d) { d->reject(); });
+        f.miAbout->trigger();
+        QCOMPARE(ModalSeam::shown(), QStringList{QStringLiteral("frmAbout")});
+    }
+
+    void printerSetupCancelled()
+    {
+        TestEnv env;
+        session(env);
+        frmMain f;
+        QString titre;
+        ModalSeam::push([&](QDialog *d) {
+            titre = d->windowTitle();
+            d->reject();
+        });
+        f.mnupreview->trigger();
+        QCOMPARE(ModalSeam::shown(), QStringList{QStringLiteral("dlgCommonDialog")});
+        QCOMPARE(titre, QStringLiteral("Mise en page"));
+        QCOMPARE(env.boxes().count(), 0);
+    }
+
+    void printScreen()
+    {
+        TestEnv env;
+        session(env);
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("ecran.pdf"));
+        PrinterSeam::redirectToPdf(pdf);
+        frmMain f;
+        f.showNormal();
+        f.resize(800, 500);
+        f.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+
+        bool autreCommande = false;
+        f.mnuImprimEcran->trigger();
+        // The wait does not hold the program: other events run meanwhile.
+        QVERIFY(QApplication::overrideCursor());
+        QTimer::singleShot(200, [&] { autreCommande = true; });
+        QTRY_VERIFY(autreCommande);
+        QVERIFY(!QFile::exists(pdf));
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(pdf).size() > 0, 15000);
+        QVERIFY(!QApplication::overrideCursor());
+        QFile file(pdf);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray contenu = file.readAll();
+        QVERIFY(contenu.startsWith("%PDF-"));
+        QVERIFY(contenu.contains("/Subtype /Image"));
+        QCOMPARE(env.boxes().count(), 0);
+    }
+
+    void translationEditorOnTheClientArea()
+    {
+        TestEnv env;
+        session(env);
+        frmMain f;
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        QWidget *zone = f.mdiArea->viewport();
+        const QPoint centre = zone->rect().center();
+
+        // Ctrl + Shift: nothing opens.
+        ModalSeam::push([](QDialog *d) { d->reject(); });
+        QTest::mouseClick(zone, Qt::RightButton, Qt::ControlModifier | Qt::ShiftModifier, centre);
+        QTest::mouseClick(zone, Qt::RightButton, Qt::NoModifier, centre);
+        QCOMPARE(ModalSeam::shown(), QStringList());
+        ModalSeam::clear();
+
+        f.mnQuiter->setText(QStringLiteral("marque"));
+        QString tag;
+        QString titre;
+        ModalSeam::push([&](QDialog *d) {
+            auto *t = qobject_cast<frmTrad *>(d);
+            QVERIFY(t);
+            tag = t->property("Tag").toString();
+            titre = t->windowTitle();
+            for (int r = 1; r <= t->fpSpread1->MaxRows(); ++r) {
+                if (t->fpSpread1->GetText(2, r) == QLatin1String("H_4"))
+                    t->fpSpread1->SetText(1, r, QStringLiteral("REGLAGES"));
+            }
+            t->cmdValider0->click();
+        });
+        QTest::mouseClick(zone, Qt::RightButton, Qt::ControlModifier, centre);
+        QCOMPARE(ModalSeam::shown(), QStringList{QStringLiteral("frmTrad")});
+        QCOMPARE(tag, QStringLiteral("MAIN"));
+        QCOMPARE(titre, QStringLiteral("TALVORINE"));
+        QCOMPARE(f.ButtonBar1->HeaderCaption(2), QStringLiteral("REGLAGES"));
+        // Only the bar is read again, not the menus.
+        QCOMPARE(f.mnQuiter->text(), QStringLiteral("marque"));
+    }
+};
+
+QTEST_MAIN(TestFrmMain)
+#include "tst_frmmain.moc"
