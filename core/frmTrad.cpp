@@ -55,7 +55,7 @@ void frmTrad::Afficher()
         QString key, text;
         if (!ini.entry(section, i, &key, &text))
             continue;
-        if (key.isEmpty() || text.trimmed().isEmpty())
+        if (key.isEmpty() || EstTexteBlanc(text))
             continue;
         const int row = fpSpread1->MaxRows() + 1;
         fpSpread1->SetMaxRows(row);

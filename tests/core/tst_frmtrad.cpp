@@ -90,6 +90,20 @@ private slots:
         QCOMPARE(t.fpSpread1->GetText(2, 3), QStringLiteral("4"));
     }
 
+    // Only spaces make a text blank: a tab is listed (and written back).
+    void tabIsNotBlank()
+    {
+        TestEnv env(TestEnv::EmptyProgramFolder);
+        writeFile(env.file(QStringLiteral("FR.qla")), "[TEST]\n1=\t\n2=  \n");
+        sLangueProgramme = QStringLiteral("FR");
+        frmTrad t;
+        t.setProperty("Tag", QStringLiteral("TEST"));
+        t.Afficher();
+        QCOMPARE(t.fpSpread1->MaxRows(), 1);
+        QCOMPARE(t.fpSpread1->GetText(2, 1), QStringLiteral("1"));
+        QCOMPARE(t.fpSpread1->GetText(1, 1), QStringLiteral("\t"));
+    }
+
     void missingTextsLeaveCaptionsEmpty()
     {
         TestEnv env(TestEnv::EmptyProgramFolder);
