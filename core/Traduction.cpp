@@ -22,11 +22,6 @@
 
 namespace {
 
-bool isBlank(const QString &text)
-{
-    return text.trimmed().isEmpty();
-}
-
 QString tagOf(const QObject *o)
 {
     return o->property("Tag").toString();
@@ -88,6 +83,15 @@ QString captionOf(QObject *o)
 
 }
 
+bool EstTexteBlanc(const QString &texte)
+{
+    for (const QChar c : texte) {
+        if (c != QLatin1Char(' '))
+            return false;
+    }
+    return true;
+}
+
 void TraduireFenetre(QWidget *fenetre)
 {
     if (!fenetre)
@@ -103,22 +107,22 @@ void TraduireFenetre(QWidget *fenetre)
             if (tag.isEmpty())
                 continue;
             const QString text = ini.read(section, tag);
-            if (!isBlank(text))
+            if (!EstTexteBlanc(text))
                 setCaption(o, text);
         } else if (qobject_cast<QMenu *>(o) || qobject_cast<QAction *>(o)) {
             if (o->objectName().isEmpty())
                 continue;
             const QString text = ini.read(section, o->objectName());
-            if (!isBlank(text))
+            if (!EstTexteBlanc(text))
                 setCaption(o, text);
         } else if (auto *bar = qobject_cast<ButtonBar *>(o)) {
             for (int h = 1; h <= bar->HeaderCount(); ++h) {
                 const QString text = ini.read(section, QStringLiteral("H_%1").arg(h));
-                if (!isBlank(text))
+                if (!EstTexteBlanc(text))
                     bar->SetHeaderCaption(h, text);
                 for (int i = 1; i <= bar->ItemCount(h); ++i) {
                     const QString item = ini.read(section, QStringLiteral("H_%1_I_%2").arg(h).arg(i));
-                    if (!isBlank(item))
+                    if (!EstTexteBlanc(item))
                         bar->SetItemCaption(h, i, item);
                 }
             }
@@ -128,7 +132,7 @@ void TraduireFenetre(QWidget *fenetre)
                     continue;
                 tabs->setCurrentIndex(t);
                 const QString text = ini.read(section, QStringLiteral("%1_%2").arg(tabs->objectName()).arg(t));
-                if (!isBlank(text))
+                if (!EstTexteBlanc(text))
                     tabs->setTabText(t, text);
             }
             if (tabs->count() > 0)
@@ -136,7 +140,7 @@ void TraduireFenetre(QWidget *fenetre)
         } else if (auto *grid = qobject_cast<SpreadGrid *>(o)) {
             for (int c = 1; c <= grid->MaxCols(); ++c) {
                 const QString text = ini.read(section, QStringLiteral("%1_%2").arg(grid->objectName()).arg(c));
-                if (!isBlank(text))
+                if (!EstTexteBlanc(text))
                     grid->SetText(c, 0, text);
             }
         }

@@ -55,7 +55,7 @@ void frmTrad::Afficher()
         QString key, text;
         if (!ini.entry(section, i, &key, &text))
             continue;
-        if (key.isEmpty() || text.trimmed().isEmpty())
+        if (key.isEmpty() || EstTexteBlanc(text))
             continue;
         const int row = fpSpread1->MaxRows() + 1;
         fpSpread1->SetMaxRows(row);
@@ -134,10 +134,13 @@ bool OuvrirTraduction(QWidget *fenetre, QMouseEvent *event)
     if (!fenetre || !EstClicTraduction(event))
         return false;
     // Only the window's own surface: a control (or a frame) under the
-    // pointer does not count; plain container widgets do.
-    const QWidget *under = fenetre->childAt(event->position().toPoint());
-    if (under && under->metaObject() != &QWidget::staticMetaObject)
-        return false;
+    // pointer does not count, nor does a plain container inside one (a tab
+    // page, a scroll area's viewport); plain containers of the window do.
+    for (const QWidget *under = fenetre->childAt(event->position().toPoint()); under && under != fenetre;
+         under = under->parentWidget()) {
+        if (under->metaObject() != &QWidget::staticMetaObject)
+            return false;
+    }
     if (!OuvrirEditeurTraduction(fenetre))
         return false;
     TraduireFenetre(fenetre);

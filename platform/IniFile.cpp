@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <QStringDecoder>
 
 namespace {
 
@@ -30,14 +31,21 @@ IniFile::Parsed IniFile::load() const
 {
     Parsed p;
     QFile file(m_path);
-    if (m_path.isEmpty() || !file.open(QIODevice::ReadOnly))
+    if (m_path.isEmpty())
         return p;
+    if (!file.open(QIODevice::ReadOnly)) {
+        p.intact = !file.exists();
+        return p;
+    }
     QByteArray bytes = file.readAll();
     if (bytes.startsWith("\xEF\xBB\xBF")) {
         p.bom = true;
         bytes.remove(0, 3);
     }
-    const QString text = QString::fromUtf8(bytes);
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8.decode(bytes);
+    if (utf8.hasError())
+        p.intact = false;
     if (text.contains(QStringLiteral("\r\n")))
         p.lineEnd = QStringLiteral("\r\n");
     p.lines = text.split(QLatin1Char('\n'));
@@ -155,6 +163,9 @@ bool IniFile::write(const QString &section, const QString &key, const QString &v
         return false;
     }
     Parsed p = load();
+    // Writing back a file read with losses would spoil its other entries.
+    if (!p.intact)
+        return false;
     const QString line = k + QLatin1Char('=') + oneLine(value);
 
     int found = -1;

@@ -45,8 +45,9 @@ public:
 
     // Writes one entry. A value is one line: line breaks become spaces.
     // Returns false when the key cannot be an INI key (empty, or holding
-    // "=" or a line break), the section name is unusable, or the file could
-    // not be written (the file is then left as it was).
+    // "=" or a line break), the section name is unusable, the file is there
+    // but cannot be read as UTF-8 text, or the file could not be written (the
+    // file is then left as it was).
     bool write(const QString &section, const QString &key, const QString &value);
 
 private:
@@ -64,6 +65,7 @@ private:
         QString lineEnd = QStringLiteral("\n");
         bool bom = false;
         bool endsWithNewline = true;
+        bool intact = true;   // false: the file is there but not readable as UTF-8
     };
     Parsed load() const;
 

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QtTest>
 
 namespace {
@@ -34,6 +35,7 @@ const QByteArray kFile = "[PARAM]\n28=Texte\n"
 // A window that opens the editor like the program's windows do.
 struct Opener : QDialog {
     QLabel *lbl;
+    QTabWidget *tabs;
     bool opened = false;
     Opener()
     {
@@ -43,6 +45,9 @@ struct Opener : QDialog {
         lbl = new QLabel(QStringLiteral("design"), this);
         lbl->setProperty("Tag", QStringLiteral("1"));
         lbl->setGeometry(10, 10, 100, 20);
+        tabs = new QTabWidget(this);
+        tabs->setGeometry(10, 40, 150, 80);
+        tabs->addTab(new QWidget, QStringLiteral("design"));
     }
     void mouseReleaseEvent(QMouseEvent *event) override
     {
@@ -83,6 +88,20 @@ private slots:
         QCOMPARE(t.fpSpread1->GetText(2, 1), QStringLiteral("0"));
         QCOMPARE(t.fpSpread1->GetText(1, 2), QStringLiteral("Un"));
         QCOMPARE(t.fpSpread1->GetText(2, 3), QStringLiteral("4"));
+    }
+
+    // Only spaces make a text blank: a tab is listed (and written back).
+    void tabIsNotBlank()
+    {
+        TestEnv env(TestEnv::EmptyProgramFolder);
+        writeFile(env.file(QStringLiteral("FR.qla")), "[TEST]\n1=\t\n2=  \n");
+        sLangueProgramme = QStringLiteral("FR");
+        frmTrad t;
+        t.setProperty("Tag", QStringLiteral("TEST"));
+        t.Afficher();
+        QCOMPARE(t.fpSpread1->MaxRows(), 1);
+        QCOMPARE(t.fpSpread1->GetText(2, 1), QStringLiteral("1"));
+        QCOMPARE(t.fpSpread1->GetText(1, 1), QStringLiteral("\t"));
     }
 
     void missingTextsLeaveCaptionsEmpty()
@@ -178,24 +197,26 @@ private slots:
     {
         QTest::addColumn<int>("button");
         QTest::addColumn<int>("modifiers");
-        QTest::addColumn<bool>("onLabel");
+        QTest::addColumn<int>("target");   // 0 the window's surface, 1 a label, 2 a tab page
         QTest::addColumn<bool>("opens");
-        QTest::newRow("ctrl right") << int(Qt::RightButton) << int(Qt::ControlModifier) << false << true;
-        QTest::newRow("right alone") << int(Qt::RightButton) << 0 << false << false;
+        QTest::newRow("ctrl right") << int(Qt::RightButton) << int(Qt::ControlModifier) << 0 << true;
+        QTest::newRow("right alone") << int(Qt::RightButton) << 0 << 0 << false;
         QTest::newRow("ctrl shift right") << int(Qt::RightButton) << int(Qt::ControlModifier | Qt::ShiftModifier)
-                                          << false << false;
+                                          << 0 << false;
         QTest::newRow("ctrl alt right") << int(Qt::RightButton) << int(Qt::ControlModifier | Qt::AltModifier)
-                                        << false << false;
-        QTest::newRow("ctrl left") << int(Qt::LeftButton) << int(Qt::ControlModifier) << false << false;
-        QTest::newRow("ctrl right on a control") << int(Qt::RightButton) << int(Qt::ControlModifier) << true
+                                        << 0 << false;
+        QTest::newRow("ctrl left") << int(Qt::LeftButton) << int(Qt::ControlModifier) << 0 << false;
+        QTest::newRow("ctrl right on a control") << int(Qt::RightButton) << int(Qt::ControlModifier) << 1
                                                  << false;
+        QTest::newRow("ctrl right inside a tabbed dialog") << int(Qt::RightButton) << int(Qt::ControlModifier)
+                                                           << 2 << false;
     }
 
     void opener()
     {
         QFETCH(int, button);
         QFETCH(int, modifiers);
-        QFETCH(bool, onLabel);
+        QFETCH(int, target);
         QFETCH(bool, opens);
         TestEnv env(TestEnv::EmptyProgramFolder);
         writeFile(env.file(QStringLiteral("FR.qla")), kFile);
@@ -213,9 +234,9 @@ private slots:
             t->fpSpread1->SetText(1, rowOfKey(t, QStringLiteral("1")), QStringLiteral("Nouveau"));
             QTest::mouseClick(t->cmdValider0, Qt::LeftButton);
         });
-        QWidget *target = onLabel ? static_cast<QWidget *>(w.lbl) : &w;
-        QTest::mouseRelease(target, Qt::MouseButton(button), Qt::KeyboardModifiers(modifiers),
-                            onLabel ? QPoint(5, 5) : QPoint(200, 150));
+        QWidget *const targets[] = {&w, w.lbl, w.tabs->widget(0)};
+        QTest::mouseRelease(targets[target], Qt::MouseButton(button), Qt::KeyboardModifiers(modifiers),
+                            target == 0 ? QPoint(200, 150) : QPoint(5, 5));
         QCOMPARE(w.opened, opens);
         QCOMPARE(ModalSeam::shown().contains(QStringLiteral("frmTrad")), opens);
         if (opens) {

@@ -214,6 +214,30 @@ private slots:
         QCOMPARE(w.grid->GetText(1, 0), QStringLiteral("design"));
     }
 
+    // Only spaces make a text blank.
+    void blankTexts_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("applied");
+        QTest::newRow("spaces") << QStringLiteral("   ") << false;
+        QTest::newRow("empty") << QString() << false;
+        QTest::newRow("tab") << QStringLiteral("\t") << true;
+        QTest::newRow("no-break space") << QStringLiteral("\u00A0") << true;
+        QTest::newRow("text in spaces") << QStringLiteral(" a ") << true;
+    }
+
+    void blankTexts()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, applied);
+        TestEnv env(TestEnv::EmptyProgramFolder);
+        writeFile(env.file(QStringLiteral("FR.qla")), "[TEST]\n0=x\n1=" + text.toUtf8() + "\n");
+        sLangueProgramme = QStringLiteral("FR");
+        TestWindow w;
+        TraduireFenetre(&w);
+        QCOMPARE(w.lbl->text(), applied ? text : QStringLiteral("design"));
+    }
+
     // The second call shows the file as it is then.
     void readsTheFileEachTime()
     {

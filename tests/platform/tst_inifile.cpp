@@ -173,6 +173,19 @@ private slots:
         QCOMPARE(slurp(path), QByteArray("[A]\nk=v\n"));
     }
 
+    // A file in another encoding is not rewritten: its other entries would
+    // come back spoiled.
+    void fileNotInUtf8IsLeftAsItWas()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("FR.qla"));
+        const QByteArray latin1 = "[A]\nk=caf\xE9\n[B]\nx=1\n";
+        spit(path, latin1);
+        QVERIFY(!IniFile(path).write(QStringLiteral("B"), QStringLiteral("x"), QStringLiteral("2")));
+        QCOMPARE(slurp(path), latin1);
+        QCOMPARE(IniFile(path).read(QStringLiteral("B"), QStringLiteral("x")), QStringLiteral("1"));
+    }
+
     void failedWriteLeavesFile()
     {
         QTemporaryDir dir;
