@@ -504,6 +504,7 @@ void FtpClient::run(int operation, const std::function<void()> &body)
         m_inTransfer = false;
         m_busy = false;
         m_operation = 0;
+        closeIfDropped();
         if (!m_held.lines.isEmpty())
             emit progress(operation, FtpStatus::Running, m_held.text() + kCrLf, m_bytes);
         if (m_started)
@@ -519,6 +520,7 @@ void FtpClient::run(int operation, const std::function<void()> &body)
     closeData();
     m_busy = false;
     m_operation = 0;
+    closeIfDropped();
     emit progress(operation, FtpStatus::Done, m_held.lines.isEmpty() ? QString() : m_held.text() + kCrLf, m_bytes);
 }
 
@@ -616,7 +618,23 @@ void FtpClient::hold(const Reply &reply)
 
 void FtpClient::refuse(const Reply &reply)
 {
+    // 421: the server is closing the control connection (RFC 959, 4.2).
+    if (reply.code == 421) {
+        dropConnection();
+        setState(FtpState::Closed);
+    }
     throw AppError(reply.code, reply.text());
+}
+
+// The server hung up while a call ran (the drop is only seen between calls
+// otherwise): the connection is over, and the window must hear of it.
+void FtpClient::closeIfDropped()
+{
+    if (m_state != FtpState::Closed
+        && (m_dropSeen || m_control->state() == QAbstractSocket::UnconnectedState)) {
+        dropConnection();
+        setState(FtpState::Closed);
+    }
 }
 
 // Reads the replies still owed for an aborted call, and any reply the

@@ -192,6 +192,7 @@ private:
     void checkAlive();
     [[noreturn]] void fail(long number, const QString &description, bool drop);
     void dropConnection();
+    void closeIfDropped();
     void setState(int state);
     Reply readPwd();
     void changeFolder(const QString &folder);

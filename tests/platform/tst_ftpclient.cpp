@@ -799,6 +799,32 @@ private slots:
         QCOMPARE(ErrorOf([&] { client.list(); }), FtpError::NotConnected);
     }
 
+    // The server answers a command and hangs up: the call fails with its
+    // reply, and the state goes to closed at once, not at the next call.
+    void serverHangsUpInACall()
+    {
+        TestEnv env;
+        FtpTestServer server;
+        QVERIFY(server.ok());
+        QVERIFY(WriteFile(server.path("a.txt"), "a"));
+        FtpClient client;
+        Recorder rec(client);
+        CALL(LogIn(client, server));
+        server.drop();
+        rec.clear();
+        QCOMPARE(ErrorOf([&] { client.deleteFile(QStringLiteral("a.txt")); }), 421L);
+        QVERIFY(QFile::exists(server.path("a.txt")));
+        QCOMPARE(client.state(), int(FtpState::Closed));
+        QCOMPARE(rec.states, QVector<int>{FtpState::Closed});
+        QVERIFY(rec.has(FtpOperation::DeleteFile, FtpStatus::Failed));
+        QCOMPARE(rec.count(FtpOperation::DeleteFile, FtpStatus::Done), 0);
+        QVERIFY(!client.busy());
+        // The object logs in again.
+        CALL(LogIn(client, server));
+        CALL(client.deleteFile(QStringLiteral("a.txt")));
+        QVERIFY(!QFile::exists(server.path("a.txt")));
+    }
+
     void timeOutWhenTheServerStopsAnswering()
     {
         TestEnv env;
