@@ -1,6 +1,7 @@
 #include "FtpClient.h"
 
 #include <QDir>
+#include <QEvent>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
@@ -136,6 +137,19 @@ FtpClient::~FtpClient()
     m_control->disconnect(this);
     closeData();
     m_control->abort();
+}
+
+// A deleteLater() from a handler that runs inside a call would be carried out
+// by the call's own event loop, under the call's feet: end the call instead,
+// and go once it has returned.
+bool FtpClient::event(QEvent *event)
+{
+    if (event->type() == QEvent::DeferredDelete && m_busy) {
+        close();
+        deleteLater();
+        return true;
+    }
+    return QObject::event(event);
 }
 
 // ------------------------------------------------------------ properties

@@ -85,7 +85,9 @@ enum : int { Done = 0, Running = 1, Failed = 2 };
 //   connection between calls.
 //
 // The object may be closed or aborted from inside its own events. It must not
-// be deleted while a call runs (use deleteLater()).
+// be deleted while a call runs, nor may its parent: deleteLater() is safe (it
+// closes the connection, the call fails, and the object goes once the call
+// has returned).
 //
 // Safety: names, paths, the user name and the password are refused when they
 // hold a line break (CR, LF) or NUL, so they cannot smuggle extra commands;
@@ -157,6 +159,9 @@ public:
     // and symbolic links to local folders are not followed.
     void getFiles(const QString &remoteMask, const QString &localFolder);
     void putFiles(const QString &localMask, const QString &remoteFolder);
+
+protected:
+    bool event(QEvent *event) override;
 
 signals:
     void progress(int operation, int status, const QString &text, qint64 bytes);

@@ -742,6 +742,46 @@ private slots:
         QCOMPARE(ReadFile(local.filePath("small.txt")), QByteArray("small"));
     }
 
+    // deleteLater() from inside a call (a window closing during a transfer):
+    // the call ends as if closed, and the object goes once the call is over.
+    void deleteLaterDuringACall_data()
+    {
+        QTest::addColumn<bool>("fromTimer");
+        QTest::newRow("from its progress event") << false;
+        QTest::newRow("from a timer of the event loop") << true;
+    }
+
+    void deleteLaterDuringACall()
+    {
+        QFETCH(bool, fromTimer);
+        TestEnv env;
+        FtpTestServer server({"--rate", "200000"});
+        QVERIFY(server.ok());
+        QTemporaryDir local;
+        QVERIFY(WriteFile(server.path("big.bin"), RandomBytes(2 * 1024 * 1024, 6)));
+        QPointer<FtpClient> client = new FtpClient;
+        CALL(LogIn(*client, server));
+        bool asked = false;
+        QObject::connect(client, &FtpClient::progress, client, [&](int op, int status, const QString &, qint64 bytes) {
+            if (!fromTimer && op == FtpOperation::GetFile && status == FtpStatus::Running && bytes > 0 && !asked) {
+                asked = true;
+                client->deleteLater();
+            }
+        });
+        if (fromTimer)
+            QTimer::singleShot(200, client, [&] {
+                asked = client->busy();
+                client->deleteLater();
+            });
+        const long number = ErrorOf([&] { client->getFile(QStringLiteral("big.bin"), local.filePath("big.bin")); });
+        QVERIFY(asked);
+        QCOMPARE(number, FtpError::Closed);
+        QVERIFY(!client.isNull());
+        QCOMPARE(client->state(), int(FtpState::Closed));
+        QVERIFY(!client->busy());
+        QTRY_VERIFY(client.isNull());
+    }
+
     void serverKilledMidTransfer_data()
     {
         QTest::addColumn<bool>("upload");
