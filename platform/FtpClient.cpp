@@ -1,6 +1,7 @@
 #include "FtpClient.h"
 
 #include <QDir>
+#include <QEvent>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
@@ -136,6 +137,19 @@ FtpClient::~FtpClient()
     m_control->disconnect(this);
     closeData();
     m_control->abort();
+}
+
+// A deleteLater() from a handler that runs inside a call would be carried out
+// by the call's own event loop, under the call's feet: end the call instead,
+// and go once it has returned.
+bool FtpClient::event(QEvent *event)
+{
+    if (event->type() == QEvent::DeferredDelete && m_busy) {
+        close();
+        deleteLater();
+        return true;
+    }
+    return QObject::event(event);
 }
 
 // ------------------------------------------------------------ properties
@@ -504,6 +518,7 @@ void FtpClient::run(int operation, const std::function<void()> &body)
         m_inTransfer = false;
         m_busy = false;
         m_operation = 0;
+        closeIfDropped();
         if (!m_held.lines.isEmpty())
             emit progress(operation, FtpStatus::Running, m_held.text() + kCrLf, m_bytes);
         if (m_started)
@@ -519,6 +534,7 @@ void FtpClient::run(int operation, const std::function<void()> &body)
     closeData();
     m_busy = false;
     m_operation = 0;
+    closeIfDropped();
     emit progress(operation, FtpStatus::Done, m_held.lines.isEmpty() ? QString() : m_held.text() + kCrLf, m_bytes);
 }
 
@@ -616,7 +632,23 @@ void FtpClient::hold(const Reply &reply)
 
 void FtpClient::refuse(const Reply &reply)
 {
+    // 421: the server is closing the control connection (RFC 959, 4.2).
+    if (reply.code == 421) {
+        dropConnection();
+        setState(FtpState::Closed);
+    }
     throw AppError(reply.code, reply.text());
+}
+
+// The server hung up while a call ran (the drop is only seen between calls
+// otherwise): the connection is over, and the window must hear of it.
+void FtpClient::closeIfDropped()
+{
+    if (m_state != FtpState::Closed
+        && (m_dropSeen || m_control->state() == QAbstractSocket::UnconnectedState)) {
+        dropConnection();
+        setState(FtpState::Closed);
+    }
 }
 
 // Reads the replies still owed for an aborted call, and any reply the

@@ -85,7 +85,9 @@ enum : int { Done = 0, Running = 1, Failed = 2 };
 //   connection between calls.
 //
 // The object may be closed or aborted from inside its own events. It must not
-// be deleted while a call runs (use deleteLater()).
+// be deleted while a call runs, nor may its parent: deleteLater() is safe (it
+// closes the connection, the call fails, and the object goes once the call
+// has returned).
 //
 // Safety: names, paths, the user name and the password are refused when they
 // hold a line break (CR, LF) or NUL, so they cannot smuggle extra commands;
@@ -158,6 +160,9 @@ public:
     void getFiles(const QString &remoteMask, const QString &localFolder);
     void putFiles(const QString &localMask, const QString &remoteFolder);
 
+protected:
+    bool event(QEvent *event) override;
+
 signals:
     void progress(int operation, int status, const QString &text, qint64 bytes);
     void stateChanged();
@@ -192,6 +197,7 @@ private:
     void checkAlive();
     [[noreturn]] void fail(long number, const QString &description, bool drop);
     void dropConnection();
+    void closeIfDropped();
     void setState(int state);
     Reply readPwd();
     void changeFolder(const QString &folder);

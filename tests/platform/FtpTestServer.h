@@ -48,11 +48,10 @@ public:
     QString path(const QString &relative) const { return QDir(m_root.path()).filePath(relative); }
 
     // The server keeps its connections but answers no command any more.
-    void mute()
-    {
-        m_process.write("mute\n");
-        m_process.waitForBytesWritten(5000);
-    }
+    void mute() { tell("mute"); }
+
+    // The server answers the next command with 421 and closes the connection.
+    void drop() { tell("drop"); }
 
     void kill()
     {
@@ -61,6 +60,16 @@ public:
     }
 
 private:
+    // Sends a word to the server and waits until it is in force.
+    void tell(const QByteArray &word)
+    {
+        m_process.write(word + "\n");
+        m_process.waitForBytesWritten(5000);
+        while (!m_process.canReadLine() && m_process.waitForReadyRead(5000)) {
+        }
+        m_process.readLine();
+    }
+
     QTemporaryDir m_root;
     QProcess m_process;
     int m_port = 0;

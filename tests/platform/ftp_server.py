@@ -6,8 +6,10 @@ Serves --root on 127.0.0.1, on --port (0: a free port), and prints
   user / secret            full rights on the root
   acct / secret + ACCT     the same, but the server asks for the account "billing"
 Lines on standard input: "mute" makes the server stop answering commands,
-"unmute" undoes it. The server ends when its standard input closes, so it
-never outlives the test that started it.
+"unmute" undoes it; "drop" makes it answer the next command with 421 and
+close the connection. Each line is acknowledged with "OK <line>" on
+standard output once it is in force. The server ends when its standard
+input closes, so it never outlives the test that started it.
 """
 import argparse
 import logging
@@ -20,6 +22,7 @@ from pyftpdlib.handlers import FTPHandler, ThrottledDTPHandler
 from pyftpdlib.servers import FTPServer
 
 muted = threading.Event()
+dropping = threading.Event()
 
 
 class Handler(FTPHandler):
@@ -32,6 +35,11 @@ class Handler(FTPHandler):
     def pre_process_command(self, line, cmd, arg):
         if muted.is_set():
             return  # no answer at all
+        if dropping.is_set():
+            dropping.clear()
+            self.respond('421 Service not available, closing control connection.')
+            self.close_when_done()
+            return
         FTPHandler.pre_process_command(self, line, cmd, arg)
 
     def ftp_PASS(self, line):
@@ -55,6 +63,9 @@ def watch_stdin():
             muted.set()
         elif word == 'unmute':
             muted.clear()
+        elif word == 'drop':
+            dropping.set()
+        print('OK %s' % word, flush=True)
     os._exit(0)
 
 

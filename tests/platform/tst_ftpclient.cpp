@@ -742,6 +742,46 @@ private slots:
         QCOMPARE(ReadFile(local.filePath("small.txt")), QByteArray("small"));
     }
 
+    // deleteLater() from inside a call (a window closing during a transfer):
+    // the call ends as if closed, and the object goes once the call is over.
+    void deleteLaterDuringACall_data()
+    {
+        QTest::addColumn<bool>("fromTimer");
+        QTest::newRow("from its progress event") << false;
+        QTest::newRow("from a timer of the event loop") << true;
+    }
+
+    void deleteLaterDuringACall()
+    {
+        QFETCH(bool, fromTimer);
+        TestEnv env;
+        FtpTestServer server({"--rate", "200000"});
+        QVERIFY(server.ok());
+        QTemporaryDir local;
+        QVERIFY(WriteFile(server.path("big.bin"), RandomBytes(2 * 1024 * 1024, 6)));
+        QPointer<FtpClient> client = new FtpClient;
+        CALL(LogIn(*client, server));
+        bool asked = false;
+        QObject::connect(client, &FtpClient::progress, client, [&](int op, int status, const QString &, qint64 bytes) {
+            if (!fromTimer && op == FtpOperation::GetFile && status == FtpStatus::Running && bytes > 0 && !asked) {
+                asked = true;
+                client->deleteLater();
+            }
+        });
+        if (fromTimer)
+            QTimer::singleShot(200, client, [&] {
+                asked = client->busy();
+                client->deleteLater();
+            });
+        const long number = ErrorOf([&] { client->getFile(QStringLiteral("big.bin"), local.filePath("big.bin")); });
+        QVERIFY(asked);
+        QCOMPARE(number, FtpError::Closed);
+        QVERIFY(!client.isNull());
+        QCOMPARE(client->state(), int(FtpState::Closed));
+        QVERIFY(!client->busy());
+        QTRY_VERIFY(client.isNull());
+    }
+
     void serverKilledMidTransfer_data()
     {
         QTest::addColumn<bool>("upload");
@@ -797,6 +837,32 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(client.state(), int(FtpState::Closed), 10000);
         QCOMPARE(rec.states, QVector<int>{FtpState::Closed});
         QCOMPARE(ErrorOf([&] { client.list(); }), FtpError::NotConnected);
+    }
+
+    // The server answers a command and hangs up: the call fails with its
+    // reply, and the state goes to closed at once, not at the next call.
+    void serverHangsUpInACall()
+    {
+        TestEnv env;
+        FtpTestServer server;
+        QVERIFY(server.ok());
+        QVERIFY(WriteFile(server.path("a.txt"), "a"));
+        FtpClient client;
+        Recorder rec(client);
+        CALL(LogIn(client, server));
+        server.drop();
+        rec.clear();
+        QCOMPARE(ErrorOf([&] { client.deleteFile(QStringLiteral("a.txt")); }), 421L);
+        QVERIFY(QFile::exists(server.path("a.txt")));
+        QCOMPARE(client.state(), int(FtpState::Closed));
+        QCOMPARE(rec.states, QVector<int>{FtpState::Closed});
+        QVERIFY(rec.has(FtpOperation::DeleteFile, FtpStatus::Failed));
+        QCOMPARE(rec.count(FtpOperation::DeleteFile, FtpStatus::Done), 0);
+        QVERIFY(!client.busy());
+        // The object logs in again.
+        CALL(LogIn(client, server));
+        CALL(client.deleteFile(QStringLiteral("a.txt")));
+        QVERIFY(!QFile::exists(server.path("a.txt")));
     }
 
     void timeOutWhenTheServerStopsAnswering()
