@@ -103,7 +103,7 @@ ResultatLogin EssayerLogin(const QString &nomSaisi, const QString &motDePasseSai
             if (rs.eof())
                 return refuser();
             // The stored password is compared with the field as typed.
-            if (!rs.isNull(2) && !VerifierMotDePasse(motDePasseSaisi, rs.text(2)))
+            if (!rs.isNull(2) && !VerifierMotDePasseUtilisateur(motDePasseSaisi, rs.text(2)))
                 return refuser();
             // Rights are taken only once the password matched.
             if (!rs.isNull(3))

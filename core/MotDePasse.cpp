@@ -86,6 +86,11 @@ QString LireMotDePasseAdmin()
 
 bool VerifierMotDePasseAdmin(const QString &motDePasse, const QString &formeStockee)
 {
+    return VerifierMotDePasseUtilisateur(motDePasse, formeStockee);
+}
+
+bool VerifierMotDePasseUtilisateur(const QString &motDePasse, const QString &formeStockee)
+{
     if (formeStockee.isEmpty())
         return motDePasse.isEmpty();
     return VerifierMotDePasse(motDePasse, formeStockee);

@@ -33,6 +33,11 @@ QString LireMotDePasseAdmin();
 // administrator password only the empty text is.
 bool VerifierMotDePasseAdmin(const QString &motDePasse, const QString &formeStockee);
 
+// A user's stored password against the typed text: the empty stored text is
+// the empty password (only the empty text matches it); anything else must be
+// our hashed form.
+bool VerifierMotDePasseUtilisateur(const QString &motDePasse, const QString &formeStockee);
+
 // Stores a new administrator password, trimmed as the login trims what is
 // typed; the empty (or blank) text removes it. Returns
 // false when it could not be stored (nothing changed then).

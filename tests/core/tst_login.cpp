@@ -21,6 +21,8 @@ void ajouterUtilisateurs(const DbConnectionPtr &cnx)
     CreerUtilisateur(cnx, QStringLiteral("nul"), std::nullopt);
     CreerUtilisateur(cnx, QStringLiteral("vide"), QString(), QStringLiteral("S1a/0001/"));
     ExecuterSql(cnx, QStringLiteral("INSERT INTO REF_USER (Login, Mot_passe, sDroits) VALUES ('clair', 'pw', 'S1z/1111/')"));
+    // An empty text (not NULL) stored as the password: the empty password.
+    ExecuterSql(cnx, QStringLiteral("INSERT INTO REF_USER (Login, Mot_passe, sDroits) VALUES ('videtexte', '', 'S1e/0110/')"));
 }
 
 void definirAdmin(const QString &motDePasse)
@@ -216,6 +218,8 @@ private slots:
         QTest::newRow("NULL password, admin password set") << "Top" << "nul" << "x" << R::Accepte << vide << vide;
         QTest::newRow("empty password, empty") << vide << "vide" << "" << R::Accepte << vide << "S1a/0001/";
         QTest::newRow("empty password, typed") << vide << "vide" << "x" << R::Refuse << invalide << vide;
+        QTest::newRow("empty text stored, empty") << vide << "videtexte" << "" << R::Accepte << vide << "S1e/0110/";
+        QTest::newRow("empty text stored, typed") << vide << "videtexte" << " " << R::Refuse << invalide << vide;
         QTest::newRow("password in clear never matches") << vide << "clair" << "pw" << R::Refuse << invalide << vide;
         QTest::newRow("unknown user") << vide << "ghost" << "x" << R::Refuse << invalide << vide;
         QTest::newRow("apostrophe in name") << vide << "o'neil' OR '1'='1" << "x" << R::Refuse << invalide << vide;
