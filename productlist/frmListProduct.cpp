@@ -3,31 +3,13 @@
 #include "core/Globales.h"
 
 #include <QCloseEvent>
-#include <QLabel>
 #include <QMdiSubWindow>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 frmListProduct::frmListProduct(QWidget *parent)
-    : QDialog(parent)
+    : PlaceholderDialog(QStringLiteral("frmListProduct"), QStringLiteral("Produits"),
+                        QStringLiteral("La liste des produits n'est pas encore disponible dans cette version."),
+                        parent)
 {
-    setObjectName(QStringLiteral("frmListProduct"));
-    setWindowTitle(QStringLiteral("Produits"));
-
-    lbMessage = new QLabel(QStringLiteral("La liste des produits n'est pas encore disponible dans cette version."),
-                           this);
-    lbMessage->setObjectName(QStringLiteral("lbMessage"));
-    lbMessage->setWordWrap(true);
-    cmdFermer = new QPushButton(QStringLiteral("&Fermer"), this);
-    cmdFermer->setObjectName(QStringLiteral("cmdFermer"));
-    cmdFermer->setAutoDefault(false);
-    connect(cmdFermer, &QPushButton::clicked, this, &QDialog::reject);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(lbMessage);
-    layout->addStretch();
-    layout->addWidget(cmdFermer, 0, Qt::AlignRight);
-    resize(420, 200);
 }
 
 frmListProduct::~frmListProduct()

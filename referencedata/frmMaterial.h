@@ -1,14 +1,11 @@
 #pragma once
 
-#include <QDialog>
-
-class QLabel;
-class QPushButton;
+#include "platform/PlaceholderDialog.h"
 
 // The reference data editor. Not built yet: it only says so. Like the real
 // editor it reads bModeCategorie when it opens: true shows the category
 // tree, false the value lists (caption GLISTE "t2" or "t1").
-class frmMaterial : public QDialog
+class frmMaterial : public PlaceholderDialog
 {
     Q_OBJECT
 public:
@@ -16,9 +13,6 @@ public:
 
     // The mode read at load.
     bool modeCategorie() const { return m_modeCategorie; }
-
-    QLabel *lbMessage = nullptr;
-    QPushButton *cmdFermer = nullptr;
 
 private:
     bool m_modeCategorie = false;
