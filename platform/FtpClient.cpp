@@ -348,37 +348,26 @@ void FtpClient::list()
 
 void FtpClient::makeFolder(const QString &name)
 {
-    CheckArgument(name);
-    requireIdle();
-    requireConnected();
-    run(FtpOperation::MakeFolder, [&] {
-        const Reply r = command(QStringLiteral("MKD ") + name);
-        if (!r.positive())
-            refuse(r);
-        hold(r);
-    });
+    runNameCommand(FtpOperation::MakeFolder, QStringLiteral("MKD"), name);
 }
 
 void FtpClient::removeFolder(const QString &name)
 {
-    CheckArgument(name);
-    requireIdle();
-    requireConnected();
-    run(FtpOperation::RemoveFolder, [&] {
-        const Reply r = command(QStringLiteral("RMD ") + name);
-        if (!r.positive())
-            refuse(r);
-        hold(r);
-    });
+    runNameCommand(FtpOperation::RemoveFolder, QStringLiteral("RMD"), name);
 }
 
 void FtpClient::deleteFile(const QString &name)
 {
+    runNameCommand(FtpOperation::DeleteFile, QStringLiteral("DELE"), name);
+}
+
+void FtpClient::runNameCommand(int operation, const QString &verb, const QString &name)
+{
     CheckArgument(name);
     requireIdle();
     requireConnected();
-    run(FtpOperation::DeleteFile, [&] {
-        const Reply r = command(QStringLiteral("DELE ") + name);
+    run(operation, [&] {
+        const Reply r = command(verb + QLatin1Char(' ') + name);
         if (!r.positive())
             refuse(r);
         hold(r);

@@ -179,6 +179,8 @@ private:
 
     // The frame of every call: busy check, events, clean-up.
     void run(int operation, const std::function<void()> &body);
+    // A call that is one command on a name (MKD, RMD, DELE).
+    void runNameCommand(int operation, const QString &verb, const QString &name);
     void requireConnected() const;
     void requireIdle() const;
 
