@@ -102,7 +102,12 @@ private slots:
         QCOMPARE(w.DirPath(), p.path());
         QCOMPARE(w.Dir1->currentItem()->data(Qt::UserRole).toString(), p.path());
         QCOMPARE(texts(w.File1), (QStringList{QStringLiteral("A notes.txt"), QStringLiteral("b rouge.png")}));
-        QCOMPARE(w.Drive1->drive(), QDir::cleanPath(QStorageInfo(p.path()).rootPath()));
+        // The volume that holds the folder; "/" where the system lists none
+        // for it (a chroot, for one).
+        const QStorageInfo volume(p.path());
+        const QString root = volume.isValid() && !volume.rootPath().isEmpty()
+            ? QDir::cleanPath(volume.rootPath()) : QStringLiteral("/");
+        QCOMPARE(w.Drive1->drive(), root);
         QVERIFY(!w.cmdValider->isEnabled());
     }
 
