@@ -25,6 +25,7 @@ void Decouper(const QString &texte, const QString &separateur)
         if (p < 0)
             break;
         parts << texte.mid(start, p - start);
+        // The search goes on one character after the separator's first one.
         start = p + 1;
     }
     if (parts.isEmpty())

@@ -1,6 +1,7 @@
 #include "clsString.h"
 
 #include "core/Globales.h"
+#include "core/Routines.h"
 #include "core/Variants.h"
 #include "platform/AppError.h"
 
@@ -105,21 +106,7 @@ QStringList clsString::MakeArrayOfChrs() const
 
 void clsString::strParse(const QString &ComDelDat, const QString &delim)
 {
-    if (delim.isEmpty())
-        invalidCall();
-    QStringList parts;
-    int start = 0;
-    for (;;) {
-        const int p = int(ComDelDat.indexOf(delim, start, Qt::CaseSensitive));
-        if (p < 0)
-            break;
-        parts << ComDelDat.mid(start, p - start);
-        // The search goes on one character after the delimiter's first one.
-        start = p + 1;
-    }
-    if (parts.isEmpty())
-        subscriptOutOfRange();
-    clValeurs << parts;
+    Decouper(ComDelDat, delim);
 }
 
 void clsString::strParse1(const QString &ComDelDat, const QString &delim)

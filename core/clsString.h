@@ -42,9 +42,10 @@ public:
     // One element per character, indexes 0 to length - 1.
     QStringList MakeArrayOfChrs() const;
 
-    // Appends to clValeurs every part of ComDelDat that ends at a delim; the
-    // text after the last delim is dropped. No delim at all: error 9 and
-    // nothing appended. An empty delim is an invalid argument (5).
+    // Decouper (core/Routines.h) under this class's name: appends to
+    // clValeurs every part of ComDelDat that ends at a delim; the text after
+    // the last delim is dropped. No delim at all: error 9 and nothing
+    // appended. An empty delim is an invalid argument (5).
     static void strParse(const QString &ComDelDat, const QString &delim);
     // As strParse, but a one-character ComDelDat is appended whole.
     static void strParse1(const QString &ComDelDat, const QString &delim);
