@@ -165,48 +165,43 @@ void clsSmartSQL::AddValues(std::initializer_list<QVariant> args)
 
 void clsSmartSQL::ListAddFields(const QVariant &FieldList, const QString &TableName)
 {
-    Variants::Elements list;
-    if (!Variants::elementsOf(FieldList, &list))
-        fail(ErrArrayOrCollectionRequired, "Invalid argument; array or collection required.");
-    const bool isCollection = Variants::kindOf(FieldList) == Variants::Kind::Collection;
-    const int count = list.items.size();
-    const int last = list.lowerBound + count - 1;
-    const bool hasZero = list.lowerBound <= 0 && last >= 0;
-    for (int i = isCollection ? list.lowerBound : (hasZero ? 0 : 1); i <= last; ++i) {
-        if (i < list.lowerBound)
-            subscriptOutOfRange();
-        const QVariant &element = list.items.at(i - list.lowerBound);
-        if (!IsValidType(element))
-            fail(ErrInvalidElement, "At least one element in the argument list is invalid");
+    WalkList(FieldList, [&](const QVariant &element, bool isCollection) {
         QString text = Variants::textOf(element);
         if (isCollection)
             text = trimSpaces(text);
-        if (text.isEmpty())
-            continue;
-        m_FieldNames << FieldText(text, TableName);
-    }
+        if (!text.isEmpty())
+            m_FieldNames << FieldText(text, TableName);
+    });
 }
 
 void clsSmartSQL::ListAddValues(const QVariant &ValueList)
 {
-    Variants::Elements list;
-    if (!Variants::elementsOf(ValueList, &list))
-        fail(ErrArrayOrCollectionRequired, "Invalid argument; array or collection required.");
-    const bool isCollection = Variants::kindOf(ValueList) == Variants::Kind::Collection;
-    const int count = list.items.size();
-    const int last = list.lowerBound + count - 1;
-    const bool hasZero = list.lowerBound <= 0 && last >= 0;
-    for (int i = isCollection ? list.lowerBound : (hasZero ? 0 : 1); i <= last; ++i) {
-        if (i < list.lowerBound)
-            subscriptOutOfRange();
-        const QVariant &element = list.items.at(i - list.lowerBound);
-        if (!IsValidType(element))
-            fail(ErrInvalidElement, "At least one element in the argument list is invalid");
+    WalkList(ValueList, [&](const QVariant &element, bool) {
         const Variants::Kind kind = Variants::kindOf(element);
         if (m_AutoQuote && (kind == Variants::Kind::Text || kind == Variants::Kind::Date))
             m_FieldValues << QVariant(QuoteValue(Variants::textOf(element)));
         else
             m_FieldValues << element;
+    });
+}
+
+void clsSmartSQL::WalkList(const QVariant &List,
+                           const std::function<void(const QVariant &, bool)> &visit) const
+{
+    Variants::Elements list;
+    if (!Variants::elementsOf(List, &list))
+        fail(ErrArrayOrCollectionRequired, "Invalid argument; array or collection required.");
+    const bool isCollection = Variants::kindOf(List) == Variants::Kind::Collection;
+    const int count = list.items.size();
+    const int last = list.lowerBound + count - 1;
+    const bool hasZero = list.lowerBound <= 0 && last >= 0;
+    for (int i = isCollection ? list.lowerBound : (hasZero ? 0 : 1); i <= last; ++i) {
+        if (i < list.lowerBound)
+            subscriptOutOfRange();
+        const QVariant &element = list.items.at(i - list.lowerBound);
+        if (!IsValidType(element))
+            fail(ErrInvalidElement, "At least one element in the argument list is invalid");
+        visit(element, isCollection);
     }
 }
 

@@ -24,6 +24,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+#include <functional>
 #include <initializer_list>
 
 class clsSmartSQL
@@ -115,6 +116,11 @@ private:
     QString OperatorText(int code) const;
     bool IsValidType(const QVariant &value) const;
 
+    // The walk of ListAddFields and ListAddValues: an array from index 0 (1
+    // when it has none), a collection from its first item; each element is
+    // checked, then handed to visit (with whether List is a collection)
+    // before the next one is looked at.
+    void WalkList(const QVariant &List, const std::function<void(const QVariant &, bool)> &visit) const;
     QString FieldText(const QString &FieldName, const QString &TableName) const;
     // The text a value takes in a statement, quoted when AutoQuote says so.
     QString ValueText(const QVariant &value) const;
