@@ -952,6 +952,28 @@ void FtpClient::abortTransfer()
     emit progress(m_operation, FtpStatus::Running, QStringLiteral("NOOP") + kCrLf, m_bytes);
 }
 
+// Takes the replies of the transfer command that have come in: a
+// preliminary one (the server opens the data connection) goes to
+// onPreliminary, then to the log; the final one ends the transfer on the
+// server's side and is refused when negative. True once *final holds it.
+bool FtpClient::takeTransferReplies(Reply *final, const std::function<void()> &onPreliminary)
+{
+    Reply r;
+    while (takeReply(&r)) {
+        if (r.preliminary()) {
+            onPreliminary();
+            note(r);
+            continue;
+        }
+        *final = r;
+        m_inTransfer = false;
+        if (!r.positive())
+            refuse(r);
+        return true;
+    }
+    return false;
+}
+
 FtpClient::Reply FtpClient::receive(const QString &command, const std::function<void()> &begin,
                                     const std::function<void(const QByteArray &)> &sink)
 {
@@ -960,26 +982,18 @@ FtpClient::Reply FtpClient::receive(const QString &command, const std::function<
     m_inTransfer = true;
     bool begun = false;
     bool connectedSeen = m_data != nullptr;
+    const auto beginOnce = [&] {
+        if (!begun) {
+            begin();
+            begun = true;
+        }
+    };
     bool haveFinal = false;
     Reply final;
     for (;;) {
         checkCancel();
-        Reply r;
-        while (!haveFinal && takeReply(&r)) {
-            if (r.preliminary()) {
-                if (!begun) {
-                    begin();
-                    begun = true;
-                }
-                note(r);
-                continue;
-            }
-            haveFinal = true;
-            final = r;
-            m_inTransfer = false;
-            if (!r.positive())
-                refuse(r);
-        }
+        if (!haveFinal)
+            haveFinal = takeTransferReplies(&final, beginOnce);
         acceptData();
         if (m_data) {
             connectedSeen = true;
@@ -987,10 +1001,7 @@ FtpClient::Reply FtpClient::receive(const QString &command, const std::function<
                 m_dataInbox += m_data->readAll();
         }
         if (!m_dataInbox.isEmpty()) {
-            if (!begun) {
-                begin();
-                begun = true;
-            }
+            beginOnce();
             const QByteArray chunk = m_dataInbox;
             m_dataInbox.clear();
             m_bytes += chunk.size();
@@ -1006,8 +1017,7 @@ FtpClient::Reply FtpClient::receive(const QString &command, const std::function<
         checkAlive();
         pump();
     }
-    if (!begun)
-        begin();   // an empty file is still a file
+    beginOnce();   // an empty file is still a file
     closeData();
     return final;
 }
@@ -1023,19 +1033,8 @@ FtpClient::Reply FtpClient::send(const QString &command, QFile *source, bool asc
     Reply final;
     for (;;) {
         checkCancel();
-        Reply r;
-        while (!haveFinal && takeReply(&r)) {
-            if (r.preliminary()) {
-                started = true;
-                note(r);
-                continue;
-            }
-            haveFinal = true;
-            final = r;
-            m_inTransfer = false;
-            if (!r.positive())
-                refuse(r);
-        }
+        if (!haveFinal)
+            haveFinal = takeTransferReplies(&final, [&] { started = true; });
         if (haveFinal) {
             if (!eof)
                 fail(FtpError::DataConnection,

@@ -211,6 +211,7 @@ private:
     void acceptData();
     void closeData();
     void abortTransfer();
+    bool takeTransferReplies(Reply *final, const std::function<void()> &onPreliminary);
     Reply receive(const QString &command, const std::function<void()> &begin,
                   const std::function<void(const QByteArray &)> &sink);
     Reply send(const QString &command, QFile *source, bool ascii);
