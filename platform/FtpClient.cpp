@@ -270,10 +270,8 @@ void FtpClient::logIn(const QString &host, const QString &user, const QString &p
             setState(FtpState::Connected);
             checkCancel();
         } catch (...) {
-            if (m_state != FtpState::Connected) {
+            if (m_state != FtpState::Connected)
                 dropConnection();
-                setState(FtpState::Closed);
-            }
             throw;
         }
     });
@@ -290,12 +288,10 @@ void FtpClient::logOut()
             r = command(QStringLiteral("QUIT"));
         } catch (...) {
             dropConnection();
-            setState(FtpState::Closed);
             throw;
         }
         m_control->disconnectFromHost();
         dropConnection();
-        setState(FtpState::Closed);
         if (!r.positive())
             refuse(r);
         hold(r);
@@ -308,7 +304,6 @@ void FtpClient::close()
         m_cancel = Cancel::Closed;
     dropConnection();
     wake();
-    setState(FtpState::Closed);
 }
 
 void FtpClient::abort()
@@ -622,10 +617,8 @@ void FtpClient::hold(const Reply &reply)
 void FtpClient::refuse(const Reply &reply)
 {
     // 421: the server is closing the control connection (RFC 959, 4.2).
-    if (reply.code == 421) {
+    if (reply.code == 421)
         dropConnection();
-        setState(FtpState::Closed);
-    }
     throw AppError(reply.code, reply.text());
 }
 
@@ -634,10 +627,8 @@ void FtpClient::refuse(const Reply &reply)
 void FtpClient::closeIfDropped()
 {
     if (m_state != FtpState::Closed
-        && (m_dropSeen || m_control->state() == QAbstractSocket::UnconnectedState)) {
+        && (m_dropSeen || m_control->state() == QAbstractSocket::UnconnectedState))
         dropConnection();
-        setState(FtpState::Closed);
-    }
 }
 
 // Reads the replies still owed for an aborted call, and any reply the
@@ -703,12 +694,10 @@ void FtpClient::checkCancel()
     if (m_cancel == Cancel::Closed)
         throw AppError(FtpError::Closed, QStringLiteral("Connection closed"));
     // Aborted. Logging in or out cannot be stopped half-way: drop the connection.
-    if (m_state != FtpState::Connected) {
+    if (m_state != FtpState::Connected)
         dropConnection();
-        setState(FtpState::Closed);
-    } else {
+    else
         abortTransfer();
-    }
     throw AppError(FtpError::Aborted, QStringLiteral("Operation aborted"));
 }
 
@@ -720,10 +709,8 @@ void FtpClient::checkAlive()
 
 void FtpClient::fail(long number, const QString &description, bool drop)
 {
-    if (drop) {
+    if (drop)
         dropConnection();
-        setState(FtpState::Closed);
-    }
     throw AppError(number, description);
 }
 
@@ -737,6 +724,7 @@ void FtpClient::dropConnection()
     m_resync = false;
     m_serverType = -1;
     m_currentFolder.clear();
+    setState(FtpState::Closed);
 }
 
 void FtpClient::setState(int state)
@@ -765,7 +753,6 @@ void FtpClient::onControlDisconnected()
             if (!m_busy && m_dropSeen && m_state != FtpState::Closed
                 && m_control->state() == QAbstractSocket::UnconnectedState) {
                 dropConnection();
-                setState(FtpState::Closed);
             }
         }, Qt::QueuedConnection);
     }

@@ -198,6 +198,7 @@ private:
     void checkCancel();
     void checkAlive();
     [[noreturn]] void fail(long number, const QString &description, bool drop);
+    // Ends the connection at once and leaves the state Closed.
     void dropConnection();
     void closeIfDropped();
     void setState(int state);
