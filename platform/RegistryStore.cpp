@@ -122,7 +122,7 @@ Store &store()
     return s;
 }
 
-long save(Store &s)
+long write(Store &s)
 {
     if (!s.readable)
         return WriteFault;
@@ -142,6 +142,16 @@ long save(Store &s)
     s.modified = info.lastModified();
     s.size = info.size();
     return Success;
+}
+
+// Writes the store to its file. After a failure the copy in memory is
+// forgotten, so the next call reads what is really on disk.
+long save(Store &s)
+{
+    const long status = write(s);
+    if (status != Success)
+        s.file.clear();
+    return status;
 }
 
 // The names of a path, or false when the path is not valid.
@@ -253,13 +263,9 @@ long createKey(RootKey root, const QString &path, const QString &keyClass, bool 
         return Success;
     node->keyClass = keyClass;
     const long status = save(s);
-    if (status != Success) {
-        s.file.clear();   // reload what is really on disk next time
-        return status;
-    }
-    if (created)
+    if (status == Success && created)
         *created = true;
-    return Success;
+    return status;
 }
 
 long deleteKey(RootKey root, const QString &path)
@@ -282,11 +288,7 @@ long deleteKey(RootKey root, const QString &path)
         if (!it->keys.empty())
             return AccessDenied;
         parent->keys.erase(it);
-        Store &s = store();
-        status = save(s);
-        if (status != Success)
-            s.file.clear();
-        return status;
+        return save(store());
     }
     return FileNotFound;
 }
@@ -350,11 +352,7 @@ long setValue(RootKey root, const QString &path, const QString &name, quint32 ty
     } else {
         node->values.push_back(Value{name, type, data});
     }
-    Store &s = store();
-    status = save(s);
-    if (status != Success)
-        s.file.clear();
-    return status;
+    return save(store());
 }
 
 long deleteValue(RootKey root, const QString &path, const QString &name)
@@ -366,11 +364,7 @@ long deleteValue(RootKey root, const QString &path, const QString &name)
     for (auto it = node->values.begin(); it != node->values.end(); ++it) {
         if (it->name.compare(name, Qt::CaseInsensitive) == 0) {
             node->values.erase(it);
-            Store &s = store();
-            status = save(s);
-            if (status != Success)
-                s.file.clear();
-            return status;
+            return save(store());
         }
     }
     return FileNotFound;
