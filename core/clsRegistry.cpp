@@ -64,15 +64,6 @@ qint32 toLong(const QVariant &value)
     }
 }
 
-QByteArray littleEndian(qint32 n, int count)
-{
-    QByteArray bytes;
-    const quint32 u = quint32(n);
-    for (int i = 0; i < count; ++i)
-        bytes.append(char((u >> (8 * i)) & 0xFF));
-    return bytes;
-}
-
 }
 
 int clsRegistry::Enumerate(bool keys, QStringList &names, const QString &sKeyPath, RootKey eKeyType)
@@ -167,9 +158,7 @@ long clsRegistry::ReadValue(RootKey root, const QString &path, const QString &na
             return 0;
         }
         // The terminator goes; a last character that is not one stays.
-        if (data.endsWith('\0'))
-            data.chop(1);
-        result = QString::fromUtf8(data);
+        result = textOfData(data);
         return 0;
     }
     if (type == REG_BINARY) {
@@ -189,10 +178,7 @@ long clsRegistry::ReadValue(RootKey root, const QString &path, const QString &na
         result = vDefault;
         return 0;
     }
-    quint32 n = 0;
-    for (int i = 0; i < data.size(); ++i)
-        n |= quint32(quint8(data.at(i))) << (8 * i);
-    result = int(qint32(n));
+    result = int(numberOfData(data));
     return 0;
 }
 
@@ -211,16 +197,14 @@ bool clsRegistry::SaveValue(const QString &sKeyPath, const QString &sItemName, c
     long status;
     if (isText) {
         // Stored bytes of the whole text and its terminator.
-        QByteArray data = vStoreValue.toString().toUtf8();
-        data.append('\0');
-        status = setValue(eKeyType, path, sItemName, REG_SZ, data);
+        status = setValue(eKeyType, path, sItemName, REG_SZ, textData(vStoreValue.toString()));
     } else {
         const qint32 n = toLong(vStoreValue);
         if (bSaveDWORDValue) {
-            status = setValue(eKeyType, path, sItemName, REG_DWORD, littleEndian(n, 4));
+            status = setValue(eKeyType, path, sItemName, REG_DWORD, numberData(n));
         } else {
             const int count = qMin(4, int(Variants::textOf(vStoreValue).size()));
-            status = setValue(eKeyType, path, sItemName, REG_BINARY, littleEndian(n, count));
+            status = setValue(eKeyType, path, sItemName, REG_BINARY, numberData(n, count));
         }
     }
     return status != Success;

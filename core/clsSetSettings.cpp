@@ -68,18 +68,13 @@ QVariant clsSetSettings::GetKeyValue(Registry::RootKey root, const QString &path
         if (type == REG_SZ) {
             if (queryValue(root, path, name, &type, &data) != Success)
                 return QVariant();
-            if (data.endsWith('\0'))
-                data.chop(1);
-            return QString::fromUtf8(data);
+            return textOfData(data);
         }
         if (type == REG_DWORD) {
             // 4 bytes at most; a longer value reads as nothing.
             if (queryValue(root, path, name, &type, &data, 4) != Success)
                 return QVariant();
-            quint32 n = 0;
-            for (int i = 0; i < data.size(); ++i)
-                n |= quint32(quint8(data.at(i))) << (8 * i);
-            return int(qint32(n));
+            return int(numberOfData(data));
         }
         return QVariant();
     } catch (const AppError &e) {
@@ -93,9 +88,7 @@ void clsSetSettings::SetKeyValue(Registry::RootKey root, const QString &path, co
 {
     try {
         createKey(root, path);
-        QByteArray data = value.toUtf8();
-        data.append('\0');
-        setValue(root, path, name, type, data);
+        setValue(root, path, name, type, textData(value));
     } catch (const AppError &e) {
         showFailure(e, QStringLiteral("SetKeyValue"));
     }

@@ -370,4 +370,35 @@ long deleteValue(RootKey root, const QString &path, const QString &name)
     return FileNotFound;
 }
 
+QByteArray textData(const QString &text)
+{
+    QByteArray data = text.toUtf8();
+    data.append('\0');
+    return data;
+}
+
+QString textOfData(QByteArray data)
+{
+    if (data.endsWith('\0'))
+        data.chop(1);
+    return QString::fromUtf8(data);
+}
+
+QByteArray numberData(qint32 number, int count)
+{
+    QByteArray bytes;
+    const quint32 u = quint32(number);
+    for (int i = 0; i < count; ++i)
+        bytes.append(char((u >> (8 * i)) & 0xFF));
+    return bytes;
+}
+
+qint32 numberOfData(const QByteArray &data)
+{
+    quint32 n = 0;
+    for (int i = 0; i < data.size() && i < 4; ++i)
+        n |= quint32(quint8(data.at(i))) << (8 * i);
+    return qint32(n);
+}
+
 }

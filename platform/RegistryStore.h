@@ -70,4 +70,12 @@ long setValue(RootKey root, const QString &path, const QString &name, quint32 ty
               const QByteArray &data);
 long deleteValue(RootKey root, const QString &path, const QString &name);
 
+// Value bytes: a text as UTF-8 with its terminating NUL, and back (a missing
+// terminator is no error); a 32-bit number as little-endian bytes (the
+// first count of them), and back from at most 4 bytes.
+QByteArray textData(const QString &text);
+QString textOfData(QByteArray data);
+QByteArray numberData(qint32 number, int count = 4);
+qint32 numberOfData(const QByteArray &data);
+
 }
