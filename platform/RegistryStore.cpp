@@ -1,6 +1,7 @@
 #include "RegistryStore.h"
 
 #include "SettingsStore.h"
+#include "WholeFile.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -9,7 +10,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 
 #include <map>
 #include <vector>
@@ -132,11 +132,7 @@ long write(Store &s)
     QJsonObject top;
     top.insert(QStringLiteral("roots"), roots);
     QDir().mkpath(QFileInfo(s.file).absolutePath());
-    QSaveFile f(s.file);
-    if (!f.open(QIODevice::WriteOnly))
-        return WriteFault;
-    f.write(QJsonDocument(top).toJson(QJsonDocument::Indented));
-    if (!f.commit())
+    if (!WriteWholeFile(s.file, QJsonDocument(top).toJson(QJsonDocument::Indented)))
         return WriteFault;
     const QFileInfo info(s.file);
     s.modified = info.lastModified();

@@ -1,6 +1,7 @@
 #include "SpreadGrid.h"
 
 #include "platform/Modal.h"
+#include "platform/WholeFile.h"
 
 #include <QFile>
 #include <QHeaderView>
@@ -8,7 +9,6 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QTextStream>
 
 #include <cmath>
@@ -309,15 +309,7 @@ bool SpreadGrid::SaveTabFile(const QString &fileName) const
             cells << oneLine(GetText(c, r));
         out += cells.join(QLatin1Char('\t')) + QLatin1Char('\n');
     }
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray bytes = out.toUtf8();
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return WriteWholeFile(fileName, out.toUtf8());
 }
 
 bool SpreadGrid::SaveToHtml(const QString &fileName, bool append, const QString &logFile) const
@@ -354,15 +346,7 @@ bool SpreadGrid::SaveToHtml(const QString &fileName, bool append, const QString 
     const QString page = QStringLiteral("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>")
         + m_print.jobName.toHtmlEscaped() + QStringLiteral("</title>\n</head>\n<body>\n") + table
         + QStringLiteral("</body>\n</html>\n");
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray bytes = page.toUtf8();
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return WriteWholeFile(fileName, page.toUtf8());
 }
 
 // ------------------------------------------------------------------ print
