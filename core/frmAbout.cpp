@@ -1,5 +1,6 @@
 #include "frmAbout.h"
 
+#include "core/ControleTraduit.h"
 #include "core/ImageProduit.h"
 #include "core/Traduction.h"
 #include "core/frmTrad.h"
@@ -57,22 +58,15 @@ frmAbout::frmAbout(QWidget *parent)
     connect(ActiveLink2, &QLabel::linkActivated, this,
             [](const QString &adresse) { ShellOpen(QUrl(adresse)); });
 
-    Label2 = new QLabel(P2);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->setProperty("Tag", QStringLiteral("1059"));
+    Label2 = ControleTraduit<QLabel>(P2, "Label2", QStringLiteral("© 2026 Atelier Talvorine. Tous droits réservés."),
+                                     "1059");
     Label2->setGeometry(200, 150, 283, 36);
     Label2->setWordWrap(true);
-    Label2->setText(QStringLiteral("© 2026 Atelier Talvorine. Tous droits réservés."));
 
-    Label1 = new QLabel(P2);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setProperty("Tag", QStringLiteral("1084"));
+    Label1 = ControleTraduit<QLabel>(P2, "Label1", QStringLiteral("Version 2.0"), "1084");
     Label1->setGeometry(200, 190, 283, 22);
-    Label1->setText(QStringLiteral("Version 2.0"));
 
-    cmdOK = new QPushButton(QStringLiteral("OK"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setProperty("Tag", QStringLiteral("3"));
+    cmdOK = ControleTraduit<QPushButton>(this, "cmdOK", QStringLiteral("OK"), "3");
     cmdOK->setDefault(true);
     cmdOK->setGeometry(205, 244, 85, 28);
     connect(cmdOK, &QPushButton::clicked, this, &frmAbout::cmdOK_Click);

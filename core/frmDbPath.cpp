@@ -1,5 +1,6 @@
 #include "frmDbPath.h"
 
+#include "core/ControleTraduit.h"
 #include "core/Demarrage.h"
 #include "core/Globales.h"
 #include "core/Langue.h"
@@ -24,23 +25,15 @@ frmDbPath::frmDbPath(QWidget *parent)
     setWindowTitle(QStringLiteral("Data path"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
-    Label1 = new QLabel(QStringLiteral("Drive"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setProperty("Tag", QStringLiteral("1"));
+    Label1 = ControleTraduit<QLabel>(this, "Label1", QStringLiteral("Drive"), "1");
     Drive1 = new VolumeList(this);
     Drive1->setObjectName(QStringLiteral("Drive1"));
-    Label2 = new QLabel(QStringLiteral("Folder"), this);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->setProperty("Tag", QStringLiteral("2"));
+    Label2 = ControleTraduit<QLabel>(this, "Label2", QStringLiteral("Folder"), "2");
     Dir1 = new FolderList(this);
     Dir1->setObjectName(QStringLiteral("Dir1"));
 
-    cmdValider = new QPushButton(QStringLiteral("&Apply"), this);
-    cmdValider->setObjectName(QStringLiteral("cmdValider"));
-    cmdValider->setProperty("Tag", QStringLiteral("3"));
-    cmdFermer = new QPushButton(QStringLiteral("&Close"), this);
-    cmdFermer->setObjectName(QStringLiteral("cmdFermer"));
-    cmdFermer->setProperty("Tag", QStringLiteral("4"));
+    cmdValider = ControleTraduit<QPushButton>(this, "cmdValider", QStringLiteral("&Apply"), "3");
+    cmdFermer = ControleTraduit<QPushButton>(this, "cmdFermer", QStringLiteral("&Close"), "4");
     cmdValider->setAutoDefault(false);
     cmdFermer->setAutoDefault(false);
 

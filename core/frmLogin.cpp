@@ -1,5 +1,6 @@
 #include "frmLogin.h"
 
+#include "core/ControleTraduit.h"
 #include "core/Globales.h"
 #include "core/Login.h"
 #include "core/MotDePasse.h"
@@ -22,12 +23,8 @@ frmLogin::frmLogin(QWidget *parent)
     setWindowTitle(QStringLiteral("Identification"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
-    Label1 = new QLabel(QStringLiteral("Login"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setProperty("Tag", QStringLiteral("1"));
-    Label2 = new QLabel(QStringLiteral("Passeword"), this);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->setProperty("Tag", QStringLiteral("2"));
+    Label1 = ControleTraduit<QLabel>(this, "Label1", QStringLiteral("Login"), "1");
+    Label2 = ControleTraduit<QLabel>(this, "Label2", QStringLiteral("Passeword"), "2");
 
     txtUserName = new QLineEdit(this);
     txtUserName->setObjectName(QStringLiteral("txtUserName"));
@@ -35,13 +32,9 @@ frmLogin::frmLogin(QWidget *parent)
     txtPassword->setObjectName(QStringLiteral("txtPassword"));
     txtPassword->setEchoMode(QLineEdit::Password);
 
-    cmdOK = new QPushButton(QStringLiteral("&OK"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setProperty("Tag", QStringLiteral("3"));
+    cmdOK = ControleTraduit<QPushButton>(this, "cmdOK", QStringLiteral("&OK"), "3");
     cmdOK->setDefault(true);
-    cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    cmdCancel->setProperty("Tag", QStringLiteral("4"));
+    cmdCancel = ControleTraduit<QPushButton>(this, "cmdCancel", QStringLiteral("&Cancel"), "4");
     cmdCancel->setAutoDefault(false);
 
     auto *grid = new QGridLayout;

@@ -1,5 +1,6 @@
 #include "frmPW.h"
 
+#include "core/ControleTraduit.h"
 #include "core/Message.h"
 #include "core/MotDePasse.h"
 #include "core/TableChaines.h"
@@ -13,14 +14,6 @@
 #include <QPushButton>
 
 namespace {
-QLabel *etiquette(QWidget *parent, const char *nom, const QString &texte, const char *tag)
-{
-    auto *l = new QLabel(texte, parent);
-    l->setObjectName(QString::fromLatin1(nom));
-    l->setProperty("Tag", QString::fromLatin1(tag));
-    return l;
-}
-
 QLineEdit *champ(QWidget *parent, const char *nom)
 {
     auto *e = new QLineEdit(parent);
@@ -38,21 +31,17 @@ frmPW::frmPW(QWidget *parent)
     setWindowTitle(QStringLiteral("Mot de passe"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
-    Label1 = etiquette(this, "Label1", QStringLiteral("Ancien:"), "1");
-    Label2 = etiquette(this, "Label2", QStringLiteral("Nouveau:"), "2");
-    Label3 = etiquette(this, "Label3", QStringLiteral("Confirmé:"), "3");
+    Label1 = ControleTraduit<QLabel>(this, "Label1", QStringLiteral("Ancien:"), "1");
+    Label2 = ControleTraduit<QLabel>(this, "Label2", QStringLiteral("Nouveau:"), "2");
+    Label3 = ControleTraduit<QLabel>(this, "Label3", QStringLiteral("Confirmé:"), "3");
     txtPWA = champ(this, "txtPWA");
     txtPWN = champ(this, "txtPWN");
     txtPWC = champ(this, "txtPWC");
     txtPWA->setMinimumWidth(180);
 
-    cmdOK = new QPushButton(QStringLiteral("&Valider"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setProperty("Tag", QStringLiteral("4"));
+    cmdOK = ControleTraduit<QPushButton>(this, "cmdOK", QStringLiteral("&Valider"), "4");
     cmdOK->setDefault(true);
-    cmdCancel = new QPushButton(QStringLiteral("&Annuler"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    cmdCancel->setProperty("Tag", QStringLiteral("5"));
+    cmdCancel = ControleTraduit<QPushButton>(this, "cmdCancel", QStringLiteral("&Annuler"), "5");
     cmdCancel->setAutoDefault(false);
 
     auto *grid = new QGridLayout;

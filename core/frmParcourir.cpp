@@ -1,5 +1,6 @@
 #include "frmParcourir.h"
 
+#include "core/ControleTraduit.h"
 #include "core/Globales.h"
 #include "core/Parcourir.h"
 #include "core/Traduction.h"
@@ -28,15 +29,9 @@ frmParcourir::frmParcourir(QWidget *parent) : QDialog(parent)
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
                    | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
 
-    const auto label = [this](const char *name, const char *text, const char *tag) {
-        auto *l = new QLabel(QString::fromLatin1(text), this);
-        l->setObjectName(QString::fromLatin1(name));
-        l->setProperty("Tag", QString::fromLatin1(tag));
-        return l;
-    };
-    SkinLabel1 = label("SkinLabel1", "Drive:", "1");
-    SkinLabel2 = label("SkinLabel2", "Folder:", "2");
-    SkinLabel3 = label("SkinLabel3", "File:", "3");
+    SkinLabel1 = ControleTraduit<QLabel>(this, "SkinLabel1", QStringLiteral("Drive:"), "1");
+    SkinLabel2 = ControleTraduit<QLabel>(this, "SkinLabel2", QStringLiteral("Folder:"), "2");
+    SkinLabel3 = ControleTraduit<QLabel>(this, "SkinLabel3", QStringLiteral("File:"), "3");
     Drive1 = new VolumeList(this);
     Drive1->setObjectName(QStringLiteral("Drive1"));
     Dir1 = new FolderList(this);
@@ -48,13 +43,9 @@ frmParcourir::frmParcourir(QWidget *parent) : QDialog(parent)
     Picture1->setFixedSize(kPreviewSize, kPreviewSize);
     Picture1->setAlignment(Qt::AlignCenter);
     Picture1->setFrameShape(QFrame::Box);
-    cmdValider = new QPushButton(QStringLiteral("&Apply"), this);
-    cmdValider->setObjectName(QStringLiteral("cmdValider"));
-    cmdValider->setProperty("Tag", QStringLiteral("4"));
+    cmdValider = ControleTraduit<QPushButton>(this, "cmdValider", QStringLiteral("&Apply"), "4");
     cmdValider->setEnabled(false);
-    cmdFermer = new QPushButton(QStringLiteral("&Close"), this);
-    cmdFermer->setObjectName(QStringLiteral("cmdFermer"));
-    cmdFermer->setProperty("Tag", QStringLiteral("5"));
+    cmdFermer = ControleTraduit<QPushButton>(this, "cmdFermer", QStringLiteral("&Close"), "5");
 
     auto *grid = new QGridLayout(this);
     grid->addWidget(SkinLabel1, 0, 0);

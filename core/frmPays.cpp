@@ -1,5 +1,6 @@
 #include "frmPays.h"
 
+#include "core/ControleTraduit.h"
 #include "core/Globales.h"
 #include "core/Reglages.h"
 #include "core/Traduction.h"
@@ -27,14 +28,6 @@ QComboBox *liste(QWidget *parent, const char *nom, const char *texte)
     return cb;
 }
 
-QLabel *etiquette(QWidget *parent, const char *nom, const QString &texte, const char *tag)
-{
-    auto *l = new QLabel(texte, parent);
-    l->setObjectName(QString::fromLatin1(nom));
-    l->setProperty("Tag", QString::fromLatin1(tag));
-    return l;
-}
-
 // The entry the user chose, or -1 when the text shown is no entry of the list.
 int entreeChoisie(const QComboBox *cb)
 {
@@ -54,19 +47,15 @@ frmPays::frmPays(QWidget *parent)
     setWindowTitle(QStringLiteral("Pays"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
-    Label1 = etiquette(this, "Label1", QStringLiteral("Pays"), "1");
+    Label1 = ControleTraduit<QLabel>(this, "Label1", QStringLiteral("Pays"), "1");
     cbPays = liste(this, "cbPays", "Combo1");
-    Label2 = etiquette(this, "Label2", QStringLiteral("Langue"), "2");
+    Label2 = ControleTraduit<QLabel>(this, "Label2", QStringLiteral("Langue"), "2");
     cbLangue = liste(this, "cbLangue", "Combo2");
-    Label3 = etiquette(this, "Label3", QStringLiteral("Monnaie"), "3");
+    Label3 = ControleTraduit<QLabel>(this, "Label3", QStringLiteral("Monnaie"), "3");
     cbMonnaie = liste(this, "cbMonnaie", "Combo2");
 
-    cmdValider = new QPushButton(QStringLiteral("&Valider"), this);
-    cmdValider->setObjectName(QStringLiteral("cmdValider"));
-    cmdValider->setProperty("Tag", QStringLiteral("4"));
-    cmdFermer = new QPushButton(QStringLiteral("&Fermer"), this);
-    cmdFermer->setObjectName(QStringLiteral("cmdFermer"));
-    cmdFermer->setProperty("Tag", QStringLiteral("5"));
+    cmdValider = ControleTraduit<QPushButton>(this, "cmdValider", QStringLiteral("&Valider"), "4");
+    cmdFermer = ControleTraduit<QPushButton>(this, "cmdFermer", QStringLiteral("&Fermer"), "5");
     cmdValider->setAutoDefault(false);
     cmdFermer->setAutoDefault(false);
 

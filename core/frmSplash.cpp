@@ -1,5 +1,6 @@
 #include "frmSplash.h"
 
+#include "core/ControleTraduit.h"
 #include "core/ImageProduit.h"
 #include "core/Traduction.h"
 
@@ -11,9 +12,7 @@
 namespace {
 QLabel *texte(QWidget *parent, const char *nom, const QString &t, const char *tag, const QRect &geo)
 {
-    auto *l = new QLabel(t, parent);
-    l->setObjectName(QString::fromLatin1(nom));
-    l->setProperty("Tag", QString::fromLatin1(tag));
+    auto *l = ControleTraduit<QLabel>(parent, nom, t, tag);
     l->setGeometry(geo);
     return l;
 }

@@ -1,5 +1,6 @@
 #include "frmInfo.h"
 
+#include "core/ControleTraduit.h"
 #include "core/Globales.h"
 #include "core/Traduction.h"
 #include "mainwindow/InfoBoutique.h"
@@ -21,9 +22,7 @@ int twips(int t)
 
 QPushButton *bouton(QWidget *parent, const char *nom, const QString &texte, const char *tag)
 {
-    auto *b = new QPushButton(texte, parent);
-    b->setObjectName(QString::fromLatin1(nom));
-    b->setProperty("Tag", QString::fromLatin1(tag));
+    auto *b = ControleTraduit<QPushButton>(parent, nom, texte, tag);
     b->setAutoDefault(false);
     return b;
 }
