@@ -2,6 +2,7 @@
 
 #include "core/TexteSql.h"
 #include "core/Variants.h"
+#include "core/clsString.h"
 #include "platform/AppError.h"
 
 #include <QSet>
@@ -9,26 +10,6 @@
 namespace {
 
 const QString kSeparator = QStringLiteral("@*");
-
-// Only spaces count as blanks around names, as in the rest of the program.
-QString trimSpaces(const QString &s)
-{
-    int b = 0;
-    int e = s.size();
-    while (b < e && s.at(b) == QLatin1Char(' '))
-        ++b;
-    while (e > b && s.at(e - 1) == QLatin1Char(' '))
-        --e;
-    return s.mid(b, e - b);
-}
-
-QString trimLeftSpaces(const QString &s)
-{
-    int b = 0;
-    while (b < s.size() && s.at(b) == QLatin1Char(' '))
-        ++b;
-    return s.mid(b);
-}
 
 QString firstWord(const QString &s)
 {
@@ -168,7 +149,7 @@ void clsSmartSQL::ListAddFields(const QVariant &FieldList, const QString &TableN
     WalkList(FieldList, [&](const QVariant &element, bool isCollection) {
         QString text = Variants::textOf(element);
         if (isCollection)
-            text = trimSpaces(text);
+            text = TrimSpaces(text);
         if (!text.isEmpty())
             m_FieldNames << FieldText(text, TableName);
     });
@@ -268,13 +249,13 @@ void clsSmartSQL::SetupJoin(const QString &Table1, const QString &Field1, const 
 void clsSmartSQL::setComplexFromClause(const QString &NewValue)
 {
     if (NewValue.left(4).compare(QLatin1String("FROM"), Qt::CaseInsensitive) == 0) {
-        const QString t = trimSpaces(NewValue);
+        const QString t = TrimSpaces(NewValue);
         const int first = t.indexOf(QLatin1String("FROM"), 0, Qt::CaseInsensitive);
         const int start = first + 4;
         const int second = t.indexOf(QLatin1String("FROM"), start, Qt::CaseInsensitive);
-        m_ComplexFromClause = trimSpaces(second < 0 ? t.mid(start) : t.mid(start, second - start));
+        m_ComplexFromClause = TrimSpaces(second < 0 ? t.mid(start) : t.mid(start, second - start));
     } else {
-        m_ComplexFromClause = trimSpaces(NewValue);
+        m_ComplexFromClause = TrimSpaces(NewValue);
     }
     m_TableNames = QStringList{QString()};
     m_JoinTables.clear();
@@ -467,11 +448,11 @@ QString clsSmartSQL::BracketName(const QString &name) const
                 && !part.contains(QLatin1Char(')')) && !part.contains(QLatin1Char('[')))
                 part = QLatin1Char('[') + part + QLatin1Char(']');
             else
-                part = trimSpaces(part);
+                part = TrimSpaces(part);
         }
         return parts.join(QLatin1Char('.'));
     }
-    const QString t = trimSpaces(name);
+    const QString t = TrimSpaces(name);
     if (m_AutoBracket && !t.startsWith(QLatin1Char('[')) && !t.contains(QLatin1Char('('))
         && t.contains(blank))
         return QLatin1Char('[') + t + QLatin1Char(']');
@@ -492,8 +473,8 @@ int clsSmartSQL::CountTables() const
         const QStringList pieces = m_ComplexFromClause.split(QLatin1String("JOIN"), Qt::KeepEmptyParts,
                                                              Qt::CaseInsensitive);
         for (int i = 1; i < pieces.size(); ++i)
-            names << firstWord(trimLeftSpaces(pieces.at(i)));
-    } else if (!trimSpaces(m_JoinTables).isEmpty()) {
+            names << firstWord(TrimLeftSpaces(pieces.at(i)));
+    } else if (!TrimSpaces(m_JoinTables).isEmpty()) {
         names = m_JoinTables.split(kSeparator);
     } else {
         return 0;

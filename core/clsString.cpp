@@ -21,28 +21,43 @@ namespace {
 
 }
 
+QString TrimLeftSpaces(const QString &text)
+{
+    int b = 0;
+    while (b < text.size() && text.at(b) == QLatin1Char(' '))
+        ++b;
+    return text.mid(b);
+}
+
+QString TrimRightSpaces(const QString &text)
+{
+    int e = text.size();
+    while (e > 0 && text.at(e - 1) == QLatin1Char(' '))
+        --e;
+    return text.left(e);
+}
+
+QString TrimSpaces(const QString &text)
+{
+    return TrimLeftSpaces(TrimRightSpaces(text));
+}
+
 QString clsString::TrimStringRight()
 {
-    int e = m_WorkingString.size();
-    while (e > 0 && m_WorkingString.at(e - 1) == QLatin1Char(' '))
-        --e;
-    m_WorkingString.truncate(e);
+    m_WorkingString = TrimRightSpaces(m_WorkingString);
     return m_WorkingString;
 }
 
 QString clsString::TrimStringLeft()
 {
-    int b = 0;
-    while (b < m_WorkingString.size() && m_WorkingString.at(b) == QLatin1Char(' '))
-        ++b;
-    m_WorkingString.remove(0, b);
+    m_WorkingString = TrimLeftSpaces(m_WorkingString);
     return m_WorkingString;
 }
 
 QString clsString::TrimStringBoth()
 {
-    TrimStringRight();
-    return TrimStringLeft();
+    m_WorkingString = TrimSpaces(m_WorkingString);
+    return m_WorkingString;
 }
 
 void clsString::FindAndReplace(const QString &szFilter, const QString &szReplace)

@@ -11,6 +11,12 @@
 #include <QStringList>
 #include <QVariant>
 
+// Trimming as the whole program does it: only spaces are blanks, a tab or a
+// no-break space is text.
+QString TrimLeftSpaces(const QString &text);
+QString TrimRightSpaces(const QString &text);
+QString TrimSpaces(const QString &text);
+
 class clsString
 {
 public:
