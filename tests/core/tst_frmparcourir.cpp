@@ -7,7 +7,6 @@
 #include "support/TestEnv.h"
 
 #include <QDir>
-#include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -20,13 +19,6 @@ namespace {
 
 const QByteArray kLangue = "[PARCOUR]\n0=Parcourir\n1=Lecteurs\n2=Dossiers\n3=Fichiers\n4=&Appliquer\n5=&Fermer\n";
 
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
 // A folder with a picture, a text file, a hidden file and a sub-folder
 // holding another picture.
 struct Pictures {
@@ -37,8 +29,8 @@ struct Pictures {
         QImage red(40, 20, QImage::Format_RGB32);
         red.fill(Qt::red);
         red.save(dir.filePath(QStringLiteral("b rouge.png")));
-        writeFile(dir.filePath(QStringLiteral("A notes.txt")), "not a picture");
-        writeFile(dir.filePath(QStringLiteral(".cache")), "hidden");
+        WriteTestFile(dir.filePath(QStringLiteral("A notes.txt")), "not a picture");
+        WriteTestFile(dir.filePath(QStringLiteral(".cache")), "hidden");
         QDir(dir.path()).mkdir(QStringLiteral("sous"));
         QImage blue(10, 30, QImage::Format_RGB32);
         blue.fill(Qt::blue);
@@ -87,7 +79,7 @@ private slots:
     void opensTranslatedOnTheLastFile()
     {
         TestEnv env(TestEnv::EmptyProgramFolder);
-        writeFile(env.file(QStringLiteral("FR.qla")), kLangue);
+        WriteTestFile(env.file(QStringLiteral("FR.qla")), kLangue);
         sLangueProgramme = QStringLiteral("FR");
         Pictures p;
         sCheminImage = p.dir.filePath(QStringLiteral("b rouge.png"));
@@ -215,7 +207,7 @@ private slots:
     void ctrlRightClickOpensTheEditor()
     {
         TestEnv env(TestEnv::EmptyProgramFolder);
-        writeFile(env.file(QStringLiteral("FR.qla")), kLangue);
+        WriteTestFile(env.file(QStringLiteral("FR.qla")), kLangue);
         sLangueProgramme = QStringLiteral("FR");
         frmParcourir w;
         w.show();

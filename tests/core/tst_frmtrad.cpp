@@ -6,7 +6,6 @@
 #include "support/TestEnv.h"
 
 #include <QDialog>
-#include <QFile>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -14,19 +13,6 @@
 #include <QtTest>
 
 namespace {
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-QByteArray slurp(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 const QByteArray kFile = "[PARAM]\n28=Texte\n"
                          "[MVT]\n11=&Valider\n12=&Fermer\n"
@@ -74,7 +60,7 @@ private slots:
     void listsNonBlankEntries()
     {
         TestEnv env(TestEnv::EmptyProgramFolder);
-        writeFile(env.file(QStringLiteral("FR.qla")), kFile);
+        WriteTestFile(env.file(QStringLiteral("FR.qla")), kFile);
         sLangueProgramme = QStringLiteral("FR");
         frmTrad t;
         QCOMPARE(t.fpSpread1->GetText(1, 0), QStringLiteral("Texte"));
@@ -94,7 +80,7 @@ private slots:
     void tabIsNotBlank()
     {
         TestEnv env(TestEnv::EmptyProgramFolder);
-        writeFile(env.file(QStringLiteral("FR.qla")), "[TEST]\n1=\t\n2=  \n");
+        WriteTestFile(env.file(QStringLiteral("FR.qla")), "[TEST]\n1=\t\n2=  \n");
         sLangueProgramme = QStringLiteral("FR");
         frmTrad t;
         t.setProperty("Tag", QStringLiteral("TEST"));
@@ -118,7 +104,7 @@ private slots:
     void validerWritesFermerDoesNot()
     {
         TestEnv env(TestEnv::EmptyProgramFolder);
-        writeFile(env.file(QStringLiteral("FR.qla")), kFile);
+        WriteTestFile(env.file(QStringLiteral("FR.qla")), kFile);
         sLangueProgramme = QStringLiteral("FR");
         const QString path = env.file(QStringLiteral("FR.qla"));
         {
@@ -129,7 +115,7 @@ private slots:
             bValider = true;
             QTest::mouseClick(t.cmdFermer, Qt::LeftButton);
             QVERIFY(!bValider);
-            QCOMPARE(slurp(path), kFile);
+            QCOMPARE(ReadTestFile(path), kFile);
         }
         {
             frmTrad t;
@@ -142,8 +128,8 @@ private slots:
             QCOMPARE(t.result(), int(QDialog::Accepted));
         }
         // Unlisted entries (2 and 3) stay as they were.
-        QCOMPARE(slurp(path), QByteArray("[PARAM]\n28=Texte\n[MVT]\n11=&Valider\n12=&Fermer\n"
-                                         "[TEST]\n0=Essai\n1= Uno = 1 \n2=\n3=   \n4=\n"));
+        QCOMPARE(ReadTestFile(path), QByteArray("[PARAM]\n28=Texte\n[MVT]\n11=&Valider\n12=&Fermer\n"
+                                                "[TEST]\n0=Essai\n1= Uno = 1 \n2=\n3=   \n4=\n"));
         // The close box writes nothing and is no confirmation.
         frmTrad t;
         t.setProperty("Tag", QStringLiteral("TEST"));
@@ -182,7 +168,7 @@ private slots:
         TestEnv env(TestEnv::EmptyProgramFolder);
         const QString path = env.file(QStringLiteral("FR.qla"));
         const QByteArray before = QStringLiteral("[%1]\n%2=FR\n").arg(section, key).toUtf8();
-        writeFile(path, before);
+        WriteTestFile(path, before);
         sLangueProgramme = QStringLiteral("FR");
         frmTrad t;
         t.setProperty("Tag", section);
@@ -219,7 +205,7 @@ private slots:
         QFETCH(int, target);
         QFETCH(bool, opens);
         TestEnv env(TestEnv::EmptyProgramFolder);
-        writeFile(env.file(QStringLiteral("FR.qla")), kFile);
+        WriteTestFile(env.file(QStringLiteral("FR.qla")), kFile);
         sLangueProgramme = QStringLiteral("FR");
         Opener w;
         w.show();
@@ -254,7 +240,7 @@ private slots:
     void closedEditorTranslatesNothing()
     {
         TestEnv env(TestEnv::EmptyProgramFolder);
-        writeFile(env.file(QStringLiteral("FR.qla")), kFile);
+        WriteTestFile(env.file(QStringLiteral("FR.qla")), kFile);
         sLangueProgramme = QStringLiteral("FR");
         Opener w;
         w.setWindowTitle(QStringLiteral("design caption"));

@@ -3,17 +3,7 @@
 #include "platform/IniFile.h"
 #include "support/TestEnv.h"
 
-#include <QFile>
 #include <QtTest>
-
-namespace {
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-}
 
 class TestLangue : public QObject
 {
@@ -41,9 +31,9 @@ private slots:
     void lireTexte()
     {
         TestEnv env(TestEnv::EmptyProgramFolder);
-        writeFile(env.file(QStringLiteral("FR.qla")),
-                  "[MESSAGES]\n100= Voulez-vous supprimer ? \n[LUNITE]\n0=pièce\n1=kg\n2=m\n");
-        writeFile(env.file(QStringLiteral("EN.qla")), "[MESSAGES]\n100=Delete?\n");
+        WriteTestFile(env.file(QStringLiteral("FR.qla")),
+                      "[MESSAGES]\n100= Voulez-vous supprimer ? \n[LUNITE]\n0=pièce\n1=kg\n2=m\n");
+        WriteTestFile(env.file(QStringLiteral("EN.qla")), "[MESSAGES]\n100=Delete?\n");
         sLangueProgramme = QStringLiteral("FR");
         QCOMPARE(LireTexte(QStringLiteral("MESSAGES"), QStringLiteral("100")),
                  QStringLiteral(" Voulez-vous supprimer ? "));
@@ -79,7 +69,7 @@ private slots:
         QCOMPARE(LireTexte(QStringLiteral("MESSAGES"), QStringLiteral("100")), QString());
         QCOMPARE(CompterTextes(QStringLiteral("LUNITE")), short(0));
         sLangueProgramme.clear();
-        writeFile(env.file(QStringLiteral(".qla")), "[MESSAGES]\n100=x\n");
+        WriteTestFile(env.file(QStringLiteral(".qla")), "[MESSAGES]\n100=x\n");
         QCOMPARE(LireTexte(QStringLiteral("MESSAGES"), QStringLiteral("100")), QString());
         QCOMPARE(CompterTextes(QStringLiteral("MESSAGES")), short(0));
     }

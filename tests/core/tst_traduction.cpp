@@ -8,7 +8,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
-#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,13 +20,6 @@
 #include <QtTest>
 
 namespace {
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 template <typename W>
 W *control(QWidget *parent, const char *name, const char *tag, const QString &caption = QStringLiteral("design"))
@@ -147,8 +139,8 @@ private slots:
     void everyKind()
     {
         TestEnv env(TestEnv::EmptyProgramFolder);
-        writeFile(env.file(QStringLiteral("FR.qla")), kFrench);
-        writeFile(env.file(QStringLiteral("EN.qla")), "[TEST]\n0=Site language\n1=Site\n");
+        WriteTestFile(env.file(QStringLiteral("FR.qla")), kFrench);
+        WriteTestFile(env.file(QStringLiteral("EN.qla")), "[TEST]\n0=Site language\n1=Site\n");
         sLangueProgramme = QStringLiteral("FR");
         // The site language is never used for windows.
         bCatalogueOuvert = true;
@@ -205,7 +197,7 @@ private slots:
         QFETCH(QString, caption);
         TestEnv env(TestEnv::EmptyProgramFolder);
         if (!file.isEmpty())
-            writeFile(env.file(QStringLiteral("FR.qla")), file);
+            WriteTestFile(env.file(QStringLiteral("FR.qla")), file);
         sLangueProgramme = QStringLiteral("FR");
         TestWindow w;
         TraduireFenetre(&w);
@@ -231,7 +223,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(bool, applied);
         TestEnv env(TestEnv::EmptyProgramFolder);
-        writeFile(env.file(QStringLiteral("FR.qla")), "[TEST]\n0=x\n1=" + text.toUtf8() + "\n");
+        WriteTestFile(env.file(QStringLiteral("FR.qla")), "[TEST]\n0=x\n1=" + text.toUtf8() + "\n");
         sLangueProgramme = QStringLiteral("FR");
         TestWindow w;
         TraduireFenetre(&w);
@@ -242,12 +234,12 @@ private slots:
     void readsTheFileEachTime()
     {
         TestEnv env(TestEnv::EmptyProgramFolder);
-        writeFile(env.file(QStringLiteral("FR.qla")), "[TEST]\n0=un\n1=un\n");
+        WriteTestFile(env.file(QStringLiteral("FR.qla")), "[TEST]\n0=un\n1=un\n");
         sLangueProgramme = QStringLiteral("FR");
         TestWindow w;
         TraduireFenetre(&w);
         QCOMPARE(w.lbl->text(), QStringLiteral("un"));
-        writeFile(env.file(QStringLiteral("FR.qla")), "[TEST]\n0=deux\n1=deux\n");
+        WriteTestFile(env.file(QStringLiteral("FR.qla")), "[TEST]\n0=deux\n1=deux\n");
         TraduireFenetre(&w);
         QCOMPARE(w.windowTitle(), QStringLiteral("deux"));
         QCOMPARE(w.lbl->text(), QStringLiteral("deux"));

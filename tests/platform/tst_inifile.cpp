@@ -1,22 +1,8 @@
 #include "platform/IniFile.h"
+#include "support/TestEnv.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
-
-namespace {
-QByteArray slurp(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-void spit(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-}
 
 class TestIniFile : public QObject
 {
@@ -65,7 +51,7 @@ private slots:
         QFETCH(QString, expected);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("FR.qla"));
-        spit(path, content);
+        WriteTestFile(path, content);
         QCOMPARE(IniFile(path).read(section, key), expected);
     }
 
@@ -73,7 +59,7 @@ private slots:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("FR.qla"));
-        spit(path, "[LUNITE]\n2=kg\n0=pièce\n\n1=m\n[X]\na=1\n");
+        WriteTestFile(path, "[LUNITE]\n2=kg\n0=pièce\n\n1=m\n[X]\na=1\n");
         IniFile ini(path);
         QCOMPARE(ini.count(QStringLiteral("LUNITE")), 3);
         QCOMPARE(ini.keys(QStringLiteral("LUNITE")), QStringList({"2", "0", "1"}));
@@ -96,7 +82,7 @@ private slots:
         QVERIFY(ini.sections().isEmpty());
         // Writing creates it.
         QVERIFY(ini.write(QStringLiteral("A"), QStringLiteral("0"), QStringLiteral("x")));
-        QCOMPARE(slurp(ini.path()), QByteArray("[A]\n0=x\n"));
+        QCOMPARE(ReadTestFile(ini.path()), QByteArray("[A]\n0=x\n"));
     }
 
     void writing_data()
@@ -141,10 +127,10 @@ private slots:
         QFETCH(QByteArray, after);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("FR.qla"));
-        spit(path, before);
+        WriteTestFile(path, before);
         IniFile ini(path);
         QVERIFY(ini.write(section, key, value));
-        QCOMPARE(slurp(path), after);
+        QCOMPARE(ReadTestFile(path), after);
         // And a fresh reader sees it.
         QCOMPARE(IniFile(path).read(section, key), QString(value).replace(QLatin1Char('\n'), QLatin1Char(' ')));
     }
@@ -168,9 +154,9 @@ private slots:
         QFETCH(QString, key);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("FR.qla"));
-        spit(path, "[A]\nk=v\n");
+        WriteTestFile(path, "[A]\nk=v\n");
         QVERIFY(!IniFile(path).write(section, key, QStringLiteral("x")));
-        QCOMPARE(slurp(path), QByteArray("[A]\nk=v\n"));
+        QCOMPARE(ReadTestFile(path), QByteArray("[A]\nk=v\n"));
     }
 
     // A file in another encoding is not rewritten: its other entries would
@@ -180,9 +166,9 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("FR.qla"));
         const QByteArray latin1 = "[A]\nk=caf\xE9\n[B]\nx=1\n";
-        spit(path, latin1);
+        WriteTestFile(path, latin1);
         QVERIFY(!IniFile(path).write(QStringLiteral("B"), QStringLiteral("x"), QStringLiteral("2")));
-        QCOMPARE(slurp(path), latin1);
+        QCOMPARE(ReadTestFile(path), latin1);
         QCOMPARE(IniFile(path).read(QStringLiteral("B"), QStringLiteral("x")), QStringLiteral("1"));
     }
 

@@ -10,6 +10,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QtTest>
 
 bool CopyFolder(const QString &from, const QString &to, const QStringList &skipNames)
 {
@@ -80,4 +81,17 @@ QString TestEnv::builtProgramDir()
 QString TestEnv::sourceDir()
 {
     return QStringLiteral(TALVORINE_SOURCE_DIR);
+}
+
+void WriteTestFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QByteArray ReadTestFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }

@@ -44,3 +44,8 @@ private:
 
 // Copies a folder's files (recursively) into another folder.
 bool CopyFolder(const QString &from, const QString &to, const QStringList &skipNames = {});
+
+// Files of a test: writes the bytes (the test fails when the file cannot be
+// opened), and reads a whole file ("" when there is none).
+void WriteTestFile(const QString &path, const QByteArray &bytes);
+QByteArray ReadTestFile(const QString &path);
