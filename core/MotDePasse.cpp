@@ -1,5 +1,7 @@
 #include "MotDePasse.h"
 
+#include "core/Login.h"
+
 #include "core/Reglages.h"
 #include "core/TexteSql.h"
 #include "platform/AppError.h"
@@ -111,7 +113,8 @@ void CreerUtilisateur(const DbConnectionPtr &cnx, const QString &login,
     const QString nom = login.trimmed();
     if (nom.isEmpty())
         throw AppError(ErrorNumbers::InvalidCall, QStringLiteral("Le nom de connexion est vide."));
-    if (nom.compare(QStringLiteral("ADMIN"), Qt::CaseInsensitive) == 0)
+    // Whatever name the login would take for the administrator's.
+    if (EstAdministrateur(nom))
         throw AppError(ErrorNumbers::InvalidCall,
                        QStringLiteral("Le nom de connexion ADMIN est réservé à l'administrateur."));
     Recordset rs(cnx, QStringLiteral("SELECT count(*) FROM REF_USER WHERE trim(Login) = %1 COLLATE NOCASE")

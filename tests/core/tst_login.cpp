@@ -171,7 +171,9 @@ private slots:
         QVERIFY(rs.isNull(2));
 
         // Refused: empty, the administrator's name, a name already taken.
-        for (const QString &nom : {QStringLiteral("  "), QStringLiteral("Admin"), QStringLiteral("D'ARTAGNAN "),
+        // "admın" (dotless i) is a name the login takes for the administrator's.
+        for (const QString &nom : {QStringLiteral("  "), QStringLiteral("Admin"), QStringLiteral("adm\u0131n"),
+                                   QStringLiteral("D'ARTAGNAN "),
                                    QStringLiteral("LIBRE")}) {
             bool refuse = false;
             try {
