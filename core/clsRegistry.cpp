@@ -148,7 +148,8 @@ long clsRegistry::ReadValue(RootKey root, const QString &path, const QString &na
         return 0;
     }
     QByteArray data;
-    if (type == REG_SZ) {
+    if (type == REG_SZ || type == REG_BINARY) {
+        const bool texte = type == REG_SZ;
         if (size == 0) {
             result = vDefault;
             return ErrorNumbers::SubscriptOutOfRange;
@@ -157,20 +158,12 @@ long clsRegistry::ReadValue(RootKey root, const QString &path, const QString &na
             result = vDefault;
             return 0;
         }
-        // The terminator goes; a last character that is not one stays.
-        result = textOfData(data);
-        return 0;
-    }
-    if (type == REG_BINARY) {
-        if (size == 0) {
-            result = vDefault;
-            return ErrorNumbers::SubscriptOutOfRange;
-        }
-        if (queryValue(root, path, name, &type, &data) != Success) {
-            result = vDefault;
-            return 0;
-        }
-        result = data;
+        // A text loses its terminator (a last character that is not one
+        // stays); binary data comes back as it is.
+        if (texte)
+            result = textOfData(data);
+        else
+            result = data;
         return 0;
     }
     // Any other type is read as a 32-bit number, 4 bytes at most.
