@@ -1,4 +1,4 @@
-#include "core/Demarrage.h"
+#include "app/Demarrage.h"
 
 #include <QApplication>
 

@@ -16,7 +16,6 @@ void ReinitialiserGlobales()
     sCheminBase.clear();
     bPremierLancement = false;
     bValider = false;
-    fPrincipal = nullptr;
     iModeArticle = 0;
     lIdProduitCourant = 0;
     lIdCategorie = 0;

@@ -4,12 +4,11 @@
 // read by others. Flags that the original kept as -1/0 are bool here
 // (true = -1).
 
+#include "core/LanguageColumns.h"
 #include "platform/DbConnection.h"
 
 #include <QString>
 #include <QStringList>
-
-class frmMain;
 
 // Login state (start-up and login).
 inline DbConnectionPtr cnxBase;          // the shared connection, opened at login
@@ -25,9 +24,6 @@ inline bool bPremierLancement = false;   // start-up ran its first-run step
 // Result flag of the last modal window: true when the user confirmed or
 // data was saved.
 inline bool bValider = false;
-
-// The main window instance, from start-up until the closing window.
-inline frmMain *fPrincipal = nullptr;
 
 // Product record contract.
 inline int iModeArticle = 0;             // 1 new, 2 modify, 3 consult
@@ -78,11 +74,6 @@ enum InfoPosition : int {
     INFO_EMAIL = 9,
     INFO_LOGO = 13,
 };
-
-// Product texts come in six languages, in this slot order.
-inline const QStringList LANGUES_PRODUIT = {QStringLiteral("FR"), QStringLiteral("EN"),
-                                            QStringLiteral("NL"), QStringLiteral("DE"),
-                                            QStringLiteral("IT"), QStringLiteral("ES")};
 
 // Puts every process-wide variable back to its value at start (tests).
 void ReinitialiserGlobales();

@@ -1,68 +1,36 @@
 #include "Login.h"
 
 #include "core/Globales.h"
-#include "core/Message.h"
 #include "core/MotDePasse.h"
 #include "core/Reglages.h"
 #include "core/TableChaines.h"
-#include "core/TexteSql.h"
 #include "core/clsConnection.h"
 #include "platform/AppError.h"
-#include "platform/MsgBox.h"
 #include "platform/Recordset.h"
-
-#include <QCoreApplication>
-#include <QCursor>
-#include <QGuiApplication>
 
 namespace {
 
-// Hourglass for the time of the connect and lookup; the normal pointer comes
-// back on every way out.
-class Sablier
+UserMessage refused()
 {
-public:
-    Sablier()
-    {
-        if (qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
-            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-            m_actif = true;
-        }
-    }
-    ~Sablier()
-    {
-        if (m_actif)
-            QGuiApplication::restoreOverrideCursor();
-    }
-    Sablier(const Sablier &) = delete;
-    Sablier &operator=(const Sablier &) = delete;
-
-private:
-    bool m_actif = false;
-};
-
-ResultatLogin refuser()
-{
-    MsgBox(QStringLiteral("Login or Password is invalid !"), MsgStyle::OKOnly, QStringLiteral("TALVORINE"));
-    return ResultatLogin::Refuse;
-}
-
-ResultatLogin problemeConnexion()
-{
-    MsgBox(QStringLiteral("Problème de connection"), MsgStyle::OKOnly);
-    return ResultatLogin::ProblemeConnexion;
+    return UserMessage::box(QStringLiteral("Login or Password is invalid !"), MsgStyle::OKOnly,
+                            QStringLiteral("TALVORINE"));
 }
 
 }
 
-bool EstAdministrateur(const QString &login)
+bool IsAdministrator(const QString &login)
 {
     return login.trimmed().toUpper() == QLatin1String("ADMIN");
 }
 
-ResultatLogin EssayerLogin(const QString &nomSaisi, const QString &motDePasseSaisi,
-                           const QString &motDePasseAdmin)
+LoginOutcome TryLogin(const QString &nomSaisi, const QString &motDePasseSaisi,
+                      const QString &motDePasseAdmin)
 {
+    LoginOutcome outcome;
+    auto done = [&outcome](LoginResult result) {
+        outcome.result = result;
+        return outcome;
+    };
     // A refused try never leaves the rights of an earlier try behind.
     sDroitsUtilisateur.clear();
     try {
@@ -70,25 +38,26 @@ ResultatLogin EssayerLogin(const QString &nomSaisi, const QString &motDePasseSai
         sMotDePasse = motDePasseSaisi.trimmed();
 
         if (sLoginUtilisateur.isEmpty()) {
-            MsgBox(QStringLiteral("Please fill the login "), MsgStyle::OKOnly, QStringLiteral("DRELVONICA/Login"));
-            return ResultatLogin::NomVide;
+            outcome.messages << UserMessage::box(QStringLiteral("Please fill the login "), MsgStyle::OKOnly,
+                                                 QStringLiteral("DRELVONICA/Login"));
+            return done(LoginResult::NameEmpty);
         }
         if (sMotDePasse.isEmpty() && !motDePasseAdmin.isEmpty()) {
-            AfficherMessage(ChaineRes(2026));
-            return ResultatLogin::MotDePasseObligatoire;
+            outcome.messages << UserMessage::notice(ChaineRes(2026));
+            return done(LoginResult::PasswordRequired);
         }
-        const bool admin = EstAdministrateur(sLoginUtilisateur);
+        const bool admin = IsAdministrator(sLoginUtilisateur);
         if (admin && !VerifierMotDePasseAdmin(sMotDePasse, motDePasseAdmin)) {
-            AfficherMessage(ChaineRes(2027));
-            return ResultatLogin::MotDePasseInvalide;
+            outcome.messages << UserMessage::notice(ChaineRes(2027));
+            return done(LoginResult::PasswordInvalid);
         }
 
-        Sablier sablier;
         clsConnection cnx;
         cnx.setModeconnect(QStringLiteral("L"));
         cnx.setSLogin(sLoginUtilisateur);
         cnx.setSPassWord(sMotDePasse);
         cnx.Init_connect();
+        outcome.messages << cnx.messages();
         if (cnx.bLogin())
             cnxBase = cnx.connectdb();
         const bool connexionOuverte = cnx.bLogin() && !cnx.bErreur() && cnx.connectdb()
@@ -97,32 +66,42 @@ ResultatLogin EssayerLogin(const QString &nomSaisi, const QString &motDePasseSai
         QString droits;
         if (!admin) {
             // Letter case and blanks around the name do not matter.
-            Recordset rs(cnxBase, QStringLiteral("SELECT Num_user, login, Mot_passe, sDroits FROM REF_USER "
-                                                 "WHERE trim(Login) = %1 COLLATE NOCASE ORDER BY Num_user")
-                                      .arg(FormaterTexteSql(sLoginUtilisateur)));
-            if (rs.eof())
-                return refuser();
+            Recordset rs(cnxBase,
+                         QStringLiteral("SELECT Num_user, login, Mot_passe, sDroits FROM REF_USER "
+                                        "WHERE trim(Login) = ? COLLATE NOCASE ORDER BY Num_user"),
+                         {sLoginUtilisateur});
+            if (rs.eof()) {
+                outcome.messages << refused();
+                return done(LoginResult::Refused);
+            }
             // The stored password is compared with the field as typed.
-            if (!rs.isNull(2) && !VerifierMotDePasseUtilisateur(motDePasseSaisi, rs.text(2)))
-                return refuser();
+            if (!rs.isNull(QStringLiteral("Mot_passe"))
+                && !VerifierMotDePasseUtilisateur(motDePasseSaisi, rs.text(QStringLiteral("Mot_passe")))) {
+                outcome.messages << refused();
+                return done(LoginResult::Refused);
+            }
             // Rights are taken only once the password matched.
-            if (!rs.isNull(3))
-                droits = rs.text(3);
+            if (!rs.isNull(QStringLiteral("sDroits")))
+                droits = rs.text(QStringLiteral("sDroits"));
             rs.close();
-            if (!cnx.bLogin())
-                return refuser();
+            if (!cnx.bLogin()) {
+                outcome.messages << refused();
+                return done(LoginResult::Refused);
+            }
             cnxBase = cnx.connectdb();
         }
         // Nobody, the administrator included, goes on without the catalogue.
-        if (!connexionOuverte)
-            return problemeConnexion();
+        if (!connexionOuverte) {
+            outcome.messages << UserMessage::box(QStringLiteral("Problème de connection"));
+            return done(LoginResult::ConnectionProblem);
+        }
 
         EcrireReglage(APP_PROGRAMME, SECTION_PROGRAMME, QStringLiteral("NomLogin"), nomSaisi.trimmed());
         sDroitsUtilisateur = droits;
-        return ResultatLogin::Accepte;
+        return done(LoginResult::Accepted);
     } catch (const AppError &e) {
-        MsgBox(e.boxText(), MsgStyle::OKOnly, QStringLiteral("Login/cmdOK"));
-        return ResultatLogin::Erreur;
+        outcome.messages << UserMessage::box(e.boxText(), MsgStyle::OKOnly, QStringLiteral("Login/cmdOK"));
+        return done(LoginResult::Failed);
     }
 }
 

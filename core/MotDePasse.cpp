@@ -114,7 +114,7 @@ void CreerUtilisateur(const DbConnectionPtr &cnx, const QString &login,
     if (nom.isEmpty())
         throw AppError(ErrorNumbers::InvalidCall, QStringLiteral("Le nom de connexion est vide."));
     // Whatever name the login would take for the administrator's.
-    if (EstAdministrateur(nom))
+    if (IsAdministrator(nom))
         throw AppError(ErrorNumbers::InvalidCall,
                        QStringLiteral("Le nom de connexion ADMIN est réservé à l'administrateur."));
     Recordset rs(cnx, QStringLiteral("SELECT count(*) FROM REF_USER WHERE trim(Login) = %1 COLLATE NOCASE")

@@ -2,22 +2,12 @@
 
 #include "core/Globales.h"
 #include "platform/AppError.h"
-#include "platform/MsgBox.h"
-#include "core/Reglages.h"
-#include "platform/PrinterDocument.h"
 #include "platform/RegionalSettings.h"
-#include "platform/SettingsStore.h"
-#include "platform/SpreadGrid.h"
-
-#include <QApplication>
-#include <QPixmap>
-#include <QScreen>
-#include <QWidget>
 
 void Decouper(const QString &texte, const QString &separateur)
 {
     if (separateur.isEmpty())
-        throw AppError(ErrorNumbers::InvalidCall, QStringLiteral("Invalid procedure call or argument"));
+        throw AppError(ErrorNumbers::InvalidCall);
     QStringList parts;
     int start = 0;
     for (;;) {
@@ -29,31 +19,8 @@ void Decouper(const QString &texte, const QString &separateur)
         start = p + 1;
     }
     if (parts.isEmpty())
-        throw AppError(ErrorNumbers::SubscriptOutOfRange, QStringLiteral("Subscript out of range"));
+        throw AppError(ErrorNumbers::SubscriptOutOfRange);
     clValeurs << parts;
-}
-
-void SauverLargeurColonnes(QWidget *fenetre, SpreadGrid *grille, const QString &cle)
-{
-    Q_UNUSED(fenetre);
-    try {
-        sLargeursColonnes.clear();
-        if (!grille)
-            throw AppError(ErrorNumbers::ObjectNotSet, QStringLiteral("Object variable not set"));
-        for (int c = 1; c <= grille->MaxCols(); ++c)
-            sLargeursColonnes += RegionalSettings::formatNumber(grille->ColWidth(c)) + QLatin1Char('|');
-        if (!sLargeursColonnes.isEmpty()
-            && !SettingsStore::write(APP_PROGRAMME, SECTION_PROGRAMME, cle, sLargeursColonnes))
-            throw AppError(75, QStringLiteral("The setting could not be written"));
-    } catch (const AppError &e) {
-        AfficherErreur(QString::number(e.number()), e.description(), QStringLiteral("CmdMAJ"));
-    }
-}
-
-void AfficherErreur(const QString &texte, const QString &texte2, const QString &lieu)
-{
-    MsgBox(texte + QStringLiteral(" : ") + texte2 + QStringLiteral("\r\n") + lieu,
-           MsgStyle::Critical | MsgStyle::SystemModal, QStringLiteral("Erreur Quendrival"));
 }
 
 QString LireParamRegional(int lcType)
@@ -64,76 +31,4 @@ QString LireParamRegional(int lcType)
 void EcrireParamRegional(int lcType, const QString &valeur)
 {
     RegionalSettings::setValue(lcType, valeur);
-}
-
-namespace {
-
-// The given rectangle (pixels, relative to the window's frame or to its
-// client area) of a window, read from the screen so that the frame drawn by
-// the window manager comes with it; from the window's own drawing where the
-// platform does not let a program read the screen.
-QImage CapturerFenetre(QWidget *fenetre, bool clientOnly, int left, int top, int width, int height)
-{
-    if (!fenetre || width <= 0 || height <= 0)
-        return QImage();
-    const QRect origin = clientOnly ? QRect(fenetre->mapToGlobal(QPoint(0, 0)), fenetre->size())
-                                    : fenetre->frameGeometry();
-    const QRect area(origin.topLeft() + QPoint(left, top), QSize(width, height));
-    QPixmap pixmap;
-    if (QScreen *screen = fenetre->screen()) {
-        const QRect sg = screen->geometry();
-        pixmap = screen->grabWindow(0, area.x() - sg.x(), area.y() - sg.y(), area.width(), area.height());
-    }
-    if (pixmap.isNull()) {
-        const QPoint client = fenetre->mapToGlobal(QPoint(0, 0));
-        const QRect inside = area.translated(-client).intersected(fenetre->rect());
-        pixmap = fenetre->grab(inside.isEmpty() ? fenetre->rect() : inside);
-    }
-    return pixmap.toImage();
-}
-
-}
-
-QImage CapturerFenetreActive()
-{
-    QWidget *fenetre = QApplication::activeWindow();
-    if (!fenetre)
-        return QImage();
-    const QRect frame = fenetre->frameGeometry();
-    return CapturerFenetre(fenetre, false, 0, 0, frame.width(), frame.height());
-}
-
-void ImprimerImage(PrinterDocument &imprimante, const QImage &image)
-{
-    QPrinter *printer = imprimante.printer();
-    if (!printer)
-        throw AppError(ErrorNumbers::ObjectNotSet, QStringLiteral("Object variable not set"));
-    const double width = image.width();
-    const double height = image.height();
-    printer->setPageOrientation(height < width ? QPageLayout::Landscape : QPageLayout::Portrait);
-    if (height == 0)
-        throw AppError(11, QStringLiteral("Division by zero"));
-    const double pictureAspect = width / height;
-
-    // Printable area in hundredths of a millimetre.
-    const QRectF page = printer->pageRect(QPrinter::Millimeter);
-    const double pageWidth = page.width() * 100.0;
-    const double pageHeight = page.height() * 100.0;
-    const double pageAspect = pageWidth / pageHeight;
-    double drawWidth;
-    double drawHeight;
-    if (pictureAspect >= pageAspect) {
-        drawWidth = pageWidth;
-        drawHeight = pageWidth / pictureAspect;
-    } else {
-        drawHeight = pageHeight;
-        drawWidth = pictureAspect * pageHeight;
-    }
-
-    QPainter *painter = imprimante.painter();
-    if (!painter)
-        throw AppError(482, QStringLiteral("Printer error"));
-    // Back to the printer's own units (device pixels at its resolution).
-    const double perHundredth = printer->resolution() / 2540.0;
-    painter->drawImage(QRectF(0, 0, drawWidth * perHundredth, drawHeight * perHundredth), image);
 }

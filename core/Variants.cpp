@@ -112,7 +112,7 @@ QString textOf(const QVariant &value)
     default:
         break;
     }
-    throw AppError(ErrorNumbers::TypeMismatch, QStringLiteral("Type mismatch"));
+    throw AppError(ErrorNumbers::TypeMismatch);
 }
 
 }

@@ -2,7 +2,6 @@
 
 #include "core/Globales.h"
 #include "platform/AppError.h"
-#include "platform/MsgBox.h"
 
 bool clsConnection::Init_connect()
 {
@@ -15,21 +14,22 @@ bool clsConnection::Connecter()
     m_cnx = std::make_shared<DbConnection>();
     m_bLogin = true;
     m_bErreur = false;
+    m_messages.clear();
     try {
         m_cnx->open(sCheminBase);
         if (m_cnx->isOpen())
             return true;
-        MsgBox(QStringLiteral("Connexion échouée"), MsgStyle::OKOnly);
+        m_messages << UserMessage::box(QStringLiteral("Connexion échouée"));
         return false;
     } catch (const AppError &e) {
         m_bErreur = true;
         // The provider's error list holds the one error of the open.
-        MsgBox(e.boxText(), MsgStyle::OKOnly);
+        m_messages << UserMessage::box(e.boxText());
         if (e.number() == ErrorNumbers::GenericFailure) {
             m_bLogin = false;
             return false;
         }
-        MsgBox(e.description(), MsgStyle::OKOnly);
+        m_messages << UserMessage::box(e.description());
         return false;
     }
 }

@@ -1,14 +1,16 @@
 #pragma once
 
 #include "platform/DbConnection.h"
+#include "platform/UserMessage.h"
 
 #include <QString>
 
 // Opens a connection to the catalogue file sCheminBase. The login keeps the
 // connection it opened as the shared connection cnxBase.
 //
-// Calling order: set Modeconnect, sLogin, sPassWord; Init_connect(); test
-// bLogin (and bErreur); take connectdb().
+// Calling order: set Modeconnect, sLogin, sPassWord; Init_connect(); show
+// messages() (the caller's window does); test bLogin (and bErreur); take
+// connectdb().
 class clsConnection
 {
 public:
@@ -31,6 +33,10 @@ public:
 
     // Connects; true when the connection is open at the end.
     bool Init_connect();
+    // What the last connect has to tell the user, in order: for a failure the
+    // provider's "<number>: <description>" (and, for any failure but the
+    // generic one, its description again), titled with the program's title.
+    const UserMessages &messages() const { return m_messages; }
 
     void setConnectdb(const DbConnectionPtr &vData) { m_cnx = vData; }
     DbConnectionPtr connectdb() const { return m_cnx; }
@@ -46,4 +52,5 @@ private:
     QString m_sDSN;
     QString m_mode;
     DbConnectionPtr m_cnx;
+    UserMessages m_messages;
 };

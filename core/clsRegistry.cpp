@@ -44,23 +44,23 @@ qint32 toLong(const QVariant &value)
         if (id == QMetaType::Double || id == QMetaType::Float) {
             const double d = std::nearbyint(value.toDouble());
             if (!(d >= double(low) && d <= double(high)))
-                throw AppError(6, QStringLiteral("Overflow"));
+                throw AppError(ErrorNumbers::Overflow);
             return qint32(d);
         }
         if (id == QMetaType::ULongLong || id == QMetaType::ULong || id == QMetaType::UInt) {
             if (value.toULongLong() > quint64(high))
-                throw AppError(6, QStringLiteral("Overflow"));
+                throw AppError(ErrorNumbers::Overflow);
             return qint32(value.toULongLong());
         }
         const qint64 n = value.toLongLong();
         if (n < low || n > high)
-            throw AppError(6, QStringLiteral("Overflow"));
+            throw AppError(ErrorNumbers::Overflow);
         return qint32(n);
     }
     case Kind::Null:
-        throw AppError(94, QStringLiteral("Invalid use of Null"));
+        throw AppError(ErrorNumbers::InvalidUseOfNull);
     default:
-        throw AppError(ErrorNumbers::TypeMismatch, QStringLiteral("Type mismatch"));
+        throw AppError(ErrorNumbers::TypeMismatch);
     }
 }
 

@@ -2,19 +2,8 @@
 
 #include "core/Variants.h"
 #include "platform/AppError.h"
-#include "platform/MsgBox.h"
 
 using namespace Registry;
-
-namespace {
-
-void showFailure(const AppError &e, const QString &member)
-{
-    MsgBox(QStringLiteral("Error: ") + QString::number(e.number()) + QStringLiteral(". ") + e.description(),
-           MsgStyle::OKOnly, member);
-}
-
-}
 
 void clsSetSettings::Class_Initialize()
 {
@@ -40,7 +29,7 @@ QString clsSetSettings::ReadEntry(const QString &strEntry, const QString &strDef
         const QString text = Variants::textOf(GetKeyValue(m_RootKey, LocationPath(), strEntry));
         return text.isEmpty() ? strDefault : text;
     } catch (const AppError &e) {
-        showFailure(e, QStringLiteral("ReadEntry"));
+        keepFailure(e, QStringLiteral("ReadEntry"));
         return QString();
     }
 }
@@ -50,7 +39,7 @@ void clsSetSettings::WriteEntry(const QString &strEntry, const QString &strValue
     try {
         SetKeyValue(m_RootKey, LocationPath(), strEntry, strValue, REG_SZ);
     } catch (const AppError &e) {
-        showFailure(e, QStringLiteral("WriteEntry"));
+        keepFailure(e, QStringLiteral("WriteEntry"));
     }
 }
 
@@ -78,7 +67,7 @@ QVariant clsSetSettings::GetKeyValue(Registry::RootKey root, const QString &path
         }
         return QVariant();
     } catch (const AppError &e) {
-        showFailure(e, QStringLiteral("GetKeyValue"));
+        keepFailure(e, QStringLiteral("GetKeyValue"));
         return QVariant();
     }
 }
@@ -90,6 +79,13 @@ void clsSetSettings::SetKeyValue(Registry::RootKey root, const QString &path, co
         createKey(root, path);
         setValue(root, path, name, type, textData(value));
     } catch (const AppError &e) {
-        showFailure(e, QStringLiteral("SetKeyValue"));
+        keepFailure(e, QStringLiteral("SetKeyValue"));
     }
+}
+
+void clsSetSettings::keepFailure(const AppError &e, const QString &member)
+{
+    m_messages << UserMessage::box(QStringLiteral("Error: ") + QString::number(e.number()) + QStringLiteral(". ")
+                                       + e.description(),
+                                   MsgStyle::OKOnly, member);
 }

@@ -7,9 +7,12 @@
 // gives its default and WriteEntry writes nothing.
 
 #include "platform/RegistryStore.h"
+#include "platform/UserMessage.h"
 
 #include <QString>
 #include <QVariant>
+
+class AppError;
 
 class clsSetSettings
 {
@@ -35,8 +38,15 @@ public:
     // The key path of the location.
     QString LocationPath() const;
 
+    // The failures met so far, each as the box a window shows for it: "Error: ",
+    // the number, ". " and the description, titled with the member's name
+    // ("ReadEntry", "WriteEntry", "GetKeyValue", "SetKeyValue").
+    const UserMessages &messages() const { return m_messages; }
+    void clearMessages() { m_messages.clear(); }
+
 private:
     void Class_Initialize();
+    void keepFailure(const AppError &e, const QString &member);
     // A text, an int, or an invalid QVariant() (nothing there).
     QVariant GetKeyValue(Registry::RootKey root, const QString &path, const QString &name);
     void SetKeyValue(Registry::RootKey root, const QString &path, const QString &name,
@@ -47,4 +57,5 @@ private:
     QString m_RegBase;
     QString m_Program;
     QString m_Section;
+    UserMessages m_messages;
 };

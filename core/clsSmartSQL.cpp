@@ -24,7 +24,7 @@ QString firstWord(const QString &s)
 
 [[noreturn]] void subscriptOutOfRange()
 {
-    fail(ErrorNumbers::SubscriptOutOfRange, "Subscript out of range");
+    throw AppError(ErrorNumbers::SubscriptOutOfRange);
 }
 
 }

@@ -11,12 +11,12 @@ namespace {
 
 [[noreturn]] void subscriptOutOfRange()
 {
-    throw AppError(ErrorNumbers::SubscriptOutOfRange, QStringLiteral("Subscript out of range"));
+    throw AppError(ErrorNumbers::SubscriptOutOfRange);
 }
 
 [[noreturn]] void invalidCall()
 {
-    throw AppError(ErrorNumbers::InvalidCall, QStringLiteral("Invalid procedure call or argument"));
+    throw AppError(ErrorNumbers::InvalidCall);
 }
 
 }

@@ -1,7 +1,7 @@
 #include "frmDbPath.h"
 
 #include "core/ControleTraduit.h"
-#include "core/Demarrage.h"
+#include "core/Catalogue.h"
 #include "core/Globales.h"
 #include "core/Langue.h"
 #include "core/Reglages.h"
@@ -80,16 +80,16 @@ void frmDbPath::Drive1_Change(const QString &root)
 
 void frmDbPath::Dir1_Change()
 {
-    sCheminBase = CheminCatalogue(Dir1->path());
+    sCheminBase = CataloguePath(Dir1->path());
 }
 
 void frmDbPath::cmdValider_Click()
 {
     bValider = true;
-    sCheminBase = CheminCatalogue(Dir1->path());
+    sCheminBase = CataloguePath(Dir1->path());
     // A folder without a catalogue would only fail at login, and the wrong
     // path would stay stored: say so and let the user choose again.
-    if (!EstCatalogue(sCheminBase)) {
+    if (!IsCatalogue(sCheminBase)) {
         const QString texte = LireTexte(QStringLiteral("DBPATH"), QStringLiteral("5"));
         MsgBox(texte + QStringLiteral("\n") + sCheminBase, MsgStyle::OKOnly | MsgStyle::Exclamation,
                QStringLiteral("TALVORINE"));

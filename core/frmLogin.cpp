@@ -3,10 +3,12 @@
 #include "core/ControleTraduit.h"
 #include "core/Globales.h"
 #include "core/Login.h"
+#include "core/Message.h"
 #include "core/MotDePasse.h"
 #include "core/Reglages.h"
 #include "core/Traduction.h"
 #include "core/frmTrad.h"
+#include "platform/WaitCursor.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -98,27 +100,33 @@ void frmLogin::Form_Load()
 
 void frmLogin::cmdOK_Click()
 {
-    switch (EssayerLogin(txtUserName->text(), txtPassword->text(), sMotDePasseAdmin)) {
-    case ResultatLogin::Accepte:
+    LoginOutcome outcome;
+    {
+        WaitCursor sablier;
+        outcome = TryLogin(txtUserName->text(), txtPassword->text(), sMotDePasseAdmin);
+    }
+    ShowMessages(outcome.messages);
+    switch (outcome.result) {
+    case LoginResult::Accepted:
         OK = true;
         accept();
         break;
-    case ResultatLogin::NomVide:
+    case LoginResult::NameEmpty:
         txtUserName->setFocus();
         break;
-    case ResultatLogin::MotDePasseObligatoire:
-    case ResultatLogin::MotDePasseInvalide:
+    case LoginResult::PasswordRequired:
+    case LoginResult::PasswordInvalid:
         txtPassword->setFocus();
         break;
-    case ResultatLogin::Refuse:
+    case LoginResult::Refused:
         OK = false;
         txtPassword->setFocus();
         txtPassword->selectAll();
         break;
-    case ResultatLogin::ProblemeConnexion:
+    case LoginResult::ConnectionProblem:
         OK = false;
         break;
-    case ResultatLogin::Erreur:
+    case LoginResult::Failed:
         break;
     }
 }

@@ -52,3 +52,15 @@ void AfficherMessage(const QString &texte)
     fenetre.lbMessage->setText(texte);
     ShowModal(&fenetre);
 }
+
+int ShowMessages(const UserMessages &messages)
+{
+    int answer = 0;
+    for (const UserMessage &m : messages) {
+        if (m.kind == UserMessage::Notice)
+            AfficherMessage(m.text);
+        else
+            answer = MsgBox(m.text, m.style, m.title);
+    }
+    return answer;
+}

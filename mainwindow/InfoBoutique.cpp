@@ -1,9 +1,7 @@
 #include "InfoBoutique.h"
 
 #include "core/Globales.h"
-#include "core/TexteSql.h"
 #include "platform/AppError.h"
-#include "platform/MsgBox.h"
 #include "platform/Recordset.h"
 
 #include <QSet>
@@ -34,31 +32,27 @@ bool estStockee(const LigneInfo &ligne)
 
 }
 
-void ChargerClInfo()
+void LoadShopInfo()
 {
     clInfo.clear();
-    try {
-        Recordset rs(cnxBase, QStringLiteral("SELECT REF_Info.idInfo, REF_Info.sInfo, REF_Info.sValeur ")
-                                  + QStringLiteral("From REF_Info ORDER BY REF_Info.rowid"));
-        while (!rs.eof()) {
-            clInfo << (rs.isNull(2) ? QStringLiteral(" ") : rs.text(2));
-            rs.moveNext();
-        }
-    } catch (const AppError &e) {
-        MsgBox(e.boxText(), MsgStyle::OKOnly, QStringLiteral("AfficherInfo"));
+    Recordset rs(cnxBase, QStringLiteral("SELECT REF_Info.idInfo, REF_Info.sInfo, REF_Info.sValeur ")
+                              + QStringLiteral("From REF_Info ORDER BY REF_Info.rowid"));
+    while (!rs.eof()) {
+        clInfo << (rs.isNull(QStringLiteral("sValeur")) ? QStringLiteral(" ") : rs.text(QStringLiteral("sValeur")));
+        rs.moveNext();
     }
 }
 
-QVector<LigneInfo> LireLignesInfo(const DbConnectionPtr &cnx, const QString &table)
+QVector<LigneInfo> ReadInfoLines(const DbConnectionPtr &cnx, const QString &table)
 {
     QVector<LigneInfo> lignes;
     Recordset rs(cnx, QStringLiteral("SELECT idInfo, sInfo, sValeur ") + QStringLiteral("From ") + table
                           + QStringLiteral(" ORDER BY rowid; "));
     while (!rs.eof()) {
         LigneInfo l;
-        l.idInfo = rs.text(0);
-        l.sInfo = rs.text(1);
-        l.sValeur = rs.text(2);
+        l.idInfo = rs.text(QStringLiteral("idInfo"));
+        l.sInfo = rs.text(QStringLiteral("sInfo"));
+        l.sValeur = rs.text(QStringLiteral("sValeur"));
         lignes << l;
         rs.moveNext();
     }
@@ -90,34 +84,27 @@ void AjouterInfo(const DbConnectionPtr &cnx, const QString &table, const QVector
             id = suivant;
             pris.insert(id);
         }
-        ExecuterSql(cnx, QStringLiteral("INSERT INTO ") + table + QStringLiteral(" ")
-                             + QStringLiteral("(idInfo, sInfo, sValeur) Values (") + QString::number(id)
-                             + QStringLiteral(", ") + FormaterTexteSql(l.sInfo) + QStringLiteral(" , ")
-                             + FormaterTexteSql(l.sValeur) + QStringLiteral("); "));
+        ExecuterSql(cnx, QStringLiteral("INSERT INTO ") + table
+                             + QStringLiteral(" (idInfo, sInfo, sValeur) Values (?, ?, ?)"),
+                    {id, l.sInfo, l.sValeur});
     }
 }
 
-bool EnregistrerInfo(const DbConnectionPtr &cnx, const QString &table, const QVector<LigneInfo> &lignes)
+void SaveShopInfo(const DbConnectionPtr &cnx, const QString &table, const QVector<LigneInfo> &lignes)
 {
-    QString titre = QStringLiteral("SuppInfo");
-    bool transaction = false;
+    if (!cnx)
+        throw AppError(AppError(ErrorNumbers::ObjectNotSet).setRoutine(QStringLiteral("SuppInfo")));
+    // Delete and inserts stand or fall together: a failure must neither
+    // lose rows the grid still shows nor keep them twice.
+    cnx->beginTransaction();
+    QString routine = QStringLiteral("SuppInfo");
     try {
-        if (!cnx)
-            throw AppError(ErrorNumbers::ObjectNotSet,
-                           QStringLiteral("Variable objet ou variable de bloc With non définie"));
-        // Delete and inserts stand or fall together: a failure must neither
-        // lose rows the grid still shows nor keep them twice.
-        cnx->beginTransaction();
-        transaction = true;
         SupprimerInfo(cnx, table);
-        titre = QStringLiteral("AjouterInfo");
+        routine = QStringLiteral("AjouterInfo");
         AjouterInfo(cnx, table, lignes);
         cnx->commit();
-        return true;
-    } catch (const AppError &e) {
-        if (transaction)
-            cnx->rollback();
-        MsgBox(e.boxText(), MsgStyle::OKOnly, titre);
-        return false;
+    } catch (AppError &e) {
+        cnx->rollback();
+        throw e.setRoutine(routine);
     }
 }

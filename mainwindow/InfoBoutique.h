@@ -24,13 +24,13 @@ struct LigneInfo {
 
 // Empties clInfo and refills it from REF_INFO on cnxBase, one item per row in
 // written order: sValeur, or " " when it is Null (an empty text stays empty).
-// A failure shows "<number>: <description>" in a box titled "AfficherInfo";
-// clInfo then keeps what was added before it.
-void ChargerClInfo();
+// A failure raises AppError (windows show it titled "AfficherInfo"); clInfo
+// then keeps what was added before it.
+void LoadShopInfo();
 
 // The rows of a table of shop information in written order, Null read as "".
 // Throws AppError.
-QVector<LigneInfo> LireLignesInfo(const DbConnectionPtr &cnx, const QString &table);
+QVector<LigneInfo> ReadInfoLines(const DbConnectionPtr &cnx, const QString &table);
 
 // Deletes every row of the table. Throws AppError.
 void SupprimerInfo(const DbConnectionPtr &cnx, const QString &table);
@@ -43,8 +43,8 @@ void SupprimerInfo(const DbConnectionPtr &cnx, const QString &table);
 // statement that fails.
 void AjouterInfo(const DbConnectionPtr &cnx, const QString &table, const QVector<LigneInfo> &lignes);
 
-// The editor's save: SupprimerInfo then AjouterInfo in one transaction. True
-// when it was committed. On a failure everything is rolled back (the table
-// keeps every row it had), the error shows in a box titled "SuppInfo" (the
-// delete) or "AjouterInfo" (the inserts), and false is returned.
-bool EnregistrerInfo(const DbConnectionPtr &cnx, const QString &table, const QVector<LigneInfo> &lignes);
+// The editor's save: SupprimerInfo then AjouterInfo in one transaction. On a
+// failure everything is rolled back (the table keeps every row it had) and
+// AppError is raised, naming the routine that failed: "SuppInfo" (the delete)
+// or "AjouterInfo" (the inserts).
+void SaveShopInfo(const DbConnectionPtr &cnx, const QString &table, const QVector<LigneInfo> &lignes);

@@ -4,8 +4,7 @@
 #include "core/Globales.h"
 #include "core/Traduction.h"
 #include "mainwindow/InfoBoutique.h"
-#include "platform/AppError.h"
-#include "platform/MsgBox.h"
+#include "platform/ErrorBox.h"
 #include "platform/SpreadGrid.h"
 
 #include <QHeaderView>
@@ -80,23 +79,21 @@ void frmInfo::AfficherInfo()
         fpSpread3->SetText(2, r, QString());
     }
     fpSpread3->SetMaxRows(NOMBRE_LIGNES);
-    try {
+    RunReported(QStringLiteral("AfficherInfo"), [this] {
         // Rows beyond the grid's 18 are not shown (and not saved back).
-        const QVector<LigneInfo> lignes = LireLignesInfo(cnxBase, sNomTable);
+        const QVector<LigneInfo> lignes = ReadInfoLines(cnxBase, sNomTable);
         for (int i = 0; i < lignes.size() && i < NOMBRE_LIGNES; ++i) {
             const LigneInfo &l = lignes.at(i);
             fpSpread3->SetText(3, i + 1, l.idInfo);
             fpSpread3->SetText(1, i + 1, l.sInfo);
             fpSpread3->SetText(2, i + 1, l.sValeur);
         }
-    } catch (const AppError &e) {
-        MsgBox(e.boxText(), MsgStyle::OKOnly, QStringLiteral("AfficherInfo"));
-    }
+    });
 }
 
 void frmInfo::AfficherInfo1()
 {
-    ChargerClInfo();
+    RunReported(QStringLiteral("AfficherInfo"), [] { LoadShopInfo(); });
 }
 
 void frmInfo::cmdValider_Click()
@@ -106,7 +103,7 @@ void frmInfo::cmdValider_Click()
     for (int r = 1; r <= fpSpread3->DataRowCnt(); ++r)
         lignes << LigneInfo{fpSpread3->GetText(1, r), fpSpread3->GetText(2, r), fpSpread3->GetText(3, r)};
     // A failed save is rolled back: table and clInfo stay as they were.
-    if (EnregistrerInfo(cnxBase, sNomTable, lignes))
+    if (RunReported(QStringLiteral("SuppInfo"), [&] { SaveShopInfo(cnxBase, sNomTable, lignes); }))
         AfficherInfo1();
 }
 

@@ -3,15 +3,17 @@
 #include "core/Globales.h"
 #include "core/Langue.h"
 #include "core/Routines.h"
+#include "core/WindowRoutines.h"
 #include "core/Traduction.h"
 #include "core/frmAbout.h"
-#include "core/frmEnd.h"
+#include "mainwindow/frmEnd.h"
 #include "core/frmPW.h"
 #include "core/frmPays.h"
 #include "core/frmTrad.h"
 #include "mainwindow/InfoBoutique.h"
 #include "mainwindow/frmInfo.h"
 #include "platform/AppError.h"
+#include "platform/ErrorBox.h"
 #include "platform/ButtonBar.h"
 #include "platform/Modal.h"
 #include "platform/PrinterDocument.h"
@@ -228,7 +230,7 @@ void frmMain::ChangerLangue()
 
 void frmMain::AfficherInfo()
 {
-    ChargerClInfo();
+    RunReported(QStringLiteral("AfficherInfo"), [] { LoadShopInfo(); });
 }
 
 QLabel *frmMain::Panel(int i) const

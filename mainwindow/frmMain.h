@@ -90,3 +90,7 @@ private:
     QTimer *m_horloge = nullptr;
     int m_impressionsEnAttente = 0;
 };
+
+// The main window instance, from start-up until the closing window releases
+// it.
+inline frmMain *fPrincipal = nullptr;

@@ -108,26 +108,50 @@ void DbConnection::close()
     m_inTransaction = false;
 }
 
-int DbConnection::execute(const QString &sql)
+namespace {
+
+// Prepares the statement and binds its values. A null QString would reach
+// SQLite as NULL: it goes in as the empty text it stands for.
+void prepare(QSqlQuery &q, const QString &sql, const QVariantList &values)
+{
+    if (!q.prepare(sql))
+        throw AppError(errorNumber(q.lastError()), errorText(q.lastError()));
+    for (const QVariant &v : values) {
+        if (v.typeId() == QMetaType::QString && v.toString().isNull())
+            q.addBindValue(QStringLiteral(""));
+        else
+            q.addBindValue(v);
+    }
+}
+
+}
+
+void DbConnection::requireOpen() const
 {
     if (!isOpen())
-        throw AppError(ErrorNumbers::ConnectionClosed,
-                       QStringLiteral("La connexion à la base de données n'est pas ouverte."));
+        throw AppError(ErrorNumbers::ConnectionClosed);
+}
+
+int DbConnection::execute(const QString &sql, const QVariantList &values)
+{
+    requireOpen();
     QSqlQuery q(QSqlDatabase::database(m_name, false));
-    if (!q.exec(sql))
+    prepare(q, sql, values);
+    if (!q.exec())
         throw AppError(errorNumber(q.lastError()), errorText(q.lastError()));
+    m_lastInsertId = q.lastInsertId().toLongLong();
     return q.numRowsAffected();
 }
 
-DbConnection::Result DbConnection::query(const QString &sql)
+DbConnection::Result DbConnection::query(const QString &sql, const QVariantList &values)
 {
-    if (!isOpen())
-        throw AppError(ErrorNumbers::ConnectionClosed,
-                       QStringLiteral("La connexion à la base de données n'est pas ouverte."));
+    requireOpen();
     QSqlQuery q(QSqlDatabase::database(m_name, false));
     q.setForwardOnly(true);
-    if (!q.exec(sql))
+    prepare(q, sql, values);
+    if (!q.exec())
         throw AppError(errorNumber(q.lastError()), errorText(q.lastError()));
+    m_lastInsertId = q.lastInsertId().toLongLong();
     Result r;
     const QSqlRecord rec = q.record();
     for (int i = 0; i < rec.count(); ++i)
@@ -144,11 +168,14 @@ DbConnection::Result DbConnection::query(const QString &sql)
     return r;
 }
 
+qint64 DbConnection::lastInsertId() const
+{
+    return m_lastInsertId;
+}
+
 void DbConnection::beginTransaction()
 {
-    if (!isOpen())
-        throw AppError(ErrorNumbers::ConnectionClosed,
-                       QStringLiteral("La connexion à la base de données n'est pas ouverte."));
+    requireOpen();
     QSqlDatabase db = QSqlDatabase::database(m_name, false);
     if (!db.transaction())
         throw AppError(errorNumber(db.lastError()), errorText(db.lastError()));

@@ -3,11 +3,17 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <QVariantList>
 #include <QVector>
 #include <memory>
 
 // One open connection to a catalogue file (SQLite). Statements run one at a
 // time on the user-interface thread; a failing statement throws AppError.
+//
+// Values go into a statement bound, never pasted into its text: every "?"
+// of the text takes the next value of the list. An invalid QVariant() is
+// NULL; a QString is always text (an empty or null QString is '', never
+// NULL), so a value typed by the user is stored as typed.
 class DbConnection
 {
 public:
@@ -26,14 +32,17 @@ public:
 
     // Runs a statement that returns no rows (INSERT, UPDATE, DELETE, DDL).
     // Returns the number of rows changed.
-    int execute(const QString &sql);
+    int execute(const QString &sql, const QVariantList &values = {});
 
     // Runs a statement and reads all its rows (a client-side, static result).
     struct Result {
         QStringList columns;
         QVector<QVector<QVariant>> rows;
     };
-    Result query(const QString &sql);
+    Result query(const QString &sql, const QVariantList &values = {});
+
+    // The id SQLite gave the row of the last INSERT on this connection.
+    qint64 lastInsertId() const;
 
     // Transactions, for the sequences that must succeed or fail as a whole.
     void beginTransaction();
@@ -45,7 +54,10 @@ public:
     QString connectionName() const { return m_name; }
 
 private:
+    void requireOpen() const;
+
     QString m_name;
+    qint64 m_lastInsertId = 0;
     QString m_path;
     bool m_inTransaction = false;
 };

@@ -2,18 +2,20 @@
 
 #include "AppError.h"
 
-Recordset::Recordset(const DbConnectionPtr &cnx, const QString &sql)
+#include <cmath>
+#include <limits>
+
+Recordset::Recordset(const DbConnectionPtr &cnx, const QString &sql, const QVariantList &values)
 {
-    open(cnx, sql);
+    open(cnx, sql, values);
 }
 
-void Recordset::open(const DbConnectionPtr &cnx, const QString &sql)
+void Recordset::open(const DbConnectionPtr &cnx, const QString &sql, const QVariantList &values)
 {
     close();
     if (!cnx)
-        throw AppError(ErrorNumbers::ObjectNotSet,
-                       QStringLiteral("Variable objet ou variable de bloc With non définie"));
-    m_result = cnx->query(sql);
+        throw AppError(ErrorNumbers::ObjectNotSet);
+    m_result = cnx->query(sql, values);
     m_pos = 0;
     m_open = true;
 }
@@ -28,24 +30,26 @@ void Recordset::close()
 void Recordset::moveNext()
 {
     if (eof())
-        throw AppError(3021, QStringLiteral("BOF ou EOF est vrai, ou l'enregistrement actuel a été supprimé."));
+        throw AppError(ErrorNumbers::NoCurrentRecord);
     ++m_pos;
 }
 
 QString Recordset::fieldName(int index) const
 {
     if (index < 0 || index >= m_result.columns.size())
-        throw AppError(3265, QStringLiteral("Élément introuvable dans la collection (champ %1).").arg(index));
+        throw AppError(ErrorNumbers::ItemNotFound,
+                       ErrorDescription(ErrorNumbers::ItemNotFound) + QStringLiteral(" (%1)").arg(index));
     return m_result.columns.at(index);
 }
 
 QVariant Recordset::field(int index) const
 {
     if (eof() || m_pos < 0)
-        throw AppError(3021, QStringLiteral("BOF ou EOF est vrai, ou l'enregistrement actuel a été supprimé."));
+        throw AppError(ErrorNumbers::NoCurrentRecord);
     const auto &row = m_result.rows.at(m_pos);
     if (index < 0 || index >= row.size())
-        throw AppError(3265, QStringLiteral("Élément introuvable dans la collection (champ %1).").arg(index));
+        throw AppError(ErrorNumbers::ItemNotFound,
+                       ErrorDescription(ErrorNumbers::ItemNotFound) + QStringLiteral(" (%1)").arg(index));
     return row.at(index);
 }
 
@@ -72,17 +76,50 @@ qint64 Recordset::number(int index, qint64 nullValue) const
     if (v.isNull())
         return nullValue;
     bool ok = false;
-    const qint64 n = v.toLongLong(&ok);
-    if (ok)
-        return n;
-    const double d = v.toString().trimmed().toDouble(&ok);
-    return ok ? static_cast<qint64>(d) : nullValue;
+    if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int) {
+        const qint64 n = v.toLongLong(&ok);
+        if (ok)
+            return n;
+    }
+    double d = 0;
+    if (v.typeId() == QMetaType::Double) {
+        d = v.toDouble();
+        ok = true;
+    } else {
+        d = v.toString().trimmed().toDouble(&ok);
+    }
+    qint64 n = 0;
+    if (!ok || !RoundHalfEven(d, &n))
+        throw AppError(ErrorNumbers::TypeMismatch);
+    return n;
 }
 
-int ExecuterSql(const DbConnectionPtr &cnx, const QString &sql)
+int Recordset::columnIndex(const QString &name) const
+{
+    for (int i = 0; i < m_result.columns.size(); ++i) {
+        if (m_result.columns.at(i).compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    throw AppError(ErrorNumbers::ItemNotFound,
+                   ErrorDescription(ErrorNumbers::ItemNotFound) + QStringLiteral(" (%1)").arg(name));
+}
+
+int ExecuterSql(const DbConnectionPtr &cnx, const QString &sql, const QVariantList &values)
 {
     if (!cnx)
-        throw AppError(ErrorNumbers::ObjectNotSet,
-                       QStringLiteral("Variable objet ou variable de bloc With non définie"));
-    return cnx->execute(sql);
+        throw AppError(ErrorNumbers::ObjectNotSet);
+    return cnx->execute(sql, values);
+}
+
+bool RoundHalfEven(double value, qint64 *result)
+{
+    if (!std::isfinite(value))
+        return false;
+    // nearbyint rounds halves to even in the default rounding mode.
+    const double r = std::nearbyint(value);
+    // 2^63 is the first double beyond the 64-bit range.
+    if (r < -9223372036854775808.0 || r >= 9223372036854775808.0)
+        return false;
+    *result = static_cast<qint64>(r);
+    return true;
 }

@@ -25,7 +25,7 @@ private slots:
         QVERIFY(c.Init_connect());
         QVERIFY(c.bLogin());
         QVERIFY(!c.bErreur());
-        QCOMPARE(env.boxes().count(), 0);
+        QVERIFY(c.messages().isEmpty());
         QVERIFY(c.connectdb() && c.connectdb()->isOpen());
         // The stored texts come back unchanged and play no part.
         QCOMPARE(c.sLogin(), QStringLiteral("admin"));
@@ -87,12 +87,16 @@ private slots:
         QVERIFY(!c.Init_connect());
         QVERIFY(!c.bLogin());
         QVERIFY(c.bErreur());
-        // One box: the provider's error "<number>: <description>", with the
-        // application title; no further message for the generic failure.
-        QCOMPARE(env.boxes().count(), 1);
-        QVERIFY2(env.boxes().last().text.startsWith(QStringLiteral("-2147467259: ")), qPrintable(env.boxes().dump()));
-        QCOMPARE(env.boxes().last().title, TitreApplication());
-        QCOMPARE(env.boxes().last().style & 7, 0);
+        // One box for the caller to show: the provider's error
+        // "<number>: <description>", with the application title; no further
+        // message for the generic failure. The connection itself shows nothing.
+        QCOMPARE(env.boxes().count(), 0);
+        QCOMPARE(c.messages().size(), 1);
+        QCOMPARE(c.messages().last().kind, UserMessage::Box);
+        QVERIFY2(c.messages().last().text.startsWith(QStringLiteral("-2147467259: ")),
+                 qPrintable(c.messages().last().text));
+        QCOMPARE(c.messages().last().title, QString());
+        QCOMPARE(c.messages().last().style & 7, 0);
         // SQLite must not have created or changed the file.
         if (kind == QLatin1String("missing"))
             QVERIFY(!QFile::exists(path));

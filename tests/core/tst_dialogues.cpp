@@ -1,4 +1,3 @@
-#include "core/Demarrage.h"
 #include "core/Globales.h"
 #include "core/Message.h"
 #include "core/Reglages.h"

@@ -1,5 +1,6 @@
 #include "core/Globales.h"
 #include "core/Login.h"
+#include "core/Message.h"
 #include "core/MotDePasse.h"
 #include "core/Reglages.h"
 #include "core/frmLogin.h"
@@ -13,6 +14,15 @@
 #include <QtTest>
 
 namespace {
+
+// One try as the login window makes it: the messages it hands back are shown
+// (here: recorded by the test's box recorder), then the result.
+LoginResult tryLogin(const QString &nom, const QString &motDePasse, const QString &admin)
+{
+    const LoginOutcome outcome = TryLogin(nom, motDePasse, admin);
+    ShowMessages(outcome.messages);
+    return outcome.result;
+}
 
 template<typename W>
 void montrer(W &w)
@@ -250,9 +260,9 @@ private slots:
         }
         // The next login takes the new password, and only it.
         env.openCatalogue();
-        QCOMPARE(EssayerLogin(QStringLiteral("ADMIN"), nouveau, mk), ResultatLogin::Accepte);
+        QCOMPARE(tryLogin(QStringLiteral("ADMIN"), nouveau, mk), LoginResult::Accepted);
         if (!actuel.isEmpty())
-            QVERIFY(EssayerLogin(QStringLiteral("ADMIN"), actuel, mk) != ResultatLogin::Accepte);
+            QVERIFY(tryLogin(QStringLiteral("ADMIN"), actuel, mk) != LoginResult::Accepted);
     }
 
     void passwordWindowCancelSavesNothing()

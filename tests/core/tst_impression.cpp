@@ -1,4 +1,5 @@
 #include "core/Routines.h"
+#include "core/WindowRoutines.h"
 #include "platform/AppError.h"
 #include "platform/PrinterDocument.h"
 #include "support/TestEnv.h"

@@ -1,6 +1,7 @@
 #include "core/Globales.h"
 #include "core/Reglages.h"
 #include "core/Routines.h"
+#include "core/WindowRoutines.h"
 #include "platform/RegionalSettings.h"
 #include "platform/SettingsStore.h"
 #include "platform/SpreadGrid.h"

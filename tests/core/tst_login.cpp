@@ -1,5 +1,6 @@
 #include "core/Globales.h"
 #include "core/Login.h"
+#include "core/Message.h"
 #include "core/MotDePasse.h"
 #include "core/Reglages.h"
 #include "platform/AppError.h"
@@ -9,9 +10,18 @@
 
 #include <QtTest>
 
-Q_DECLARE_METATYPE(ResultatLogin)
+Q_DECLARE_METATYPE(LoginResult)
 
 namespace {
+
+// One try as the login window makes it: the messages it hands back are shown
+// (here: recorded by the test's box recorder), then the result.
+LoginResult tryLogin(const QString &nom, const QString &motDePasse, const QString &admin)
+{
+    const LoginOutcome outcome = TryLogin(nom, motDePasse, admin);
+    ShowMessages(outcome.messages);
+    return outcome.result;
+}
 
 // Users of the login table: a password, no password (NULL), the empty
 // password, and a row holding a password in clear (not our form).
@@ -145,8 +155,8 @@ private slots:
         TestEnv env;
         env.openCatalogue();
         QVERIFY(EcrireMotDePasseAdmin(QStringLiteral("  Top secret ")));
-        QCOMPARE(EssayerLogin(QStringLiteral("admin"), QStringLiteral("  Top secret "), LireMotDePasseAdmin()),
-                 ResultatLogin::Accepte);
+        QCOMPARE(tryLogin(QStringLiteral("admin"), QStringLiteral("  Top secret "), LireMotDePasseAdmin()),
+                 LoginResult::Accepted);
         QVERIFY(VerifierMotDePasseAdmin(QStringLiteral("Top secret"), LireMotDePasseAdmin()));
         // Blanks only: no password at all.
         QVERIFY(EcrireMotDePasseAdmin(QStringLiteral("   ")));
@@ -191,7 +201,7 @@ private slots:
         QTest::addColumn<QString>("admin");      // administrator password ("" none)
         QTest::addColumn<QString>("nom");
         QTest::addColumn<QString>("motDePasse");
-        QTest::addColumn<ResultatLogin>("attendu");
+        QTest::addColumn<LoginResult>("attendu");
         QTest::addColumn<QString>("message");    // text of the last box ("" none)
         QTest::addColumn<QString>("droits");
 
@@ -199,34 +209,34 @@ private slots:
         const QString obligatoire = QStringLiteral("Le mot de passe est obligatoire");
         const QString nonValide = QStringLiteral("Le mot de passe est non valide");
         const QString vide;
-        using R = ResultatLogin;
-        QTest::newRow("admin, no admin password") << vide << "admin" << "" << R::Accepte << vide << vide;
-        QTest::newRow("Admin") << vide << "Admin" << "" << R::Accepte << vide << vide;
-        QTest::newRow("ADMIN with blanks") << vide << "  ADMIN  " << "" << R::Accepte << vide << vide;
-        QTest::newRow("admin, password typed though none") << vide << "admin" << "x" << R::MotDePasseInvalide << nonValide << vide;
-        QTest::newRow("admin password right") << "Top" << "ADMIN" << "Top" << R::Accepte << vide << vide;
-        QTest::newRow("admin password trimmed") << "Top" << "admin" << " Top " << R::Accepte << vide << vide;
-        QTest::newRow("admin password case") << "Top" << "admin" << "top" << R::MotDePasseInvalide << nonValide << vide;
-        QTest::newRow("admin password empty") << "Top" << "admin" << "" << R::MotDePasseObligatoire << obligatoire << vide;
-        QTest::newRow("user, empty while admin password") << "Top" << "bob" << "" << R::MotDePasseObligatoire << obligatoire << vide;
-        QTest::newRow("unknown, empty while admin password") << "Top" << "ghost" << "  " << R::MotDePasseObligatoire << obligatoire << vide;
-        QTest::newRow("user right") << vide << "bob" << "Secret1" << R::Accepte << vide << "S1x/1011/";
-        QTest::newRow("user name case and blanks") << vide << " BOB  " << "Secret1" << R::Accepte << vide << "S1x/1011/";
-        QTest::newRow("user password case") << vide << "bob" << "secret1" << R::Refuse << invalide << vide;
-        QTest::newRow("user password as typed") << vide << "bob" << " Secret1" << R::Refuse << invalide << vide;
-        QTest::newRow("user wrong password") << "Top" << "bob" << "Top" << R::Refuse << invalide << vide;
-        QTest::newRow("NULL password, any") << vide << "nul" << "whatever" << R::Accepte << vide << vide;
-        QTest::newRow("NULL password, empty") << vide << "nul" << "" << R::Accepte << vide << vide;
-        QTest::newRow("NULL password, admin password set") << "Top" << "nul" << "x" << R::Accepte << vide << vide;
-        QTest::newRow("empty password, empty") << vide << "vide" << "" << R::Accepte << vide << "S1a/0001/";
-        QTest::newRow("empty password, typed") << vide << "vide" << "x" << R::Refuse << invalide << vide;
-        QTest::newRow("empty text stored, empty") << vide << "videtexte" << "" << R::Accepte << vide << "S1e/0110/";
-        QTest::newRow("empty text stored, typed") << vide << "videtexte" << " " << R::Refuse << invalide << vide;
-        QTest::newRow("password in clear never matches") << vide << "clair" << "pw" << R::Refuse << invalide << vide;
-        QTest::newRow("unknown user") << vide << "ghost" << "x" << R::Refuse << invalide << vide;
-        QTest::newRow("apostrophe in name") << vide << "o'neil' OR '1'='1" << "x" << R::Refuse << invalide << vide;
-        QTest::newRow("empty name") << vide << "" << "x" << R::NomVide << "Please fill the login " << vide;
-        QTest::newRow("blank name") << "Top" << "   " << "" << R::NomVide << "Please fill the login " << vide;
+        using R = LoginResult;
+        QTest::newRow("admin, no admin password") << vide << "admin" << "" << R::Accepted << vide << vide;
+        QTest::newRow("Admin") << vide << "Admin" << "" << R::Accepted << vide << vide;
+        QTest::newRow("ADMIN with blanks") << vide << "  ADMIN  " << "" << R::Accepted << vide << vide;
+        QTest::newRow("admin, password typed though none") << vide << "admin" << "x" << R::PasswordInvalid << nonValide << vide;
+        QTest::newRow("admin password right") << "Top" << "ADMIN" << "Top" << R::Accepted << vide << vide;
+        QTest::newRow("admin password trimmed") << "Top" << "admin" << " Top " << R::Accepted << vide << vide;
+        QTest::newRow("admin password case") << "Top" << "admin" << "top" << R::PasswordInvalid << nonValide << vide;
+        QTest::newRow("admin password empty") << "Top" << "admin" << "" << R::PasswordRequired << obligatoire << vide;
+        QTest::newRow("user, empty while admin password") << "Top" << "bob" << "" << R::PasswordRequired << obligatoire << vide;
+        QTest::newRow("unknown, empty while admin password") << "Top" << "ghost" << "  " << R::PasswordRequired << obligatoire << vide;
+        QTest::newRow("user right") << vide << "bob" << "Secret1" << R::Accepted << vide << "S1x/1011/";
+        QTest::newRow("user name case and blanks") << vide << " BOB  " << "Secret1" << R::Accepted << vide << "S1x/1011/";
+        QTest::newRow("user password case") << vide << "bob" << "secret1" << R::Refused << invalide << vide;
+        QTest::newRow("user password as typed") << vide << "bob" << " Secret1" << R::Refused << invalide << vide;
+        QTest::newRow("user wrong password") << "Top" << "bob" << "Top" << R::Refused << invalide << vide;
+        QTest::newRow("NULL password, any") << vide << "nul" << "whatever" << R::Accepted << vide << vide;
+        QTest::newRow("NULL password, empty") << vide << "nul" << "" << R::Accepted << vide << vide;
+        QTest::newRow("NULL password, admin password set") << "Top" << "nul" << "x" << R::Accepted << vide << vide;
+        QTest::newRow("empty password, empty") << vide << "vide" << "" << R::Accepted << vide << "S1a/0001/";
+        QTest::newRow("empty password, typed") << vide << "vide" << "x" << R::Refused << invalide << vide;
+        QTest::newRow("empty text stored, empty") << vide << "videtexte" << "" << R::Accepted << vide << "S1e/0110/";
+        QTest::newRow("empty text stored, typed") << vide << "videtexte" << " " << R::Refused << invalide << vide;
+        QTest::newRow("password in clear never matches") << vide << "clair" << "pw" << R::Refused << invalide << vide;
+        QTest::newRow("unknown user") << vide << "ghost" << "x" << R::Refused << invalide << vide;
+        QTest::newRow("apostrophe in name") << vide << "o'neil' OR '1'='1" << "x" << R::Refused << invalide << vide;
+        QTest::newRow("empty name") << vide << "" << "x" << R::NameEmpty << "Please fill the login " << vide;
+        QTest::newRow("blank name") << "Top" << "   " << "" << R::NameEmpty << "Please fill the login " << vide;
     }
 
     void loginCases()
@@ -234,7 +244,7 @@ private slots:
         QFETCH(QString, admin);
         QFETCH(QString, nom);
         QFETCH(QString, motDePasse);
-        QFETCH(ResultatLogin, attendu);
+        QFETCH(LoginResult, attendu);
         QFETCH(QString, message);
         QFETCH(QString, droits);
 
@@ -244,7 +254,7 @@ private slots:
         definirAdmin(admin);
         sDroitsUtilisateur = QStringLiteral("S1q/0000/");   // left from nowhere: must go
 
-        const ResultatLogin r = EssayerLogin(nom, motDePasse, LireMotDePasseAdmin());
+        const LoginResult r = tryLogin(nom, motDePasse, LireMotDePasseAdmin());
         QVERIFY2(r == attendu, qPrintable(env.boxes().dump()));
         if (message.isEmpty()) {
             QVERIFY2(env.boxes().count() == 0, qPrintable(env.boxes().dump()));
@@ -260,7 +270,7 @@ private slots:
         QCOMPARE(sDroitsUtilisateur, droits);
         QCOMPARE(sLoginUtilisateur, nom.trimmed());
         QCOMPARE(sMotDePasse, motDePasse.trimmed());
-        if (attendu == ResultatLogin::Accepte) {
+        if (attendu == LoginResult::Accepted) {
             QCOMPARE(nomLogin(), nom.trimmed());
             QVERIFY(cnxBase && cnxBase->isOpen());
             QCOMPARE(cnxBase->path(), env.catalogue());
@@ -273,15 +283,15 @@ private slots:
     {
         TestEnv env;
         ajouterUtilisateurs(env.openCatalogue());
-        QCOMPARE(EssayerLogin(QStringLiteral("bob"), QStringLiteral("Secret1"), QString()), ResultatLogin::Accepte);
+        QCOMPARE(tryLogin(QStringLiteral("bob"), QStringLiteral("Secret1"), QString()), LoginResult::Accepted);
         QCOMPARE(sDroitsUtilisateur, QStringLiteral("S1x/1011/"));
         // A refused try of a user with rights of its own leaves none.
-        QCOMPARE(EssayerLogin(QStringLiteral("vide"), QStringLiteral("wrong"), QString()), ResultatLogin::Refuse);
+        QCOMPARE(tryLogin(QStringLiteral("vide"), QStringLiteral("wrong"), QString()), LoginResult::Refused);
         QCOMPARE(sDroitsUtilisateur, QString());
         QCOMPARE(LireDroits(QStringLiteral("S1")), QStringLiteral("/1111/"));
         // The administrator's login sets no rights string.
-        QCOMPARE(EssayerLogin(QStringLiteral("bob"), QStringLiteral("Secret1"), QString()), ResultatLogin::Accepte);
-        QCOMPARE(EssayerLogin(QStringLiteral("admin"), QString(), QString()), ResultatLogin::Accepte);
+        QCOMPARE(tryLogin(QStringLiteral("bob"), QStringLiteral("Secret1"), QString()), LoginResult::Accepted);
+        QCOMPARE(tryLogin(QStringLiteral("admin"), QString(), QString()), LoginResult::Accepted);
         QCOMPARE(sDroitsUtilisateur, QString());
     }
 
@@ -289,7 +299,7 @@ private slots:
     {
         TestEnv env;
         sCheminBase = env.file(QStringLiteral("absent.db"));
-        QCOMPARE(EssayerLogin(QStringLiteral("admin"), QString(), QString()), ResultatLogin::ProblemeConnexion);
+        QCOMPARE(tryLogin(QStringLiteral("admin"), QString(), QString()), LoginResult::ConnectionProblem);
         // The connection's own box comes first.
         QCOMPARE(env.boxes().count(), 2);
         QVERIFY(env.boxes().boxes().at(0).text.startsWith(QString::number(ErrorNumbers::GenericFailure)));
@@ -303,7 +313,7 @@ private slots:
     {
         TestEnv env;
         sCheminBase = env.file(QStringLiteral("absent.db"));
-        QCOMPARE(EssayerLogin(QStringLiteral("bob"), QStringLiteral("x"), QString()), ResultatLogin::Erreur);
+        QCOMPARE(tryLogin(QStringLiteral("bob"), QStringLiteral("x"), QString()), LoginResult::Failed);
         QCOMPARE(env.boxes().last().title, QStringLiteral("Login/cmdOK"));
         QVERIFY(env.boxes().last().text.startsWith(QStringLiteral("91: ")));
     }
@@ -313,12 +323,12 @@ private slots:
         TestEnv env;
         ajouterUtilisateurs(env.openCatalogue());
         DbConnectionPtr avant = cnxBase;
-        QCOMPARE(EssayerLogin(QStringLiteral("bob"), QStringLiteral("bad"), QString()), ResultatLogin::Refuse);
+        QCOMPARE(tryLogin(QStringLiteral("bob"), QStringLiteral("bad"), QString()), LoginResult::Refused);
         QVERIFY(cnxBase && cnxBase != avant && cnxBase->isOpen());
         // The catalogue gone, the user lookup still runs on the last open connection.
         sCheminBase = env.file(QStringLiteral("absent.db"));
         env.boxes().clear();
-        QCOMPARE(EssayerLogin(QStringLiteral("bob"), QStringLiteral("Secret1"), QString()), ResultatLogin::Refuse);
+        QCOMPARE(tryLogin(QStringLiteral("bob"), QStringLiteral("Secret1"), QString()), LoginResult::Refused);
         QCOMPARE(env.boxes().last().text, QStringLiteral("Login or Password is invalid !"));
     }
 

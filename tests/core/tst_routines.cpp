@@ -1,5 +1,6 @@
 #include "core/Globales.h"
 #include "core/Routines.h"
+#include "core/WindowRoutines.h"
 #include "platform/AppError.h"
 #include "platform/MsgBox.h"
 #include "platform/RegionalSettings.h"

@@ -1,5 +1,6 @@
 #include "core/Globales.h"
 #include "mainwindow/InfoBoutique.h"
+#include "platform/ErrorBox.h"
 #include "mainwindow/frmInfo.h"
 #include "platform/Recordset.h"
 #include "platform/SpreadGrid.h"
@@ -9,6 +10,13 @@
 #include <QtTest>
 
 namespace {
+
+// The load and the save as the windows run them: a failure is shown in its
+// box (here: recorded by the test's box recorder).
+void ChargerClInfo()
+{
+    RunReported(QStringLiteral("AfficherInfo"), [] { LoadShopInfo(); });
+}
 
 QStringList contenu()
 {

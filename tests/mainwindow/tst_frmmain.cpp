@@ -1,6 +1,7 @@
 #include "core/Globales.h"
 #include "core/Routines.h"
-#include "core/frmEnd.h"
+#include "core/WindowRoutines.h"
+#include "mainwindow/frmEnd.h"
 #include "core/frmPays.h"
 #include "core/frmTrad.h"
 #include "mainwindow/frmMain.h"

@@ -1,11 +1,24 @@
 #include "core/Globales.h"
 #include "mainwindow/InfoBoutique.h"
+#include "platform/ErrorBox.h"
 #include "platform/Recordset.h"
 #include "support/TestEnv.h"
 
 #include <QtTest>
 
 namespace {
+
+// The load and the save as the windows run them: a failure is shown in its
+// box (here: recorded by the test's box recorder).
+void ChargerClInfo()
+{
+    RunReported(QStringLiteral("AfficherInfo"), [] { LoadShopInfo(); });
+}
+
+bool EnregistrerInfo(const DbConnectionPtr &cnx, const QString &table, const QVector<LigneInfo> &lignes)
+{
+    return RunReported(QStringLiteral("SuppInfo"), [&] { SaveShopInfo(cnx, table, lignes); });
+}
 
 // The table as stored, in written order: "id|label|value", NULL shown as "<null>".
 QStringList contenu()
@@ -73,7 +86,7 @@ private slots:
         // Fewer rows than positions: the missing ones do not exist.
         QVERIFY(clInfo.size() < INFO_TELEPHONE);
         // The editor's grid gets the same order, Null as an empty cell.
-        const QVector<LigneInfo> grid = LireLignesInfo(cnxBase, TABLE_INFO);
+        const QVector<LigneInfo> grid = ReadInfoLines(cnxBase, TABLE_INFO);
         QCOMPARE(grid.size(), 5);
         QCOMPARE(grid.at(0).idInfo, QStringLiteral("9"));
         QCOMPARE(grid.at(1).sValeur, QString());
@@ -151,7 +164,7 @@ private slots:
         QCOMPARE(clInfo, info);
 
         // What the editor reads back and saves again changes nothing.
-        QVector<LigneInfo> relu = LireLignesInfo(cnxBase, TABLE_INFO);
+        QVector<LigneInfo> relu = ReadInfoLines(cnxBase, TABLE_INFO);
         QVERIFY(EnregistrerInfo(cnxBase, TABLE_INFO, relu));
         QCOMPARE(contenu(), stored);
         QVERIFY(!cnxBase->inTransaction());

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/DbConnection.h"
-#include "platform/MsgBox.h"
+#include "support/MessageBoxRecorder.h"
 
 #include <QString>
 #include <QTemporaryDir>

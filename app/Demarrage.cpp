@@ -1,6 +1,8 @@
 #include "Demarrage.h"
 
+#include "core/Catalogue.h"
 #include "core/Globales.h"
+#include "core/Message.h"
 #include "core/Reglages.h"
 #include "core/clsConnection.h"
 #include "core/frmDbPath.h"
@@ -8,13 +10,11 @@
 #include "core/frmPays.h"
 #include "core/frmSplash.h"
 #include "mainwindow/frmMain.h"
-#include "platform/AppError.h"
 #include "platform/Modal.h"
 #include "platform/MsgBox.h"
 #include "platform/ProgramFolder.h"
 
 #include <QApplication>
-#include <QDir>
 
 #include <memory>
 
@@ -38,6 +38,7 @@ bool PremierLancement()
     cnx.setSLogin(sLoginUtilisateur);
     cnx.setSPassWord(sMotDePasse);
     cnx.Init_connect();
+    ShowMessages(cnx.messages());
     if (!cnx.bLogin()) {
         MsgBox(QStringLiteral("Database access failed"), MsgStyle::OKOnly, QStringLiteral("TALVORINE"));
         cnxBase.reset();
@@ -63,7 +64,7 @@ bool Main()
     if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         QGuiApplication::setQuitOnLastWindowClosed(false);
 
-    sCheminBase = ProgramFolder::file(NOM_CATALOGUE);
+    sCheminBase = ProgramFolder::file(CATALOGUE_FILE);
     bPremierLancement = false;
 
     sPaysProgramme = reglage("PAYS");
@@ -110,20 +111,4 @@ bool Main()
 
     fPrincipal->show();
     return true;
-}
-
-QString CheminCatalogue(const QString &dossier)
-{
-    return QDir::cleanPath(dossier + QLatin1Char('/') + NOM_CATALOGUE);
-}
-
-bool EstCatalogue(const QString &chemin)
-{
-    try {
-        DbConnection cnx;
-        cnx.open(chemin);
-        return cnx.isOpen();
-    } catch (const AppError &) {
-        return false;
-    }
 }

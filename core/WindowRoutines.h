@@ -1,0 +1,41 @@
+#pragma once
+
+// Routines of windows shared by several parts of the program: the
+// column-width setting of a grid, the error box, and the print-screen pair
+// (capture the active window, print a picture fitted to the page).
+
+#include <QImage>
+#include <QString>
+
+class PrinterDocument;
+class QWidget;
+class SpreadGrid;
+
+// Column widths of a grid, as one setting (application MORVELANTA, section
+// TALVORINE, the caller's key): for each column from 1 to MaxCols its width
+// followed by "|", e.g. "12|8.5|20|". Widths are in the grid's own unit
+// (SpreadGrid::ColWidth, one unit = SpreadGrid::PixelsPerWidthUnit pixels),
+// written in the program's number format (RegionalSettings::formatNumber).
+// The product list reads them back with Decouper and gives each one to
+// SpreadGrid::SetColWidth. A grid without columns leaves the setting as it
+// was. Failures show the error box (place "CmdMAJ"); the window is not used.
+// The text built is left in sLargeursColonnes.
+void SauverLargeurColonnes(QWidget *fenetre, SpreadGrid *grille, const QString &cle);
+
+// The error box: "<texte> : <texte2>", a new line, and lieu; critical icon,
+// OK alone, system-modal, titled "Erreur Quendrival".
+void AfficherErreur(const QString &texte, const QString &texte2, const QString &lieu);
+
+// The program's active window as a picture at screen resolution, its frame
+// included where the platform lets a program read the screen (its client
+// area alone elsewhere). A null image when no window of the program is
+// active.
+QImage CapturerFenetreActive();
+
+// Prints the picture fitted to the printable page of the document's printer:
+// landscape when it is wider than high (set before the page is measured),
+// drawn from the top-left corner of the printable area, as large as the
+// page allows with its proportions kept. The document is left open: the
+// caller ends it. A picture of height 0 raises AppError 11 after the
+// orientation was set, and nothing is drawn.
+void ImprimerImage(PrinterDocument &imprimante, const QImage &image);
