@@ -6,8 +6,9 @@
 // program, INI text in UTF-8 (see platform/IniFile.h). A window's section is
 // named by the window's "Tag" property; key "0" is its caption.
 //
-// Every lookup opens the file again and caches nothing, so a text written by
-// the translation editor is seen by the very next lookup. Missing files,
+// Lookups read the files through IniFile, which keeps them parsed while they
+// stay unchanged on disk: a text written by the translation editor (or by
+// anyone else) is seen by the very next lookup. Missing files,
 // sections or keys give "" (LireTexte) or 0 (CompterTextes); nothing is
 // reported.
 

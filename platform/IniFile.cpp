@@ -2,10 +2,36 @@
 
 #include "WholeFile.h"
 
+#include <QDateTime>
 #include <QFile>
+#include <QHash>
+#include <QMutex>
 #include <QStringDecoder>
+#include <QVector>
+#include <memory>
+#include <sys/stat.h>
 
 namespace {
+
+struct Entry {
+    QString section;
+    QString key;
+    QString value;
+    int line = -1;
+};
+
+struct Parsed {
+    QStringList lines;
+    QVector<Entry> entries;
+    QHash<QString, QHash<QString, int>> firstEntry;   // section -> key -> index in entries
+    QStringList sectionOrder;
+    QVector<int> sectionHeaderLine;   // header line of each section's last block
+    QString lineEnd = QStringLiteral("\n");
+    bool bom = false;
+    bool endsWithNewline = true;
+    bool intact = true;   // false: the file is there but not readable as UTF-8
+};
+using ParsedPtr = std::shared_ptr<const Parsed>;
 
 bool isComment(const QString &trimmed)
 {
@@ -26,52 +52,42 @@ QString oneLine(QString text)
     return text;
 }
 
-}
-
-IniFile::Parsed IniFile::load() const
+ParsedPtr parse(QByteArray bytes)
 {
-    Parsed p;
-    QFile file(m_path);
-    if (m_path.isEmpty())
-        return p;
-    if (!file.open(QIODevice::ReadOnly)) {
-        p.intact = !file.exists();
-        return p;
-    }
-    QByteArray bytes = file.readAll();
+    auto p = std::make_shared<Parsed>();
     if (bytes.startsWith("\xEF\xBB\xBF")) {
-        p.bom = true;
+        p->bom = true;
         bytes.remove(0, 3);
     }
     QStringDecoder utf8(QStringDecoder::Utf8);
     const QString text = utf8.decode(bytes);
     if (utf8.hasError())
-        p.intact = false;
+        p->intact = false;
     if (text.contains(QStringLiteral("\r\n")))
-        p.lineEnd = QStringLiteral("\r\n");
-    p.lines = text.split(QLatin1Char('\n'));
-    p.endsWithNewline = text.isEmpty() || text.endsWith(QLatin1Char('\n'));
-    if (p.endsWithNewline)
-        p.lines.removeLast();
-    for (QString &line : p.lines) {
+        p->lineEnd = QStringLiteral("\r\n");
+    p->lines = text.split(QLatin1Char('\n'));
+    p->endsWithNewline = text.isEmpty() || text.endsWith(QLatin1Char('\n'));
+    if (p->endsWithNewline)
+        p->lines.removeLast();
+    for (QString &line : p->lines) {
         if (line.endsWith(QLatin1Char('\r')))
             line.chop(1);
     }
 
     bool inSection = false;
     QString current;
-    for (int i = 0; i < p.lines.size(); ++i) {
-        const QString &line = p.lines.at(i);
+    for (int i = 0; i < p->lines.size(); ++i) {
+        const QString &line = p->lines.at(i);
         const QString trimmed = line.trimmed();
         if (isSectionLine(trimmed)) {
             current = trimmed.mid(1, trimmed.size() - 2).trimmed();
             inSection = true;
-            const int at = p.sectionOrder.indexOf(current);
+            const int at = p->sectionOrder.indexOf(current);
             if (at < 0) {
-                p.sectionOrder << current;
-                p.sectionHeaderLine << i;
+                p->sectionOrder << current;
+                p->sectionHeaderLine << i;
             } else {
-                p.sectionHeaderLine[at] = i;
+                p->sectionHeaderLine[at] = i;
             }
             continue;
         }
@@ -85,46 +101,149 @@ IniFile::Parsed IniFile::load() const
         e.key = line.left(eq).trimmed();
         e.value = line.mid(eq + 1);
         e.line = i;
-        if (!e.key.isEmpty())
-            p.entries << e;
+        if (e.key.isEmpty())
+            continue;
+        QHash<QString, int> &keys = p->firstEntry[e.section];
+        if (!keys.contains(e.key))
+            keys.insert(e.key, p->entries.size());
+        p->entries << e;
     }
     return p;
 }
 
+// What tells one state of a file from another without reading it.
+struct FileStamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified {};
+    timespec changed {};
+
+    bool operator==(const FileStamp &o) const
+    {
+        return device == o.device && inode == o.inode && size == o.size && modified.tv_sec == o.modified.tv_sec
+            && modified.tv_nsec == o.modified.tv_nsec && changed.tv_sec == o.changed.tv_sec
+            && changed.tv_nsec == o.changed.tv_nsec;
+    }
+};
+
+bool stampOf(const QString &path, FileStamp *stamp)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return false;
+    stamp->device = st.st_dev;
+    stamp->inode = st.st_ino;
+    stamp->size = st.st_size;
+    stamp->modified = st.st_mtim;
+    stamp->changed = st.st_ctim;
+    return true;
+}
+
+// File times step coarsely (a clock tick; 2 s on FAT): an edit of the same
+// size soon after the last one can leave every time as it was. A file whose
+// times were older than this when it was looked at can no longer be
+// changed without its times moving.
+const qint64 kSettleMs = 3000;
+
+bool settled(const FileStamp &stamp, qint64 lookedAtMs)
+{
+    const qint64 newest = qMax(stamp.modified.tv_sec * 1000 + stamp.modified.tv_nsec / 1000000,
+                               stamp.changed.tv_sec * 1000 + stamp.changed.tv_nsec / 1000000);
+    return lookedAtMs - newest > kSettleMs;
+}
+
+struct Kept {
+    FileStamp stamp;
+    QByteArray bytes;
+    ParsedPtr parsed;
+    bool settled = false;
+};
+
+QMutex keptMutex;
+QHash<QString, Kept> kept;   // by path
+
+void forget(const QString &path)
+{
+    const QMutexLocker lock(&keptMutex);
+    kept.remove(path);
+}
+
+ParsedPtr load(const QString &path)
+{
+    static const ParsedPtr empty = std::make_shared<Parsed>();
+    if (path.isEmpty())
+        return empty;
+    const qint64 lookedAt = QDateTime::currentMSecsSinceEpoch();
+    FileStamp stamp;
+    const bool there = stampOf(path, &stamp);
+
+    const QMutexLocker lock(&keptMutex);
+    auto it = kept.find(path);
+    if (!there) {
+        if (it != kept.end())
+            kept.erase(it);
+        return empty;
+    }
+    const bool sameStamp = it != kept.end() && it->stamp == stamp;
+    if (sameStamp && it->settled)
+        return it->parsed;
+
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        auto unreadable = std::make_shared<Parsed>();
+        unreadable->intact = !file.exists();
+        return unreadable;
+    }
+    const QByteArray bytes = file.readAll();
+    if (sameStamp && it->bytes == bytes) {
+        it->settled = settled(stamp, lookedAt);
+        return it->parsed;
+    }
+    if (it == kept.end() && kept.size() >= 16)
+        kept.clear();
+    Kept &k = kept[path];
+    k = Kept{stamp, bytes, parse(bytes), settled(stamp, lookedAt)};
+    return k.parsed;
+}
+
+const Entry *find(const Parsed &p, const QString &section, const QString &key)
+{
+    const auto s = p.firstEntry.constFind(section);
+    if (s == p.firstEntry.constEnd())
+        return nullptr;
+    const auto k = s->constFind(key);
+    return k == s->constEnd() ? nullptr : &p.entries.at(*k);
+}
+
+}
+
 QString IniFile::read(const QString &section, const QString &key) const
 {
-    const Parsed p = load();
-    for (const Entry &e : p.entries) {
-        if (e.section == section && e.key == key)
-            return e.value;
-    }
-    return QString();
+    const ParsedPtr p = load(m_path);
+    const Entry *e = find(*p, section, key);
+    return e ? e->value : QString();
 }
 
 bool IniFile::contains(const QString &section, const QString &key) const
 {
-    const Parsed p = load();
-    for (const Entry &e : p.entries) {
-        if (e.section == section && e.key == key)
-            return true;
-    }
-    return false;
+    return find(*load(m_path), section, key) != nullptr;
 }
 
 int IniFile::count(const QString &section) const
 {
-    const Parsed p = load();
+    const ParsedPtr p = load(m_path);
     int n = 0;
-    for (const Entry &e : p.entries)
+    for (const Entry &e : p->entries)
         n += e.section == section ? 1 : 0;
     return n;
 }
 
 bool IniFile::entry(const QString &section, int index, QString *key, QString *value) const
 {
-    const Parsed p = load();
+    const ParsedPtr p = load(m_path);
     int n = 0;
-    for (const Entry &e : p.entries) {
+    for (const Entry &e : p->entries) {
         if (e.section != section)
             continue;
         if (++n == index) {
@@ -140,9 +259,9 @@ bool IniFile::entry(const QString &section, int index, QString *key, QString *va
 
 QStringList IniFile::keys(const QString &section) const
 {
-    const Parsed p = load();
+    const ParsedPtr p = load(m_path);
     QStringList out;
-    for (const Entry &e : p.entries) {
+    for (const Entry &e : p->entries) {
         if (e.section == section)
             out << e.key;
     }
@@ -151,7 +270,7 @@ QStringList IniFile::keys(const QString &section) const
 
 QStringList IniFile::sections() const
 {
-    return load().sectionOrder;
+    return load(m_path)->sectionOrder;
 }
 
 bool IniFile::write(const QString &section, const QString &key, const QString &value)
@@ -163,7 +282,7 @@ bool IniFile::write(const QString &section, const QString &key, const QString &v
         || s.contains(QLatin1Char('\n')) || s.contains(QLatin1Char('\r')) || s.contains(QLatin1Char(']'))) {
         return false;
     }
-    Parsed p = load();
+    Parsed p = *load(m_path);
     // Writing back a file read with losses would spoil its other entries.
     if (!p.intact)
         return false;
@@ -200,5 +319,7 @@ bool IniFile::write(const QString &section, const QString &key, const QString &v
     if (p.bom)
         bytes.prepend("\xEF\xBB\xBF");
 
-    return WriteWholeFile(m_path, bytes);
+    const bool written = WriteWholeFile(m_path, bytes);
+    forget(m_path);
+    return written;
 }

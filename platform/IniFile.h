@@ -2,7 +2,6 @@
 
 #include <QString>
 #include <QStringList>
-#include <QVector>
 
 // INI reader/writer for the language files. QSettings does not fit those
 // files: it reorders entries, escapes values and treats "," and ";" specially.
@@ -18,11 +17,16 @@
 //   before the first section are kept but belong to no entry.
 // - A missing file reads as a file without sections.
 //
-// Every operation reads the file from disk again, so a change written by
-// someone else is seen by the next call. A write puts the entry where it
-// stands, or after the last entry of its section (a missing section is
-// added at the end of the file), and the file on disk holds the change when
-// the call returns.
+// Files read are kept parsed in memory, shared by every IniFile of the same
+// path, while the file on disk keeps its identity, size and modification and
+// change times (to the nanosecond). A write by this class drops the kept copy
+// of its file. A file changed less than a few seconds before it was read,
+// whose times could still miss an edit of the same size, is compared byte for
+// byte with the kept copy at each call until it is older; so every change,
+// ours or anyone else's, is seen by the next call. A write puts the entry
+// where it stands, or after the last entry of its section (a missing section
+// is added at the end of the file), and the file on disk holds the change
+// when the call returns.
 class IniFile
 {
 public:
@@ -51,23 +55,5 @@ public:
     bool write(const QString &section, const QString &key, const QString &value);
 
 private:
-    struct Entry {
-        QString section;
-        QString key;
-        QString value;
-        int line = -1;
-    };
-    struct Parsed {
-        QStringList lines;
-        QVector<Entry> entries;
-        QStringList sectionOrder;
-        QVector<int> sectionHeaderLine;   // header line of each section's last block
-        QString lineEnd = QStringLiteral("\n");
-        bool bom = false;
-        bool endsWithNewline = true;
-        bool intact = true;   // false: the file is there but not readable as UTF-8
-    };
-    Parsed load() const;
-
     QString m_path;
 };

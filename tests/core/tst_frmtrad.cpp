@@ -1,4 +1,6 @@
 #include "core/Globales.h"
+#include "core/Langue.h"
+#include "core/Traduction.h"
 #include "core/frmTrad.h"
 #include "platform/IniFile.h"
 #include "platform/Modal.h"
@@ -99,6 +101,27 @@ private slots:
         t.setProperty("Tag", QStringLiteral("TEST"));
         t.Afficher();
         QCOMPARE(t.fpSpread1->MaxRows(), 0);
+    }
+
+    // What the editor writes is seen at once by lookups and by the window's
+    // translation, even a text of the same length written within the second.
+    void changesAreSeenAtOnce()
+    {
+        TestEnv env(TestEnv::EmptyProgramFolder);
+        WriteTestFile(env.file(QStringLiteral("FR.qla")), kFile);
+        sLangueProgramme = QStringLiteral("FR");
+        Opener w;
+        for (const QString &text : {QStringLiteral("Deux"), QStringLiteral("Trois"), QStringLiteral("Troiz")}) {
+            TraduireFenetre(&w);
+            frmTrad t;
+            t.setProperty("Tag", QStringLiteral("TEST"));
+            t.Afficher();
+            t.fpSpread1->SetText(1, rowOfKey(&t, QStringLiteral("1")), text);
+            t.Ajouter();
+            QCOMPARE(LireTexte(QStringLiteral("TEST"), QStringLiteral("1")), text);
+            TraduireFenetre(&w);
+            QCOMPARE(w.lbl->text(), text);
+        }
     }
 
     void validerWritesFermerDoesNot()

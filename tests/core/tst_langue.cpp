@@ -1,6 +1,7 @@
 #include "core/Globales.h"
 #include "core/Langue.h"
 #include "platform/IniFile.h"
+#include "platform/WholeFile.h"
 #include "support/TestEnv.h"
 
 #include <QtTest>
@@ -60,6 +61,42 @@ private slots:
         QVERIFY(IniFile(FichierLangue(QStringLiteral("FR"))).write(QStringLiteral("MESSAGES"), QStringLiteral("100"),
                                                                   QStringLiteral("Supprimer ?")));
         QCOMPARE(LireTexte(QStringLiteral("MESSAGES"), QStringLiteral("100")), QStringLiteral("Supprimer ?"));
+    }
+
+    // Files are kept parsed between lookups; a change of the same size made
+    // at once after a lookup (same second, often the same clock tick) is
+    // still seen, whoever writes it.
+    void seesEveryChange_data()
+    {
+        QTest::addColumn<int>("writer");
+        QTest::newRow("IniFile::write") << 0;
+        QTest::newRow("rewritten in place") << 1;
+        QTest::newRow("replaced by a new file") << 2;
+    }
+
+    void seesEveryChange()
+    {
+        QFETCH(int, writer);
+        TestEnv env(TestEnv::EmptyProgramFolder);
+        const QString path = env.file(QStringLiteral("FR.qla"));
+        WriteTestFile(path, "\xEF\xBB\xBF[A]\n0=titre\n1=v00\n[B]\n1=autre\n");
+        sLangueProgramme = QStringLiteral("FR");
+        const QByteArray before = ReadTestFile(path);
+        for (int i = 1; i <= 20; ++i) {
+            QCOMPARE(LireTexte(QStringLiteral("A"), QStringLiteral("1")), QStringLiteral("v%1").arg(i - 1, 2, 10, QLatin1Char('0')));
+            const QString text = QStringLiteral("v%1").arg(i, 2, 10, QLatin1Char('0'));
+            const QByteArray bytes = "\xEF\xBB\xBF[A]\n0=titre\n1=" + text.toUtf8() + "\n[B]\n1=autre\n";
+            if (writer == 0)
+                QVERIFY(IniFile(path).write(QStringLiteral("A"), QStringLiteral("1"), text));
+            else if (writer == 1)
+                WriteTestFile(path, bytes);
+            else
+                QVERIFY(WriteWholeFile(path, bytes));
+            QCOMPARE(ReadTestFile(path), bytes);
+            QCOMPARE(bytes.size(), before.size());
+        }
+        QCOMPARE(LireTexte(QStringLiteral("A"), QStringLiteral("1")), QStringLiteral("v20"));
+        QCOMPARE(CompterTextes(QStringLiteral("A")), short(2));
     }
 
     void missingFileOrCode()
