@@ -3,7 +3,6 @@
 #include "core/Login.h"
 
 #include "core/Reglages.h"
-#include "core/TexteSql.h"
 #include "platform/AppError.h"
 #include "platform/Recordset.h"
 #include "platform/SettingsStore.h"
@@ -117,12 +116,12 @@ void CreerUtilisateur(const DbConnectionPtr &cnx, const QString &login,
     if (IsAdministrator(nom))
         throw AppError(ErrorNumbers::InvalidCall,
                        QStringLiteral("Le nom de connexion ADMIN est réservé à l'administrateur."));
-    Recordset rs(cnx, QStringLiteral("SELECT count(*) FROM REF_USER WHERE trim(Login) = %1 COLLATE NOCASE")
-                          .arg(FormaterTexteSql(nom)));
+    Recordset rs(cnx, QStringLiteral("SELECT count(*) FROM REF_USER WHERE trim(Login) = ? COLLATE NOCASE"), {nom});
     if (rs.number(0) > 0)
         throw AppError(ErrorNumbers::InvalidCall, QStringLiteral("L'utilisateur %1 existe déjà.").arg(nom));
-    const QString mdp = motDePasse ? FormaterTexteSql(HacherMotDePasse(*motDePasse)) : QStringLiteral("NULL");
-    const QString dr = droits.isEmpty() ? QStringLiteral("NULL") : FormaterTexteSql(droits);
-    ExecuterSql(cnx, QStringLiteral("INSERT INTO REF_USER (Login, Mot_passe, sDroits) VALUES (%1, %2, %3)")
-                         .arg(FormaterTexteSql(nom), mdp, dr));
+    // No password and no rights are NULL.
+    const QVariant mdp = motDePasse ? QVariant(HacherMotDePasse(*motDePasse)) : QVariant();
+    const QVariant dr = droits.isEmpty() ? QVariant() : QVariant(droits);
+    ExecuterSql(cnx, QStringLiteral("INSERT INTO REF_USER (Login, Mot_passe, sDroits) VALUES (?, ?, ?)"),
+                {nom, mdp, dr});
 }

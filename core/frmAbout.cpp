@@ -1,6 +1,6 @@
 #include "frmAbout.h"
 
-#include "core/ControleTraduit.h"
+#include "core/CaptionedControl.h"
 #include "core/ImageProduit.h"
 #include "core/Traduction.h"
 #include "core/frmTrad.h"
@@ -17,11 +17,8 @@ const QString ADRESSE_MAKER = QStringLiteral(TALVORINE_HOME_PAGE);
 }
 
 frmAbout::frmAbout(QWidget *parent)
-    : QDialog(parent)
+    : TranslatedDialog(parent, QStringLiteral("frmAbout"), QStringLiteral("ABOUT"), QString())
 {
-    setObjectName(QStringLiteral("frmAbout"));
-    setProperty("Tag", QStringLiteral("ABOUT"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(495, 286);
 
     P2 = new QWidget(this);
@@ -58,15 +55,15 @@ frmAbout::frmAbout(QWidget *parent)
     connect(ActiveLink2, &QLabel::linkActivated, this,
             [](const QString &adresse) { ShellOpen(QUrl(adresse)); });
 
-    Label2 = ControleTraduit<QLabel>(P2, "Label2", QStringLiteral("© 2026 Atelier Talvorine. Tous droits réservés."),
+    Label2 = CaptionedControl<QLabel>(P2, "Label2", QStringLiteral("© 2026 Atelier Talvorine. Tous droits réservés."),
                                      "1059");
     Label2->setGeometry(200, 150, 283, 36);
     Label2->setWordWrap(true);
 
-    Label1 = ControleTraduit<QLabel>(P2, "Label1", QStringLiteral("Version 2.0"), "1084");
+    Label1 = CaptionedControl<QLabel>(P2, "Label1", QStringLiteral("Version 2.0"), "1084");
     Label1->setGeometry(200, 190, 283, 22);
 
-    cmdOK = ControleTraduit<QPushButton>(this, "cmdOK", QStringLiteral("OK"), "3");
+    cmdOK = CaptionedControl<QPushButton>(this, "cmdOK", QStringLiteral("OK"), "3");
     cmdOK->setDefault(true);
     cmdOK->setGeometry(205, 244, 85, 28);
     connect(cmdOK, &QPushButton::clicked, this, &frmAbout::cmdOK_Click);
@@ -77,7 +74,7 @@ frmAbout::frmAbout(QWidget *parent)
 void frmAbout::Form_Load()
 {
     P2->setVisible(true);
-    TraduireFenetre(this);
+    translate();
     // Set after the translation: the window always opens with the product name.
     setWindowTitle(QStringLiteral("TALVORINE"));
     lbNom->setText(QStringLiteral("TALVORINE"));
@@ -88,9 +85,3 @@ void frmAbout::cmdOK_Click()
     accept();
 }
 
-void frmAbout::mouseReleaseEvent(QMouseEvent *event)
-{
-    // Ctrl + right click: the translation editor on this window's texts.
-    if (!OuvrirTraduction(this, event))
-        QDialog::mouseReleaseEvent(event);
-}

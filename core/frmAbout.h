@@ -1,13 +1,13 @@
 #pragma once
 
-#include <QDialog>
+#include "core/TranslatedDialog.h"
 
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 
 // About window: product name, version and the maker's details.
-class frmAbout : public QDialog
+class frmAbout : public TranslatedDialog
 {
     Q_OBJECT
 public:
@@ -25,8 +25,6 @@ public:
 public slots:
     void cmdOK_Click();
 
-protected:
-    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     void Form_Load();

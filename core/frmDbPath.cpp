@@ -1,6 +1,6 @@
 #include "frmDbPath.h"
 
-#include "core/ControleTraduit.h"
+#include "core/CaptionedControl.h"
 #include "core/Catalogue.h"
 #include "core/Globales.h"
 #include "core/Langue.h"
@@ -18,22 +18,18 @@
 #include <QPushButton>
 
 frmDbPath::frmDbPath(QWidget *parent)
-    : QDialog(parent)
+    : TranslatedDialog(parent, QStringLiteral("frmDbPath"), QStringLiteral("DBPATH"), QStringLiteral("Data path"))
 {
-    setObjectName(QStringLiteral("frmDbPath"));
-    setProperty("Tag", QStringLiteral("DBPATH"));
-    setWindowTitle(QStringLiteral("Data path"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
-    Label1 = ControleTraduit<QLabel>(this, "Label1", QStringLiteral("Drive"), "1");
+    Label1 = CaptionedControl<QLabel>(this, "Label1", QStringLiteral("Drive"), "1");
     Drive1 = new VolumeList(this);
     Drive1->setObjectName(QStringLiteral("Drive1"));
-    Label2 = ControleTraduit<QLabel>(this, "Label2", QStringLiteral("Folder"), "2");
+    Label2 = CaptionedControl<QLabel>(this, "Label2", QStringLiteral("Folder"), "2");
     Dir1 = new FolderList(this);
     Dir1->setObjectName(QStringLiteral("Dir1"));
 
-    cmdValider = ControleTraduit<QPushButton>(this, "cmdValider", QStringLiteral("&Apply"), "3");
-    cmdFermer = ControleTraduit<QPushButton>(this, "cmdFermer", QStringLiteral("&Close"), "4");
+    cmdValider = CaptionedControl<QPushButton>(this, "cmdValider", QStringLiteral("&Apply"), "3");
+    cmdFermer = CaptionedControl<QPushButton>(this, "cmdFermer", QStringLiteral("&Close"), "4");
     cmdValider->setAutoDefault(false);
     cmdFermer->setAutoDefault(false);
 
@@ -64,7 +60,7 @@ frmDbPath::frmDbPath(QWidget *parent)
 
 void frmDbPath::Form_Load()
 {
-    TraduireFenetre(this);
+    translate();
 }
 
 void frmDbPath::Drive1_Change(const QString &root)
@@ -111,9 +107,3 @@ void frmDbPath::reject()
     QDialog::reject();
 }
 
-void frmDbPath::mouseReleaseEvent(QMouseEvent *event)
-{
-    // Ctrl + right click: the translation editor on this window's texts.
-    if (!OuvrirTraduction(this, event))
-        QDialog::mouseReleaseEvent(event);
-}

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "core/TranslatedDialog.h"
 
 class FolderList;
 class QLabel;
@@ -10,7 +10,7 @@ class VolumeList;
 // Database path dialog: the folder that holds the catalogue. Apply stores the
 // path (setting DB) and sets bValider; Close (or the close box) clears
 // bValider, and start-up then ends the program.
-class frmDbPath : public QDialog
+class frmDbPath : public TranslatedDialog
 {
     Q_OBJECT
 public:
@@ -28,8 +28,6 @@ public slots:
     void cmdFermer_Click();
     void reject() override;
 
-protected:
-    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     void Form_Load();

@@ -1,6 +1,6 @@
 #include "frmLogin.h"
 
-#include "core/ControleTraduit.h"
+#include "core/CaptionedControl.h"
 #include "core/Globales.h"
 #include "core/Login.h"
 #include "core/Message.h"
@@ -18,15 +18,11 @@
 #include <QPushButton>
 
 frmLogin::frmLogin(QWidget *parent)
-    : QDialog(parent)
+    : TranslatedDialog(parent, QStringLiteral("frmLogin"), QStringLiteral("LOGIN"), QStringLiteral("Identification"))
 {
-    setObjectName(QStringLiteral("frmLogin"));
-    setProperty("Tag", QStringLiteral("LOGIN"));
-    setWindowTitle(QStringLiteral("Identification"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
-    Label1 = ControleTraduit<QLabel>(this, "Label1", QStringLiteral("Login"), "1");
-    Label2 = ControleTraduit<QLabel>(this, "Label2", QStringLiteral("Passeword"), "2");
+    Label1 = CaptionedControl<QLabel>(this, "Label1", QStringLiteral("Login"), "1");
+    Label2 = CaptionedControl<QLabel>(this, "Label2", QStringLiteral("Passeword"), "2");
 
     txtUserName = new QLineEdit(this);
     txtUserName->setObjectName(QStringLiteral("txtUserName"));
@@ -34,9 +30,9 @@ frmLogin::frmLogin(QWidget *parent)
     txtPassword->setObjectName(QStringLiteral("txtPassword"));
     txtPassword->setEchoMode(QLineEdit::Password);
 
-    cmdOK = ControleTraduit<QPushButton>(this, "cmdOK", QStringLiteral("&OK"), "3");
+    cmdOK = CaptionedControl<QPushButton>(this, "cmdOK", QStringLiteral("&OK"), "3");
     cmdOK->setDefault(true);
-    cmdCancel = ControleTraduit<QPushButton>(this, "cmdCancel", QStringLiteral("&Cancel"), "4");
+    cmdCancel = CaptionedControl<QPushButton>(this, "cmdCancel", QStringLiteral("&Cancel"), "4");
     cmdCancel->setAutoDefault(false);
 
     auto *grid = new QGridLayout;
@@ -62,7 +58,7 @@ frmLogin::frmLogin(QWidget *parent)
 
 void frmLogin::Form_Load()
 {
-    TraduireFenetre(this);
+    translate();
     sMotDePasseAdmin = LireMotDePasseAdmin();
 
     if (bPremierLancement) {
@@ -147,9 +143,3 @@ void frmLogin::keyPressEvent(QKeyEvent *event)
     QDialog::keyPressEvent(event);
 }
 
-void frmLogin::mouseReleaseEvent(QMouseEvent *event)
-{
-    // Ctrl + right click: the translation editor on this window's texts.
-    if (!OuvrirTraduction(this, event))
-        QDialog::mouseReleaseEvent(event);
-}

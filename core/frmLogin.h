@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "core/TranslatedDialog.h"
 
 class QLabel;
 class QLineEdit;
@@ -8,7 +8,7 @@ class QPushButton;
 
 // Login window, shown modally by start-up. OK is true once a login was
 // accepted; the window then hides itself.
-class frmLogin : public QDialog
+class frmLogin : public TranslatedDialog
 {
     Q_OBJECT
 public:
@@ -29,7 +29,6 @@ public slots:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     void Form_Load();

@@ -1,11 +1,12 @@
 #include "frmPW.h"
 
-#include "core/ControleTraduit.h"
+#include "core/CaptionedControl.h"
 #include "core/Message.h"
 #include "core/MotDePasse.h"
 #include "core/TableChaines.h"
 #include "core/Traduction.h"
 #include "core/frmTrad.h"
+#include "platform/ErrorBox.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -24,24 +25,20 @@ QLineEdit *champ(QWidget *parent, const char *nom)
 }
 
 frmPW::frmPW(QWidget *parent)
-    : QDialog(parent)
+    : TranslatedDialog(parent, QStringLiteral("frmPW"), QStringLiteral("PW"), QStringLiteral("Mot de passe"))
 {
-    setObjectName(QStringLiteral("frmPW"));
-    setProperty("Tag", QStringLiteral("PW"));
-    setWindowTitle(QStringLiteral("Mot de passe"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
-    Label1 = ControleTraduit<QLabel>(this, "Label1", QStringLiteral("Ancien:"), "1");
-    Label2 = ControleTraduit<QLabel>(this, "Label2", QStringLiteral("Nouveau:"), "2");
-    Label3 = ControleTraduit<QLabel>(this, "Label3", QStringLiteral("Confirmé:"), "3");
+    Label1 = CaptionedControl<QLabel>(this, "Label1", QStringLiteral("Ancien:"), "1");
+    Label2 = CaptionedControl<QLabel>(this, "Label2", QStringLiteral("Nouveau:"), "2");
+    Label3 = CaptionedControl<QLabel>(this, "Label3", QStringLiteral("Confirmé:"), "3");
     txtPWA = champ(this, "txtPWA");
     txtPWN = champ(this, "txtPWN");
     txtPWC = champ(this, "txtPWC");
     txtPWA->setMinimumWidth(180);
 
-    cmdOK = ControleTraduit<QPushButton>(this, "cmdOK", QStringLiteral("&Valider"), "4");
+    cmdOK = CaptionedControl<QPushButton>(this, "cmdOK", QStringLiteral("&Valider"), "4");
     cmdOK->setDefault(true);
-    cmdCancel = ControleTraduit<QPushButton>(this, "cmdCancel", QStringLiteral("&Annuler"), "5");
+    cmdCancel = CaptionedControl<QPushButton>(this, "cmdCancel", QStringLiteral("&Annuler"), "5");
     cmdCancel->setAutoDefault(false);
 
     auto *grid = new QGridLayout;
@@ -68,7 +65,7 @@ frmPW::frmPW(QWidget *parent)
 
 void frmPW::Form_Load()
 {
-    TraduireFenetre(this);
+    translate();
     sMotDePasseAdmin = LireMotDePasseAdmin();
 }
 
@@ -85,6 +82,10 @@ void frmPW::cmdOK_Click()
         txtPWC->setFocus();
     } else if (EcrireMotDePasseAdmin(nouveau)) {
         accept();
+    } else {
+        // Nothing was stored: the window stays open with what was typed.
+        ShowError(QStringLiteral("cmdOK_Click"),
+                  AppError(ErrorNumbers::PathFileAccess, QStringLiteral("The password could not be stored")));
     }
 }
 
@@ -93,9 +94,3 @@ void frmPW::cmdCancel_Click()
     reject();
 }
 
-void frmPW::mouseReleaseEvent(QMouseEvent *event)
-{
-    // Ctrl + right click: the translation editor on this window's texts.
-    if (!OuvrirTraduction(this, event))
-        QDialog::mouseReleaseEvent(event);
-}

@@ -1,13 +1,13 @@
 #pragma once
 
-#include <QDialog>
+#include "core/TranslatedDialog.h"
 
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
 // Change of the administrator password.
-class frmPW : public QDialog
+class frmPW : public TranslatedDialog
 {
     Q_OBJECT
 public:
@@ -26,8 +26,6 @@ public slots:
     void cmdOK_Click();
     void cmdCancel_Click();
 
-protected:
-    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     void Form_Load();

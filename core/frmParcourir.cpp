@@ -1,10 +1,11 @@
 #include "frmParcourir.h"
 
-#include "core/ControleTraduit.h"
+#include "core/CaptionedControl.h"
 #include "core/Globales.h"
 #include "core/Parcourir.h"
 #include "core/Traduction.h"
 #include "core/frmTrad.h"
+#include "platform/Twips.h"
 #include "platform/FolderList.h"
 #include "platform/VolumeList.h"
 
@@ -18,20 +19,18 @@
 #include <QScreen>
 
 namespace {
-constexpr int kPreviewSize = 3600 / 15;
+constexpr int kPreviewSize = TwipsToPixels(3600);
 }
 
-frmParcourir::frmParcourir(QWidget *parent) : QDialog(parent)
+frmParcourir::frmParcourir(QWidget *parent)
+    : TranslatedDialog(parent, QStringLiteral("frmParcourir"), QStringLiteral("PARCOUR"), QStringLiteral("Browse"))
 {
-    setObjectName(QStringLiteral("frmParcourir"));
-    setProperty("Tag", QStringLiteral("PARCOUR"));
-    setWindowTitle(QStringLiteral("Browse"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
                    | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
 
-    SkinLabel1 = ControleTraduit<QLabel>(this, "SkinLabel1", QStringLiteral("Drive:"), "1");
-    SkinLabel2 = ControleTraduit<QLabel>(this, "SkinLabel2", QStringLiteral("Folder:"), "2");
-    SkinLabel3 = ControleTraduit<QLabel>(this, "SkinLabel3", QStringLiteral("File:"), "3");
+    SkinLabel1 = CaptionedControl<QLabel>(this, "SkinLabel1", QStringLiteral("Drive:"), "1");
+    SkinLabel2 = CaptionedControl<QLabel>(this, "SkinLabel2", QStringLiteral("Folder:"), "2");
+    SkinLabel3 = CaptionedControl<QLabel>(this, "SkinLabel3", QStringLiteral("File:"), "3");
     Drive1 = new VolumeList(this);
     Drive1->setObjectName(QStringLiteral("Drive1"));
     Dir1 = new FolderList(this);
@@ -43,9 +42,9 @@ frmParcourir::frmParcourir(QWidget *parent) : QDialog(parent)
     Picture1->setFixedSize(kPreviewSize, kPreviewSize);
     Picture1->setAlignment(Qt::AlignCenter);
     Picture1->setFrameShape(QFrame::Box);
-    cmdValider = ControleTraduit<QPushButton>(this, "cmdValider", QStringLiteral("&Apply"), "4");
+    cmdValider = CaptionedControl<QPushButton>(this, "cmdValider", QStringLiteral("&Apply"), "4");
     cmdValider->setEnabled(false);
-    cmdFermer = ControleTraduit<QPushButton>(this, "cmdFermer", QStringLiteral("&Close"), "5");
+    cmdFermer = CaptionedControl<QPushButton>(this, "cmdFermer", QStringLiteral("&Close"), "5");
 
     auto *grid = new QGridLayout(this);
     grid->addWidget(SkinLabel1, 0, 0);
@@ -60,7 +59,7 @@ frmParcourir::frmParcourir(QWidget *parent) : QDialog(parent)
     buttons->addWidget(cmdValider);
     buttons->addWidget(cmdFermer);
     grid->addLayout(buttons, 6, 0, 1, 2);
-    grid->setColumnMinimumWidth(0, 3000 / 15);
+    grid->setColumnMinimumWidth(0, TwipsToPixels(3000));
     grid->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(Drive1, &VolumeList::driveChanged, this, &frmParcourir::Drive1_Change);
@@ -70,7 +69,7 @@ frmParcourir::frmParcourir(QWidget *parent) : QDialog(parent)
     connect(cmdFermer, &QPushButton::clicked, this, &frmParcourir::reject);
 
     // Load.
-    TraduireFenetre(this);
+    translate();
     setDirPath(DossierInitial(sCheminImage));
 
     adjustSize();
@@ -133,8 +132,3 @@ void frmParcourir::cmdValider_Click()
     accept();
 }
 
-void frmParcourir::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (!OuvrirTraduction(this, event))
-        QDialog::mouseReleaseEvent(event);
-}

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "core/TranslatedDialog.h"
 
 class FolderList;
 class QLabel;
@@ -15,7 +15,7 @@ class VolumeList;
 // and closes; Close leaves sCheminImage as it was. Nothing fails aloud: a
 // drive or folder that cannot be read leaves the lists where they were, a
 // file that is not a picture keeps the previous preview.
-class frmParcourir : public QDialog
+class frmParcourir : public TranslatedDialog
 {
     Q_OBJECT
 
@@ -37,8 +37,6 @@ public:
     QString DirPath() const;
     void setDirPath(const QString &path);
 
-protected:
-    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     void Drive1_Change(const QString &root);

@@ -1,6 +1,6 @@
 #include "frmPays.h"
 
-#include "core/ControleTraduit.h"
+#include "core/CaptionedControl.h"
 #include "core/Globales.h"
 #include "core/Reglages.h"
 #include "core/Traduction.h"
@@ -40,22 +40,18 @@ int entreeChoisie(const QComboBox *cb)
 }
 
 frmPays::frmPays(QWidget *parent)
-    : QDialog(parent)
+    : TranslatedDialog(parent, QStringLiteral("frmPays"), QStringLiteral("PAYS"), QStringLiteral("Pays"))
 {
-    setObjectName(QStringLiteral("frmPays"));
-    setProperty("Tag", QStringLiteral("PAYS"));
-    setWindowTitle(QStringLiteral("Pays"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
-    Label1 = ControleTraduit<QLabel>(this, "Label1", QStringLiteral("Pays"), "1");
+    Label1 = CaptionedControl<QLabel>(this, "Label1", QStringLiteral("Pays"), "1");
     cbPays = liste(this, "cbPays", "Combo1");
-    Label2 = ControleTraduit<QLabel>(this, "Label2", QStringLiteral("Langue"), "2");
+    Label2 = CaptionedControl<QLabel>(this, "Label2", QStringLiteral("Langue"), "2");
     cbLangue = liste(this, "cbLangue", "Combo2");
-    Label3 = ControleTraduit<QLabel>(this, "Label3", QStringLiteral("Monnaie"), "3");
+    Label3 = CaptionedControl<QLabel>(this, "Label3", QStringLiteral("Monnaie"), "3");
     cbMonnaie = liste(this, "cbMonnaie", "Combo2");
 
-    cmdValider = ControleTraduit<QPushButton>(this, "cmdValider", QStringLiteral("&Valider"), "4");
-    cmdFermer = ControleTraduit<QPushButton>(this, "cmdFermer", QStringLiteral("&Fermer"), "5");
+    cmdValider = CaptionedControl<QPushButton>(this, "cmdValider", QStringLiteral("&Valider"), "4");
+    cmdFermer = CaptionedControl<QPushButton>(this, "cmdFermer", QStringLiteral("&Fermer"), "5");
     cmdValider->setAutoDefault(false);
     cmdFermer->setAutoDefault(false);
 
@@ -81,7 +77,7 @@ frmPays::frmPays(QWidget *parent)
 
 void frmPays::Form_Load()
 {
-    TraduireFenetre(this);
+    translate();
     iIndexMonnaie = 0;
     iIndexPays = 72;
     iIndexLangue = 2;
@@ -163,9 +159,3 @@ void frmPays::cmdFermer_Click()
     reject();
 }
 
-void frmPays::mouseReleaseEvent(QMouseEvent *event)
-{
-    // Ctrl + right click: the translation editor on this window's texts.
-    if (!OuvrirTraduction(this, event))
-        QDialog::mouseReleaseEvent(event);
-}

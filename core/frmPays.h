@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "core/TranslatedDialog.h"
 #include <QStringList>
 
 class QComboBox;
@@ -10,7 +10,7 @@ class QPushButton;
 // Country, program language and currency of the installation. Valider sets
 // sPaysProgramme, sLangueProgramme, sMonnaieProgramme and the settings PAYS,
 // LANGUE, MONNAIE; Fermer changes nothing. Its opener translates again.
-class frmPays : public QDialog
+class frmPays : public TranslatedDialog
 {
     Q_OBJECT
 public:
@@ -42,8 +42,6 @@ public slots:
     void cmdValider_Click();
     void cmdFermer_Click();
 
-protected:
-    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     void Form_Load();

@@ -1,6 +1,6 @@
 #include "frmSplash.h"
 
-#include "core/ControleTraduit.h"
+#include "core/CaptionedControl.h"
 #include "core/ImageProduit.h"
 #include "core/Traduction.h"
 
@@ -12,7 +12,7 @@
 namespace {
 QLabel *texte(QWidget *parent, const char *nom, const QString &t, const char *tag, const QRect &geo)
 {
-    auto *l = ControleTraduit<QLabel>(parent, nom, t, tag);
+    auto *l = CaptionedControl<QLabel>(parent, nom, t, tag);
     l->setGeometry(geo);
     return l;
 }

@@ -3,6 +3,7 @@
 #include "core/Globales.h"
 #include "core/Langue.h"
 #include "core/Traduction.h"
+#include "platform/Twips.h"
 #include "platform/IniFile.h"
 #include "platform/Modal.h"
 #include "platform/SpreadGrid.h"
@@ -16,7 +17,7 @@
 frmTrad::frmTrad(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmTrad"));
-    resize(6000 / 15, 5000 / 15);
+    resize(TwipsToPixels(6000), TwipsToPixels(5000));
 
     fpSpread1 = new SpreadGrid(this);
     fpSpread1->setObjectName(QStringLiteral("fpSpread1"));
@@ -129,9 +130,9 @@ bool OuvrirEditeurTraduction(QWidget *fenetre)
     return bValider;
 }
 
-bool OuvrirTraduction(QWidget *fenetre, QMouseEvent *event)
+bool IsOnOwnSurface(const QWidget *fenetre, const QMouseEvent *event)
 {
-    if (!fenetre || !EstClicTraduction(event))
+    if (!fenetre || !event)
         return false;
     // Only the window's own surface: a control (or a frame) under the
     // pointer does not count, nor does a plain container inside one (a tab
@@ -141,6 +142,13 @@ bool OuvrirTraduction(QWidget *fenetre, QMouseEvent *event)
         if (under->metaObject() != &QWidget::staticMetaObject)
             return false;
     }
+    return true;
+}
+
+bool OuvrirTraduction(QWidget *fenetre, QMouseEvent *event)
+{
+    if (!fenetre || !EstClicTraduction(event) || !IsOnOwnSurface(fenetre, event))
+        return false;
     if (!OuvrirEditeurTraduction(fenetre))
         return false;
     TraduireFenetre(fenetre);

@@ -59,6 +59,10 @@ bool OuvrirTraduction(QWidget *fenetre, QMouseEvent *event);
 // Returns true when the edit was confirmed.
 bool OuvrirEditeurTraduction(QWidget *fenetre);
 
+// True when the event's position is on the window's own surface or a plain
+// container of it, not on a control.
+bool IsOnOwnSurface(const QWidget *fenetre, const QMouseEvent *event);
+
 // True for a right-button release with exactly Ctrl held (Shift, Alt or Meta
 // with it do not count).
 bool EstClicTraduction(const QMouseEvent *event);

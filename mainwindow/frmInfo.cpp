@@ -1,9 +1,10 @@
 #include "frmInfo.h"
 
-#include "core/ControleTraduit.h"
+#include "core/CaptionedControl.h"
 #include "core/Globales.h"
 #include "core/Traduction.h"
 #include "mainwindow/InfoBoutique.h"
+#include "platform/Twips.h"
 #include "platform/ErrorBox.h"
 #include "platform/SpreadGrid.h"
 
@@ -14,14 +15,9 @@ namespace {
 
 constexpr int NOMBRE_LIGNES = 18;
 
-int twips(int t)
-{
-    return t / 15;
-}
-
 QPushButton *bouton(QWidget *parent, const char *nom, const QString &texte, const char *tag)
 {
-    auto *b = ControleTraduit<QPushButton>(parent, nom, texte, tag);
+    auto *b = CaptionedControl<QPushButton>(parent, nom, texte, tag);
     b->setAutoDefault(false);
     return b;
 }
@@ -29,14 +25,11 @@ QPushButton *bouton(QWidget *parent, const char *nom, const QString &texte, cons
 }
 
 frmInfo::frmInfo(QWidget *parent)
-    : QDialog(parent)
+    : TranslatedDialog(parent, QStringLiteral("frmInfo"), QStringLiteral("PARAM"), QStringLiteral("Infos"), WithoutTranslationEditor)
 {
-    setObjectName(QStringLiteral("frmInfo"));
-    setProperty("Tag", QStringLiteral("PARAM"));
-    setWindowTitle(QStringLiteral("Infos"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
                    | Qt::WindowCloseButtonHint);
-    setFixedSize(twips(8685), twips(5910));
+    setFixedSize(TwipsToPixels(8685), TwipsToPixels(5910));
 
     fpSpread3 = new SpreadGrid(this);
     fpSpread3->setObjectName(QStringLiteral("fpSpread3"));
@@ -44,7 +37,7 @@ frmInfo::frmInfo(QWidget *parent)
     fpSpread3->SetMaxRows(NOMBRE_LIGNES);
     fpSpread3->SetText(1, 0, QStringLiteral("Champs"));
     fpSpread3->SetText(2, 0, QStringLiteral("Valeur"));
-    fpSpread3->setGeometry(0, 0, twips(7035), twips(5205));
+    fpSpread3->setGeometry(0, 0, TwipsToPixels(7035), TwipsToPixels(5205));
     fpSpread3->SetColWidth(1, 18);
     fpSpread3->SetColWidth(2, 30);
     fpSpread3->SetColWidth(3, 5);
@@ -52,10 +45,10 @@ frmInfo::frmInfo(QWidget *parent)
     cmdValider = bouton(this, "cmdValider", QStringLiteral("&Valider"), "36");
     cmdFermer = bouton(this, "cmdFermer", QStringLiteral("&Fermer"), "44");
     cmdParcourir = bouton(this, "cmdParcourir", QStringLiteral("&Parcourir..."), "35");
-    const int y = twips(5205) + 12;
+    const int y = TwipsToPixels(5205) + 12;
     cmdValider->setGeometry(8, y, 100, 28);
     cmdFermer->setGeometry(116, y, 100, 28);
-    cmdParcourir->setGeometry(twips(7035) + 6, 8, width() - twips(7035) - 12, 28);
+    cmdParcourir->setGeometry(TwipsToPixels(7035) + 6, 8, width() - TwipsToPixels(7035) - 12, 28);
 
     connect(cmdValider, &QPushButton::clicked, this, &frmInfo::cmdValider_Click);
     connect(cmdFermer, &QPushButton::clicked, this, &frmInfo::cmdFermer_Click);
@@ -66,7 +59,7 @@ frmInfo::frmInfo(QWidget *parent)
 
 void frmInfo::Form_Load()
 {
-    TraduireFenetre(this);
+    translate();
     sNomTable = TABLE_INFO;
     AfficherInfo();
     bValider = false;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "core/TranslatedDialog.h"
 
 class QPushButton;
 class SpreadGrid;
@@ -8,7 +8,7 @@ class SpreadGrid;
 // Editor of the shop information: one grid row per row of REF_INFO (label,
 // value, id). Valider saves the whole grid and reloads clInfo; the window
 // stays open. Fermer leaves without saving. bValider stays false.
-class frmInfo : public QDialog
+class frmInfo : public TranslatedDialog
 {
     Q_OBJECT
 public:

@@ -12,6 +12,7 @@
 #include "core/frmTrad.h"
 #include "mainwindow/InfoBoutique.h"
 #include "mainwindow/frmInfo.h"
+#include "platform/Twips.h"
 #include "platform/AppError.h"
 #include "platform/ErrorBox.h"
 #include "platform/ButtonBar.h"
@@ -65,11 +66,6 @@ const ElementBarre ELEMENTS[] = {
     {2, "liste", "Liste", "liste", "H_4_I_8"},
     {2, "categoriep", "Groupe", "categoriep", "H_4_I_9"},
 };
-
-int twips(int t)
-{
-    return t / 15;
-}
 
 QAction *entree(QMenu *menu, const char *nom, const QString &texte)
 {
@@ -173,19 +169,16 @@ frmMain::~frmMain()
 
 void frmMain::Form_Load()
 {
-    // Each step that fails is skipped.
-    try {
+    // A step that fails is told, and the load goes on with the next one.
+    const QString routine = QStringLiteral("Form_Load");
+    RunReported(routine, [] {
         sSeparateurDecimal = LireParamRegional(RegionalSettings::LOCALE_SDECIMAL);
         EcrireParamRegional(RegionalSettings::LOCALE_SDECIMAL, QStringLiteral("."));
-    } catch (...) {
-    }
+    });
     for (auto it = imlToolbarIcons.cbegin(); it != imlToolbarIcons.cend(); ++it)
         ButtonBar1->SetImage(it.key(), it.value());
     AjouterBT();
-    try {
-        TraduireFenetre(this);
-    } catch (...) {
-    }
+    RunReported(routine, [this] { TraduireFenetre(this); });
     ChangerLangue();
     setWindowTitle(TITRE);
     AfficherInfo();
@@ -198,7 +191,7 @@ void frmMain::AjouterBT()
 
     // The bar's look: menu-bar colour behind, button-text colour for the
     // texts, light grey headers on white.
-    ButtonBar1->setMinimumWidth(twips(1400));
+    ButtonBar1->setMinimumWidth(TwipsToPixels(1400));
     ButtonBar1->setAutoFillBackground(true);
     QPalette p = ButtonBar1->palette();
     p.setColor(QPalette::Window, QApplication::palette("QMenuBar").color(QPalette::Window));
@@ -258,7 +251,7 @@ void frmMain::MettreAJourHorloge()
 void frmMain::ButtonBar1_ItemClick(const QString &key)
 {
     const QString cle = key.toLower();
-    try {
+    RunReported(QStringLiteral("ButtonBar1_ItemClick"), [&] {
         if (cle == QLatin1String("produit")) {
             if (bListeProduitOuverte) {
                 for (QMdiSubWindow *sub : mdiArea->subWindowList()) {
@@ -303,9 +296,7 @@ void frmMain::ButtonBar1_ItemClick(const QString &key)
             frmMaterial f(this);
             ShowModal(&f);
         }
-    } catch (const AppError &) {
-        // A failing step is skipped without a message.
-    }
+    });
 }
 
 void frmMain::mnuImprimEcran_Click()
@@ -324,18 +315,14 @@ void frmMain::mnuImprimEcran_Click()
 void frmMain::ImprimerEcran()
 {
     // Whatever window is in front now is the one captured.
-    try {
+    RunReported(QStringLiteral("ImprimerEcran"), [this] {
         Picture1->clear();
         const QImage image = CapturerFenetreActive();
         Picture1->setPixmap(QPixmap::fromImage(image));
         PrinterDocument document(ProgramPrinter());
-        try {
-            ImprimerImage(document, image);
-        } catch (const AppError &) {
-        }
+        ImprimerImage(document, image);
         document.EndDoc();
-    } catch (...) {
-    }
+    });
     Picture1->clear();
     if (m_impressionsEnAttente > 0) {
         --m_impressionsEnAttente;

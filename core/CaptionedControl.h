@@ -9,7 +9,7 @@ class QWidget;
 // with its design-time text and its "Tag", by which the translator finds
 // its text (core/Traduction.h).
 template <class Controle>
-Controle *ControleTraduit(QWidget *parent, const char *nom, const QString &texte, const char *tag)
+Controle *CaptionedControl(QWidget *parent, const char *nom, const QString &texte, const char *tag)
 {
     auto *controle = new Controle(texte, parent);
     controle->setObjectName(QString::fromLatin1(nom));

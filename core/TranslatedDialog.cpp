@@ -1,0 +1,36 @@
+#include "TranslatedDialog.h"
+
+#include "core/Traduction.h"
+#include "core/frmTrad.h"
+
+#include <QMouseEvent>
+
+TranslatedDialog::TranslatedDialog(QWidget *parent, const QString &name, const QString &tag,
+                                   const QString &caption, EditorAccess editor)
+    : QDialog(parent), m_editor(editor)
+{
+    setObjectName(name);
+    setProperty("Tag", tag);
+    setWindowTitle(caption);
+    setWindowFlags(DialogFlags);
+}
+
+void TranslatedDialog::translate()
+{
+    TraduireFenetre(this);
+}
+
+void TranslatedDialog::retranslate()
+{
+    translate();
+}
+
+void TranslatedDialog::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (m_editor == WithTranslationEditor && IsOnOwnSurface(this, event) && EstClicTraduction(event)) {
+        if (OuvrirEditeurTraduction(this))
+            retranslate();
+        return;
+    }
+    QDialog::mouseReleaseEvent(event);
+}
