@@ -20,11 +20,6 @@
 
 namespace {
 
-QString reglage(const char *cle)
-{
-    return LireReglage(APP_PROGRAMME, SECTION_PROGRAMME, QString::fromLatin1(cle));
-}
-
 // First run: a connection of its own for the country dialog, closed after it.
 // False when the catalogue beside the program cannot be opened.
 bool PremierLancement()
@@ -67,9 +62,9 @@ bool Main()
     sCheminBase = ProgramFolder::file(CATALOGUE_FILE);
     bPremierLancement = false;
 
-    sPaysProgramme = reglage("PAYS");
-    sLangueProgramme = reglage("LANGUE");
-    sMonnaieProgramme = reglage("MONNAIE");
+    sPaysProgramme = LireReglage(Settings::Pays);
+    sLangueProgramme = LireReglage(Settings::Langue);
+    sMonnaieProgramme = LireReglage(Settings::Monnaie);
 
     if (sPaysProgramme.isEmpty() || sLangueProgramme.isEmpty() || sMonnaieProgramme.isEmpty()) {
         if (!PremierLancement())
@@ -82,7 +77,7 @@ bool Main()
 
     CreerSourceOdbc();
 
-    sCheminBase = reglage("DB");
+    sCheminBase = LireReglage(Settings::CheminBase);
     bValider = true;
     if (sCheminBase.isEmpty()) {
         frmDbPath chemin;

@@ -96,7 +96,7 @@ LoginOutcome TryLogin(const QString &nomSaisi, const QString &motDePasseSaisi,
             return done(LoginResult::ConnectionProblem);
         }
 
-        EcrireReglage(APP_PROGRAMME, SECTION_PROGRAMME, QStringLiteral("NomLogin"), nomSaisi.trimmed());
+        EcrireReglage(Settings::NomLogin, nomSaisi.trimmed());
         sDroitsUtilisateur = droits;
         return done(LoginResult::Accepted);
     } catch (const AppError &e) {

@@ -5,7 +5,6 @@
 #include "core/Reglages.h"
 #include "platform/AppError.h"
 #include "platform/Recordset.h"
-#include "platform/SettingsStore.h"
 
 #include <QCryptographicHash>
 #include <QPasswordDigestor>
@@ -82,7 +81,7 @@ bool VerifierMotDePasse(const QString &motDePasse, const QString &formeStockee)
 
 QString LireMotDePasseAdmin()
 {
-    return LireReglage(APP_ADMIN, SECTION_ADMIN, QStringLiteral("mk"));
+    return LireReglage(Settings::MotDePasseAdmin);
 }
 
 bool VerifierMotDePasseAdmin(const QString &motDePasse, const QString &formeStockee)
@@ -103,7 +102,7 @@ bool EcrireMotDePasseAdmin(const QString &nouveau)
     // blanks at either end could never be typed again.
     const QString motDePasse = nouveau.trimmed();
     const QString forme = motDePasse.isEmpty() ? QString() : HacherMotDePasse(motDePasse);
-    return SettingsStore::write(APP_ADMIN, SECTION_ADMIN, QStringLiteral("mk"), forme);
+    return EcrireReglage(Settings::MotDePasseAdmin, forme);
 }
 
 void CreerUtilisateur(const DbConnectionPtr &cnx, const QString &login,

@@ -17,6 +17,16 @@ void EcrireReglage(const QString &application, const QString &section, const QSt
     SettingsStore::write(application, section, key, value);
 }
 
+QString LireReglage(const SettingKey &setting)
+{
+    return SettingsStore::read(setting.application, setting.section, setting.key, setting.defaultValue);
+}
+
+bool EcrireReglage(const SettingKey &setting, const QString &value)
+{
+    return SettingsStore::write(setting.application, setting.section, setting.key, value);
+}
+
 void CreerSourceOdbc()
 {
     const QString driver = RepertoireSysteme() + QStringLiteral("/odbcjt32.dll");

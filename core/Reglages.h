@@ -16,6 +16,35 @@ inline const QString APP_ODBC = QStringLiteral("ODBC");
 inline const QString SECTION_ODBC_SOURCE = QStringLiteral("ODBC.INI/MS Access Database");
 inline const QString SECTION_ODBC_SOURCES = QStringLiteral("ODBC.INI/ODBC Data Sources");
 
+// One setting: where it lives and its value when it was never written.
+struct SettingKey {
+    QString application;
+    QString section;
+    QString key;
+    QString defaultValue;
+};
+
+// The settings of the program, in one table. A key the caller chooses (a
+// grid's column widths) is made with programSetting().
+namespace Settings {
+inline SettingKey programSetting(const QString &key, const QString &defaultValue = QString())
+{
+    return SettingKey{APP_PROGRAMME, SECTION_PROGRAMME, key, defaultValue};
+}
+inline const SettingKey Pays = programSetting(QStringLiteral("PAYS"));
+inline const SettingKey Langue = programSetting(QStringLiteral("LANGUE"));
+inline const SettingKey Monnaie = programSetting(QStringLiteral("MONNAIE"));
+inline const SettingKey CheminBase = programSetting(QStringLiteral("DB"));
+inline const SettingKey NomLogin = programSetting(QStringLiteral("NomLogin"));
+// The stored form of the administrator password ("" when there is none).
+inline const SettingKey MotDePasseAdmin{APP_ADMIN, SECTION_ADMIN, QStringLiteral("mk"), QString()};
+}
+
+// The stored text, or the key's default when it is missing.
+QString LireReglage(const SettingKey &setting);
+// Stores the text; false when it could not be written.
+bool EcrireReglage(const SettingKey &setting, const QString &value);
+
 // The stored text, or the default ("" when none) when the key is missing.
 QString LireReglage(const QString &application, const QString &section, const QString &key,
                     const QString &defaultValue = QString());

@@ -6,7 +6,6 @@
 #include "platform/MsgBox.h"
 #include "platform/PrinterDocument.h"
 #include "platform/RegionalSettings.h"
-#include "platform/SettingsStore.h"
 #include "platform/SpreadGrid.h"
 
 #include <QApplication>
@@ -24,7 +23,7 @@ void SauverLargeurColonnes(QWidget *fenetre, SpreadGrid *grille, const QString &
         for (int c = 1; c <= grille->MaxCols(); ++c)
             sLargeursColonnes += RegionalSettings::formatNumber(grille->ColWidth(c)) + QLatin1Char('|');
         if (!sLargeursColonnes.isEmpty()
-            && !SettingsStore::write(APP_PROGRAMME, SECTION_PROGRAMME, cle, sLargeursColonnes))
+            && !EcrireReglage(Settings::programSetting(cle), sLargeursColonnes))
             throw AppError(ErrorNumbers::PathFileAccess, QStringLiteral("The setting could not be written"));
     } catch (const AppError &e) {
         AfficherErreur(QString::number(e.number()), e.description(), QStringLiteral("CmdMAJ"));

@@ -91,7 +91,7 @@ void frmDbPath::cmdValider_Click()
                QStringLiteral("TALVORINE"));
         return;
     }
-    EcrireReglage(APP_PROGRAMME, SECTION_PROGRAMME, QStringLiteral("DB"), sCheminBase);
+    EcrireReglage(Settings::CheminBase, sCheminBase);
     accept();
 }
 

@@ -71,7 +71,7 @@ void frmLogin::Form_Load()
         return;
     }
 
-    QString nom = LireReglage(APP_PROGRAMME, SECTION_PROGRAMME, QStringLiteral("NomLogin")).trimmed();
+    QString nom = LireReglage(Settings::NomLogin).trimmed();
     if (nom.isEmpty()) {
         nom = qEnvironmentVariable("USER");
         if (nom.isEmpty())

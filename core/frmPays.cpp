@@ -148,9 +148,9 @@ void frmPays::cmdValider_Click()
         sLangueProgramme = clLangue.at(l);
     if (m >= 0 && m < clMonnaie.size())
         sMonnaieProgramme = clMonnaie.at(m);
-    EcrireReglage(APP_PROGRAMME, SECTION_PROGRAMME, QStringLiteral("PAYS"), sPaysProgramme);
-    EcrireReglage(APP_PROGRAMME, SECTION_PROGRAMME, QStringLiteral("LANGUE"), sLangueProgramme);
-    EcrireReglage(APP_PROGRAMME, SECTION_PROGRAMME, QStringLiteral("MONNAIE"), sMonnaieProgramme);
+    EcrireReglage(Settings::Pays, sPaysProgramme);
+    EcrireReglage(Settings::Langue, sLangueProgramme);
+    EcrireReglage(Settings::Monnaie, sMonnaieProgramme);
     accept();
 }
 

@@ -3,7 +3,9 @@
 #include "core/Globales.h"
 #include "platform/Modal.h"
 #include "platform/ProgramEnd.h"
+#include "platform/PrinterDocument.h"
 #include "platform/ProgramFolder.h"
+#include "platform/ShellOpen.h"
 #include "platform/SettingsStore.h"
 
 #include <QDir>
@@ -46,6 +48,12 @@ TestEnv::TestEnv(Option option)
     // Asking the program to end is counted, never done, in a test.
     ProgramEndSeam::reset();
     ProgramEndSeam::install([](int) {});
+    auto opened = m_opened;
+    ShellOpenSeam::install([opened](const QUrl &url) {
+        *opened << url;
+        return true;
+    });
+    PrinterSeam::redirectToPdf(QString());
     m_boxes = std::make_unique<MessageBoxRecorder>();
 }
 
@@ -57,6 +65,9 @@ TestEnv::~TestEnv()
     ProgramFolder::setOverride(QString());
     SettingsStore::setRootFolder(QString());
     ProgramEndSeam::install(nullptr);
+    ShellOpenSeam::install(nullptr);
+    PrinterSeam::redirectToPdf(QString());
+    ModalSeam::clearShown();
 }
 
 QString TestEnv::file(const QString &name) const

@@ -4,15 +4,19 @@
 #include "support/MessageBoxRecorder.h"
 
 #include <QString>
+#include <QList>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <memory>
 
 // The world of one test: its own program folder (a copy of the built one:
 // catalogue, language files and the other files beside the program), its own
 // settings store, fresh process-wide variables, a recorder that answers
-// every message box, and a seam that counts (never does) the end of the
-// program (ProgramEndSeam::count()). Everything is put back when it goes out
-// of scope.
+// every message box, a seam that counts (never does) the end of the program
+// (ProgramEndSeam::count()), the desktop's "open" recorded instead of done
+// (openedUrls()), no printer redirection and no modal handler left from an
+// earlier test.
+// Everything is put back when it goes out of scope.
 class TestEnv
 {
 public:
@@ -31,6 +35,8 @@ public:
     DbConnectionPtr openCatalogue();
 
     MessageBoxRecorder &boxes() { return *m_boxes; }
+    // Addresses handed to the desktop's "open" (none is opened).
+    const QList<QUrl> &openedUrls() const { return *m_opened; }
 
     // The program folder of the build and the source tree.
     static QString builtProgramDir();
@@ -40,6 +46,7 @@ private:
     QTemporaryDir m_program;
     QTemporaryDir m_settings;
     std::unique_ptr<MessageBoxRecorder> m_boxes;
+    std::shared_ptr<QList<QUrl>> m_opened = std::make_shared<QList<QUrl>>();
 };
 
 // Copies a folder's files (recursively) into another folder.
