@@ -2,7 +2,7 @@
 
 #include "platform/RegionalSettings.h"
 
-void ReinitialiserGlobales()
+void ResetGlobals()
 {
     if (cnxBase)
         cnxBase->close();

@@ -76,4 +76,4 @@ enum InfoPosition : int {
 };
 
 // Puts every process-wide variable back to its value at start (tests).
-void ReinitialiserGlobales();
+void ResetGlobals();

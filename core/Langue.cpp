@@ -11,7 +11,7 @@ QString FichierLangue(const QString &code)
     return ProgramFolder::file(code + QStringLiteral(".qla"));
 }
 
-QString FichierLangueProgramme()
+QString ProgramLanguageFile()
 {
     return FichierLangue(sLangueProgramme);
 }
@@ -27,7 +27,7 @@ QString LireTexte(const QString &section, const QString &key)
 
 short CompterTextes(const QString &section)
 {
-    const QString path = FichierLangueProgramme();
+    const QString path = ProgramLanguageFile();
     if (path.isEmpty())
         return 0;
     const int n = IniFile(path).count(section);

@@ -19,7 +19,7 @@ QString FichierLangue(const QString &code);
 
 // The program-language file (sLangueProgramme): used by window translation,
 // the translation editor and CompterTextes.
-QString FichierLangueProgramme();
+QString ProgramLanguageFile();
 
 // The text of key in section, untrimmed; "" when there is none. While the web
 // shop generator is open (bCatalogueOuvert) it reads the site-language file

@@ -1,9 +1,9 @@
 #include "Login.h"
 
 #include "core/Globales.h"
-#include "core/MotDePasse.h"
+#include "core/Passwords.h"
 #include "core/Reglages.h"
-#include "core/TableChaines.h"
+#include "core/StringTable.h"
 #include "core/clsConnection.h"
 #include "platform/AppError.h"
 #include "platform/Recordset.h"
@@ -43,12 +43,12 @@ LoginOutcome TryLogin(const QString &nomSaisi, const QString &motDePasseSaisi,
             return done(LoginResult::NameEmpty);
         }
         if (sMotDePasse.isEmpty() && !motDePasseAdmin.isEmpty()) {
-            outcome.messages << UserMessage::notice(ChaineRes(2026));
+            outcome.messages << UserMessage::notice(ResourceString(2026));
             return done(LoginResult::PasswordRequired);
         }
         const bool admin = IsAdministrator(sLoginUtilisateur);
-        if (admin && !VerifierMotDePasseAdmin(sMotDePasse, motDePasseAdmin)) {
-            outcome.messages << UserMessage::notice(ChaineRes(2027));
+        if (admin && !CheckAdminPassword(sMotDePasse, motDePasseAdmin)) {
+            outcome.messages << UserMessage::notice(ResourceString(2027));
             return done(LoginResult::PasswordInvalid);
         }
 
@@ -76,7 +76,7 @@ LoginOutcome TryLogin(const QString &nomSaisi, const QString &motDePasseSaisi,
             }
             // The stored password is compared with the field as typed.
             if (!rs.isNull(QStringLiteral("Mot_passe"))
-                && !VerifierMotDePasseUtilisateur(motDePasseSaisi, rs.text(QStringLiteral("Mot_passe")))) {
+                && !CheckUserPassword(motDePasseSaisi, rs.text(QStringLiteral("Mot_passe")))) {
                 outcome.messages << refused();
                 return done(LoginResult::Refused);
             }

@@ -4,12 +4,12 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-QStringList ListeFichiers(const QString &dossier)
+QStringList FolderFiles(const QString &dossier)
 {
     return QDir(dossier).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase);
 }
 
-QString DossierInitial(const QString &dernierFichier)
+QString InitialFolder(const QString &dernierFichier)
 {
     if (!dernierFichier.isEmpty()) {
         const QFileInfo fi(dernierFichier);
@@ -22,7 +22,7 @@ QString DossierInitial(const QString &dernierFichier)
     return QDir::cleanPath(QDir::homePath());
 }
 
-QString CheminFichier(const QString &dossier, const QString &fichier)
+QString FilePathIn(const QString &dossier, const QString &fichier)
 {
     return QDir(dossier).filePath(fichier);
 }

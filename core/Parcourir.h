@@ -7,9 +7,9 @@
 #include <QStringList>
 
 // Names of the folder's files (hidden files left out), sorted ignoring case.
-QStringList ListeFichiers(const QString &dossier);
+QStringList FolderFiles(const QString &dossier);
 // The folder the dialog opens on: the folder of the last confirmed file when
 // it still exists, otherwise the user's pictures folder, otherwise home.
-QString DossierInitial(const QString &dernierFichier);
+QString InitialFolder(const QString &dernierFichier);
 // The full path of a file of the folder.
-QString CheminFichier(const QString &dossier, const QString &fichier);
+QString FilePathIn(const QString &dossier, const QString &fichier);

@@ -1,11 +1,11 @@
 #include "SqlDates.h"
 
-QString SqlCleTriDate(const QString &column)
+QString SqlDateSortKey(const QString &column)
 {
     return QStringLiteral("(substr(%1, 7, 4) || substr(%1, 4, 2) || substr(%1, 1, 2))").arg(column);
 }
 
-QString TexteDate(const QDate &date)
+QString DateText(const QDate &date)
 {
     return date.toString(QStringLiteral("dd/MM/yyyy"));
 }

@@ -1,7 +1,7 @@
 #include "Traduction.h"
 
 #include "core/Langue.h"
-#include "core/TableChaines.h"
+#include "core/StringTable.h"
 #include "platform/ButtonBar.h"
 #include "platform/IniFile.h"
 #include "platform/SpreadGrid.h"
@@ -83,7 +83,7 @@ QString captionOf(QObject *o)
 
 }
 
-bool EstTexteBlanc(const QString &texte)
+bool IsBlankText(const QString &texte)
 {
     for (const QChar c : texte) {
         if (c != QLatin1Char(' '))
@@ -97,7 +97,7 @@ void TraduireFenetre(QWidget *fenetre)
     if (!fenetre)
         return;
     // Never the site language: windows keep the program language.
-    const IniFile ini(FichierLangueProgramme());
+    const IniFile ini(ProgramLanguageFile());
     const QString section = tagOf(fenetre);
     fenetre->setWindowTitle(ini.read(section, QStringLiteral("0")));
 
@@ -107,22 +107,22 @@ void TraduireFenetre(QWidget *fenetre)
             if (tag.isEmpty())
                 continue;
             const QString text = ini.read(section, tag);
-            if (!EstTexteBlanc(text))
+            if (!IsBlankText(text))
                 setCaption(o, text);
         } else if (qobject_cast<QMenu *>(o) || qobject_cast<QAction *>(o)) {
             if (o->objectName().isEmpty())
                 continue;
             const QString text = ini.read(section, o->objectName());
-            if (!EstTexteBlanc(text))
+            if (!IsBlankText(text))
                 setCaption(o, text);
         } else if (auto *bar = qobject_cast<ButtonBar *>(o)) {
             for (int h = 1; h <= bar->HeaderCount(); ++h) {
                 const QString text = ini.read(section, QStringLiteral("H_%1").arg(h));
-                if (!EstTexteBlanc(text))
+                if (!IsBlankText(text))
                     bar->SetHeaderCaption(h, text);
                 for (int i = 1; i <= bar->ItemCount(h); ++i) {
                     const QString item = ini.read(section, QStringLiteral("H_%1_I_%2").arg(h).arg(i));
-                    if (!EstTexteBlanc(item))
+                    if (!IsBlankText(item))
                         bar->SetItemCaption(h, i, item);
                 }
             }
@@ -132,7 +132,7 @@ void TraduireFenetre(QWidget *fenetre)
                     continue;
                 tabs->setCurrentIndex(t);
                 const QString text = ini.read(section, QStringLiteral("%1_%2").arg(tabs->objectName()).arg(t));
-                if (!EstTexteBlanc(text))
+                if (!IsBlankText(text))
                     tabs->setTabText(t, text);
             }
             if (tabs->count() > 0)
@@ -140,7 +140,7 @@ void TraduireFenetre(QWidget *fenetre)
         } else if (auto *grid = qobject_cast<SpreadGrid *>(o)) {
             for (int c = 1; c <= grid->MaxCols(); ++c) {
                 const QString text = ini.read(section, QStringLiteral("%1_%2").arg(grid->objectName()).arg(c));
-                if (!EstTexteBlanc(text))
+                if (!IsBlankText(text))
                     grid->SetText(c, 0, text);
             }
         }
@@ -154,9 +154,9 @@ bool chaine(const QString &number, QString *out)
 {
     bool ok = false;
     const int n = number.trimmed().toInt(&ok);
-    if (!ok || !ChaineResExiste(n))
+    if (!ok || !HasResourceString(n))
         return false;
-    *out = ChaineRes(n);
+    *out = ResourceString(n);
     return true;
 }
 
@@ -208,11 +208,11 @@ void TraduireFenetreRes(QWidget *fenetre)
         } else if (auto *w = qobject_cast<QWidget *>(o)) {
             bool ok = false;
             const int n = tagOf(o).toInt(&ok);
-            if (ok && n > 0 && ChaineResExiste(n))
-                setCaption(o, ChaineRes(n));
+            if (ok && n > 0 && HasResourceString(n))
+                setCaption(o, ResourceString(n));
             const int tip = w->toolTip().toInt(&ok);
-            if (ok && tip > 0 && ChaineResExiste(tip))
-                w->setToolTip(ChaineRes(tip));
+            if (ok && tip > 0 && HasResourceString(tip))
+                w->setToolTip(ResourceString(tip));
         }
     }
 }

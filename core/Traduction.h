@@ -19,17 +19,17 @@ class QWidget;
 //                             afterwards tab 0 is shown
 //   SpreadGrid                "<objectName>_<c>" header of column c (from 1)
 //
-// A text that is blank (EstTexteBlanc) is not applied to a control;
+// A text that is blank (IsBlankText) is not applied to a control;
 // the text applied is the text as read, untrimmed. Other widgets (text
 // boxes, combo boxes...) are never touched.
 void TraduireFenetre(QWidget *fenetre);
 
 // True when the text is empty once its leading and trailing spaces are gone.
 // Only spaces count: a tab or a no-break space is text.
-bool EstTexteBlanc(const QString &texte);
+bool IsBlankText(const QString &texte);
 
 // The older translator of the splash window: texts from the numbered string
-// table (core/TableChaines.h) by the number held in a Tag, caption or
+// table (core/StringTable.h) by the number held in a Tag, caption or
 // tooltip; every control takes the window's font first. A number the table
 // does not hold changes nothing.
 void TraduireFenetreRes(QWidget *fenetre);

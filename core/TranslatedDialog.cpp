@@ -27,8 +27,8 @@ void TranslatedDialog::retranslate()
 
 void TranslatedDialog::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (m_editor == WithTranslationEditor && IsOnOwnSurface(this, event) && EstClicTraduction(event)) {
-        if (OuvrirEditeurTraduction(this))
+    if (m_editor == WithTranslationEditor && IsOnOwnSurface(this, event) && IsTranslationClick(event)) {
+        if (OpenTranslationEditor(this))
             retranslate();
         return;
     }

@@ -42,7 +42,7 @@ namespace {
 // client area) of a window, read from the screen so that the frame drawn by
 // the window manager comes with it; from the window's own drawing where the
 // platform does not let a program read the screen.
-QImage CapturerFenetre(QWidget *fenetre, bool clientOnly, int left, int top, int width, int height)
+QImage captureWindow(QWidget *fenetre, bool clientOnly, int left, int top, int width, int height)
 {
     if (!fenetre || width <= 0 || height <= 0)
         return QImage();
@@ -70,7 +70,7 @@ QImage CapturerFenetreActive()
     if (!fenetre)
         return QImage();
     const QRect frame = fenetre->frameGeometry();
-    return CapturerFenetre(fenetre, false, 0, 0, frame.width(), frame.height());
+    return captureWindow(fenetre, false, 0, 0, frame.width(), frame.height());
 }
 
 void ImprimerImage(PrinterDocument &imprimante, const QImage &image)

@@ -1,7 +1,7 @@
 #include "frmAbout.h"
 
 #include "core/CaptionedControl.h"
-#include "core/ImageProduit.h"
+#include "core/ProductPicture.h"
 #include "core/Traduction.h"
 #include "core/frmTrad.h"
 #include "platform/ShellOpen.h"
@@ -30,7 +30,7 @@ frmAbout::frmAbout(QWidget *parent)
     Picture4->setObjectName(QStringLiteral("Picture4"));
     Picture4->setGeometry(8, 8, 119, 101);
     Picture4->setAlignment(Qt::AlignCenter);
-    Picture4->setPixmap(ImageProduit(QSize(100, 75)));
+    Picture4->setPixmap(ProductPicture(QSize(100, 75)));
 
     lbNom = new QLabel(P2);
     lbNom->setObjectName(QStringLiteral("lbNom"));

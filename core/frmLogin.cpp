@@ -4,7 +4,7 @@
 #include "core/Globales.h"
 #include "core/Login.h"
 #include "core/Message.h"
-#include "core/MotDePasse.h"
+#include "core/Passwords.h"
 #include "core/Reglages.h"
 #include "core/Traduction.h"
 #include "core/frmTrad.h"
@@ -59,7 +59,7 @@ frmLogin::frmLogin(QWidget *parent)
 void frmLogin::Form_Load()
 {
     translate();
-    sMotDePasseAdmin = LireMotDePasseAdmin();
+    sMotDePasseAdmin = StoredAdminPassword();
 
     if (bPremierLancement) {
         txtUserName->setText(sLoginUtilisateur);

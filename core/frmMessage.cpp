@@ -14,7 +14,7 @@ frmMessage::frmMessage(QWidget *parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmMessage"));
-    setWindowTitle(TitreApplication());
+    setWindowTitle(ApplicationTitle());
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 
     lbMessage = new QLabel(this);
@@ -43,7 +43,7 @@ void AfficherMessage(const QString &texte)
     Beep();
     MessageBoxRecord box;
     box.kind = QStringLiteral("AfficherMessage");
-    box.title = TitreApplication();
+    box.title = ApplicationTitle();
     box.text = texte;
     box.style = MsgStyle::OKOnly;
     if (MessageBoxSeam::offer(box, nullptr))

@@ -2,8 +2,8 @@
 
 #include "core/CaptionedControl.h"
 #include "core/Message.h"
-#include "core/MotDePasse.h"
-#include "core/TableChaines.h"
+#include "core/Passwords.h"
+#include "core/StringTable.h"
 #include "core/Traduction.h"
 #include "core/frmTrad.h"
 #include "platform/ErrorBox.h"
@@ -15,7 +15,7 @@
 #include <QPushButton>
 
 namespace {
-QLineEdit *champ(QWidget *parent, const char *nom)
+QLineEdit *passwordField(QWidget *parent, const char *nom)
 {
     auto *e = new QLineEdit(parent);
     e->setObjectName(QString::fromLatin1(nom));
@@ -31,9 +31,9 @@ frmPW::frmPW(QWidget *parent)
     Label1 = CaptionedControl<QLabel>(this, "Label1", QStringLiteral("Ancien:"), "1");
     Label2 = CaptionedControl<QLabel>(this, "Label2", QStringLiteral("Nouveau:"), "2");
     Label3 = CaptionedControl<QLabel>(this, "Label3", QStringLiteral("Confirmé:"), "3");
-    txtPWA = champ(this, "txtPWA");
-    txtPWN = champ(this, "txtPWN");
-    txtPWC = champ(this, "txtPWC");
+    txtPWA = passwordField(this, "txtPWA");
+    txtPWN = passwordField(this, "txtPWN");
+    txtPWC = passwordField(this, "txtPWC");
     txtPWA->setMinimumWidth(180);
 
     cmdOK = CaptionedControl<QPushButton>(this, "cmdOK", QStringLiteral("&Valider"), "4");
@@ -66,7 +66,7 @@ frmPW::frmPW(QWidget *parent)
 void frmPW::Form_Load()
 {
     translate();
-    sMotDePasseAdmin = LireMotDePasseAdmin();
+    sMotDePasseAdmin = StoredAdminPassword();
 }
 
 void frmPW::cmdOK_Click()
@@ -74,13 +74,13 @@ void frmPW::cmdOK_Click()
     const QString ancien = txtPWA->text();
     const QString nouveau = txtPWN->text();
     const QString confirmation = txtPWC->text();
-    if (!VerifierMotDePasseAdmin(ancien, sMotDePasseAdmin)) {
-        AfficherMessage(ChaineRes(2020));
+    if (!CheckAdminPassword(ancien, sMotDePasseAdmin)) {
+        AfficherMessage(ResourceString(2020));
         txtPWA->setFocus();
     } else if (nouveau != confirmation) {
-        AfficherMessage(ChaineRes(2021));
+        AfficherMessage(ResourceString(2021));
         txtPWC->setFocus();
-    } else if (EcrireMotDePasseAdmin(nouveau)) {
+    } else if (StoreAdminPassword(nouveau)) {
         accept();
     } else {
         // Nothing was stored: the window stays open with what was typed.

@@ -70,7 +70,7 @@ frmParcourir::frmParcourir(QWidget *parent)
 
     // Load.
     translate();
-    setDirPath(DossierInitial(sCheminImage));
+    setDirPath(InitialFolder(sCheminImage));
 
     adjustSize();
     if (const QScreen *screen = QGuiApplication::primaryScreen())
@@ -102,7 +102,7 @@ void frmParcourir::Dir1_Change()
     // The drive list follows the folder without moving it.
     Drive1->setDriveOf(Dir1->path());
     File1->clear();
-    File1->addItems(ListeFichiers(Dir1->path()));
+    File1->addItems(FolderFiles(Dir1->path()));
     // A new list has no chosen file: nothing to apply until one is clicked.
     cmdValider->setEnabled(false);
 }
@@ -112,7 +112,7 @@ void frmParcourir::File1_Click(QListWidgetItem *item)
     if (!item)
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    QImageReader reader(CheminFichier(Dir1->path(), item->text()));
+    QImageReader reader(FilePathIn(Dir1->path(), item->text()));
     reader.setAutoTransform(true);
     const QImage image = reader.read();
     if (!image.isNull()) {
@@ -128,7 +128,7 @@ void frmParcourir::cmdValider_Click()
     const QListWidgetItem *item = File1->currentItem();
     if (!item)
         return;
-    sCheminImage = CheminFichier(Dir1->path(), item->text());
+    sCheminImage = FilePathIn(Dir1->path(), item->text());
     accept();
 }
 

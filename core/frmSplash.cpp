@@ -1,7 +1,7 @@
 #include "frmSplash.h"
 
 #include "core/CaptionedControl.h"
-#include "core/ImageProduit.h"
+#include "core/ProductPicture.h"
 #include "core/Traduction.h"
 
 #include <QFrame>
@@ -37,7 +37,7 @@ frmSplash::frmSplash(QWidget *parent)
     Image1 = new QLabel(fr2);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(16, 16, 160, 120);
-    Image1->setPixmap(ImageProduit(QSize(160, 120)));
+    Image1->setPixmap(ProductPicture(QSize(160, 120)));
 
     lbNom = texte(fr2, "lbNom", QString(), "1059", QRect(192, 48, 200, 40));
     QFont grand = lbNom->font();

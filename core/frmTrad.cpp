@@ -49,14 +49,14 @@ frmTrad::frmTrad(QWidget *parent) : QDialog(parent)
 
 void frmTrad::Afficher()
 {
-    const IniFile ini(FichierLangueProgramme());
+    const IniFile ini(ProgramLanguageFile());
     const QString section = property("Tag").toString();
     const int n = ini.count(section);
     for (int i = 1; i <= n; ++i) {
         QString key, text;
         if (!ini.entry(section, i, &key, &text))
             continue;
-        if (key.isEmpty() || EstTexteBlanc(text))
+        if (key.isEmpty() || IsBlankText(text))
             continue;
         const int row = fpSpread1->MaxRows() + 1;
         fpSpread1->SetMaxRows(row);
@@ -65,7 +65,7 @@ void frmTrad::Afficher()
     }
 }
 
-bool EstCleCodeLangue(const QString &key)
+bool IsLanguageCodeKey(const QString &key)
 {
     static const QStringList keys = {
         QStringLiteral("120"), QStringLiteral("121"), QStringLiteral("122"),
@@ -78,7 +78,7 @@ bool EstCleCodeLangue(const QString &key)
 
 void frmTrad::Ajouter()
 {
-    const QString path = FichierLangueProgramme();
+    const QString path = ProgramLanguageFile();
     if (path.isEmpty())
         return;
     IniFile ini(path);
@@ -87,7 +87,7 @@ void frmTrad::Ajouter()
         const QString key = fpSpread1->GetText(2, row);
         const QString text = fpSpread1->GetText(1, row);
         // These captions become SQL column names of the product record.
-        if (section == QStringLiteral("ARTICLE") && EstCleCodeLangue(key) && !LANGUES_PRODUIT.contains(text))
+        if (section == QStringLiteral("ARTICLE") && IsLanguageCodeKey(key) && !LANGUES_PRODUIT.contains(text))
             continue;
         ini.write(section, key, text);   // a failing row is skipped
     }
@@ -108,7 +108,7 @@ void frmTrad::reject()
     QDialog::reject();
 }
 
-bool EstClicTraduction(const QMouseEvent *event)
+bool IsTranslationClick(const QMouseEvent *event)
 {
     if (!event || event->type() != QEvent::MouseButtonRelease || event->button() != Qt::RightButton)
         return false;
@@ -117,7 +117,7 @@ bool EstClicTraduction(const QMouseEvent *event)
     return held == Qt::ControlModifier;
 }
 
-bool OuvrirEditeurTraduction(QWidget *fenetre)
+bool OpenTranslationEditor(QWidget *fenetre)
 {
     if (!fenetre)
         return false;
@@ -147,9 +147,9 @@ bool IsOnOwnSurface(const QWidget *fenetre, const QMouseEvent *event)
 
 bool OuvrirTraduction(QWidget *fenetre, QMouseEvent *event)
 {
-    if (!fenetre || !EstClicTraduction(event) || !IsOnOwnSurface(fenetre, event))
+    if (!fenetre || !IsTranslationClick(event) || !IsOnOwnSurface(fenetre, event))
         return false;
-    if (!OuvrirEditeurTraduction(fenetre))
+    if (!OpenTranslationEditor(fenetre))
         return false;
     TraduireFenetre(fenetre);
     return true;

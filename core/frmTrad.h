@@ -45,7 +45,7 @@ private:
 };
 
 // The keys of section "ARTICLE" that must hold a language code.
-bool EstCleCodeLangue(const QString &key);
+bool IsLanguageCodeKey(const QString &key);
 
 // Shared mouse-release handler of the windows that open the editor: when the
 // event is a right-button release with exactly Ctrl held, on the window's own
@@ -57,7 +57,7 @@ bool OuvrirTraduction(QWidget *fenetre, QMouseEvent *event);
 // Opens the editor on the window's caption and Tag without translating the
 // window afterwards (the main window runs its own language switch instead).
 // Returns true when the edit was confirmed.
-bool OuvrirEditeurTraduction(QWidget *fenetre);
+bool OpenTranslationEditor(QWidget *fenetre);
 
 // True when the event's position is on the window's own surface or a plain
 // container of it, not on a control.
@@ -65,4 +65,4 @@ bool IsOnOwnSurface(const QWidget *fenetre, const QMouseEvent *event);
 
 // True for a right-button release with exactly Ctrl held (Shift, Alt or Meta
 // with it do not count).
-bool EstClicTraduction(const QMouseEvent *event);
+bool IsTranslationClick(const QMouseEvent *event);

@@ -3,7 +3,7 @@
 #include "core/CaptionedControl.h"
 #include "core/Globales.h"
 #include "core/Traduction.h"
-#include "mainwindow/InfoBoutique.h"
+#include "mainwindow/ShopInfo.h"
 #include "platform/Twips.h"
 #include "platform/ErrorBox.h"
 #include "platform/SpreadGrid.h"
@@ -74,9 +74,9 @@ void frmInfo::AfficherInfo()
     fpSpread3->SetMaxRows(NOMBRE_LIGNES);
     RunReported(QStringLiteral("AfficherInfo"), [this] {
         // Rows beyond the grid's 18 are not shown (and not saved back).
-        const QVector<LigneInfo> lignes = ReadInfoLines(cnxBase, sNomTable);
+        const QVector<InfoLine> lignes = ReadInfoLines(cnxBase, sNomTable);
         for (int i = 0; i < lignes.size() && i < NOMBRE_LIGNES; ++i) {
-            const LigneInfo &l = lignes.at(i);
+            const InfoLine &l = lignes.at(i);
             fpSpread3->SetText(3, i + 1, l.idInfo);
             fpSpread3->SetText(1, i + 1, l.sInfo);
             fpSpread3->SetText(2, i + 1, l.sValeur);
@@ -92,9 +92,9 @@ void frmInfo::AfficherInfo1()
 void frmInfo::cmdValider_Click()
 {
     sNomTable = TABLE_INFO;
-    QVector<LigneInfo> lignes;
+    QVector<InfoLine> lignes;
     for (int r = 1; r <= fpSpread3->DataRowCnt(); ++r)
-        lignes << LigneInfo{fpSpread3->GetText(1, r), fpSpread3->GetText(2, r), fpSpread3->GetText(3, r)};
+        lignes << InfoLine{fpSpread3->GetText(1, r), fpSpread3->GetText(2, r), fpSpread3->GetText(3, r)};
     // A failed save is rolled back: table and clInfo stay as they were.
     if (RunReported(QStringLiteral("SuppInfo"), [&] { SaveShopInfo(cnxBase, sNomTable, lignes); }))
         AfficherInfo1();

@@ -10,7 +10,7 @@
 #include "core/frmPW.h"
 #include "core/frmPays.h"
 #include "core/frmTrad.h"
-#include "mainwindow/InfoBoutique.h"
+#include "mainwindow/ShopInfo.h"
 #include "mainwindow/frmInfo.h"
 #include "platform/Twips.h"
 #include "platform/AppError.h"
@@ -67,7 +67,7 @@ const ElementBarre ELEMENTS[] = {
     {2, "categoriep", "Groupe", "categoriep", "H_4_I_9"},
 };
 
-QAction *entree(QMenu *menu, const char *nom, const QString &texte)
+QAction *menuEntry(QMenu *menu, const char *nom, const QString &texte)
 {
     QAction *a = menu->addAction(texte);
     a->setObjectName(QString::fromLatin1(nom));
@@ -106,17 +106,17 @@ frmMain::frmMain(QWidget *parent)
     // Menus.
     mnuFichier = menuBar()->addMenu(QStringLiteral("&File"));
     mnuFichier->setObjectName(QStringLiteral("mnuFichier"));
-    mnuImprimEcran = entree(mnuFichier, "mnuImprimEcran", QStringLiteral("Print Screen..."));
-    mnupreview = entree(mnuFichier, "mnupreview", QStringLiteral("&Printer setup..."));
+    mnuImprimEcran = menuEntry(mnuFichier, "mnuImprimEcran", QStringLiteral("Print Screen..."));
+    mnupreview = menuEntry(mnuFichier, "mnupreview", QStringLiteral("&Printer setup..."));
     mnuFichier->addSeparator();
-    mnQuiter = entree(mnuFichier, "mnQuiter", QStringLiteral("&Exit"));
+    mnQuiter = menuEntry(mnuFichier, "mnQuiter", QStringLiteral("&Exit"));
     mnHelp = menuBar()->addMenu(QStringLiteral("?"));
     mnHelp->setObjectName(QStringLiteral("mnHelp"));
-    miHelp = entree(mnHelp, "miHelp", QStringLiteral("Aide"));
+    miHelp = menuEntry(mnHelp, "miHelp", QStringLiteral("Aide"));
     mnHelp->addSeparator();
-    mn_homepage = entree(mnHelp, "mn_homepage", QStringLiteral("2078"));
+    mn_homepage = menuEntry(mnHelp, "mn_homepage", QStringLiteral("2078"));
     mnHelp->addSeparator();
-    miAbout = entree(mnHelp, "miAbout", QStringLiteral("A propos..."));
+    miAbout = menuEntry(mnHelp, "miAbout", QStringLiteral("A propos..."));
     connect(mnuImprimEcran, &QAction::triggered, this, &frmMain::mnuImprimEcran_Click);
     connect(mnupreview, &QAction::triggered, this, &frmMain::mnupreview_Click);
     connect(mnQuiter, &QAction::triggered, this, &frmMain::mnQuiter_Click);
@@ -140,9 +140,9 @@ frmMain::frmMain(QWidget *parent)
     }
     m_horloge = new QTimer(this);
     m_horloge->setInterval(1000);
-    connect(m_horloge, &QTimer::timeout, this, &frmMain::MettreAJourHorloge);
+    connect(m_horloge, &QTimer::timeout, this, &frmMain::UpdateClock);
     m_horloge->start();
-    MettreAJourHorloge();
+    UpdateClock();
 
     Picture1 = new QLabel(this);
     Picture1->setObjectName(QStringLiteral("Picture1"));
@@ -231,7 +231,7 @@ QLabel *frmMain::Panel(int i) const
     return m_panels.value(i - 1);
 }
 
-frmListProduct *frmMain::ListeProduits() const
+frmListProduct *frmMain::ProductList() const
 {
     for (QMdiSubWindow *sub : mdiArea->subWindowList()) {
         if (auto *liste = qobject_cast<frmListProduct *>(sub->widget()))
@@ -240,7 +240,7 @@ frmListProduct *frmMain::ListeProduits() const
     return nullptr;
 }
 
-void frmMain::MettreAJourHorloge()
+void frmMain::UpdateClock()
 {
     const QDateTime maintenant = QDateTime::currentDateTime();
     const QLocale locale;
@@ -309,13 +309,13 @@ void frmMain::mnuImprimEcran_Click()
     const qint64 debut = QDateTime::currentSecsSinceEpoch();
     const qint64 echeance = (debut + ATTENTE_IMPRESSION_S + 1) * 1000;
     const qint64 reste = qMax<qint64>(0, echeance - QDateTime::currentMSecsSinceEpoch());
-    QTimer::singleShot(int(reste), this, &frmMain::ImprimerEcran);
+    QTimer::singleShot(int(reste), this, &frmMain::PrintScreen);
 }
 
-void frmMain::ImprimerEcran()
+void frmMain::PrintScreen()
 {
     // Whatever window is in front now is the one captured.
-    RunReported(QStringLiteral("ImprimerEcran"), [this] {
+    RunReported(QStringLiteral("PrintScreen"), [this] {
         Picture1->clear();
         const QImage image = CapturerFenetreActive();
         Picture1->setPixmap(QPixmap::fromImage(image));
@@ -372,10 +372,10 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
 
 void frmMain::Form_MouseUp(QMouseEvent *event)
 {
-    if (!EstClicTraduction(event))
+    if (!IsTranslationClick(event))
         return;
     // The frame's own texts are re-read by the bar's language switch only.
-    if (OuvrirEditeurTraduction(this))
+    if (OpenTranslationEditor(this))
         ChangerLangue();
 }
 

@@ -42,7 +42,7 @@ public:
     // Status bar panel 1 to 4: "connect", date, time, login name.
     QLabel *Panel(int i) const;
     // The product list open in the client area, or nullptr.
-    frmListProduct *ListeProduits() const;
+    frmListProduct *ProductList() const;
 
     QMdiArea *mdiArea = nullptr;
     QDockWidget *dockBar = nullptr;
@@ -83,8 +83,8 @@ private:
     void Form_QueryUnload();
     void Form_Unload();
     void Form_MouseUp(QMouseEvent *event);
-    void ImprimerEcran();
-    void MettreAJourHorloge();
+    void PrintScreen();
+    void UpdateClock();
 
     QVector<QLabel *> m_panels;
     QTimer *m_horloge = nullptr;

@@ -12,7 +12,7 @@ MessageBoxSeam::Answerer &answerer()
 }
 }
 
-QString TitreApplication()
+QString ApplicationTitle()
 {
     return QStringLiteral("TALVORINE NET");
 }
@@ -60,7 +60,7 @@ int MsgBox(const QString &text, int style, const QString &title)
 {
     MessageBoxRecord rec;
     rec.kind = QStringLiteral("msgbox");
-    rec.title = title.isEmpty() ? TitreApplication() : title;
+    rec.title = title.isEmpty() ? ApplicationTitle() : title;
     rec.text = text;
     rec.style = style;
     int answer = 0;

@@ -13,7 +13,7 @@
 // dialog.
 
 // The title of boxes that give none of their own.
-QString TitreApplication();
+QString ApplicationTitle();
 
 // Shows a message box; returns the button the user pressed (MsgAnswer).
 // An empty title gives the application title.

@@ -1,6 +1,6 @@
 #include "app/Demarrage.h"
 #include "core/Globales.h"
-#include "core/MotDePasse.h"
+#include "core/Passwords.h"
 #include "core/Reglages.h"
 #include "core/frmDbPath.h"
 #include "mainwindow/frmEnd.h"
@@ -74,7 +74,7 @@ class TestDemarrage : public QObject
 private slots:
     void initTestCase()
     {
-        DefinirIterationsHachage(1000);
+        SetHashIterations(1000);
     }
 
     void allSettingsPresent()
@@ -246,7 +246,7 @@ private slots:
     {
         TestEnv env;
         installationComplete(env);
-        QVERIFY(EcrireMotDePasseAdmin(QStringLiteral("Top")));
+        QVERIFY(StoreAdminPassword(QStringLiteral("Top")));
         ModalSeam::push([](QDialog *d) {
             auto *w = qobject_cast<frmLogin *>(d);
             w->txtUserName->setText(QStringLiteral("admin"));

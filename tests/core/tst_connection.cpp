@@ -198,6 +198,116 @@ private slots:
         Recordset rs(cnx, QStringLiteral("SELECT * FROM REF_INFO"));
         QCOMPARE(rs.recordCount(), 13);
     }
+
+    void boundValuesRoundTrip_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("apostrophes") << QStringLiteral("l'été ''x'' '; DROP TABLE REF_INFO; --");
+        QTest::newRow("nul inside") << (QStringLiteral("a") + QChar(0) + QStringLiteral("b"));
+        QTest::newRow("10000 characters") << QString(10000, QLatin1Char('\''));
+        QTest::newRow("question mark") << QStringLiteral("? and ?1");
+        QTest::newRow("empty") << QString();
+    }
+
+    void boundValuesRoundTrip()
+    {
+        QFETCH(QString, text);
+        TestEnv env;
+        DbConnectionPtr cnx = env.openCatalogue();
+        ExecuterSql(cnx, QStringLiteral("INSERT INTO REF_INFO (idInfo, sInfo, sValeur) VALUES (?, ?, ?)"),
+                    {77, text, QVariant()});
+        Recordset rs(cnx, QStringLiteral("SELECT sInfo, sValeur FROM REF_INFO WHERE idInfo = ? AND sInfo = ?"),
+                     {77, text});
+        QVERIFY(!rs.eof());
+        // Text comes back whole; an empty (even null) QString is '' and
+        // never NULL, an invalid QVariant is NULL.
+        QVERIFY(!rs.isNull(QStringLiteral("sInfo")));
+        QCOMPARE(rs.text(QStringLiteral("SINFO")), text.isNull() ? QStringLiteral("") : text);
+        QCOMPARE(rs.text(QStringLiteral("sInfo")).size(), text.size());
+        QVERIFY(rs.isNull(QStringLiteral("sValeur")));
+        QCOMPARE(Recordset(cnx, QStringLiteral("SELECT count(*) FROM REF_INFO WHERE idInfo = 77")).number(0), 1);
+    }
+
+    void fieldByUnknownNameFails()
+    {
+        TestEnv env;
+        DbConnectionPtr cnx = env.openCatalogue();
+        Recordset rs(cnx, QStringLiteral("SELECT idInfo FROM REF_INFO"));
+        try {
+            rs.text(QStringLiteral("sNothing"));
+            QFAIL("no error");
+        } catch (const AppError &e) {
+            QCOMPARE(e.number(), ErrorNumbers::ItemNotFound);
+        }
+    }
+
+    void numberRoundsHalvesToEven_data()
+    {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<qint64>("expected");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("12.5") << QVariant(QStringLiteral("12.5")) << qint64(12) << false;
+        QTest::newRow("13.5") << QVariant(QStringLiteral("13.5")) << qint64(14) << false;
+        QTest::newRow("-2.5") << QVariant(QStringLiteral("-2.5")) << qint64(-2) << false;
+        QTest::newRow("12.7") << QVariant(QStringLiteral("12.7")) << qint64(13) << false;
+        QTest::newRow("real 2.5") << QVariant(2.5) << qint64(2) << false;
+        QTest::newRow("integer") << QVariant(qint64(32768)) << qint64(32768) << false;
+        QTest::newRow(" 7 ") << QVariant(QStringLiteral(" 7 ")) << qint64(7) << false;
+        QTest::newRow("abc") << QVariant(QStringLiteral("abc")) << qint64(0) << true;
+        QTest::newRow("empty") << QVariant(QStringLiteral("")) << qint64(0) << true;
+        QTest::newRow("1e30") << QVariant(QStringLiteral("1e30")) << qint64(0) << true;
+    }
+
+    void numberRoundsHalvesToEven()
+    {
+        QFETCH(QVariant, stored);
+        QFETCH(qint64, expected);
+        QFETCH(bool, refused);
+        TestEnv env;
+        DbConnectionPtr cnx = env.openCatalogue();
+        Recordset rs(cnx, QStringLiteral("SELECT ? AS v, NULL AS n"), {stored});
+        QCOMPARE(rs.number(QStringLiteral("n"), -1), qint64(-1));
+        if (refused) {
+            try {
+                rs.number(0);
+                QFAIL("no error");
+            } catch (const AppError &e) {
+                QCOMPARE(e.number(), ErrorNumbers::TypeMismatch);
+            }
+        } else {
+            QCOMPARE(rs.number(QStringLiteral("v")), expected);
+        }
+    }
+
+    void languageColumnSuffix_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<bool>("accepted");
+        for (const QString &c : LANGUES_PRODUIT)
+            QTest::newRow(qPrintable(c)) << c << true;
+        const QStringList refused = {QStringLiteral("fr"), QStringLiteral("XX"), QString(), QStringLiteral(" FR"),
+                                     QStringLiteral("FR "), QStringLiteral("FR; DROP TABLE T_PRODUIT"),
+                                     QStringLiteral("DE--"), QStringLiteral("PT")};
+        for (const QString &c : refused)
+            QTest::newRow(qPrintable(QStringLiteral("refused ") + c)) << c << false;
+    }
+
+    void languageColumnSuffix()
+    {
+        QFETCH(QString, code);
+        QFETCH(bool, accepted);
+        if (accepted) {
+            QCOMPARE(LanguageColumnSuffix(code), code);
+            QCOMPARE(LanguageColumn(QStringLiteral("sNom"), code), QStringLiteral("sNom") + code);
+            return;
+        }
+        try {
+            LanguageColumn(QStringLiteral("sNom"), code);
+            QFAIL("accepted");
+        } catch (const AppError &e) {
+            QCOMPARE(e.number(), ErrorNumbers::InvalidCall);
+        }
+    }
 };
 
 QTEST_GUILESS_MAIN(TestConnection)

@@ -1,11 +1,12 @@
 #include "core/Globales.h"
 #include "core/Login.h"
 #include "core/Message.h"
-#include "core/MotDePasse.h"
+#include "core/Passwords.h"
 #include "core/Reglages.h"
 #include "core/frmLogin.h"
 #include "core/frmPW.h"
 #include "platform/Modal.h"
+#include "platform/SettingsStore.h"
 #include "support/TestEnv.h"
 
 #include <QApplication>
@@ -57,7 +58,7 @@ class TestFrmLogin : public QObject
 private slots:
     void initTestCase()
     {
-        DefinirIterationsHachage(1000);
+        SetHashIterations(1000);
     }
 
     void firstRunProposesAdmin()
@@ -132,7 +133,7 @@ private slots:
     void refusalSelectsThePassword()
     {
         TestEnv env;
-        CreerUtilisateur(env.openCatalogue(), QStringLiteral("bob"), QStringLiteral("Secret1"));
+        CreateUser(env.openCatalogue(), QStringLiteral("bob"), QStringLiteral("Secret1"));
         frmLogin w;
         montrer(w);
         saisir(w.txtUserName, QStringLiteral("bob"));
@@ -154,7 +155,7 @@ private slots:
     {
         TestEnv env;
         env.openCatalogue();
-        QVERIFY(EcrireMotDePasseAdmin(QStringLiteral("Top")));
+        QVERIFY(StoreAdminPassword(QStringLiteral("Top")));
         frmLogin w;
         montrer(w);
         saisir(w.txtUserName, QString());
@@ -228,8 +229,8 @@ private slots:
         QFETCH(QString, focus);
 
         TestEnv env;
-        QVERIFY(EcrireMotDePasseAdmin(actuel));
-        const QString avant = LireMotDePasseAdmin();
+        QVERIFY(StoreAdminPassword(actuel));
+        const QString avant = StoredAdminPassword();
         sLangueProgramme = QStringLiteral("FR");
         frmPW w;
         QCOMPARE(w.windowTitle(), QStringLiteral("Mot de passe"));
@@ -245,13 +246,13 @@ private slots:
             QCOMPARE(env.boxes().last().text, message);
             QVERIFY(w.isVisible());
             QCOMPARE(QApplication::focusWidget()->objectName(), focus);
-            QCOMPARE(LireMotDePasseAdmin(), avant);
+            QCOMPARE(StoredAdminPassword(), avant);
             return;
         }
         QCOMPARE(env.boxes().count(), 0);
         QVERIFY(!w.isVisible());
         QCOMPARE(w.result(), int(QDialog::Accepted));
-        const QString mk = LireMotDePasseAdmin();
+        const QString mk = StoredAdminPassword();
         if (nouveau.isEmpty()) {
             QCOMPARE(mk, QString());
         } else {
@@ -268,8 +269,8 @@ private slots:
     void passwordWindowCancelSavesNothing()
     {
         TestEnv env;
-        QVERIFY(EcrireMotDePasseAdmin(QStringLiteral("Top")));
-        const QString avant = LireMotDePasseAdmin();
+        QVERIFY(StoreAdminPassword(QStringLiteral("Top")));
+        const QString avant = StoredAdminPassword();
         frmPW w;
         montrer(w);
         saisir(w.txtPWA, QStringLiteral("Top"));
@@ -277,7 +278,26 @@ private slots:
         saisir(w.txtPWC, QStringLiteral("x"));
         QTest::mouseClick(w.cmdCancel, Qt::LeftButton);
         QVERIFY(!w.isVisible());
-        QCOMPARE(LireMotDePasseAdmin(), avant);
+        QCOMPARE(StoredAdminPassword(), avant);
+    }
+
+    void passwordWindowTellsAFailedStore()
+    {
+        TestEnv env;
+        frmPW w;
+        montrer(w);
+        // A settings folder that cannot exist: below a plain file.
+        SettingsStore::setRootFolder(env.catalogue() + QStringLiteral("/settings"));
+        saisir(w.txtPWN, QStringLiteral("Neuf"));
+        saisir(w.txtPWC, QStringLiteral("Neuf"));
+        QTest::mouseClick(w.cmdOK, Qt::LeftButton);
+        QCOMPARE(env.boxes().count(), 1);
+        QCOMPARE(env.boxes().last().title, QStringLiteral("cmdOK_Click"));
+        QVERIFY2(env.boxes().last().text.startsWith(QStringLiteral("75: ")), qPrintable(env.boxes().dump()));
+        QVERIFY(w.isVisible());
+        QCOMPARE(w.txtPWN->text(), QStringLiteral("Neuf"));
+        SettingsStore::setRootFolder(env.settingsDir());
+        QCOMPARE(StoredAdminPassword(), QString());
     }
 };
 

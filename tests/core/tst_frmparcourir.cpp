@@ -70,10 +70,10 @@ private slots:
     void listsWithoutTheWindow()
     {
         Pictures p;
-        QCOMPARE(ListeFichiers(p.path()), (QStringList{QStringLiteral("A notes.txt"), QStringLiteral("b rouge.png")}));
-        QCOMPARE(DossierInitial(p.dir.filePath(QStringLiteral("b rouge.png"))), p.path());
-        QVERIFY(QDir(DossierInitial(QStringLiteral("/nowhere/at/all.png"))).exists());
-        QCOMPARE(CheminFichier(p.path(), QStringLiteral("x.png")), p.path() + QStringLiteral("/x.png"));
+        QCOMPARE(FolderFiles(p.path()), (QStringList{QStringLiteral("A notes.txt"), QStringLiteral("b rouge.png")}));
+        QCOMPARE(InitialFolder(p.dir.filePath(QStringLiteral("b rouge.png"))), p.path());
+        QVERIFY(QDir(InitialFolder(QStringLiteral("/nowhere/at/all.png"))).exists());
+        QCOMPARE(FilePathIn(p.path(), QStringLiteral("x.png")), p.path() + QStringLiteral("/x.png"));
     }
 
     void opensTranslatedOnTheLastFile()
@@ -194,7 +194,7 @@ private slots:
         w.Drive1->setCurrentIndex(-1);
         w.Drive1->setCurrentIndex(root);
         QCOMPARE(w.DirPath(), QStringLiteral("/"));
-        QCOMPARE(texts(w.File1), ListeFichiers(QStringLiteral("/")));
+        QCOMPARE(texts(w.File1), FolderFiles(QStringLiteral("/")));
         // Enter on a folder of the list opens it too.
         QVERIFY(w.Dir1->count() > 1);
         QListWidgetItem *first = w.Dir1->item(1);

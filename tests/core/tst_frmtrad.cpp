@@ -268,11 +268,11 @@ private slots:
         Opener w;
         w.setWindowTitle(QStringLiteral("design caption"));
         ModalSeam::push([](QDialog *d) { QTest::mouseClick(qobject_cast<frmTrad *>(d)->cmdFermer, Qt::LeftButton); });
-        QVERIFY(!OuvrirEditeurTraduction(&w));
+        QVERIFY(!OpenTranslationEditor(&w));
         QCOMPARE(w.windowTitle(), QStringLiteral("design caption"));
         // Confirmed, but the caller translates itself.
         ModalSeam::push([](QDialog *d) { QTest::mouseClick(qobject_cast<frmTrad *>(d)->cmdValider0, Qt::LeftButton); });
-        QVERIFY(OuvrirEditeurTraduction(&w));
+        QVERIFY(OpenTranslationEditor(&w));
         QCOMPARE(w.windowTitle(), QStringLiteral("design caption"));
     }
 };

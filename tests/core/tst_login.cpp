@@ -1,7 +1,7 @@
 #include "core/Globales.h"
 #include "core/Login.h"
 #include "core/Message.h"
-#include "core/MotDePasse.h"
+#include "core/Passwords.h"
 #include "core/Reglages.h"
 #include "platform/AppError.h"
 #include "platform/Recordset.h"
@@ -27,9 +27,9 @@ LoginResult tryLogin(const QString &nom, const QString &motDePasse, const QStrin
 // password, and a row holding a password in clear (not our form).
 void ajouterUtilisateurs(const DbConnectionPtr &cnx)
 {
-    CreerUtilisateur(cnx, QStringLiteral("bob"), QStringLiteral("Secret1"), QStringLiteral("S1x/1011/"));
-    CreerUtilisateur(cnx, QStringLiteral("nul"), std::nullopt);
-    CreerUtilisateur(cnx, QStringLiteral("vide"), QString(), QStringLiteral("S1a/0001/"));
+    CreateUser(cnx, QStringLiteral("bob"), QStringLiteral("Secret1"), QStringLiteral("S1x/1011/"));
+    CreateUser(cnx, QStringLiteral("nul"), std::nullopt);
+    CreateUser(cnx, QStringLiteral("vide"), QString(), QStringLiteral("S1a/0001/"));
     ExecuterSql(cnx, QStringLiteral("INSERT INTO REF_USER (Login, Mot_passe, sDroits) VALUES ('clair', 'pw', 'S1z/1111/')"));
     // An empty text (not NULL) stored as the password: the empty password.
     ExecuterSql(cnx, QStringLiteral("INSERT INTO REF_USER (Login, Mot_passe, sDroits) VALUES ('videtexte', '', 'S1e/0110/')"));
@@ -37,7 +37,7 @@ void ajouterUtilisateurs(const DbConnectionPtr &cnx)
 
 void definirAdmin(const QString &motDePasse)
 {
-    QVERIFY(EcrireMotDePasseAdmin(motDePasse));
+    QVERIFY(StoreAdminPassword(motDePasse));
 }
 
 QString nomLogin()
@@ -55,45 +55,45 @@ private slots:
     void initTestCase()
     {
         // Few iterations keep the tests fast; the stored form carries its count.
-        DefinirIterationsHachage(1000);
+        SetHashIterations(1000);
     }
 
     void hashForm()
     {
-        DefinirIterationsHachage(ITERATIONS_HACHAGE_DEFAUT);
-        const QString h = HacherMotDePasse(QStringLiteral("Très secret"));
-        DefinirIterationsHachage(1000);
+        SetHashIterations(DEFAULT_HASH_ITERATIONS);
+        const QString h = HashPassword(QStringLiteral("Très secret"));
+        SetHashIterations(1000);
         const QStringList parts = h.split(QLatin1Char('$'));
         QCOMPARE(parts.size(), 4);
         QCOMPARE(parts.at(0), QStringLiteral("pbkdf2-sha256"));
-        QCOMPARE(parts.at(1).toInt(), ITERATIONS_HACHAGE_DEFAUT);
-        QVERIFY(ITERATIONS_HACHAGE_DEFAUT >= 100000);
+        QCOMPARE(parts.at(1).toInt(), DEFAULT_HASH_ITERATIONS);
+        QVERIFY(DEFAULT_HASH_ITERATIONS >= 100000);
         QCOMPARE(QByteArray::fromBase64(parts.at(2).toLatin1()).size(), 16);
         QCOMPARE(QByteArray::fromBase64(parts.at(3).toLatin1()).size(), 32);
         QVERIFY(!h.contains(QStringLiteral("secret"), Qt::CaseInsensitive));
-        QVERIFY(VerifierMotDePasse(QStringLiteral("Très secret"), h));
-        QVERIFY(!VerifierMotDePasse(QStringLiteral("très secret"), h));
+        QVERIFY(CheckPassword(QStringLiteral("Très secret"), h));
+        QVERIFY(!CheckPassword(QStringLiteral("très secret"), h));
     }
 
     void hashIsSaltedAndChecked()
     {
-        const QString a = HacherMotDePasse(QStringLiteral("pw"));
-        const QString b = HacherMotDePasse(QStringLiteral("pw"));
+        const QString a = HashPassword(QStringLiteral("pw"));
+        const QString b = HashPassword(QStringLiteral("pw"));
         QVERIFY(a != b);
-        QVERIFY(VerifierMotDePasse(QStringLiteral("pw"), a));
-        QVERIFY(VerifierMotDePasse(QStringLiteral("pw"), b));
-        QVERIFY(!VerifierMotDePasse(QStringLiteral("pw "), a));
-        QVERIFY(!VerifierMotDePasse(QString(), a));
+        QVERIFY(CheckPassword(QStringLiteral("pw"), a));
+        QVERIFY(CheckPassword(QStringLiteral("pw"), b));
+        QVERIFY(!CheckPassword(QStringLiteral("pw "), a));
+        QVERIFY(!CheckPassword(QString(), a));
         // The empty password has a hash of its own.
-        const QString vide = HacherMotDePasse(QString());
-        QVERIFY(VerifierMotDePasse(QString(), vide));
-        QVERIFY(!VerifierMotDePasse(QStringLiteral(" "), vide));
+        const QString vide = HashPassword(QString());
+        QVERIFY(CheckPassword(QString(), vide));
+        QVERIFY(!CheckPassword(QStringLiteral(" "), vide));
     }
 
     void foreignFormsNeverMatch_data()
     {
         QTest::addColumn<QString>("forme");
-        const QString bon = HacherMotDePasse(QStringLiteral("pw"));
+        const QString bon = HashPassword(QStringLiteral("pw"));
         const QStringList p = bon.split(QLatin1Char('$'));
         QTest::newRow("empty") << QString();
         QTest::newRow("clear text") << QStringLiteral("pw");
@@ -110,7 +110,7 @@ private slots:
     void foreignFormsNeverMatch()
     {
         QFETCH(QString, forme);
-        QVERIFY(!VerifierMotDePasse(QStringLiteral("pw"), forme));
+        QVERIFY(!CheckPassword(QStringLiteral("pw"), forme));
     }
 
     void knownVector()
@@ -120,32 +120,32 @@ private slots:
                                    .arg(QString::fromLatin1(QByteArray("salt").toBase64()),
                                         QString::fromLatin1(QByteArray::fromHex(
                                             "120fb6cffcf8b32c43e7225256c4f837a86548c92ccc35480805987cb70be17b").toBase64()));
-        QVERIFY(VerifierMotDePasse(QStringLiteral("password"), forme1));
+        QVERIFY(CheckPassword(QStringLiteral("password"), forme1));
         const QString forme4096 = QStringLiteral("pbkdf2-sha256$4096$%1$%2")
                                       .arg(QString::fromLatin1(QByteArray("salt").toBase64()),
                                            QString::fromLatin1(QByteArray::fromHex(
                                                "c5e478d59288c841aa530db6845c4c8d962893a001ce4e11a4963873aa98134a").toBase64()));
-        QVERIFY(VerifierMotDePasse(QStringLiteral("password"), forme4096));
+        QVERIFY(CheckPassword(QStringLiteral("password"), forme4096));
     }
 
     void adminPasswordStore()
     {
         TestEnv env;
-        QCOMPARE(LireMotDePasseAdmin(), QString());
-        QVERIFY(VerifierMotDePasseAdmin(QString(), QString()));
-        QVERIFY(!VerifierMotDePasseAdmin(QStringLiteral("x"), QString()));
-        QVERIFY(EcrireMotDePasseAdmin(QStringLiteral("Top")));
+        QCOMPARE(StoredAdminPassword(), QString());
+        QVERIFY(CheckAdminPassword(QString(), QString()));
+        QVERIFY(!CheckAdminPassword(QStringLiteral("x"), QString()));
+        QVERIFY(StoreAdminPassword(QStringLiteral("Top")));
         const QString mk = SettingsStore::read(APP_ADMIN, SECTION_ADMIN, QStringLiteral("mk"));
         QVERIFY(mk.startsWith(QStringLiteral("pbkdf2-sha256$")));
         QVERIFY(!mk.contains(QStringLiteral("Top")));
-        QCOMPARE(LireMotDePasseAdmin(), mk);
-        QVERIFY(VerifierMotDePasseAdmin(QStringLiteral("Top"), mk));
-        QVERIFY(!VerifierMotDePasseAdmin(QString(), mk));
+        QCOMPARE(StoredAdminPassword(), mk);
+        QVERIFY(CheckAdminPassword(QStringLiteral("Top"), mk));
+        QVERIFY(!CheckAdminPassword(QString(), mk));
         // Nothing of it lands in the program's own settings.
         QCOMPARE(SettingsStore::read(APP_PROGRAMME, SECTION_PROGRAMME, QStringLiteral("mk")), QString());
         // The empty password removes it.
-        QVERIFY(EcrireMotDePasseAdmin(QString()));
-        QCOMPARE(LireMotDePasseAdmin(), QString());
+        QVERIFY(StoreAdminPassword(QString()));
+        QCOMPARE(StoredAdminPassword(), QString());
     }
 
     // The login trims the typed password; a new password with blanks around
@@ -154,13 +154,13 @@ private slots:
     {
         TestEnv env;
         env.openCatalogue();
-        QVERIFY(EcrireMotDePasseAdmin(QStringLiteral("  Top secret ")));
-        QCOMPARE(tryLogin(QStringLiteral("admin"), QStringLiteral("  Top secret "), LireMotDePasseAdmin()),
+        QVERIFY(StoreAdminPassword(QStringLiteral("  Top secret ")));
+        QCOMPARE(tryLogin(QStringLiteral("admin"), QStringLiteral("  Top secret "), StoredAdminPassword()),
                  LoginResult::Accepted);
-        QVERIFY(VerifierMotDePasseAdmin(QStringLiteral("Top secret"), LireMotDePasseAdmin()));
+        QVERIFY(CheckAdminPassword(QStringLiteral("Top secret"), StoredAdminPassword()));
         // Blanks only: no password at all.
-        QVERIFY(EcrireMotDePasseAdmin(QStringLiteral("   ")));
-        QCOMPARE(LireMotDePasseAdmin(), QString());
+        QVERIFY(StoreAdminPassword(QStringLiteral("   ")));
+        QCOMPARE(StoredAdminPassword(), QString());
     }
 
     void createUser()
@@ -168,12 +168,12 @@ private slots:
         TestEnv env;
         DbConnectionPtr cnx = env.openCatalogue();
         QCOMPARE(Recordset(cnx, QStringLiteral("SELECT count(*) FROM REF_USER")).number(0), 0);
-        CreerUtilisateur(cnx, QStringLiteral("  d'Artagnan "), QStringLiteral("épée"), QStringLiteral("S1x/0101/"));
-        CreerUtilisateur(cnx, QStringLiteral("libre"), std::nullopt);
+        CreateUser(cnx, QStringLiteral("  d'Artagnan "), QStringLiteral("épée"), QStringLiteral("S1x/0101/"));
+        CreateUser(cnx, QStringLiteral("libre"), std::nullopt);
         Recordset rs(cnx, QStringLiteral("SELECT Login, Mot_passe, sDroits FROM REF_USER ORDER BY Num_user"));
         QCOMPARE(rs.text(0), QStringLiteral("d'Artagnan"));
         QVERIFY(rs.text(1).startsWith(QStringLiteral("pbkdf2-sha256$")));
-        QVERIFY(VerifierMotDePasse(QStringLiteral("épée"), rs.text(1)));
+        QVERIFY(CheckPassword(QStringLiteral("épée"), rs.text(1)));
         QCOMPARE(rs.text(2), QStringLiteral("S1x/0101/"));
         rs.moveNext();
         QCOMPARE(rs.text(0), QStringLiteral("libre"));
@@ -187,7 +187,7 @@ private slots:
                                    QStringLiteral("LIBRE")}) {
             bool refuse = false;
             try {
-                CreerUtilisateur(cnx, nom, QStringLiteral("x"));
+                CreateUser(cnx, nom, QStringLiteral("x"));
             } catch (const AppError &) {
                 refuse = true;
             }
@@ -254,7 +254,7 @@ private slots:
         definirAdmin(admin);
         sDroitsUtilisateur = QStringLiteral("S1q/0000/");   // left from nowhere: must go
 
-        const LoginResult r = tryLogin(nom, motDePasse, LireMotDePasseAdmin());
+        const LoginResult r = tryLogin(nom, motDePasse, StoredAdminPassword());
         QVERIFY2(r == attendu, qPrintable(env.boxes().dump()));
         if (message.isEmpty()) {
             QVERIFY2(env.boxes().count() == 0, qPrintable(env.boxes().dump()));

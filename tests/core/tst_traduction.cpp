@@ -1,5 +1,5 @@
 #include "core/Globales.h"
-#include "core/TableChaines.h"
+#include "core/StringTable.h"
 #include "core/Traduction.h"
 #include "platform/ButtonBar.h"
 #include "platform/SpreadGrid.h"
@@ -260,8 +260,8 @@ private slots:
     {
         QFETCH(int, number);
         QFETCH(QString, text);
-        QCOMPARE(ChaineRes(number), text);
-        QCOMPARE(ChaineResExiste(number), !text.isEmpty());
+        QCOMPARE(ResourceString(number), text);
+        QCOMPARE(HasResourceString(number), !text.isEmpty());
     }
 
     // The splash: no numbers the table holds, so only the font changes.

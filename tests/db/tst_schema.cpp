@@ -128,12 +128,12 @@ private slots:
             ExecuterSql(cnx, QStringLiteral("INSERT INTO T_PRODUIT (idProduit, dDate_creation) VALUES (%1, '%2')")
                                  .arg(i + 1).arg(dates.at(i)));
         Recordset rs(cnx, QStringLiteral("SELECT dDate_creation FROM T_PRODUIT ORDER BY %1")
-                              .arg(SqlCleTriDate(QStringLiteral("dDate_creation"))));
+                              .arg(SqlDateSortKey(QStringLiteral("dDate_creation"))));
         QStringList sorted;
         for (; !rs.eof(); rs.moveNext())
             sorted << rs.text(0);
         QCOMPARE(sorted, (QStringList{"01/12/2024", "02/03/2025", "15/03/2025", "31/01/2026"}));
-        QCOMPARE(TexteDate(QDate(2026, 2, 3)), QStringLiteral("03/02/2026"));
+        QCOMPARE(DateText(QDate(2026, 2, 3)), QStringLiteral("03/02/2026"));
     }
 
     void treeIdsAreNeverReused()

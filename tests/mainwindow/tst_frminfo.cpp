@@ -1,5 +1,5 @@
 #include "core/Globales.h"
-#include "mainwindow/InfoBoutique.h"
+#include "mainwindow/ShopInfo.h"
 #include "platform/ErrorBox.h"
 #include "mainwindow/frmInfo.h"
 #include "platform/Recordset.h"

@@ -219,7 +219,7 @@ private slots:
         cliquer(f, QStringLiteral("produit"));
         QVERIFY(bListeProduitOuverte);
         QCOMPARE(f.mdiArea->subWindowList().size(), 1);
-        QPointer<frmListProduct> liste = f.ListeProduits();
+        QPointer<frmListProduct> liste = f.ProductList();
         QVERIFY(liste);
         QVERIFY(liste->isVisible());
         QCOMPARE(ModalSeam::shown(), QStringList());

@@ -38,7 +38,7 @@ bool CopyFolder(const QString &from, const QString &to, const QStringList &skipN
 
 TestEnv::TestEnv(Option option)
 {
-    ReinitialiserGlobales();
+    ResetGlobals();
     ModalSeam::clear();
     ModalSeam::clearShown();
     if (option == WithProgramFiles)
@@ -59,7 +59,7 @@ TestEnv::TestEnv(Option option)
 
 TestEnv::~TestEnv()
 {
-    ReinitialiserGlobales();
+    ResetGlobals();
     ModalSeam::clear();
     m_boxes.reset();
     ProgramFolder::setOverride(QString());

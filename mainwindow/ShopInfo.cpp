@@ -1,4 +1,4 @@
-#include "InfoBoutique.h"
+#include "ShopInfo.h"
 
 #include "core/Globales.h"
 #include "platform/AppError.h"
@@ -13,7 +13,7 @@ namespace {
 
 // The id a cell holds when it is a whole number the table's 16-bit ids can
 // take.
-bool idDeCellule(const QString &cellule, int *id)
+bool cellId(const QString &cellule, int *id)
 {
     bool ok = false;
     const double d = cellule.trimmed().toDouble(&ok);
@@ -25,7 +25,7 @@ bool idDeCellule(const QString &cellule, int *id)
     return true;
 }
 
-bool estStockee(const LigneInfo &ligne)
+bool isStored(const InfoLine &ligne)
 {
     return !ligne.sInfo.trimmed().isEmpty();
 }
@@ -43,13 +43,13 @@ void LoadShopInfo()
     }
 }
 
-QVector<LigneInfo> ReadInfoLines(const DbConnectionPtr &cnx, const QString &table)
+QVector<InfoLine> ReadInfoLines(const DbConnectionPtr &cnx, const QString &table)
 {
-    QVector<LigneInfo> lignes;
+    QVector<InfoLine> lignes;
     Recordset rs(cnx, QStringLiteral("SELECT idInfo, sInfo, sValeur ") + QStringLiteral("From ") + table
                           + QStringLiteral(" ORDER BY rowid; "));
     while (!rs.eof()) {
-        LigneInfo l;
+        InfoLine l;
         l.idInfo = rs.text(QStringLiteral("idInfo"));
         l.sInfo = rs.text(QStringLiteral("sInfo"));
         l.sValeur = rs.text(QStringLiteral("sValeur"));
@@ -64,21 +64,21 @@ void SupprimerInfo(const DbConnectionPtr &cnx, const QString &table)
     ExecuterSql(cnx, QStringLiteral("DELETE FROM ") + table + QStringLiteral(";"));
 }
 
-void AjouterInfo(const DbConnectionPtr &cnx, const QString &table, const QVector<LigneInfo> &lignes)
+void AjouterInfo(const DbConnectionPtr &cnx, const QString &table, const QVector<InfoLine> &lignes)
 {
     // Ids the stored lines keep, so that a fresh id never repeats one.
     QSet<int> pris;
-    for (const LigneInfo &l : lignes) {
+    for (const InfoLine &l : lignes) {
         int id = 0;
-        if (estStockee(l) && idDeCellule(l.idInfo, &id))
+        if (isStored(l) && cellId(l.idInfo, &id))
             pris.insert(id);
     }
     int suivant = 1;
-    for (const LigneInfo &l : lignes) {
-        if (!estStockee(l))
+    for (const InfoLine &l : lignes) {
+        if (!isStored(l))
             continue;
         int id = 0;
-        if (!idDeCellule(l.idInfo, &id)) {
+        if (!cellId(l.idInfo, &id)) {
             while (pris.contains(suivant))
                 ++suivant;
             id = suivant;
@@ -90,7 +90,7 @@ void AjouterInfo(const DbConnectionPtr &cnx, const QString &table, const QVector
     }
 }
 
-void SaveShopInfo(const DbConnectionPtr &cnx, const QString &table, const QVector<LigneInfo> &lignes)
+void SaveShopInfo(const DbConnectionPtr &cnx, const QString &table, const QVector<InfoLine> &lignes)
 {
     if (!cnx)
         throw AppError(AppError(ErrorNumbers::ObjectNotSet).setRoutine(QStringLiteral("SuppInfo")));

@@ -1,4 +1,4 @@
-#include "MotDePasse.h"
+#include "Passwords.h"
 
 #include "core/Login.h"
 
@@ -20,7 +20,7 @@ constexpr int ITERATIONS_MAX = 10000000;
 
 int &iterations()
 {
-    static int n = ITERATIONS_HACHAGE_DEFAUT;
+    static int n = DEFAULT_HASH_ITERATIONS;
     return n;
 }
 
@@ -43,17 +43,17 @@ bool egaux(const QByteArray &a, const QByteArray &b)
 
 }
 
-int IterationsHachage()
+int HashIterations()
 {
     return iterations();
 }
 
-void DefinirIterationsHachage(int n)
+void SetHashIterations(int n)
 {
-    iterations() = n > 0 ? n : ITERATIONS_HACHAGE_DEFAUT;
+    iterations() = n > 0 ? n : DEFAULT_HASH_ITERATIONS;
 }
 
-QString HacherMotDePasse(const QString &motDePasse)
+QString HashPassword(const QString &motDePasse)
 {
     QByteArray sel(LONGUEUR_SEL, Qt::Uninitialized);
     QRandomGenerator::system()->generate(sel.begin(), sel.end());
@@ -63,7 +63,7 @@ QString HacherMotDePasse(const QString &motDePasse)
            + QString::fromLatin1(sel.toBase64()) + QLatin1Char('$') + QString::fromLatin1(cle.toBase64());
 }
 
-bool VerifierMotDePasse(const QString &motDePasse, const QString &formeStockee)
+bool CheckPassword(const QString &motDePasse, const QString &formeStockee)
 {
     const QStringList parts = formeStockee.split(QLatin1Char('$'));
     if (parts.size() != 4 || parts.at(0) != PREFIXE)
@@ -79,33 +79,33 @@ bool VerifierMotDePasse(const QString &motDePasse, const QString &formeStockee)
     return egaux(deriver(motDePasse, sel.decoded, n), cle.decoded);
 }
 
-QString LireMotDePasseAdmin()
+QString StoredAdminPassword()
 {
     return LireReglage(Settings::MotDePasseAdmin);
 }
 
-bool VerifierMotDePasseAdmin(const QString &motDePasse, const QString &formeStockee)
+bool CheckAdminPassword(const QString &motDePasse, const QString &formeStockee)
 {
-    return VerifierMotDePasseUtilisateur(motDePasse, formeStockee);
+    return CheckUserPassword(motDePasse, formeStockee);
 }
 
-bool VerifierMotDePasseUtilisateur(const QString &motDePasse, const QString &formeStockee)
+bool CheckUserPassword(const QString &motDePasse, const QString &formeStockee)
 {
     if (formeStockee.isEmpty())
         return motDePasse.isEmpty();
-    return VerifierMotDePasse(motDePasse, formeStockee);
+    return CheckPassword(motDePasse, formeStockee);
 }
 
-bool EcrireMotDePasseAdmin(const QString &nouveau)
+bool StoreAdminPassword(const QString &nouveau)
 {
     // The login trims what the administrator types: a password kept with
     // blanks at either end could never be typed again.
     const QString motDePasse = nouveau.trimmed();
-    const QString forme = motDePasse.isEmpty() ? QString() : HacherMotDePasse(motDePasse);
+    const QString forme = motDePasse.isEmpty() ? QString() : HashPassword(motDePasse);
     return EcrireReglage(Settings::MotDePasseAdmin, forme);
 }
 
-void CreerUtilisateur(const DbConnectionPtr &cnx, const QString &login,
+void CreateUser(const DbConnectionPtr &cnx, const QString &login,
                       const std::optional<QString> &motDePasse, const QString &droits)
 {
     const QString nom = login.trimmed();
@@ -119,7 +119,7 @@ void CreerUtilisateur(const DbConnectionPtr &cnx, const QString &login,
     if (rs.number(0) > 0)
         throw AppError(ErrorNumbers::InvalidCall, QStringLiteral("L'utilisateur %1 existe déjà.").arg(nom));
     // No password and no rights are NULL.
-    const QVariant mdp = motDePasse ? QVariant(HacherMotDePasse(*motDePasse)) : QVariant();
+    const QVariant mdp = motDePasse ? QVariant(HashPassword(*motDePasse)) : QVariant();
     const QVariant dr = droits.isEmpty() ? QVariant() : QVariant(droits);
     ExecuterSql(cnx, QStringLiteral("INSERT INTO REF_USER (Login, Mot_passe, sDroits) VALUES (?, ?, ?)"),
                 {nom, mdp, dr});

@@ -1,5 +1,5 @@
 #include "core/Globales.h"
-#include "mainwindow/InfoBoutique.h"
+#include "mainwindow/ShopInfo.h"
 #include "platform/ErrorBox.h"
 #include "platform/Recordset.h"
 #include "support/TestEnv.h"
@@ -15,7 +15,7 @@ void ChargerClInfo()
     RunReported(QStringLiteral("AfficherInfo"), [] { LoadShopInfo(); });
 }
 
-bool EnregistrerInfo(const DbConnectionPtr &cnx, const QString &table, const QVector<LigneInfo> &lignes)
+bool EnregistrerInfo(const DbConnectionPtr &cnx, const QString &table, const QVector<InfoLine> &lignes)
 {
     return RunReported(QStringLiteral("SuppInfo"), [&] { SaveShopInfo(cnx, table, lignes); });
 }
@@ -42,19 +42,19 @@ void remplacerTable(const QStringList &inserts)
 }
 
 // Grid rows written as "label|value|id".
-QVector<LigneInfo> lignes(const QStringList &rows)
+QVector<InfoLine> lignes(const QStringList &rows)
 {
-    QVector<LigneInfo> out;
+    QVector<InfoLine> out;
     for (const QString &r : rows) {
         const QStringList f = r.split(QLatin1Char('|'));
-        out << LigneInfo{f.value(0), f.value(1), f.value(2)};
+        out << InfoLine{f.value(0), f.value(1), f.value(2)};
     }
     return out;
 }
 
 }
 
-class TestInfoBoutique : public QObject
+class TestShopInfo : public QObject
 {
     Q_OBJECT
 
@@ -86,7 +86,7 @@ private slots:
         // Fewer rows than positions: the missing ones do not exist.
         QVERIFY(clInfo.size() < INFO_TELEPHONE);
         // The editor's grid gets the same order, Null as an empty cell.
-        const QVector<LigneInfo> grid = ReadInfoLines(cnxBase, TABLE_INFO);
+        const QVector<InfoLine> grid = ReadInfoLines(cnxBase, TABLE_INFO);
         QCOMPARE(grid.size(), 5);
         QCOMPARE(grid.at(0).idInfo, QStringLiteral("9"));
         QCOMPARE(grid.at(1).sValeur, QString());
@@ -164,7 +164,7 @@ private slots:
         QCOMPARE(clInfo, info);
 
         // What the editor reads back and saves again changes nothing.
-        QVector<LigneInfo> relu = ReadInfoLines(cnxBase, TABLE_INFO);
+        QVector<InfoLine> relu = ReadInfoLines(cnxBase, TABLE_INFO);
         QVERIFY(EnregistrerInfo(cnxBase, TABLE_INFO, relu));
         QCOMPARE(contenu(), stored);
         QVERIFY(!cnxBase->inTransaction());
@@ -222,5 +222,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestInfoBoutique)
-#include "tst_infoboutique.moc"
+QTEST_GUILESS_MAIN(TestShopInfo)
+#include "tst_shopinfo.moc"

@@ -4,4 +4,4 @@
 
 // The program's picture on the splash and about windows (drawn, so that no
 // picture file is needed).
-QPixmap ImageProduit(const QSize &taille);
+QPixmap ProductPicture(const QSize &taille);

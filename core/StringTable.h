@@ -12,5 +12,5 @@
 //   2027 "Le mot de passe est non valide"
 
 // The string with that number; "" when the table has none.
-QString ChaineRes(int numero);
-bool ChaineResExiste(int numero);
+QString ResourceString(int numero);
+bool HasResourceString(int numero);

@@ -1,10 +1,10 @@
-#include "ImageProduit.h"
+#include "ProductPicture.h"
 
 #include <QFont>
 #include <QLinearGradient>
 #include <QPainter>
 
-QPixmap ImageProduit(const QSize &taille)
+QPixmap ProductPicture(const QSize &taille)
 {
     QPixmap image(taille);
     image.fill(Qt::transparent);

@@ -1,4 +1,4 @@
-#include "TableChaines.h"
+#include "StringTable.h"
 
 #include <QHash>
 
@@ -15,12 +15,12 @@ const QHash<int, QString> &table()
 }
 }
 
-QString ChaineRes(int numero)
+QString ResourceString(int numero)
 {
     return table().value(numero);
 }
 
-bool ChaineResExiste(int numero)
+bool HasResourceString(int numero)
 {
     return table().contains(numero);
 }

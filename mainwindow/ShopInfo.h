@@ -16,7 +16,7 @@ inline const QString TABLE_INFO = QStringLiteral("REF_INFO");
 
 // One row of the editor's grid, as the cells show it: column 1 the label
 // (sInfo), column 2 the value (sValeur), column 3 the id (idInfo).
-struct LigneInfo {
+struct InfoLine {
     QString sInfo;
     QString sValeur;
     QString idInfo;
@@ -30,7 +30,7 @@ void LoadShopInfo();
 
 // The rows of a table of shop information in written order, Null read as "".
 // Throws AppError.
-QVector<LigneInfo> ReadInfoLines(const DbConnectionPtr &cnx, const QString &table);
+QVector<InfoLine> ReadInfoLines(const DbConnectionPtr &cnx, const QString &table);
 
 // Deletes every row of the table. Throws AppError.
 void SupprimerInfo(const DbConnectionPtr &cnx, const QString &table);
@@ -41,10 +41,10 @@ void SupprimerInfo(const DbConnectionPtr &cnx, const QString &table);
 // it; any other line (empty id, text, fraction) gets a fresh id, the smallest
 // positive one that no other stored line uses. Throws AppError on the first
 // statement that fails.
-void AjouterInfo(const DbConnectionPtr &cnx, const QString &table, const QVector<LigneInfo> &lignes);
+void AjouterInfo(const DbConnectionPtr &cnx, const QString &table, const QVector<InfoLine> &lignes);
 
 // The editor's save: SupprimerInfo then AjouterInfo in one transaction. On a
 // failure everything is rolled back (the table keeps every row it had) and
 // AppError is raised, naming the routine that failed: "SuppInfo" (the delete)
 // or "AjouterInfo" (the inserts).
-void SaveShopInfo(const DbConnectionPtr &cnx, const QString &table, const QVector<LigneInfo> &lignes);
+void SaveShopInfo(const DbConnectionPtr &cnx, const QString &table, const QVector<InfoLine> &lignes);

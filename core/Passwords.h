@@ -13,35 +13,35 @@
 // without breaking stored passwords.
 
 // The stored form of a password (a new random salt each time).
-QString HacherMotDePasse(const QString &motDePasse);
+QString HashPassword(const QString &motDePasse);
 
 // True when the typed text is the password of the stored form (exact, letter
 // case significant). A form that is not ours never matches.
-bool VerifierMotDePasse(const QString &motDePasse, const QString &formeStockee);
+bool CheckPassword(const QString &motDePasse, const QString &formeStockee);
 
 // Iterations given to new hashes (tests lower it to keep them fast).
-int IterationsHachage();
-void DefinirIterationsHachage(int iterations);
-constexpr int ITERATIONS_HACHAGE_DEFAUT = 200000;
+int HashIterations();
+void SetHashIterations(int iterations);
+constexpr int DEFAULT_HASH_ITERATIONS = 200000;
 
 // ---- Administrator password: application VOLQEN, section TALVORINE, key mk.
 
 // The stored form; "" when there is no administrator password.
-QString LireMotDePasseAdmin();
+QString StoredAdminPassword();
 
 // True when the typed text is the administrator password; with no
 // administrator password only the empty text is.
-bool VerifierMotDePasseAdmin(const QString &motDePasse, const QString &formeStockee);
+bool CheckAdminPassword(const QString &motDePasse, const QString &formeStockee);
 
 // A user's stored password against the typed text: the empty stored text is
 // the empty password (only the empty text matches it); anything else must be
 // our hashed form.
-bool VerifierMotDePasseUtilisateur(const QString &motDePasse, const QString &formeStockee);
+bool CheckUserPassword(const QString &motDePasse, const QString &formeStockee);
 
 // Stores a new administrator password, trimmed as the login trims what is
 // typed; the empty (or blank) text removes it. Returns
 // false when it could not be stored (nothing changed then).
-bool EcrireMotDePasseAdmin(const QString &nouveau);
+bool StoreAdminPassword(const QString &nouveau);
 
 // ---- Users of REF_USER.
 
@@ -49,5 +49,5 @@ bool EcrireMotDePasseAdmin(const QString &nouveau);
 // typed password is accepted) and the rights string (empty: none). The login
 // name is trimmed; it may not be empty, be the administrator's, or be taken
 // already (letter case and blanks aside). Throws AppError.
-void CreerUtilisateur(const DbConnectionPtr &cnx, const QString &login,
+void CreateUser(const DbConnectionPtr &cnx, const QString &login,
                       const std::optional<QString> &motDePasse, const QString &droits = QString());
