@@ -22,6 +22,9 @@ const Description DESCRIPTIONS[] = {
     {ErrorNumbers::NoCurrentRecord,
      "Either BOF or EOF is True, or the current record has been deleted. "
      "Requested operation requires a current record."},
+    {ErrorNumbers::DuplicateKey,
+     "The changes you requested to the table were not successful because they would create duplicate "
+     "values in the index, primary key, or relationship."},
     {ErrorNumbers::ItemNotFound,
      "Item cannot be found in the collection corresponding to the requested name or ordinal."},
     {ErrorNumbers::ConnectionClosed, "Operation is not allowed when the object is closed."},

@@ -21,6 +21,8 @@ constexpr long InvalidUseOfNull = 94;
 constexpr long PrinterError = 482;
 // A field read with no current row.
 constexpr long NoCurrentRecord = 3021;
+// A key value that a row already holds.
+constexpr long DuplicateKey = 3022;
 // A field position or name the result does not have.
 constexpr long ItemNotFound = 3265;
 // A statement run on a connection that is not open.
