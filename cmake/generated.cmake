@@ -3,7 +3,7 @@
 # The user guide, opened from the Help menu: written in Markdown in docs/,
 # turned into a PDF by a small tool of ours (QTextDocument + QPdfWriter).
 add_executable(mkguide tools/mkguide.cpp)
-target_link_libraries(mkguide PRIVATE Qt6::Gui)
+target_link_libraries(mkguide PRIVATE Qt6::Gui talvorine_warnings)
 
 set(USER_GUIDE_SOURCE ${CMAKE_SOURCE_DIR}/docs/user_guide.md)
 set(USER_GUIDE_PDF ${TALVORINE_PROGRAM_DIR}/user_guide_n.pdf)

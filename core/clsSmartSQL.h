@@ -38,7 +38,7 @@ public:
     };
 
     // Operator codes of conditions and joins (any other code is "=").
-    enum Op : int {
+    enum Operator : int {
         OpEqual = 0,
         OpContains = 1,       // LIKE '%v%'
         OpGreater = 2,

@@ -225,7 +225,8 @@ private slots:
         QCOMPARE(w.cbMonnaie->currentIndex(), 0);
         QCOMPARE(w.clMonnaie.value(0), QStringLiteral("EUR"));
         QCOMPARE(w.clPays.size(), w.cbPays->count());
-        QCOMPARE(w.clLangue, (QStringList{"NL", "EN", "FR", "DE", "IT", "ES"}));
+        QCOMPARE(w.clLangue, (QStringList{QStringLiteral("NL"), QStringLiteral("EN"), QStringLiteral("FR"),
+                                          QStringLiteral("DE"), QStringLiteral("IT"), QStringLiteral("ES")}));
     }
 
     void storedCodesAreChosen()

@@ -97,8 +97,7 @@ struct TestWindow : QDialog {
         nested = new QDialog(this);
         nested->setProperty("Tag", QStringLiteral("TEST"));
         nestedLabel = control<QLabel>(nested, "nestedLabel", "1");
-        for (QWidget *w : {(QWidget *)lbl, (QWidget *)fra, (QWidget *)txt, (QWidget *)bar, (QWidget *)tabs,
-                           (QWidget *)grid})
+        for (QWidget *w : std::initializer_list<QWidget *>{lbl, fra, txt, bar, tabs, grid})
             lay->addWidget(w);
     }
 };

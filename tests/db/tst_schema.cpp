@@ -83,7 +83,8 @@ private slots:
         QStringList codes;
         for (; !langs.eof(); langs.moveNext())
             codes << langs.text(0);
-        QCOMPARE(codes, (QStringList{"DE", "EN", "ES", "FR", "IT", "NL"}));
+        QCOMPARE(codes, (QStringList{QStringLiteral("DE"), QStringLiteral("EN"), QStringLiteral("ES"),
+                                     QStringLiteral("FR"), QStringLiteral("IT"), QStringLiteral("NL")}));
         QVERIFY(count(cnx, QStringLiteral("SELECT count(*) FROM REF_PAYS_ISO")) >= 73);
         QCOMPARE(count(cnx, QStringLiteral("SELECT count(*) FROM REF_PAYS_ISO WHERE CODE = 'FR' AND PAYS_EN = 'France'")), 1);
         QVERIFY(count(cnx, QStringLiteral("SELECT count(*) FROM REF_DEVISE")) > 100);
@@ -123,7 +124,8 @@ private slots:
     {
         TestEnv env;
         DbConnectionPtr cnx = env.openCatalogue();
-        const QStringList dates = {"15/03/2025", "01/12/2024", "31/01/2026", "02/03/2025"};
+        const QStringList dates = {QStringLiteral("15/03/2025"), QStringLiteral("01/12/2024"),
+                                   QStringLiteral("31/01/2026"), QStringLiteral("02/03/2025")};
         for (int i = 0; i < dates.size(); ++i)
             ExecuterSql(cnx, QStringLiteral("INSERT INTO T_PRODUIT (idProduit, dDate_creation) VALUES (%1, '%2')")
                                  .arg(i + 1).arg(dates.at(i)));
@@ -132,7 +134,8 @@ private slots:
         QStringList sorted;
         for (; !rs.eof(); rs.moveNext())
             sorted << rs.text(0);
-        QCOMPARE(sorted, (QStringList{"01/12/2024", "02/03/2025", "15/03/2025", "31/01/2026"}));
+        QCOMPARE(sorted, (QStringList{QStringLiteral("01/12/2024"), QStringLiteral("02/03/2025"),
+                                      QStringLiteral("15/03/2025"), QStringLiteral("31/01/2026")}));
         QCOMPARE(DateText(QDate(2026, 2, 3)), QStringLiteral("03/02/2026"));
     }
 

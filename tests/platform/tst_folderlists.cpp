@@ -49,14 +49,15 @@ private slots:
         QTest::addColumn<QStringList>("roots");
         QTest::addColumn<QString>("folder");
         QTest::addColumn<QString>("expected");
-        const QStringList roots{"/", "/mnt", "/mnt/usb", "/media"};
+        const QStringList roots{QStringLiteral("/"), QStringLiteral("/mnt"), QStringLiteral("/mnt/usb"),
+                                QStringLiteral("/media")};
         QTest::newRow("deepest root wins") << roots << "/mnt/usb/photos" << "/mnt/usb";
         QTest::newRow("the root itself") << roots << "/mnt/usb" << "/mnt/usb";
         QTest::newRow("name prefix is no folder") << roots << "/mnt/usbkey" << "/mnt";
         QTest::newRow("outside every mount") << roots << "/mntx/a" << "/";
         QTest::newRow("file system root") << roots << "/" << "/";
         QTest::newRow("path cleaned first") << roots << "/mnt/usb/../x" << "/mnt";
-        QTest::newRow("no root holds it") << QStringList{"/mnt"} << "/home/x" << "";
+        QTest::newRow("no root holds it") << QStringList{QStringLiteral("/mnt")} << "/home/x" << "";
         QTest::newRow("no roots") << QStringList{} << "/home/x" << "";
     }
 
@@ -101,7 +102,7 @@ private slots:
         const FolderEntry &current = entries.at(parts.size());
         QCOMPARE(current.path, t.path());
         // Then the sub-folders, ignoring case, without hidden ones or files.
-        const QStringList subs{"a", "B", "sous"};
+        const QStringList subs{QStringLiteral("a"), QStringLiteral("B"), QStringLiteral("sous")};
         for (int i = 0; i < subs.size(); ++i) {
             const FolderEntry &e = entries.at(parts.size() + 1 + i);
             QCOMPARE(e.name, subs.at(i));

@@ -225,7 +225,7 @@ private slots:
 
         rec.clear();
         CALL(client.makeFolder(QStringLiteral("site")));
-        QVERIFY(QFileInfo(server.path("site")).isDir());
+        QVERIFY(QFileInfo(server.path(QStringLiteral("site"))).isDir());
         QCOMPARE(rec.count(FtpOperation::MakeFolder, FtpStatus::Done), 1);
         QVERIFY(rec.events.last().text.startsWith(QLatin1String("257 ")));
 
@@ -256,19 +256,19 @@ private slots:
         CALL(client.parentFolder());
         QCOMPARE(client.currentFolder(), QStringLiteral("/"));
 
-        QVERIFY(WriteFile(server.path("site/old.htm"), "x"));
+        QVERIFY(WriteFile(server.path(QStringLiteral("site/old.htm")), "x"));
         CALL(client.rename(QStringLiteral("site/old.htm"), QStringLiteral("site/new.htm")));
-        QVERIFY(!QFile::exists(server.path("site/old.htm")));
-        QVERIFY(QFile::exists(server.path("site/new.htm")));
+        QVERIFY(!QFile::exists(server.path(QStringLiteral("site/old.htm"))));
+        QVERIFY(QFile::exists(server.path(QStringLiteral("site/new.htm"))));
         QCOMPARE(ErrorOf([&] { client.rename(QStringLiteral("nothing"), QStringLiteral("b")); }), 550L);
 
         CALL(client.deleteFile(QStringLiteral("/site/new.htm")));
-        QVERIFY(!QFile::exists(server.path("site/new.htm")));
+        QVERIFY(!QFile::exists(server.path(QStringLiteral("site/new.htm"))));
         QCOMPARE(ErrorOf([&] { client.deleteFile(QStringLiteral("site/new.htm")); }), 550L);
 
         CALL(client.removeFolder(QStringLiteral("site/with \"quotes\" and blanks")));
         CALL(client.removeFolder(QStringLiteral("site")));
-        QVERIFY(!QFileInfo::exists(server.path("site")));
+        QVERIFY(!QFileInfo::exists(server.path(QStringLiteral("site"))));
         QCOMPARE(ErrorOf([&] { client.removeFolder(QStringLiteral("site")); }), 550L);
         QCOMPARE(client.state(), int(FtpState::Connected));
     }
@@ -278,12 +278,12 @@ private slots:
         TestEnv env;
         FtpTestServer server;
         QVERIFY(server.ok());
-        QVERIFY(WriteFile(server.path("index.htm"), QByteArray(1234, 'a')));
-        QVERIFY(WriteFile(server.path("my page.htm"), "b"));
+        QVERIFY(WriteFile(server.path(QStringLiteral("index.htm")), QByteArray(1234, 'a')));
+        QVERIFY(WriteFile(server.path(QStringLiteral("my page.htm")), "b"));
         QVERIFY(QDir(server.root()).mkdir(QStringLiteral("images")));
-        QVERIFY(QFile::link(QStringLiteral("index.htm"), server.path("home")));
+        QVERIFY(QFile::link(QStringLiteral("index.htm"), server.path(QStringLiteral("home"))));
         // Names a server may list but that must never reach a local path.
-        QVERIFY(WriteFile(server.path("back\\slash"), "c"));
+        QVERIFY(WriteFile(server.path(QStringLiteral("back\\slash")), "c"));
         QVERIFY(WriteFile(server.path(QStringLiteral("bell\u0007")), "d"));
 
         FtpClient client;
@@ -296,13 +296,14 @@ private slots:
         QMap<QString, FtpEntry> byName;
         for (const FtpEntry &e : l.entries)
             byName.insert(e.name, e);
-        QCOMPARE(byName.keys(), (QStringList{"home", "images", "index.htm", "my page.htm"}));
-        QCOMPARE(byName["index.htm"].size, qint64(1234));
-        QCOMPARE(byName["index.htm"].type, QStringLiteral("-"));
-        QCOMPARE(byName["images"].type, QStringLiteral("d"));
-        QCOMPARE(byName["home"].type, QStringLiteral("l"));
-        QVERIFY(!byName["index.htm"].date.isEmpty());
-        QVERIFY(byName["index.htm"].permission > 0);
+        QCOMPARE(byName.keys(), (QStringList{QStringLiteral("home"), QStringLiteral("images"),
+                                             QStringLiteral("index.htm"), QStringLiteral("my page.htm")}));
+        QCOMPARE(byName[QStringLiteral("index.htm")].size, qint64(1234));
+        QCOMPARE(byName[QStringLiteral("index.htm")].type, QStringLiteral("-"));
+        QCOMPARE(byName[QStringLiteral("images")].type, QStringLiteral("d"));
+        QCOMPARE(byName[QStringLiteral("home")].type, QStringLiteral("l"));
+        QVERIFY(!byName[QStringLiteral("index.htm")].date.isEmpty());
+        QVERIFY(byName[QStringLiteral("index.htm")].permission > 0);
 
         // A listing that fails leaves nothing behind.
         server.mute();
@@ -322,9 +323,9 @@ private slots:
         QTest::newRow("active binary") << false << 1 << QStringList() << "EPRT |1|127.0.0.1|";
         QTest::newRow("active ascii") << false << 0 << QStringList() << "EPRT |1|127.0.0.1|";
         QTest::newRow("passive without EPSV")
-            << true << 1 << QStringList{"--disable", "EPSV"} << "PASV";
+            << true << 1 << QStringList{QStringLiteral("--disable"), QStringLiteral("EPSV")} << "PASV";
         QTest::newRow("active without EPRT")
-            << false << 1 << QStringList{"--disable", "EPRT"} << "PORT 127,0,0,1,";
+            << false << 1 << QStringList{QStringLiteral("--disable"), QStringLiteral("EPRT")} << "PORT 127,0,0,1,";
     }
 
     void transfers()
@@ -338,7 +339,7 @@ private slots:
         QVERIFY(server.ok());
         QTemporaryDir local;
         const QByteArray data = type == 0 ? TextBytes(3000) : RandomBytes(300 * 1024 + 7, 42);
-        QVERIFY(WriteFile(local.filePath("up.bin"), data));
+        QVERIFY(WriteFile(local.filePath(QStringLiteral("up.bin")), data));
 
         FtpClient client;
         Recorder rec(client);
@@ -346,8 +347,8 @@ private slots:
         client.setPassive(passive);
         client.setTransferType(type);
 
-        CALL(client.putFile(QStringLiteral("/copy.bin"), local.filePath("up.bin"), 0));
-        QCOMPARE(ReadFile(server.path("copy.bin")), data);
+        CALL(client.putFile(QStringLiteral("/copy.bin"), local.filePath(QStringLiteral("up.bin")), 0));
+        QCOMPARE(ReadFile(server.path(QStringLiteral("copy.bin"))), data);
         QCOMPARE(rec.events.last().operation, int(FtpOperation::PutFile));
         QCOMPARE(rec.events.last().status, int(FtpStatus::Done));
         QCOMPARE(rec.events.last().bytes, qint64(data.size()));
@@ -355,8 +356,8 @@ private slots:
         QVERIFY2(rec.log().contains(dataCommand), qPrintable(rec.log()));
 
         rec.clear();
-        CALL(client.getFile(QStringLiteral("/copy.bin"), local.filePath("down.bin")));
-        QCOMPARE(ReadFile(local.filePath("down.bin")), data);
+        CALL(client.getFile(QStringLiteral("/copy.bin"), local.filePath(QStringLiteral("down.bin"))));
+        QCOMPARE(ReadFile(local.filePath(QStringLiteral("down.bin"))), data);
         QCOMPARE(rec.count(FtpOperation::GetFile, FtpStatus::Done), 1);
         QVERIFY(rec.events.last().text.startsWith(QLatin1String("226 ")));
         // Byte counts grow and stop at the transfer's size.
@@ -369,14 +370,15 @@ private slots:
             QCOMPARE(previous, qint64(data.size()));
 
         // An empty file is a file.
-        QVERIFY(WriteFile(server.path("empty.txt"), QByteArray()));
-        CALL(client.getFile(QStringLiteral("empty.txt"), local.filePath("empty.txt")));
-        QVERIFY(QFileInfo(local.filePath("empty.txt")).isFile());
-        QCOMPARE(QFileInfo(local.filePath("empty.txt")).size(), qint64(0));
+        QVERIFY(WriteFile(server.path(QStringLiteral("empty.txt")), QByteArray()));
+        CALL(client.getFile(QStringLiteral("empty.txt"), local.filePath(QStringLiteral("empty.txt"))));
+        QVERIFY(QFileInfo(local.filePath(QStringLiteral("empty.txt"))).isFile());
+        QCOMPARE(QFileInfo(local.filePath(QStringLiteral("empty.txt"))).size(), qint64(0));
 
         // A file the server doesn't have: no local file appears.
-        QCOMPARE(ErrorOf([&] { client.getFile(QStringLiteral("nope.bin"), local.filePath("nope.bin")); }), 550L);
-        QVERIFY(!QFile::exists(local.filePath("nope.bin")));
+        QCOMPARE(ErrorOf([&] { client.getFile(QStringLiteral("nope.bin"),
+                                              local.filePath(QStringLiteral("nope.bin"))); }), 550L);
+        QVERIFY(!QFile::exists(local.filePath(QStringLiteral("nope.bin"))));
         QCOMPARE(client.state(), int(FtpState::Connected));
     }
 
@@ -385,7 +387,8 @@ private slots:
         QTest::addColumn<QStringList>("serverOptions");
         QTest::addColumn<QString>("uploadCommand");
         QTest::newRow("REST and STOR") << QStringList() << "STOR /big.bin";
-        QTest::newRow("server without REST: APPE") << QStringList{"--disable", "REST"} << "APPE /big.bin";
+        QTest::newRow("server without REST: APPE") << QStringList{QStringLiteral("--disable"),
+                                                                  QStringLiteral("REST")} << "APPE /big.bin";
     }
 
     void resume()
@@ -405,46 +408,49 @@ private slots:
         QCOMPARE(client.restartSupported(), serverOptions.isEmpty());
 
         // Upload: the server holds the first half.
-        QVERIFY(WriteFile(local.filePath("big.bin"), data));
-        QVERIFY(WriteFile(server.path("big.bin"), data.left(half)));
+        QVERIFY(WriteFile(local.filePath(QStringLiteral("big.bin")), data));
+        QVERIFY(WriteFile(server.path(QStringLiteral("big.bin")), data.left(half)));
         client.setStoreMode(2);
-        CALL(client.putFile(QStringLiteral("/big.bin"), local.filePath("big.bin"), half));
-        QCOMPARE(ReadFile(server.path("big.bin")), data);
+        CALL(client.putFile(QStringLiteral("/big.bin"), local.filePath(QStringLiteral("big.bin")), half));
+        QCOMPARE(ReadFile(server.path(QStringLiteral("big.bin"))), data);
         QVERIFY2(rec.log().contains(uploadCommand), qPrintable(rec.log()));
         QCOMPARE(rec.events.last().bytes, qint64(data.size()) - half);
 
         // Store mode 0 overwrites whatever the offset says.
-        QVERIFY(WriteFile(server.path("big.bin"), "garbage that is longer than nothing"));
+        QVERIFY(WriteFile(server.path(QStringLiteral("big.bin")), "garbage that is longer than nothing"));
         client.setStoreMode(0);
-        CALL(client.putFile(QStringLiteral("/big.bin"), local.filePath("big.bin"), half));
-        QCOMPARE(ReadFile(server.path("big.bin")), data);
+        CALL(client.putFile(QStringLiteral("/big.bin"), local.filePath(QStringLiteral("big.bin")), half));
+        QCOMPARE(ReadFile(server.path(QStringLiteral("big.bin"))), data);
 
         if (!serverOptions.isEmpty()) {
             // Downloads cannot resume without REST.
-            QVERIFY(WriteFile(local.filePath("half.bin"), data.left(half)));
-            QCOMPARE(ErrorOf([&] { client.getFile(QStringLiteral("big.bin"), local.filePath("half.bin"), half); }),
+            QVERIFY(WriteFile(local.filePath(QStringLiteral("half.bin")), data.left(half)));
+            QCOMPARE(ErrorOf([&] { client.getFile(QStringLiteral("big.bin"),
+                                                  local.filePath(QStringLiteral("half.bin")), half); }),
                      500L);
-            QCOMPARE(ReadFile(local.filePath("half.bin")), data.left(half));
+            QCOMPARE(ReadFile(local.filePath(QStringLiteral("half.bin"))), data.left(half));
             return;
         }
 
         // Download: the local file holds the first half (and a torn tail).
         rec.clear();
-        QVERIFY(WriteFile(local.filePath("half.bin"), data.left(half) + "torn"));
-        CALL(client.getFile(QStringLiteral("big.bin"), local.filePath("half.bin"), half));
-        QCOMPARE(ReadFile(local.filePath("half.bin")), data);
+        QVERIFY(WriteFile(local.filePath(QStringLiteral("half.bin")), data.left(half) + "torn"));
+        CALL(client.getFile(QStringLiteral("big.bin"), local.filePath(QStringLiteral("half.bin")), half));
+        QCOMPARE(ReadFile(local.filePath(QStringLiteral("half.bin"))), data);
         QVERIFY(rec.log().contains(QStringLiteral("REST %1\r\n350 ").arg(half)));
         QCOMPARE(rec.events.last().bytes, qint64(data.size()) - half);
 
         // A missing source, or an offset beyond the local file, is refused
         // before anything is sent.
         rec.clear();
-        QCOMPARE(ErrorOf([&] { client.putFile(QStringLiteral("x.bin"), local.filePath("none.bin")); }),
+        QCOMPARE(ErrorOf([&] { client.putFile(QStringLiteral("x.bin"), local.filePath(QStringLiteral("none.bin"))); }),
                  FtpError::LocalFile);
         QVERIFY(rec.events.isEmpty());
-        QVERIFY(WriteFile(local.filePath("short.bin"), "abc"));
+        QVERIFY(WriteFile(local.filePath(QStringLiteral("short.bin")), "abc"));
         rec.clear();
-        QCOMPARE(ErrorOf([&] { client.getFile(QStringLiteral("big.bin"), local.filePath("short.bin"), 10); }),
+        QCOMPARE(ErrorOf([&] {
+                     client.getFile(QStringLiteral("big.bin"), local.filePath(QStringLiteral("short.bin")), 10);
+                 }),
                  FtpError::LocalFile);
         QVERIFY(rec.events.isEmpty());
     }
@@ -454,9 +460,10 @@ private slots:
         QTest::addColumn<QStringList>("serverOptions");
         QTest::addColumn<bool>("supported");
         QTest::newRow("REST STREAM in FEAT") << QStringList() << true;
-        QTest::newRow("no REST") << QStringList{"--disable", "REST"} << false;
-        QTest::newRow("no FEAT, REST 0 accepted") << QStringList{"--disable", "FEAT"} << true;
-        QTest::newRow("neither") << QStringList{"--disable", "FEAT,REST"} << false;
+        QTest::newRow("no REST") << QStringList{QStringLiteral("--disable"), QStringLiteral("REST")} << false;
+        QTest::newRow("no FEAT, REST 0 accepted") << QStringList{QStringLiteral("--disable"),
+                                                                 QStringLiteral("FEAT")} << true;
+        QTest::newRow("neither") << QStringList{QStringLiteral("--disable"), QStringLiteral("FEAT,REST")} << false;
     }
 
     void restartSupportProbe()
@@ -478,19 +485,20 @@ private slots:
         FtpTestServer server;
         QVERIFY(server.ok());
         QTemporaryDir local;
-        QVERIFY(WriteFile(server.path("a.txt"), "abc"));
+        QVERIFY(WriteFile(server.path(QStringLiteral("a.txt")), "abc"));
         FtpClient client;
         CALL(LogIn(client, server));
         client.setTransferType(2);
         QString description;
-        QCOMPARE(ErrorOf([&] { client.getFile(QStringLiteral("a.txt"), local.filePath("a.txt")); }, &description),
+        QCOMPARE(ErrorOf([&] { client.getFile(QStringLiteral("a.txt"), local.filePath(QStringLiteral("a.txt"))); },
+                         &description),
                  504L);
-        QVERIFY(!QFile::exists(local.filePath("a.txt")));
+        QVERIFY(!QFile::exists(local.filePath(QStringLiteral("a.txt"))));
         QCOMPARE(ErrorOf([&] { client.setTransferType(3); }), FtpError::InvalidArgument);
         QCOMPARE(ErrorOf([&] { client.setStoreMode(1); }), FtpError::InvalidArgument);
         client.setTransferType(1);
-        CALL(client.getFile(QStringLiteral("a.txt"), local.filePath("a.txt")));
-        QCOMPARE(ReadFile(local.filePath("a.txt")), QByteArray("abc"));
+        CALL(client.getFile(QStringLiteral("a.txt"), local.filePath(QStringLiteral("a.txt"))));
+        QCOMPARE(ReadFile(local.filePath(QStringLiteral("a.txt"))), QByteArray("abc"));
     }
 
     void folderCopies()
@@ -499,11 +507,11 @@ private slots:
         FtpTestServer server;
         QVERIFY(server.ok());
         QTemporaryDir local;
-        const QString site = local.filePath("my site");
-        QVERIFY(WriteFile(site + "/index.htm", TextBytes(10)));
-        QVERIFY(WriteFile(site + "/.htaccess", "deny"));
-        QVERIFY(WriteFile(site + "/images/logo.gif", RandomBytes(5000, 1)));
-        QVERIFY(WriteFile(site + "/images/small/a.jpg", RandomBytes(10, 2)));
+        const QString site = local.filePath(QStringLiteral("my site"));
+        QVERIFY(WriteFile(site + QStringLiteral("/index.htm"), TextBytes(10)));
+        QVERIFY(WriteFile(site + QStringLiteral("/.htaccess"), "deny"));
+        QVERIFY(WriteFile(site + QStringLiteral("/images/logo.gif"), RandomBytes(5000, 1)));
+        QVERIFY(WriteFile(site + QStringLiteral("/images/small/a.jpg"), RandomBytes(10, 2)));
         QVERIFY(QDir(site).mkdir(QStringLiteral("empty")));
 
         FtpClient client;
@@ -512,9 +520,11 @@ private slots:
         CALL(client.makeFolder(QStringLiteral("/pub site")));
         rec.clear();
         CALL(client.putFiles(QLatin1Char('"') + site + QStringLiteral("\\*\""), QStringLiteral("/pub site")));
-        for (const QString rel : {"index.htm", ".htaccess", "images/logo.gif", "images/small/a.jpg"})
-            QCOMPARE(ReadFile(server.path("pub site/" + rel)), ReadFile(site + "/" + rel));
-        QVERIFY(QFileInfo(server.path("pub site/empty")).isDir());
+        for (const QString &rel : {QStringLiteral("index.htm"), QStringLiteral(".htaccess"),
+                                   QStringLiteral("images/logo.gif"), QStringLiteral("images/small/a.jpg")})
+            QCOMPARE(ReadFile(server.path(QStringLiteral("pub site/") + rel)),
+                     ReadFile(site + QStringLiteral("/") + rel));
+        QVERIFY(QFileInfo(server.path(QStringLiteral("pub site/empty"))).isDir());
         // Every file's reply reaches the log.
         QCOMPARE(rec.log().count(QLatin1String("226 Transfer complete.")), 4);
         QVERIFY(rec.events.last().text.startsWith(QLatin1String("226 ")));
@@ -523,13 +533,14 @@ private slots:
         QCOMPARE(rec.events.last().operation, int(FtpOperation::PutFiles));
 
         // And back, into another folder.
-        const QString back = local.filePath("back");
+        const QString back = local.filePath(QStringLiteral("back"));
         QVERIFY(QDir().mkpath(back));
         rec.clear();
         CALL(client.getFiles(QStringLiteral("\"/pub site/*\""), back));
-        for (const QString rel : {"index.htm", ".htaccess", "images/logo.gif", "images/small/a.jpg"})
-            QCOMPARE(ReadFile(back + "/" + rel), ReadFile(site + "/" + rel));
-        QVERIFY(QFileInfo(back + "/empty").isDir());
+        for (const QString &rel : {QStringLiteral("index.htm"), QStringLiteral(".htaccess"),
+                                   QStringLiteral("images/logo.gif"), QStringLiteral("images/small/a.jpg")})
+            QCOMPARE(ReadFile(back + QStringLiteral("/") + rel), ReadFile(site + QStringLiteral("/") + rel));
+        QVERIFY(QFileInfo(back + QStringLiteral("/empty")).isDir());
         QCOMPARE(rec.count(FtpOperation::GetFiles, FtpStatus::Done), 1);
         // 4 listings and 4 files, each ended by its own reply.
         QCOMPARE(rec.log().count(QLatin1String("226 Transfer complete.")), 8);
@@ -537,10 +548,11 @@ private slots:
         QCOMPARE(client.currentFolder(), QStringLiteral("/"));
 
         // A missing local folder or remote folder fails.
-        QCOMPARE(ErrorOf([&] { client.getFiles(QStringLiteral("/pub site/*"), local.filePath("none")); }),
+        QCOMPARE(ErrorOf([&] { client.getFiles(QStringLiteral("/pub site/*"),
+                                               local.filePath(QStringLiteral("none"))); }),
                  FtpError::LocalFile);
         QCOMPARE(ErrorOf([&] { client.getFiles(QStringLiteral("/missing/*"), back); }), 550L);
-        QCOMPARE(ErrorOf([&] { client.putFiles(site + "/*", QStringLiteral("/missing")); }), 550L);
+        QCOMPARE(ErrorOf([&] { client.putFiles(site + QStringLiteral("/*"), QStringLiteral("/missing")); }), 550L);
         QCOMPARE(client.currentFolder(), QStringLiteral("/"));
         QCOMPARE(client.state(), int(FtpState::Connected));
     }
@@ -552,8 +564,8 @@ private slots:
         FtpTestServer server;
         QVERIFY(server.ok());
         QTemporaryDir local;
-        QVERIFY(WriteFile(server.path("keep.txt"), "keep"));
-        QVERIFY(WriteFile(local.filePath("a.txt"), "a"));
+        QVERIFY(WriteFile(server.path(QStringLiteral("keep.txt")), "keep"));
+        QVERIFY(WriteFile(local.filePath(QStringLiteral("a.txt")), "a"));
         FtpClient client;
         Recorder rec(client);
         CALL(LogIn(client, server));
@@ -567,25 +579,27 @@ private slots:
             [&] { client.rename(QStringLiteral("keep.txt"), evil); },
             [&] { client.rename(lf, QStringLiteral("b")); },
             [&] { client.setCurrentFolder(evil); },
-            [&] { client.getFile(evil, local.filePath("b.txt")); },
-            [&] { client.putFile(lf, local.filePath("a.txt")); },
-            [&] { client.getFiles(evil + "/*", local.path()); },
-            [&] { client.putFiles(local.path() + "/*", evil); },
-            [&] { client.putFiles(local.path() + "/*", QStringLiteral("/x\rDELE keep.txt")); },
+            [&] { client.getFile(evil, local.filePath(QStringLiteral("b.txt"))); },
+            [&] { client.putFile(lf, local.filePath(QStringLiteral("a.txt"))); },
+            [&] { client.getFiles(evil + QStringLiteral("/*"), local.path()); },
+            [&] { client.putFiles(local.path() + QStringLiteral("/*"), evil); },
+            [&] { client.putFiles(local.path() + QStringLiteral("/*"), QStringLiteral("/x\rDELE keep.txt")); },
         };
         for (int i = 0; i < calls.size(); ++i)
             QVERIFY2(ErrorOf(calls[i]) == FtpError::InvalidArgument, qPrintable(QString::number(i)));
         QVERIFY2(rec.events.isEmpty(), qPrintable(rec.log()));
-        QCOMPARE(ReadFile(server.path("keep.txt")), QByteArray("keep"));
+        QCOMPARE(ReadFile(server.path(QStringLiteral("keep.txt"))), QByteArray("keep"));
 
         FtpClient other;
-        for (const auto &[user, password] : {std::pair<QString, QString>{"user\r\nDELE keep.txt", "secret"},
-                                             std::pair<QString, QString>{"user", "secret\nDELE keep.txt"}}) {
+        for (const auto &[user, password] : {std::pair<QString, QString>{QStringLiteral("user\r\nDELE keep.txt"),
+                                                                         QStringLiteral("secret")},
+                                             std::pair<QString, QString>{QStringLiteral("user"),
+                                                                         QStringLiteral("secret\nDELE keep.txt")}}) {
             QCOMPARE(ErrorOf([&] { other.logIn(QStringLiteral("127.0.0.1"), user, password, QString(), server.port()); }),
                      FtpError::InvalidArgument);
             QCOMPARE(other.state(), int(FtpState::Closed));
         }
-        QCOMPARE(ReadFile(server.path("keep.txt")), QByteArray("keep"));
+        QCOMPARE(ReadFile(server.path(QStringLiteral("keep.txt"))), QByteArray("keep"));
         QCOMPARE(client.state(), int(FtpState::Connected));
     }
 
@@ -594,11 +608,11 @@ private slots:
     void busyCallFailsAtOnce()
     {
         TestEnv env;
-        FtpTestServer server({"--rate", "400000"});
+        FtpTestServer server({QStringLiteral("--rate"), QStringLiteral("400000")});
         QVERIFY(server.ok());
         QTemporaryDir local;
         const QByteArray data = RandomBytes(500 * 1024, 3);
-        QVERIFY(WriteFile(server.path("f.bin"), data));
+        QVERIFY(WriteFile(server.path(QStringLiteral("f.bin")), data));
         FtpClient client;
         Recorder rec(client);
         CALL(LogIn(client, server));
@@ -611,12 +625,13 @@ private slots:
             refused << ErrorOf([&] { client.setCurrentFolder(QStringLiteral("/")); });
             refused << ErrorOf([&] { client.logIn(QStringLiteral("127.0.0.1"), QStringLiteral("user"),
                                                   QStringLiteral("secret"), QString(), server.port()); });
-            refused << ErrorOf([&] { client.getFile(QStringLiteral("f.bin"), local.filePath("g.bin")); });
+            refused << ErrorOf([&] { client.getFile(QStringLiteral("f.bin"),
+                                                    local.filePath(QStringLiteral("g.bin"))); });
         });
-        CALL(client.getFile(QStringLiteral("f.bin"), local.filePath("f.bin")));
+        CALL(client.getFile(QStringLiteral("f.bin"), local.filePath(QStringLiteral("f.bin"))));
         QCOMPARE(refused, (QVector<long>{FtpError::Busy, FtpError::Busy, FtpError::Busy, FtpError::Busy}));
-        QCOMPARE(ReadFile(local.filePath("f.bin")), data);
-        QVERIFY(!QFile::exists(local.filePath("g.bin")));
+        QCOMPARE(ReadFile(local.filePath(QStringLiteral("f.bin"))), data);
+        QVERIFY(!QFile::exists(local.filePath(QStringLiteral("g.bin"))));
         QVERIFY(!rec.has(FtpOperation::List, FtpStatus::Running));
         QVERIFY(!rec.has(FtpOperation::ChangeFolder, FtpStatus::Running));
         QCOMPARE(client.state(), int(FtpState::Connected));
@@ -642,12 +657,13 @@ private slots:
         QFETCH(bool, passive);
         QFETCH(int, when);
         TestEnv env;
-        FtpTestServer server({"--rate", "100000"});
+        FtpTestServer server({QStringLiteral("--rate"), QStringLiteral("100000")});
         QVERIFY(server.ok());
         QTemporaryDir local;
         const QByteArray data = RandomBytes(4 * 1024 * 1024, 9);
-        QVERIFY(WriteFile(upload ? local.filePath("big.bin") : server.path("big.bin"), data));
-        QVERIFY(WriteFile(server.path("small.txt"), "small"));
+        QVERIFY(WriteFile(upload ? local.filePath(QStringLiteral("big.bin")) : server.path(QStringLiteral("big.bin")),
+                          data));
+        QVERIFY(WriteFile(server.path(QStringLiteral("small.txt")), "small"));
         FtpClient client;
         Recorder rec(client);
         CALL(LogIn(client, server));
@@ -671,9 +687,9 @@ private slots:
             });
         const long number = ErrorOf([&] {
             if (upload)
-                client.putFile(QStringLiteral("big.bin"), local.filePath("big.bin"), 0);
+                client.putFile(QStringLiteral("big.bin"), local.filePath(QStringLiteral("big.bin")), 0);
             else
-                client.getFile(QStringLiteral("big.bin"), local.filePath("big.bin"));
+                client.getFile(QStringLiteral("big.bin"), local.filePath(QStringLiteral("big.bin")));
         });
         QVERIFY(asked);
         QCOMPARE(number, FtpError::Aborted);
@@ -682,13 +698,15 @@ private slots:
         QVERIFY(rec.log().contains(QLatin1String("ABOR\r\n")));
         QVERIFY(!client.busy());
         QCOMPARE(client.state(), int(FtpState::Connected));
-        QVERIFY(QFileInfo(upload ? server.path("big.bin") : local.filePath("big.bin")).size() < data.size());
+        const QString partial =
+            upload ? server.path(QStringLiteral("big.bin")) : local.filePath(QStringLiteral("big.bin"));
+        QVERIFY(QFileInfo(partial).size() < data.size());
 
         // The connection is still in step: the next calls get their own replies.
         CALL(client.list());
         QVERIFY(!client.listing().entries.isEmpty());
-        CALL(client.getFile(QStringLiteral("small.txt"), local.filePath("small.txt")));
-        QCOMPARE(ReadFile(local.filePath("small.txt")), QByteArray("small"));
+        CALL(client.getFile(QStringLiteral("small.txt"), local.filePath(QStringLiteral("small.txt"))));
+        QCOMPARE(ReadFile(local.filePath(QStringLiteral("small.txt"))), QByteArray("small"));
         CALL(client.setCurrentFolder(QStringLiteral("/")));
         QCOMPARE(client.currentFolder(), QStringLiteral("/"));
         // Abort with nothing running does nothing.
@@ -702,11 +720,11 @@ private slots:
     void closeFromInsideAnEvent()
     {
         TestEnv env;
-        FtpTestServer server({"--rate", "200000"});
+        FtpTestServer server({QStringLiteral("--rate"), QStringLiteral("200000")});
         QVERIFY(server.ok());
         QTemporaryDir local;
-        QVERIFY(WriteFile(server.path("big.bin"), RandomBytes(2 * 1024 * 1024, 5)));
-        QVERIFY(WriteFile(server.path("small.txt"), "small"));
+        QVERIFY(WriteFile(server.path(QStringLiteral("big.bin")), RandomBytes(2 * 1024 * 1024, 5)));
+        QVERIFY(WriteFile(server.path(QStringLiteral("small.txt")), "small"));
         FtpClient client;
         Recorder rec(client);
         CALL(LogIn(client, server));
@@ -720,7 +738,7 @@ private slots:
                                            }
                                        });
         rec.clear();
-        QCOMPARE(ErrorOf([&] { client.getFile(QStringLiteral("big.bin"), local.filePath("big.bin")); }),
+        QCOMPARE(ErrorOf([&] { client.getFile(QStringLiteral("big.bin"), local.filePath(QStringLiteral("big.bin"))); }),
                  FtpError::Closed);
         QVERIFY(closed);
         QCOMPARE(client.state(), int(FtpState::Closed));
@@ -738,8 +756,8 @@ private slots:
         QObject::disconnect(again);
 
         CALL(LogIn(client, server));
-        CALL(client.getFile(QStringLiteral("small.txt"), local.filePath("small.txt")));
-        QCOMPARE(ReadFile(local.filePath("small.txt")), QByteArray("small"));
+        CALL(client.getFile(QStringLiteral("small.txt"), local.filePath(QStringLiteral("small.txt"))));
+        QCOMPARE(ReadFile(local.filePath(QStringLiteral("small.txt"))), QByteArray("small"));
     }
 
     // deleteLater() from inside a call (a window closing during a transfer):
@@ -755,10 +773,10 @@ private slots:
     {
         QFETCH(bool, fromTimer);
         TestEnv env;
-        FtpTestServer server({"--rate", "200000"});
+        FtpTestServer server({QStringLiteral("--rate"), QStringLiteral("200000")});
         QVERIFY(server.ok());
         QTemporaryDir local;
-        QVERIFY(WriteFile(server.path("big.bin"), RandomBytes(2 * 1024 * 1024, 6)));
+        QVERIFY(WriteFile(server.path(QStringLiteral("big.bin")), RandomBytes(2 * 1024 * 1024, 6)));
         QPointer<FtpClient> client = new FtpClient;
         CALL(LogIn(*client, server));
         bool asked = false;
@@ -773,7 +791,8 @@ private slots:
                 asked = client->busy();
                 client->deleteLater();
             });
-        const long number = ErrorOf([&] { client->getFile(QStringLiteral("big.bin"), local.filePath("big.bin")); });
+        const long number = ErrorOf([&] { client->getFile(QStringLiteral("big.bin"),
+                                                          local.filePath(QStringLiteral("big.bin"))); });
         QVERIFY(asked);
         QCOMPARE(number, FtpError::Closed);
         QVERIFY(!client.isNull());
@@ -793,10 +812,11 @@ private slots:
     {
         QFETCH(bool, upload);
         TestEnv env;
-        FtpTestServer server({"--rate", "100000"});
+        FtpTestServer server({QStringLiteral("--rate"), QStringLiteral("100000")});
         QVERIFY(server.ok());
         QTemporaryDir local;
-        QVERIFY(WriteFile(upload ? local.filePath("big.bin") : server.path("big.bin"), RandomBytes(4 * 1024 * 1024, 8)));
+        QVERIFY(WriteFile(upload ? local.filePath(QStringLiteral("big.bin")) : server.path(QStringLiteral("big.bin")),
+                          RandomBytes(4 * 1024 * 1024, 8)));
         FtpClient client;
         Recorder rec(client);
         CALL(LogIn(client, server));
@@ -811,9 +831,9 @@ private slots:
         rec.clear();
         const long number = ErrorOf([&] {
             if (upload)
-                client.putFile(QStringLiteral("big.bin"), local.filePath("big.bin"));
+                client.putFile(QStringLiteral("big.bin"), local.filePath(QStringLiteral("big.bin")));
             else
-                client.getFile(QStringLiteral("big.bin"), local.filePath("big.bin"));
+                client.getFile(QStringLiteral("big.bin"), local.filePath(QStringLiteral("big.bin")));
         });
         QVERIFY(killed);
         QVERIFY(number == FtpError::ConnectionLost || number == FtpError::DataConnection);
@@ -846,14 +866,14 @@ private slots:
         TestEnv env;
         FtpTestServer server;
         QVERIFY(server.ok());
-        QVERIFY(WriteFile(server.path("a.txt"), "a"));
+        QVERIFY(WriteFile(server.path(QStringLiteral("a.txt")), "a"));
         FtpClient client;
         Recorder rec(client);
         CALL(LogIn(client, server));
         server.drop();
         rec.clear();
         QCOMPARE(ErrorOf([&] { client.deleteFile(QStringLiteral("a.txt")); }), 421L);
-        QVERIFY(QFile::exists(server.path("a.txt")));
+        QVERIFY(QFile::exists(server.path(QStringLiteral("a.txt"))));
         QCOMPARE(client.state(), int(FtpState::Closed));
         QCOMPARE(rec.states, QVector<int>{FtpState::Closed});
         QVERIFY(rec.has(FtpOperation::DeleteFile, FtpStatus::Failed));
@@ -862,7 +882,7 @@ private slots:
         // The object logs in again.
         CALL(LogIn(client, server));
         CALL(client.deleteFile(QStringLiteral("a.txt")));
-        QVERIFY(!QFile::exists(server.path("a.txt")));
+        QVERIFY(!QFile::exists(server.path(QStringLiteral("a.txt"))));
     }
 
     void timeOutWhenTheServerStopsAnswering()

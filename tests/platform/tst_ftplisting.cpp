@@ -91,17 +91,18 @@ private slots:
         QTest::newRow("EPLF")
             << "+i8388621.29609,m824255902,/,\tdev\r\n+i8388621.44468,m839956783,r,s10376,\tRFCEPLF\r\n"
             << 2 << QString()
-            << QStringList{"+i8388621.29609,m824255902,/,\tdev", "+i8388621.44468,m839956783,r,s10376,\tRFCEPLF"};
+            << QStringList{QStringLiteral("+i8388621.29609,m824255902,/,\tdev"),
+                           QStringLiteral("+i8388621.44468,m839956783,r,s10376,\tRFCEPLF")};
         QTest::newRow("MLSD facts")
             << "type=file;size=12;modify=20230115103000; a.txt\r\n"
-            << 2 << QString() << QStringList{"type=file;size=12;modify=20230115103000; a.txt"};
+            << 2 << QString() << QStringList{QStringLiteral("type=file;size=12;modify=20230115103000; a.txt")};
         QTest::newRow("one odd line among good ones")
             << "-rw-r--r-- 1 u g 7 Jan 01 12:00 x\r\n"
                "Listing truncated by the server\r\n"
-            << 2 << "x|-|644|7|Jan 01 12:00" << QStringList{"Listing truncated by the server"};
+            << 2 << "x|-|644|7|Jan 01 12:00" << QStringList{QStringLiteral("Listing truncated by the server")};
         QTest::newRow("bad mode letters")
             << "-rw-r--r-Q 1 u g 7 Jan 01 12:00 x\r\n"
-            << 2 << QString() << QStringList{"-rw-r--r-Q 1 u g 7 Jan 01 12:00 x"};
+            << 2 << QString() << QStringList{QStringLiteral("-rw-r--r-Q 1 u g 7 Jan 01 12:00 x")};
     }
 
     void parse()

@@ -62,14 +62,15 @@ private slots:
         WriteTestFile(path, "[LUNITE]\n2=kg\n0=pièce\n\n1=m\n[X]\na=1\n");
         IniFile ini(path);
         QCOMPARE(ini.count(QStringLiteral("LUNITE")), 3);
-        QCOMPARE(ini.keys(QStringLiteral("LUNITE")), QStringList({"2", "0", "1"}));
+        QCOMPARE(ini.keys(QStringLiteral("LUNITE")), QStringList({QStringLiteral("2"), QStringLiteral("0"),
+                                                                  QStringLiteral("1")}));
         QString k, v;
         QVERIFY(ini.entry(QStringLiteral("LUNITE"), 2, &k, &v));
         QCOMPARE(k, QStringLiteral("0"));
         QCOMPARE(v, QStringLiteral("pièce"));
         QVERIFY(!ini.entry(QStringLiteral("LUNITE"), 4, &k, &v));
         QVERIFY(!ini.entry(QStringLiteral("LUNITE"), 0, &k, &v));
-        QCOMPARE(ini.sections(), QStringList({"LUNITE", "X"}));
+        QCOMPARE(ini.sections(), QStringList({QStringLiteral("LUNITE"), QStringLiteral("X")}));
         QCOMPARE(ini.count(QStringLiteral("NONE")), 0);
     }
 
