@@ -4,7 +4,8 @@
 #
 #   TALVORINE_WERROR=ON     warnings are errors (./test.sh and ./run.sh build so)
 #   TALVORINE_SANITIZE=ON   AddressSanitizer + UndefinedBehaviorSanitizer
-#                           (./test.sh --sanitize builds so, in build-sanitize/)
+#                           (./test.sh --sanitize builds so, in build-sanitize/,
+#                           as a Debug build so that Qt's assertions run too)
 
 option(TALVORINE_WERROR "Treat compiler warnings as errors" OFF)
 option(TALVORINE_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
@@ -27,5 +28,7 @@ if(TALVORINE_SANITIZE)
     set(TALVORINE_SANITIZE_FLAGS
         -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
     target_compile_options(talvorine_warnings INTERFACE ${TALVORINE_SANITIZE_FLAGS})
+    # Bounds checks in the standard library's containers as well.
+    target_compile_definitions(talvorine_warnings INTERFACE _GLIBCXX_ASSERTIONS)
     target_link_options(talvorine_warnings INTERFACE ${TALVORINE_SANITIZE_FLAGS})
 endif()

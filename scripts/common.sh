@@ -2,7 +2,22 @@
 # shellcheck shell=bash
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-BUILD_DIR="${TALVORINE_BUILD_DIR:-$ROOT/build}"
+
+# TALVORINE_SANITIZE=1 (./test.sh --sanitize): a debug build with
+# AddressSanitizer (leak detection included), UndefinedBehaviorSanitizer and
+# Qt's assertions, in its own folder. The first finding stops the program with
+# a report, so the test fails (the tools the build runs are checked too).
+if [ "${TALVORINE_SANITIZE:-0}" = 1 ]; then
+    BUILD_DIR="${TALVORINE_BUILD_DIR:-$ROOT/build-sanitize}"
+    BUILD_TYPE=Debug
+    SANITIZE=ON
+    export ASAN_OPTIONS="detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_string_checks=1"
+    export UBSAN_OPTIONS="print_stacktrace=1"
+else
+    BUILD_DIR="${TALVORINE_BUILD_DIR:-$ROOT/build}"
+    BUILD_TYPE=RelWithDebInfo
+    SANITIZE=OFF
+fi
 
 # Debian packages the program needs to build and run.
 BUILD_PACKAGES=(
@@ -41,7 +56,9 @@ install_packages() {
     $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
+# Warnings are errors here; a plain developer build keeps them as warnings.
 build_program() {
-    cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE="$BUILD_TYPE" \
+          -DTALVORINE_WERROR=ON -DTALVORINE_SANITIZE="$SANITIZE" >/dev/null
     cmake --build "$BUILD_DIR" --parallel "$(nproc)"
 }
