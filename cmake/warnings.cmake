@@ -24,9 +24,12 @@ target_compile_definitions(talvorine_warnings INTERFACE
     QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII QT_STRICT_ITERATORS)
 
 if(TALVORINE_SANITIZE)
-    # Every finding stops the program, so a test that meets one fails.
+    # Every finding stops the program, so a test that meets one fails. A
+    # number too large for the integer it is converted to is undefined too,
+    # though GCC's "undefined" set leaves that check out.
     set(TALVORINE_SANITIZE_FLAGS
-        -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+        -fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all
+        -fno-omit-frame-pointer)
     target_compile_options(talvorine_warnings INTERFACE ${TALVORINE_SANITIZE_FLAGS})
     # Bounds checks in the standard library's containers as well.
     target_compile_definitions(talvorine_warnings INTERFACE _GLIBCXX_ASSERTIONS)
