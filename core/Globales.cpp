@@ -24,6 +24,7 @@ void ResetGlobals()
     lIdTvaAchat = 0;
     lIdTvaVente = 0;
     bListeProduitOuverte = false;
+    sCodeLu.clear();
     bModePhoto = false;
     iSmallPhoto = 0;
     bModeLogo = false;

@@ -34,6 +34,8 @@ inline long lIdFournisseur = 0;
 inline long lIdTvaAchat = 0;
 inline long lIdTvaVente = 0;
 inline bool bListeProduitOuverte = false;
+// The last code the code reader delivered.
+inline QString sCodeLu;
 
 // Attachment picker contract.
 inline bool bModePhoto = false;          // true pictures, false documents

@@ -18,6 +18,7 @@ const Description DESCRIPTIONS[] = {
     {ErrorNumbers::PathFileAccess, "Path/File access error"},
     {ErrorNumbers::ObjectNotSet, "Object variable or With block variable not set"},
     {ErrorNumbers::InvalidUseOfNull, "Invalid use of Null"},
+    {ErrorNumbers::InvalidPropertyValue, "Invalid property value"},
     {ErrorNumbers::PrinterError, "Printer error"},
     {ErrorNumbers::NoCurrentRecord,
      "Either BOF or EOF is True, or the current record has been deleted. "

@@ -18,6 +18,8 @@ constexpr long PathFileAccess = 75;
 // A statement run without any connection, or a missing object.
 constexpr long ObjectNotSet = 91;
 constexpr long InvalidUseOfNull = 94;
+// A value a control does not take (a list index outside the list...).
+constexpr long InvalidPropertyValue = 380;
 constexpr long PrinterError = 482;
 // A field read with no current row.
 constexpr long NoCurrentRecord = 3021;

@@ -25,12 +25,63 @@ NumberFormat NumberFormat::parse(const QString &pattern)
     return f;
 }
 
+namespace {
+
+// The value in fixed notation with the given decimals, from its decimal form
+// on 15 significant digits (the precision a figure is shown and stored with),
+// halves rounded away from zero: 2.675 (2.67499... in binary) gives "2.68".
+QString roundedFixed(double value, int decimals)
+{
+    const bool negative = value < 0;
+    // "d.dddddddddddddde+XX": 15 significant digits and the exponent.
+    const QString sci = QString::number(std::fabs(value), 'e', 14);
+    const int e = sci.indexOf(QLatin1Char('e'));
+    QString digits = sci.left(e);
+    digits.remove(QLatin1Char('.'));
+    const int exponent = sci.mid(e + 1).toInt();
+    // digits[i] has the weight 10^(exponent - i); keep those down to 10^-decimals.
+    const int keep = exponent + 1 + decimals;
+    QString kept;
+    if (keep > 0) {
+        kept = digits.left(keep);
+        if (kept.size() < keep)
+            kept += QString(keep - kept.size(), QLatin1Char('0'));
+        if (keep < digits.size() && digits.at(keep) >= QLatin1Char('5')) {
+            int i = kept.size() - 1;
+            for (; i >= 0; --i) {
+                if (kept.at(i) == QLatin1Char('9')) {
+                    kept[i] = QLatin1Char('0');
+                } else {
+                    kept[i] = QChar(kept.at(i).unicode() + 1);
+                    break;
+                }
+            }
+            if (i < 0)
+                kept.prepend(QLatin1Char('1'));
+        }
+    } else if (keep == 0 && digits.at(0) >= QLatin1Char('5')) {
+        kept = QStringLiteral("1");
+    }
+    // kept holds the whole number value * 10^decimals.
+    if (kept.size() <= decimals)
+        kept.prepend(QString(decimals + 1 - kept.size(), QLatin1Char('0')));
+    QString whole = kept.left(kept.size() - decimals);
+    while (whole.size() > 1 && whole.at(0) == QLatin1Char('0'))
+        whole.remove(0, 1);
+    QString text = whole;
+    if (decimals > 0)
+        text += QLatin1Char('.') + kept.right(decimals);
+    return negative ? QLatin1Char('-') + text : text;
+}
+
+}
+
 QString FormatNumber(double value, const QString &pattern)
 {
     if (!std::isfinite(value))
         return QString();
     const NumberFormat f = NumberFormat::parse(pattern);
-    QString text = QString::number(value, 'f', f.decimals);
+    QString text = roundedFixed(value, f.decimals);
     if (f.decimals > 0) {
         // Drop the optional trailing zeros, then a bare point.
         int keep = text.size();

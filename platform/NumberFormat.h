@@ -19,7 +19,10 @@ struct NumberFormat {
     static NumberFormat parse(const QString &pattern);
 };
 
-// The value as the format shows it.
+// The value as the format shows it: rounded to the format's decimals from its
+// 15-significant-digit decimal form, halves away from zero (2.675 shows
+// "2.68", -0.125 shows "-0.13"). A value wider than the format's digits
+// before the point is shown whole.
 QString FormatNumber(double value, const QString &pattern);
 
 // Reads a number text ("12", "-3.5", ".5", " 7 "); false for anything else

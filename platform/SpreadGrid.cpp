@@ -3,18 +3,68 @@
 #include "platform/Modal.h"
 #include "platform/WholeFile.h"
 
+#include <QComboBox>
 #include <QFile>
 #include <QHeaderView>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QStyledItemDelegate>
 #include <QTextStream>
 
 #include <cmath>
 
+namespace {
+
+// The chosen item of a drop-down list cell.
+constexpr int ComboIndexRole = Qt::UserRole + 1;
+
+// Editors of the cells that are not plain text.
+class SpreadCellDelegate : public QStyledItemDelegate
+{
+public:
+    explicit SpreadCellDelegate(SpreadGrid *grid) : QStyledItemDelegate(grid), m_grid(grid) {}
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                          const QModelIndex &index) const override
+    {
+        const int col = index.column() + 1;
+        if (m_grid->IsColComboList(col)) {
+            auto *combo = new QComboBox(parent);
+            combo->addItems(m_grid->ComboListItems(col));
+            return combo;
+        }
+        return QStyledItemDelegate::createEditor(parent, option, index);
+    }
+
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override
+    {
+        if (auto *combo = qobject_cast<QComboBox *>(editor)) {
+            combo->setCurrentIndex(m_grid->ComboIndex(index.column() + 1, index.row() + 1));
+            return;
+        }
+        QStyledItemDelegate::setEditorData(editor, index);
+    }
+
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
+    {
+        if (auto *combo = qobject_cast<QComboBox *>(editor)) {
+            m_grid->SetComboIndex(index.column() + 1, index.row() + 1, combo->currentIndex());
+            return;
+        }
+        QStyledItemDelegate::setModelData(editor, model, index);
+    }
+
+private:
+    SpreadGrid *m_grid;
+};
+
+}
+
 SpreadGrid::SpreadGrid(QWidget *parent) : QTableWidget(parent)
 {
+    setItemDelegate(new SpreadCellDelegate(this));
     horizontalHeader()->setDefaultSectionSize(qRound(DefaultColWidth * PixelsPerWidthUnit));
     // Narrow widths set by code (or read back from the saved widths) must
     // come back as they were set, whatever the style's own minimum.
@@ -279,6 +329,60 @@ void SpreadGrid::DeleteRow(int row)
 {
     if (row >= 1 && row <= rowCount())
         removeRow(row - 1);
+}
+
+// -------------------------------------------------------------- cell kinds
+
+void SpreadGrid::SetColComboList(int col)
+{
+    if (col >= 1 && col <= columnCount() && !m_comboLists.contains(col))
+        m_comboLists.insert(col, QStringList());
+}
+
+bool SpreadGrid::IsColComboList(int col) const
+{
+    return m_comboLists.contains(col);
+}
+
+void SpreadGrid::SetComboListItem(int col, int index, const QString &text)
+{
+    auto list = m_comboLists.find(col);
+    if (list == m_comboLists.end() || index < 0)
+        return;
+    while (list->size() <= index)
+        list->append(QString());
+    (*list)[index] = text;
+    for (int r = 1; r <= rowCount(); ++r) {
+        if (ComboIndex(col, r) == index)
+            cellItem(col, r, true)->setText(text);
+    }
+}
+
+QStringList SpreadGrid::ComboListItems(int col) const
+{
+    return m_comboLists.value(col);
+}
+
+int SpreadGrid::ComboIndex(int col, int row) const
+{
+    const QTableWidgetItem *it = row >= 1 ? cellItem(col, row) : nullptr;
+    if (!it || !IsColComboList(col))
+        return -1;
+    const QVariant v = it->data(ComboIndexRole);
+    return v.isValid() ? v.toInt() : -1;
+}
+
+bool SpreadGrid::SetComboIndex(int col, int row, int index)
+{
+    if (!IsColComboList(col) || row < 1 || row > rowCount())
+        return false;
+    const QStringList items = m_comboLists.value(col);
+    if (index < -1 || index >= items.size())
+        return false;
+    QTableWidgetItem *it = cellItem(col, row, true);
+    it->setData(ComboIndexRole, index);
+    it->setText(index >= 0 ? items.at(index) : QString());
+    return true;
 }
 
 // ------------------------------------------------------------------ export

@@ -125,6 +125,20 @@ public:
     // end of an existing file. The log file is not used. True when written.
     bool SaveToHtml(const QString &fileName, bool append = false, const QString &logFile = QString()) const;
 
+    // Drop-down list columns: each cell of the column chooses one item of the
+    // column's own list; it shows the chosen item's text and keeps its
+    // 0-based index (-1: none). The user chooses in place.
+    void SetColComboList(int col);
+    bool IsColComboList(int col) const;
+    // Sets item index of the column's list (the list grows as needed with
+    // empty items); the cells that chose it show the new text.
+    void SetComboListItem(int col, int index, const QString &text);
+    QStringList ComboListItems(int col) const;
+    int ComboIndex(int col, int row) const;
+    // Chooses item index in one cell (-1 chooses none); false and nothing
+    // changes for an index outside the list or a cell outside the grid.
+    bool SetComboIndex(int col, int row, int index);
+
 signals:
     // A click or double-click on a cell; row 0 for the header row.
     void CellClick(int col, int row);
@@ -142,5 +156,6 @@ private:
     int m_operationMode = OperationNormal;
     bool m_redraw = true;
     QHash<int, int> m_hiddenWidthPx;   // by 1-based column
+    QHash<int, QStringList> m_comboLists;   // drop-down list columns, by 1-based column
     SpreadPrintSettings m_print;
 };

@@ -33,6 +33,13 @@ private slots:
         QTest::newRow("no minus zero") << -0.001 << "######.##" << "0";
         QTest::newRow("zero") << 0.0 << "######.##" << "0";
         QTest::newRow("large") << 123456.78 << "######.##" << "123456.78";
+        QTest::newRow("wider than the format") << 1500000.0 << "######.##" << "1500000";
+        QTest::newRow("half up on 15 digits") << 2.5 + 7 * 2.5 / 100 << "######.##" << "2.68";
+        QTest::newRow("half away from zero") << -0.125 << "######.##" << "-0.13";
+        QTest::newRow("half to whole") << 2.5 << "###" << "3";
+        QTest::newRow("carry") << 99.995 << "######.##" << "100";
+        QTest::newRow("small") << 0.004 << "######.##" << "0";
+        QTest::newRow("small half") << 0.005 << "######.##" << "0.01";
     }
 
     void format()

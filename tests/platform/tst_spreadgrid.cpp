@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QPdfWriter>
 #include <QSignalSpy>
+#include <QComboBox>
 #include <QtTest>
 
 namespace {
@@ -195,6 +196,48 @@ private slots:
         QCOMPARE(click.count(), 1);
         QCOMPARE(click.at(0).at(0).toInt(), 4);
         QCOMPARE(click.at(0).at(1).toInt(), 0);
+    }
+
+    void dropDownListColumn()
+    {
+        SpreadGrid g;
+        g.SetMaxCols(3);
+        g.SetMaxRows(3);
+        g.SetColComboList(2);
+        QVERIFY(g.IsColComboList(2));
+        QVERIFY(!g.IsColComboList(1));
+        g.SetComboListItem(2, 1, QStringLiteral("5.5"));
+        g.SetComboListItem(2, 0, QStringLiteral("19.6"));
+        QCOMPARE(g.ComboListItems(2), QStringList({QStringLiteral("19.6"), QStringLiteral("5.5")}));
+        QCOMPARE(g.ComboIndex(2, 1), -1);
+        QVERIFY(g.SetComboIndex(2, 1, 1));
+        QCOMPARE(g.ComboIndex(2, 1), 1);
+        QCOMPARE(g.GetText(2, 1), QStringLiteral("5.5"));
+        QVERIFY(!g.SetComboIndex(2, 1, 2));
+        QVERIFY(!g.SetComboIndex(1, 1, 0));
+        QVERIFY(!g.SetComboIndex(2, 4, 0));
+        QCOMPARE(g.ComboIndex(2, 1), 1);
+        // A renamed item shows in the cells that chose it.
+        g.SetComboListItem(2, 1, QStringLiteral("6"));
+        QCOMPARE(g.GetText(2, 1), QStringLiteral("6"));
+        // The choice moves with its row.
+        g.DeleteRow(1);
+        QCOMPARE(g.ComboIndex(2, 1), -1);
+        QVERIFY(g.SetComboIndex(2, 2, 0));
+        QVERIFY(g.SetComboIndex(2, 2, -1));
+        QCOMPARE(g.GetText(2, 2), QString());
+
+        // The user chooses in place.
+        g.show();
+        g.setCurrentCell(0, 1);
+        g.editItem(g.item(0, 1) ? g.item(0, 1) : (g.setItem(0, 1, new QTableWidgetItem()), g.item(0, 1)));
+        auto *editor = g.findChild<QComboBox *>();
+        QVERIFY(editor);
+        QCOMPARE(editor->count(), 2);
+        editor->setCurrentIndex(0);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_COMPARE(g.ComboIndex(2, 1), 0);
+        QCOMPARE(g.GetText(2, 1), QStringLiteral("19.6"));
     }
 
     void saveTabFile()

@@ -1,0 +1,662 @@
+#include "core/Globales.h"
+#include "core/Langue.h"
+#include "core/SqlDates.h"
+#include "platform/CodeReader.h"
+#include "platform/IniFile.h"
+#include "platform/Modal.h"
+#include "platform/NumberField.h"
+#include "platform/Recordset.h"
+#include "platform/SpreadGrid.h"
+#include "product/frmArticle.h"
+#include "support/TestEnv.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QtTest>
+
+// The product record window on a test catalogue: groups 10 "Outils" (with
+// subgroups 20 "Marteaux" and 21 "Scies") and 11 "Jardin" (subgroup 30
+// "Pots"); VAT rates 1 "19.6", 2 "5.5", 3 "0" in this order.
+
+namespace {
+
+void seed()
+{
+    const char *rows[] = {
+        "INSERT INTO REF_CATEGORIE_P (idRef_Categorie, idRef_parent, sLibelle, iNiveau) VALUES (10, 1, 'Outils', 1)",
+        "INSERT INTO REF_CATEGORIE_P (idRef_Categorie, idRef_parent, sLibelle, iNiveau) VALUES (11, 1, 'Jardin', 1)",
+        "INSERT INTO REF_CATEGORIE_P (idRef_Categorie, idRef_parent, sLibelle, iNiveau) VALUES (20, 10, 'Marteaux', 2)",
+        "INSERT INTO REF_CATEGORIE_P (idRef_Categorie, idRef_parent, sLibelle, iNiveau) VALUES (21, 10, 'Scies', 2)",
+        "INSERT INTO REF_CATEGORIE_P (idRef_Categorie, idRef_parent, sLibelle, iNiveau) VALUES (30, 11, 'Pots', 2)",
+        "DELETE FROM REF_TVA",
+        "INSERT INTO REF_TVA (idRef_Tva, iOrdre, sTaux) VALUES (1, 1, '19.6')",
+        "INSERT INTO REF_TVA (idRef_Tva, iOrdre, sTaux) VALUES (2, 2, '5.5')",
+        "INSERT INTO REF_TVA (idRef_Tva, iOrdre, sTaux) VALUES (3, 3, '0')",
+    };
+    for (const char *sql : rows)
+        ExecuterSql(cnxBase, QString::fromUtf8(sql));
+}
+
+// The test's world: catalogue open, French program language, test rows.
+struct World {
+    TestEnv env;
+    World()
+    {
+        env.openCatalogue();
+        sLangueProgramme = QStringLiteral("FR");
+        sMonnaieProgramme = QStringLiteral("EUR");
+        seed();
+        ModalSeam::clearShown();
+    }
+};
+
+const QStringList kColumns = {
+    QStringLiteral("idProduit"), QStringLiteral("sRef"), QStringLiteral("sNomFR"), QStringLiteral("sGarantie"),
+    QStringLiteral("nQuantity"), QStringLiteral("sObservationFR"), QStringLiteral("dDate_creation"),
+    QStringLiteral("dDate_modification"), QStringLiteral("idFamille"), QStringLiteral("idCategorie"),
+    QStringLiteral("idFournisseur"), QStringLiteral("idTVAA"), QStringLiteral("sMarque"), QStringLiteral("sModele"),
+    QStringLiteral("sRefFournisseur"), QStringLiteral("sCondition"), QStringLiteral("sPoids"),
+    QStringLiteral("sDimension"), QStringLiteral("sPrixAchatHT"), QStringLiteral("sMarge"),
+    QStringLiteral("sPrixVenteTTC"), QStringLiteral("sLibre1"), QStringLiteral("sLibre2"), QStringLiteral("sLibre3"),
+    QStringLiteral("sSeuil"), QStringLiteral("sNumSerie"), QStringLiteral("sNomEN"), QStringLiteral("sNomNL"),
+    QStringLiteral("sNomDE"), QStringLiteral("sNomIT"), QStringLiteral("sNomES"), QStringLiteral("sFrais"),
+    QStringLiteral("sPrixRevient"), QStringLiteral("sCompteA"), QStringLiteral("sCompteV"),
+    QStringLiteral("sValeurA"), QStringLiteral("sValeurV"), QStringLiteral("sEan"), QStringLiteral("idTVAV"),
+    QStringLiteral("sPrixAchatTTC"), QStringLiteral("sPrixVenteHT"), QStringLiteral("sObservationEN"),
+    QStringLiteral("sObservationNL"), QStringLiteral("sObservationDE"), QStringLiteral("sObservationIT"),
+    QStringLiteral("sObservationES"), QStringLiteral("idUnite"), QStringLiteral("bQteStock"),
+    QStringLiteral("sCategorie"), QStringLiteral("sFamille"), QStringLiteral("bPrixQte")};
+
+// A product with every column filled: spaces around texts, apostrophes,
+// a final line break, VAT keys that are not the first, unit 3, a reference
+// of 25 characters.
+QHash<QString, QVariant> fullProduct(int id)
+{
+    return {
+        {QStringLiteral("idProduit"), id},
+        {QStringLiteral("sRef"), QStringLiteral("REF-2026-LONG-REFERENCE-X")},
+        {QStringLiteral("sNomFR"), QStringLiteral(" Marteau d'or ")},
+        {QStringLiteral("sNomEN"), QStringLiteral("Golden hammer")},
+        {QStringLiteral("sNomNL"), QStringLiteral("Gouden hamer")},
+        {QStringLiteral("sNomDE"), QStringLiteral("Goldhammer")},
+        {QStringLiteral("sNomIT"), QStringLiteral("Martello")},
+        {QStringLiteral("sNomES"), QStringLiteral("Martillo")},
+        {QStringLiteral("sGarantie"), QStringLiteral("24")},
+        {QStringLiteral("nQuantity"), 5},
+        {QStringLiteral("sObservationFR"), QStringLiteral("Outil de l'été\n")},
+        {QStringLiteral("sObservationEN"), QStringLiteral("Summer tool")},
+        {QStringLiteral("sObservationNL"), QStringLiteral("Zomer")},
+        {QStringLiteral("sObservationDE"), QStringLiteral("Sommer")},
+        {QStringLiteral("sObservationIT"), QStringLiteral("Estate")},
+        {QStringLiteral("sObservationES"), QStringLiteral("Verano")},
+        {QStringLiteral("dDate_creation"), QStringLiteral("01/02/2020")},
+        {QStringLiteral("dDate_modification"), QStringLiteral("03/04/2021")},
+        {QStringLiteral("idFamille"), 21},
+        {QStringLiteral("idCategorie"), 10},
+        {QStringLiteral("idFournisseur"), 9},
+        {QStringLiteral("idTVAA"), 2},
+        {QStringLiteral("idTVAV"), 2},
+        {QStringLiteral("sMarque"), QStringLiteral("ACME")},
+        {QStringLiteral("sModele"), QStringLiteral(" M-1 ")},
+        {QStringLiteral("sRefFournisseur"), QStringLiteral("F'12")},
+        {QStringLiteral("sCondition"), QStringLiteral("Boîte")},
+        {QStringLiteral("sPoids"), QStringLiteral("1.25")},
+        {QStringLiteral("sDimension"), QStringLiteral("10x20")},
+        {QStringLiteral("sPrixAchatHT"), QStringLiteral("100")},
+        {QStringLiteral("sMarge"), QStringLiteral("1.5")},
+        {QStringLiteral("sPrixVenteTTC"), QStringLiteral("195")},
+        {QStringLiteral("sLibre1"), QStringLiteral("L1")},
+        {QStringLiteral("sLibre2"), QStringLiteral("L2")},
+        {QStringLiteral("sLibre3"), QStringLiteral("L3")},
+        {QStringLiteral("sSeuil"), QStringLiteral("2")},
+        {QStringLiteral("sNumSerie"), QStringLiteral("SN1")},
+        {QStringLiteral("sFrais"), QStringLiteral("10.4")},
+        {QStringLiteral("sPrixRevient"), QStringLiteral("999")},
+        {QStringLiteral("sCompteA"), QStringLiteral("601")},
+        {QStringLiteral("sCompteV"), QStringLiteral("701")},
+        {QStringLiteral("sValeurA"), QStringLiteral("390")},
+        {QStringLiteral("sValeurV"), QStringLiteral("585")},
+        {QStringLiteral("sEan"), QStringLiteral("1001202004093")},
+        {QStringLiteral("sPrixAchatTTC"), QStringLiteral("105.5")},
+        {QStringLiteral("sPrixVenteHT"), QStringLiteral("190")},
+        {QStringLiteral("idUnite"), 3},
+        {QStringLiteral("bQteStock"), 0},
+        {QStringLiteral("sCategorie"), QStringLiteral("ancien groupe")},
+        {QStringLiteral("sFamille"), QStringLiteral("ancien sous-groupe")},
+        {QStringLiteral("bPrixQte"), 1},
+    };
+}
+
+void insertProduct(const QHash<QString, QVariant> &row)
+{
+    QStringList names;
+    QVariantList values;
+    for (auto it = row.begin(); it != row.end(); ++it) {
+        names << it.key();
+        values << it.value();
+    }
+    ExecuterSql(cnxBase,
+                QStringLiteral("INSERT INTO T_PRODUIT (%1) VALUES (%2)")
+                    .arg(names.join(QLatin1Char(',')), QStringList(names.size(), QStringLiteral("?")).join(QLatin1Char(','))),
+                values);
+}
+
+// The stored row, column -> quote() of the value ("none" without a row).
+QHash<QString, QString> storedRow(int id)
+{
+    QHash<QString, QString> out;
+    QStringList quoted;
+    for (const QString &c : kColumns)
+        quoted << QStringLiteral("quote(%1)").arg(c);
+    Recordset rs(cnxBase, QStringLiteral("SELECT %1 FROM T_PRODUIT WHERE idProduit = ?").arg(quoted.join(QLatin1Char(','))),
+                 {id});
+    if (rs.eof())
+        return out;
+    for (int i = 0; i < kColumns.size(); ++i)
+        out.insert(kColumns.at(i), rs.text(i));
+    return out;
+}
+
+QString counter()
+{
+    Recordset rs(cnxBase, QStringLiteral("SELECT quote(Ref_Produit) FROM PARAM"));
+    return rs.eof() ? QStringLiteral("none") : rs.text(0);
+}
+
+int productCount()
+{
+    Recordset rs(cnxBase, QStringLiteral("SELECT count(*) FROM T_PRODUIT"));
+    return static_cast<int>(rs.number(0));
+}
+
+QString thisMonth()
+{
+    return QDate::currentDate().toString(QStringLiteral("yyyyMM"));
+}
+
+void choose(QComboBox *cb, int index)
+{
+    cb->setCurrentIndex(index);
+    emit cb->activated(index);
+}
+
+// Group "Outils", subgroup "Scies", a reference and a name: ready to save.
+void fillNewProduct(frmArticle &f)
+{
+    choose(f.cbCategory, 0);
+    choose(f.cbFamille, 1);
+    f.txtNom[0]->setText(QStringLiteral("Scie"));
+}
+
+QStringList titles(MessageBoxRecorder &boxes)
+{
+    QStringList out;
+    for (const MessageBoxRecord &b : boxes.boxes())
+        out << b.title;
+    return out;
+}
+
+void writeLanguageText(TestEnv &env, const QString &section, const QString &key, const QString &text)
+{
+    IniFile(env.file(QStringLiteral("FR.qla"))).write(section, key, text);
+}
+
+}
+
+class TestFrmArticle : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void newModeTakesANumber_data()
+    {
+        QTest::addColumn<QString>("stored");    // Ref_Produit; "none": no PARAM row
+        QTest::addColumn<int>("held");          // a product holding this number (0: none)
+        QTest::addColumn<int>("number");        // 0: refused
+        QTest::newRow("null") << "NULL" << 0 << 1;
+        QTest::newRow("41") << "41" << 0 << 42;
+        QTest::newRow("32766") << "32766" << 0 << 32767;
+        QTest::newRow("32767") << "32767" << 0 << 0;
+        QTest::newRow("no PARAM row") << "none" << 0 << 0;
+        QTest::newRow("number held") << "4" << 5 << 0;
+    }
+
+    void newModeTakesANumber()
+    {
+        QFETCH(QString, stored);
+        QFETCH(int, held);
+        QFETCH(int, number);
+        World w;
+        if (stored == QLatin1String("none"))
+            ExecuterSql(cnxBase, QStringLiteral("DELETE FROM PARAM"));
+        else
+            ExecuterSql(cnxBase, QStringLiteral("UPDATE PARAM SET Ref_Produit = ") + stored);
+        if (held)
+            insertProduct({{QStringLiteral("idProduit"), held}, {QStringLiteral("sRef"), QStringLiteral("x")}});
+        // The last product shown was number 5.
+        lIdProduitCourant = 5;
+        const QString before = counter();
+        const int productsBefore = productCount();
+        iModeArticle = 1;
+        bValider = true;
+        frmArticle f;
+        QVERIFY(!bValider);
+        QVERIFY(!f.cmdEtiquette->isEnabled());
+        QCOMPARE(f.txtDateCreat->text(), DateText());
+        QCOMPARE(f.txtDateModif->text(), DateText());
+        if (number) {
+            QCOMPARE(lIdProduitCourant, long(number));
+            QCOMPARE(counter(), QString::number(number));
+            QCOMPARE(f.txtRef_Article->text(), QStringLiteral("%1/").arg(number, 5, 10, QLatin1Char('0')) + thisMonth());
+            QCOMPARE(w.env.boxes().count(), 0);
+            return;
+        }
+        QCOMPARE(lIdProduitCourant, 0L);
+        QCOMPARE(counter(), before);
+        QCOMPARE(titles(w.env.boxes()), QStringList({QStringLiteral("ChercherNumProduit"), QStringLiteral("TALVORINE")}));
+        QCOMPARE(w.env.boxes().last().text, LireTexte(QStringLiteral("MESSAGES"), QStringLiteral("150")));
+        QCOMPARE(f.txtRef_Article->text(), QString());
+        // Valider refuses: nothing is written under any id.
+        fillNewProduct(f);
+        f.txtRef_Article->setText(QStringLiteral("R1"));
+        w.env.boxes().clear();
+        f.cmdValider0->click();
+        QCOMPARE(w.env.boxes().count(), 1);
+        QCOMPARE(w.env.boxes().last().text, LireTexte(QStringLiteral("MESSAGES"), QStringLiteral("150")));
+        QCOMPARE(productCount(), productsBefore);
+        QCOMPARE(counter(), before);
+        QVERIFY(!bValider);
+    }
+
+    void twoOpeningsSpendTwoNumbers()
+    {
+        World w;
+        iModeArticle = 1;
+        { frmArticle f; }
+        { frmArticle f; }
+        QCOMPARE(counter(), QStringLiteral("2"));
+        QCOMPARE(lIdProduitCourant, 2L);
+    }
+
+    void eanCodes()
+    {
+        World w;
+        iModeArticle = 1;
+        frmArticle f;
+        const struct {
+            const char *code;
+            const char *digit;
+            const char *padded;
+        } digits[] = {{"400638133393", "1", "400638133393"}, {"12345", "7", "000000012345"},
+                      {"000000000000", "0", "000000000000"}};
+        for (const auto &d : digits) {
+            QString code = QString::fromLatin1(d.code);
+            QCOMPARE(f.CalculerCD(code), QString::fromLatin1(d.digit));
+            QCOMPARE(code, QString::fromLatin1(d.padded));
+        }
+        const struct {
+            const char *reference;
+            const char *ean;   // "": refused, the field keeps "kept"
+        } refs[] = {{"00012/200409", "1001202004093"}, {" 00042/202607 ", "1004202026072"},
+                    {"12/2024", ""}, {"AB-12/2024", ""}};
+        for (const auto &r : refs) {
+            f.txtEan->setText(QStringLiteral("kept"));
+            f.txtRef_Article->setText(QString::fromLatin1(r.reference));
+            w.env.boxes().clear();
+            f.cmdTrans->click();
+            const QString ean = QString::fromLatin1(r.ean);
+            QCOMPARE(f.txtEan->text(), ean.isEmpty() ? QStringLiteral("kept") : ean);
+            QCOMPARE(w.env.boxes().count(), ean.isEmpty() ? 1 : 0);
+        }
+        QCOMPARE(w.env.boxes().last().text, LireTexte(QStringLiteral("MESSAGES"), QStringLiteral("151")));
+
+        // The code reader: an empty read keeps the field, a code replaces it whole.
+        f.txtEan->setText(QStringLiteral("kept"));
+        QCOMPARE(CodeReaderSeam::deliver(QString()), 1);
+        QCOMPARE(f.txtEan->text(), QStringLiteral("kept"));
+        const QString longCode = QString(40, QLatin1Char('7'));
+        CodeReaderSeam::deliver(longCode);
+        QCOMPARE(f.txtEan->text(), longCode);
+        QCOMPARE(sCodeLu, longCode);
+        f.close();
+        QCOMPARE(CodeReaderSeam::deliver(QStringLiteral("1")), 0);
+        QVERIFY(frmArticle::instance() == nullptr);
+    }
+
+    void pricesFollowEachOther()
+    {
+        World w;
+        iModeArticle = 1;
+        frmArticle f;
+        QCOMPARE(f.frAchat->title(), QStringLiteral("Achat (EUR)"));
+        QCOMPARE(lIdTvaAchat, 1L);
+        f.txtPrixAchat->setText(QStringLiteral("100"));
+        QCOMPARE(f.txtPrixAchatTTC->text(), QStringLiteral("119.6"));
+        QCOMPARE(f.txtPrixRevient->text(), QStringLiteral("119.6"));
+        f.txtFrais->setText(QStringLiteral("10.4"));
+        f.txtMarge->setText(QStringLiteral("1.5"));
+        f.txtQte->setText(QStringLiteral("3"));
+        QCOMPARE(f.txtPrixRevient->text(), QStringLiteral("130"));
+        QCOMPARE(f.txtPrixVente->text(), QStringLiteral("195"));
+        QCOMPARE(f.txtValeurA->text(), QStringLiteral("390"));
+        QCOMPARE(f.txtValeurV->text(), QStringLiteral("585"));
+        // Another sale VAT rate: the bands take its position, the price excl. VAT follows.
+        choose(f.cbTvaV, 2);
+        QCOMPARE(lIdTvaVente, 3L);
+        QCOMPARE(f.txtPrixVenteHT->text(), QStringLiteral("195"));
+        for (int r = 1; r <= 5; ++r)
+            QCOMPARE(f.fpSpread2->ComboIndex(2, r), 2);
+        f.txtQte->setText(QStringLiteral("1000"));
+        f.txtPrixRevient->setText(QStringLiteral("1500"));
+        QCOMPARE(f.txtValeurA->text(), QStringLiteral("1500000"));
+
+        // Leaving the purchase price goes to the sale price.
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(f.txtPrixAchat, &out);
+        QCOMPARE(f.focusWidget(), f.txtPrixVente);
+        // "Multi prix" shows the bands on their first cell.
+        f.chPrix->setChecked(true);
+        QVERIFY(!f.fpSpread2->isHidden());
+        QCOMPARE(f.fpSpread2->currentRow(), 0);
+        QCOMPARE(f.fpSpread2->currentColumn(), 0);
+        f.chPrix->setChecked(false);
+        QVERIFY(f.fpSpread2->isHidden());
+
+        // Typing stops at the field's limit; text set by code stays whole.
+        f.txtRef_Article->clear();
+        QTest::keyClicks(f.txtRef_Article, QString(22, QLatin1Char('A')));
+        QCOMPARE(f.txtRef_Article->text(), QString(20, QLatin1Char('A')));
+        f.txtRef_Article->setText(QString(25, QLatin1Char('B')));
+        QTest::keyClick(f.txtRef_Article, Qt::Key_Backspace);
+        QCOMPARE(f.txtRef_Article->text(), QString(24, QLatin1Char('B')));
+    }
+
+    void modifyModeRoundTrip()
+    {
+        World w;
+        insertProduct(fullProduct(7));
+        iModeArticle = 2;
+        lIdProduitCourant = 7;
+        bValider = false;
+        frmArticle f;
+        QCOMPARE(w.env.boxes().count(), 0);
+        QVERIFY(bValider);
+        QCOMPARE(f.txtRef_Article->text(), QStringLiteral("REF-2026-LONG-REFERENCE-X"));
+        QCOMPARE(f.txtNom[0]->text(), QStringLiteral(" Marteau d'or "));
+        QCOMPARE(f.txtObservation[0]->toPlainText(), QStringLiteral("Outil de l'été\n"));
+        QCOMPARE(f.cbCategory->currentText(), QStringLiteral("Outils"));
+        QCOMPARE(f.cbFamille->currentText(), QStringLiteral("Scies"));
+        QCOMPARE(f.cbTVAA->currentText(), QStringLiteral("5.5"));
+        QCOMPARE(f.cbTvaV->currentText(), QStringLiteral("5.5"));
+        QCOMPARE(f.cbUnite->currentIndex(), 3);
+        QVERIFY(!f.chControlStock->isChecked());
+        QVERIFY(f.chPrix->isChecked());
+        QVERIFY(!f.fpSpread2->isHidden());
+        QVERIFY(f.cmdEtiquette->isEnabled());
+        QVERIFY(f.cmdValider0->isEnabled());
+        // The sale side shows the stored texts, even with the sale VAT chosen while loading.
+        QCOMPARE(f.txtPrixVenteHT->text(), QStringLiteral("190"));
+        QCOMPARE(f.txtPrixVente->text(), QStringLiteral("195"));
+        // The cost price is purchase incl. VAT + costs.
+        QCOMPARE(f.txtPrixRevient->text(), QStringLiteral("115.9"));
+        QCOMPARE(lIdFournisseur, 9L);
+
+        f.cmdValider0->click();
+        QCOMPARE(w.env.boxes().count(), 0);
+        QVERIFY(!f.cmdValider0->isEnabled());
+        QVERIFY(f.cmdEtiquette->isEnabled());
+        QHash<QString, QVariant> expected = fullProduct(7);
+        expected[QStringLiteral("sNomFR")] = QStringLiteral("Marteau d'or");
+        expected[QStringLiteral("sModele")] = QStringLiteral("M-1");
+        expected[QStringLiteral("sPrixRevient")] = QStringLiteral("115.9");
+        expected[QStringLiteral("dDate_modification")] = DateText();
+        expected[QStringLiteral("sCategorie")] = QStringLiteral("Outils");
+        expected[QStringLiteral("sFamille")] = QStringLiteral("Scies");
+        const QHash<QString, QString> stored = storedRow(7);
+        for (const QString &c : kColumns) {
+            const QVariant v = expected.value(c);
+            QString quoted = v.typeId() == QMetaType::QString ? QStringLiteral("'%1'").arg(v.toString().replace(QLatin1Char('\''), QStringLiteral("''")))
+                                                            : v.toString();
+            QCOMPARE(c + QLatin1Char('=') + stored.value(c), c + QLatin1Char('=') + quoted);
+        }
+
+        // A product that is gone: the update changes no row and fails.
+        ExecuterSql(cnxBase, QStringLiteral("DELETE FROM T_PRODUIT"));
+        f.txtNom[0]->setText(QStringLiteral("Encore"));
+        f.cmdValider0->click();
+        QCOMPARE(titles(w.env.boxes()), QStringList({QStringLiteral("AjouterArticle")}));
+        QVERIFY(f.cmdValider0->isEnabled());
+        QCOMPARE(productCount(), 0);
+    }
+
+    void slotCaptionsNameTheColumns_data()
+    {
+        QTest::addColumn<QString>("label0");
+        QTest::addColumn<QString>("label1");
+        QTest::newRow("swapped") << "EN" << "FR";
+        QTest::newRow("no code") << "XX" << "EN";
+        QTest::newRow("twice") << "EN" << "EN";
+    }
+
+    void slotCaptionsNameTheColumns()
+    {
+        QFETCH(QString, label0);
+        QFETCH(QString, label1);
+        World w;
+        writeLanguageText(w.env, QStringLiteral("ARTICLE"), QStringLiteral("120"), label0);
+        writeLanguageText(w.env, QStringLiteral("ARTICLE"), QStringLiteral("121"), label1);
+        insertProduct(fullProduct(7));
+        const QHash<QString, QString> before = storedRow(7);
+        iModeArticle = 2;
+        lIdProduitCourant = 7;
+        frmArticle f;
+        QCOMPARE(f.lbNom[0]->text(), label0);
+        QCOMPARE(f.txtNom[0]->text(), label0 == QLatin1String("EN") ? QStringLiteral("Golden hammer") : QString());
+        f.txtNom[0]->setText(QStringLiteral("Changed"));
+        f.cmdValider0->click();
+        if (label0 == QLatin1String("EN") && label1 == QLatin1String("FR")) {
+            QCOMPARE(w.env.boxes().count(), 0);
+            QCOMPARE(f.txtNom[1]->text(), QStringLiteral(" Marteau d'or "));
+            QCOMPARE(storedRow(7).value(QStringLiteral("sNomEN")), QStringLiteral("'Changed'"));
+            QCOMPARE(storedRow(7).value(QStringLiteral("sNomFR")), QStringLiteral("'Marteau d''or'"));
+        } else {
+            QCOMPARE(titles(w.env.boxes()), QStringList({QStringLiteral("AjouterArticle")}));
+            QCOMPARE(storedRow(7), before);
+        }
+    }
+
+    void consultModeWritesNothing()
+    {
+        World w;
+        insertProduct(fullProduct(7));
+        const QHash<QString, QString> before = storedRow(7);
+        iModeArticle = 3;
+        lIdProduitCourant = 7;
+        bValider = false;
+        frmArticle f;
+        QVERIFY(bValider);
+        QVERIFY(!f.cmdValider0->isEnabled());
+        QVERIFY(f.cmdFiche->isEnabled());
+        f.txtNom[2]->setText(QStringLiteral("Autre"));
+        QVERIFY(!f.cmdValider0->isEnabled());
+        f.cmdValider0->setEnabled(true);
+        f.cmdValider0->click();
+        QCOMPARE(w.env.boxes().count(), 0);
+        QCOMPARE(storedRow(7), before);
+    }
+
+    void loadReportsBadColumns()
+    {
+        World w;
+        QHash<QString, QVariant> row = fullProduct(7);
+        row[QStringLiteral("sPoids")] = QStringLiteral("lourd");
+        row[QStringLiteral("idUnite")] = 99;
+        row[QStringLiteral("bQteStock")] = 2;
+        row[QStringLiteral("nQuantity")] = -3;
+        row[QStringLiteral("sNomDE")] = QVariant();
+        row[QStringLiteral("idCategorie")] = 77;
+        insertProduct(row);
+        iModeArticle = 2;
+        lIdProduitCourant = 7;
+        frmArticle f;
+        QCOMPARE(titles(w.env.boxes()),
+                 QStringList(3, QStringLiteral("AfficherArticle")));
+        QCOMPARE(f.txtPoids->text(), QString());
+        QCOMPARE(f.cbUnite->currentIndex(), 0);
+        QVERIFY(f.chControlStock->isChecked());
+        // A negative stock is shown, not taken for 0.
+        QCOMPARE(f.txtQte->text(), QStringLiteral("-3"));
+        QCOMPARE(f.txtNom[3]->text(), QString());
+        QCOMPARE(f.cbCategory->currentIndex(), -1);
+        QCOMPARE(f.cbFamille->count(), 0);
+        QCOMPARE(lIdCategorie, 77L);
+        QCOMPARE(lIdFamille, 21L);
+        QCOMPARE(f.SSTab1->currentIndex(), 0);
+    }
+
+    void newModeChecks()
+    {
+        World w;
+        iModeArticle = 1;
+        frmArticle f;
+        f.show();
+        struct Case {
+            const char *key;
+            const char *focus;
+        };
+        auto check = [&](const Case &c) {
+            w.env.boxes().clear();
+            f.cmdValider0->click();
+            QCOMPARE(w.env.boxes().count(), 1);
+            QCOMPARE(w.env.boxes().last().title, QStringLiteral("TALVORINE"));
+            QCOMPARE(w.env.boxes().last().text, LireTexte(QStringLiteral("MESSAGES"), QString::fromLatin1(c.key)));
+            QVERIFY(f.focusWidget());
+            QCOMPARE(f.focusWidget()->objectName(), QString::fromLatin1(c.focus));
+            QCOMPARE(productCount(), 0);
+            QVERIFY(!bValider);
+        };
+        check({"114", "cbFamille"});
+        choose(f.cbCategory, 0);
+        check({"114", "cbFamille"});
+        choose(f.cbFamille, 1);
+        f.cbCategory->setCurrentIndex(-1);
+        check({"115", "cbCategory"});
+        choose(f.cbCategory, 0);
+        choose(f.cbFamille, 1);
+        f.txtRef_Article->setText(QStringLiteral("   "));
+        check({"117", "txtRef_Article"});
+        f.txtRef_Article->setText(QStringLiteral("R1"));
+        f.txtNom[0]->setText(QStringLiteral("  "));
+        f.txtNom[1]->setText(QStringLiteral("Saw"));
+        check({"118", "txtNom_0"});
+    }
+
+    void newProductSaved_data()
+    {
+        QTest::addColumn<bool>("labels");
+        QTest::newRow("yes: labels") << true;
+        QTest::newRow("no") << false;
+    }
+
+    void newProductSaved()
+    {
+        QFETCH(bool, labels);
+        World w;
+        insertProduct(fullProduct(7));
+        iModeArticle = 2;
+        lIdProduitCourant = 7;
+        { frmArticle shown; }
+        QCOMPARE(lIdFournisseur, 9L);
+
+        iModeArticle = 1;
+        frmArticle f;
+        const long id = lIdProduitCourant;
+        fillNewProduct(f);
+        f.txtMarque->setFocus();
+        QTest::keyClicks(f.txtMarque, QStringLiteral("abc-"));
+        QKeyEvent eacute(QEvent::KeyPress, Qt::Key_Eacute, Qt::NoModifier, QStringLiteral("é"));
+        QApplication::sendEvent(f.txtMarque, &eacute);
+        QCOMPARE(f.txtMarque->text(), QStringLiteral("ABC-é"));
+        w.env.boxes().answerNext(labels ? MsgAnswer::Yes : MsgAnswer::No);
+        ModalSeam::push([](QDialog *d) { d->reject(); });
+        f.cmdValider0->click();
+        QCOMPARE(titles(w.env.boxes()), QStringList({QStringLiteral("TALVORINE")}));
+        QCOMPARE(w.env.boxes().last().text, LireTexte(QStringLiteral("MESSAGES"), QStringLiteral("119")));
+        QCOMPARE(ModalSeam::shown().contains(QStringLiteral("frmEtiquette")), labels);
+        ModalSeam::clear();
+        QVERIFY(bValider);
+
+        const QHash<QString, QString> stored = storedRow(static_cast<int>(id));
+        QCOMPARE(stored.size(), 51);
+        for (const QString &c : kColumns)
+            QVERIFY2(stored.value(c) != QLatin1String("NULL"), qPrintable(c));
+        QCOMPARE(stored.value(QStringLiteral("nQuantity")), QStringLiteral("0"));
+        QCOMPARE(stored.value(QStringLiteral("idFournisseur")), QStringLiteral("0"));
+        QCOMPARE(stored.value(QStringLiteral("sMarque")), QStringLiteral("'ABC-é'"));
+        QCOMPARE(stored.value(QStringLiteral("idTVAA")), QStringLiteral("1"));
+        QCOMPARE(stored.value(QStringLiteral("idUnite")), QStringLiteral("0"));
+        QCOMPARE(stored.value(QStringLiteral("bQteStock")), QStringLiteral("1"));
+        QCOMPARE(stored.value(QStringLiteral("sFamille")), QStringLiteral("'Scies'"));
+        QCOMPARE(stored.value(QStringLiteral("dDate_creation")), QLatin1Char('\'') + DateText() + QLatin1Char('\''));
+
+        // Ready for the next product.
+        QCOMPARE(lIdProduitCourant, id + 1);
+        QCOMPARE(f.txtRef_Article->text(), QStringLiteral("%1/").arg(id + 1, 5, 10, QLatin1Char('0')) + thisMonth());
+        QCOMPARE(f.txtQte->text(), QStringLiteral("1"));
+        QCOMPARE(f.txtSeuil->text(), QStringLiteral("1"));
+        QCOMPARE(f.txtNom[0]->text(), QString());
+        QCOMPARE(f.txtMarque->text(), QString());
+        QCOMPARE(f.cbFamille->currentText(), QStringLiteral("Scies"));
+        QVERIFY(!f.cmdValider0->isEnabled());
+        QVERIFY(!f.cmdFiche->isEnabled());
+        QVERIFY(!f.cmdEtiquette->isEnabled());
+        QVERIFY(f.fpSpread2->isHidden());
+        f.txtNom[2]->setText(QStringLiteral("Pot"));
+        QVERIFY(f.cmdValider0->isEnabled());
+        QVERIFY(f.cmdFiche->isEnabled());
+    }
+
+    void referenceListsStayPaired()
+    {
+        World w;
+        ExecuterSql(cnxBase, QStringLiteral("DELETE FROM REF_TVA"));
+        ExecuterSql(cnxBase, QStringLiteral("INSERT INTO REF_TVA (idRef_Tva, iOrdre, sTaux) VALUES (5, 2, '20')"));
+        ExecuterSql(cnxBase, QStringLiteral("INSERT INTO REF_TVA (idRef_Tva, iOrdre, sTaux) VALUES (4, 2, NULL)"));
+        ExecuterSql(cnxBase, QStringLiteral("INSERT INTO REF_TVA (idRef_Tva, iOrdre, sTaux) VALUES (6, 1, '7')"));
+        // No unit list in the language file.
+        const QString path = w.env.file(QStringLiteral("FR.qla"));
+        QString text = QString::fromUtf8(ReadTestFile(path));
+        text.remove(QRegularExpression(QStringLiteral("\\[LUNITE\\][^\\[]*")));
+        WriteTestFile(path, text.toUtf8());
+        iModeArticle = 1;
+        frmArticle f;
+        QCOMPARE(f.cbTVAA->count(), 3);
+        QCOMPARE(f.cbTVAA->itemText(0), QStringLiteral("7"));
+        QCOMPARE(f.cbTVAA->itemText(1), QString());
+        QCOMPARE(f.cbTVAA->itemText(2), QStringLiteral("20"));
+        QCOMPARE(f.clTvaAchat, QVector<qint64>({6, 4, 5}));
+        QCOMPARE(f.clTvaVente, QVector<qint64>({6, 4, 5}));
+        QCOMPARE(f.fpSpread2->ComboListItems(2), QStringList({QStringLiteral("7"), QString(), QStringLiteral("20")}));
+        QCOMPARE(f.cbUnite->count(), 0);
+        fillNewProduct(f);
+        choose(f.cbTVAA, 2);
+        w.env.boxes().answerNext(MsgAnswer::No);
+        f.cmdValider0->click();
+        const QHash<QString, QString> stored = storedRow(1);
+        QCOMPARE(stored.value(QStringLiteral("idUnite")), QStringLiteral("-1"));
+        QCOMPARE(stored.value(QStringLiteral("idTVAA")), QStringLiteral("5"));
+        QCOMPARE(stored.value(QStringLiteral("idTVAV")), QStringLiteral("6"));
+    }
+};
+
+QTEST_MAIN(TestFrmArticle)
+#include "tst_frmarticle.moc"
