@@ -16,3 +16,6 @@ add_custom_command(
     VERBATIM)
 add_custom_target(user_guide DEPENDS ${USER_GUIDE_PDF})
 add_dependencies(program_folder user_guide)
+
+# The pictures of the generated web shop.
+include(${CMAKE_SOURCE_DIR}/webshop/assets.cmake)

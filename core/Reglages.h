@@ -38,6 +38,32 @@ inline const SettingKey CheminBase = programSetting(QStringLiteral("DB"));
 inline const SettingKey NomLogin = programSetting(QStringLiteral("NomLogin"));
 // The stored form of the administrator password ("" when there is none).
 inline const SettingKey MotDePasseAdmin{APP_ADMIN, SECTION_ADMIN, QStringLiteral("mk"), QString()};
+// Publishing parameters of the web shop generator (the shipping slots are
+// "SNT<n>" and "SVT<n>", n = 1 to 6, through programSetting()).
+inline const SettingKey WebTemp = programSetting(QStringLiteral("TEMP"));
+inline const SettingKey WebLangHtm = programSetting(QStringLiteral("LANGHTM"));
+inline const SettingKey WebOptAchat = programSetting(QStringLiteral("OPTACHAT"));
+inline const SettingKey WebOptPhoto = programSetting(QStringLiteral("OPTPHOTO"));
+inline const SettingKey WebOptSearch = programSetting(QStringLiteral("OPTSEARCH"));
+inline const SettingKey WebOptFrais = programSetting(QStringLiteral("OPTFRAIS"));
+inline const SettingKey WebOptTaxe = programSetting(QStringLiteral("OPTTAXE"));
+inline const SettingKey WebLbTaxe = programSetting(QStringLiteral("LBTAXE"));
+inline const SettingKey WebLbFrais = programSetting(QStringLiteral("LBFRAIS"));
+inline const SettingKey WebLForm = programSetting(QStringLiteral("LFORM"));
+inline const SettingKey WebLDest = programSetting(QStringLiteral("LDEST"));
+inline const SettingKey WebLExp = programSetting(QStringLiteral("LEXP"));
+inline const SettingKey WebSymbol = programSetting(QStringLiteral("SYMBOL"));
+inline const SettingKey WebLogo = programSetting(QStringLiteral("LOGO"));
+inline const SettingKey WebFile = programSetting(QStringLiteral("FILE"));
+inline const SettingKey WebPPEmail = programSetting(QStringLiteral("PPEMAIL"));
+inline const SettingKey WebPPRetour = programSetting(QStringLiteral("PPRETOUR"));
+inline const SettingKey WebPPDevise = programSetting(QStringLiteral("PPDEVISE"));
+inline const SettingKey WebOptTrans = programSetting(QStringLiteral("OPTTRANS"));
+inline const SettingKey WebMinCmd = programSetting(QStringLiteral("MINCMD"));
+inline const SettingKey WebTitre = programSetting(QStringLiteral("TITRE"));
+inline const SettingKey WebOptTerme = programSetting(QStringLiteral("OPTTERME"));
+inline const SettingKey WebOptExpedition = programSetting(QStringLiteral("OPTEXPEDITION"));
+inline const SettingKey WebOptPrivacy = programSetting(QStringLiteral("OPTPRIVACY"));
 }
 
 // The stored text, or the key's default when it is missing.

@@ -1,0 +1,80 @@
+// Generates the web shop without a screen, the way a user would: the
+// generator window is opened (offscreen), loaded and its "&Valider" pressed.
+// For tests and benchmarks; not shipped.
+//
+//   shoprun <program folder> <settings folder> [login]
+//
+// The program folder holds the catalogue talvorine.db, the language files
+// and img/; the shop is written to its folder temp/. Message boxes are
+// printed instead of shown; the address the program would open in the
+// browser is printed as "open: <url>". Exit status 1 when the run reported
+// files it could not write (they are printed), 2 on a usage error.
+
+#include "core/Globales.h"
+#include "core/Reglages.h"
+#include "mainwindow/ShopInfo.h"
+#include "platform/AppError.h"
+#include "platform/DbConnection.h"
+#include "platform/MsgBox.h"
+#include "platform/ProgramFolder.h"
+#include "platform/SettingsStore.h"
+#include "platform/ShellOpen.h"
+#include "webshop/frmCatalogue.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QPushButton>
+
+#include <cstdio>
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: shoprun <program folder> <settings folder> [login]\n");
+        return 2;
+    }
+    const QString program = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
+    ProgramFolder::setOverride(program);
+    SettingsStore::setRootFolder(QDir(QString::fromLocal8Bit(argv[2])).absolutePath());
+    sLoginUtilisateur = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QStringLiteral("ADMIN");
+    sLangueProgramme = LireReglage(Settings::Langue);
+    if (sLangueProgramme.isEmpty())
+        sLangueProgramme = QStringLiteral("FR");
+    sMonnaieProgramme = LireReglage(Settings::Monnaie);
+
+    MessageBoxSeam::install([](const MessageBoxRecord &box) {
+        std::printf("box: %s: %s\n", qPrintable(box.title), qPrintable(box.text));
+        return DefaultAnswer(box.style);
+    });
+    ShellOpenSeam::install([](const QUrl &url) {
+        std::printf("open: %s\n", qPrintable(url.toString()));
+        return true;
+    });
+
+    try {
+        auto cnx = std::make_shared<DbConnection>();
+        cnx->open(QDir(program).filePath(QStringLiteral("talvorine.db")));
+        cnxBase = cnx;
+        LoadShopInfo();
+    } catch (const AppError &e) {
+        std::fprintf(stderr, "catalogue: %s\n", qPrintable(e.boxText()));
+        return 2;
+    }
+
+    QElapsedTimer timer;
+    timer.start();
+    QStringList report;
+    {
+        frmCatalogue f;
+        f.cmdValider->click();
+        report = f.lastReport();
+    }
+    std::printf("generated in %lld ms\n", static_cast<long long>(timer.elapsed()));
+    for (const QString &name : report)
+        std::printf("not written: %s\n", qPrintable(name));
+    cnxBase.reset();
+    return report.isEmpty() ? 0 : 1;
+}

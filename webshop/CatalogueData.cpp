@@ -1,0 +1,69 @@
+#include "CatalogueData.h"
+
+#include "platform/AppError.h"
+#include "platform/Recordset.h"
+
+QVector<SiteLanguage> ReadSiteLanguages(const DbConnectionPtr &cnx)
+{
+    QVector<SiteLanguage> out;
+    Recordset rs(cnx, QStringLiteral("SELECT * FROM REF_LANGUE_U ORDER BY LANGUE"));
+    for (; !rs.eof(); rs.moveNext()) {
+        if (rs.isNull(0) || rs.isNull(1))
+            continue;
+        out.append(SiteLanguage{rs.text(0), rs.text(1)});
+    }
+    return out;
+}
+
+void ReadFamilyGrid(const DbConnectionPtr &cnx, QVector<QStringList> *rows)
+{
+    Recordset rs(cnx, QStringLiteral(
+        "SELECT T_PRODUIT.idCategorie, T_PRODUIT.idFamille, T_PRODUIT.sCategorie, T_PRODUIT.sFamille "
+        "FROM T_PRODUIT GROUP BY T_PRODUIT.idCategorie, T_PRODUIT.idFamille, T_PRODUIT.sCategorie, T_PRODUIT.sFamille "
+        "ORDER BY T_PRODUIT.idCategorie, T_PRODUIT.idFamille, T_PRODUIT.sCategorie, T_PRODUIT.sFamille"));
+    if (rs.eof())
+        return;
+    qint64 current = 0;
+    qint64 previous = -1;
+    int category = -1;   // index in *rows of the open category row
+    const auto closeCategory = [&] {
+        if (category < 0)
+            return;
+        const int first = category + 2;            // grid rows count from 1
+        const int last = int(rows->size());
+        (*rows)[category][6] = QString::number(first);
+        (*rows)[category][7] = QString::number(last);
+        (*rows)[category][8] = QString::number(last - first + 1);
+    };
+    const auto familyRow = [&] {
+        QStringList r(9);
+        r[2] = QStringLiteral("1");
+        r[3] = rs.text(3);
+        r[5] = rs.isNull(1) ? QString() : rs.text(1);
+        rows->append(r);
+    };
+    for (; !rs.eof(); rs.moveNext()) {
+        if (!rs.isNull(0)) {
+            const qint64 id = rs.number(0);
+            if (id < -32768 || id > 32767) {
+                closeCategory();
+                throw AppError(ErrorNumbers::Overflow);
+            }
+            current = id;
+        }
+        if (current == previous) {
+            familyRow();
+        } else {
+            closeCategory();
+            QStringList c(9);
+            c[0] = QStringLiteral("1");
+            c[1] = rs.text(2);
+            c[4] = rs.isNull(0) ? QString() : rs.text(0);
+            rows->append(c);
+            category = int(rows->size()) - 1;
+            familyRow();
+        }
+        previous = current;
+    }
+    closeCategory();
+}

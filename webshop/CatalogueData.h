@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/DbConnection.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+// What the generator window lists from the catalogue.
+
+// One site language of REF_LANGUE_U.
+struct SiteLanguage {
+    QString code;
+    QString name;
+};
+
+// The languages in name order. Rows whose code or name is Null are left
+// out, so names and codes stay in step. Throws AppError.
+QVector<SiteLanguage> ReadSiteLanguages(const DbConnectionPtr &cnx);
+
+// The rows of the group grid (nine cells each, see the window): a category
+// row per group and a family row per family of the products table, in the
+// order of group id, family id and the two labels (Nulls first). Check cells
+// hold "1". Rows are appended to *rows as they are made; a group id that is
+// no 16-bit whole number throws AppError 6 with the rows so far kept.
+void ReadFamilyGrid(const DbConnectionPtr &cnx, QVector<QStringList> *rows);

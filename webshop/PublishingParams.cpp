@@ -1,0 +1,166 @@
+#include "PublishingParams.h"
+
+#include "core/Reglages.h"
+#include "platform/WholeFile.h"
+#include "webshop/WebText.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+// A stored check-box value: 0, 1 or 2, else the box keeps its state.
+void LoadCheck(int &box, const SettingKey &key)
+{
+    bool ok = false;
+    const int v = LireReglage(key).trimmed().toInt(&ok);
+    if (ok && v >= 0 && v <= 2)
+        box = v;
+}
+
+QString *PageText(PublishingParams &p, int i)
+{
+    QString *texts[] = {&p.message, &p.modalite, &p.expedition, &p.privacy, &p.keyword, &p.description};
+    return texts[i];
+}
+
+}
+
+QStringList PageTextFileNames()
+{
+    return {QStringLiteral("accueil.txt"), QStringLiteral("modalite.txt"), QStringLiteral("expedition.txt"),
+            QStringLiteral("privacy.txt"), QStringLiteral("keyword.txt"), QStringLiteral("des.txt")};
+}
+
+bool IsPlainFileName(const QString &name)
+{
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        return false;
+    for (const QChar ch : name) {
+        if (ch.unicode() < 0x20 || ch.unicode() == 0x7F || QStringLiteral("/\\:*?\"<>|").contains(ch))
+            return false;
+    }
+    return true;
+}
+
+int ThemeNumber(const QString &text)
+{
+    bool ok = false;
+    const int n = text.toInt(&ok);
+    return ok && n >= 1 && n <= 30 && text == QString::number(n) ? n : 0;
+}
+
+void LoadPublishingParams(PublishingParams &p, const QString &programDir, const QString &shopName,
+                          const QString &programCurrency)
+{
+    using namespace Settings;
+    p.temp = LireReglage(WebTemp);
+    if (ThemeNumber(p.temp) == 0)
+        p.temp.clear();
+    p.langHtm = LireReglage(WebLangHtm);
+    LoadCheck(p.optAchat, WebOptAchat);
+    LoadCheck(p.optPhoto, WebOptPhoto);
+    LoadCheck(p.optSearch, WebOptSearch);
+    p.optFrais = LireReglage(WebOptFrais);
+    p.optTaxe = LireReglage(WebOptTaxe);
+    p.lbTaxe = LireReglage(WebLbTaxe);
+    p.lbFrais = LireReglage(WebLbFrais);
+    p.lForm = LireReglage(WebLForm);
+    p.lDest = LireReglage(WebLDest);
+    p.lExp = LireReglage(WebLExp);
+    p.symbol = LireReglage(WebSymbol);
+    p.logo = LireReglage(WebLogo);
+    p.file = LireReglage(WebFile);
+    if (!IsPlainFileName(p.file))
+        p.file.clear();
+    p.ppEmail = LireReglage(WebPPEmail);
+    p.ppRetour = LireReglage(WebPPRetour);
+    p.ppDevise = LireReglage(WebPPDevise);
+    p.titre = LireReglage(WebTitre);
+
+    if (p.titre.isEmpty())
+        p.titre = shopName;
+    if (p.ppEmail.isEmpty())
+        p.ppEmail = QStringLiteral(TALVORINE_PAYMENT_ACCOUNT);
+    if (p.ppRetour.isEmpty())
+        p.ppRetour = QStringLiteral(TALVORINE_PAYMENT_RETURN);
+    if (p.ppDevise.isEmpty())
+        p.ppDevise = programCurrency;
+
+    LoadCheck(p.optTerme, WebOptTerme);
+    LoadCheck(p.optExpedition, WebOptExpedition);
+    LoadCheck(p.optPrivacy, WebOptPrivacy);
+    if (p.symbol.isEmpty())
+        p.symbol = QStringLiteral("€");
+    LoadCheck(p.optTrans, WebOptTrans);
+    p.minCmd = LireReglage(WebMinCmd);
+
+    int k = 0;
+    for (int slot = 1; slot <= 6; ++slot) {
+        const QString label = LireReglage(programSetting(QStringLiteral("SNT%1").arg(slot)));
+        const QString cost = LireReglage(programSetting(QStringLiteral("SVT%1").arg(slot)));
+        if (!label.isEmpty()) {
+            p.shipping[size_t(k)] = ShippingChoice{label, cost};
+            ++k;
+        }
+    }
+
+    const QStringList files = PageTextFileNames();
+    for (int i = 0; i < files.size(); ++i) {
+        QFile f(QDir(programDir).filePath(files.at(i)));
+        if (f.exists() && f.open(QIODevice::ReadOnly))
+            *PageText(p, i) = DecodeTextFile(f.readAll());
+    }
+}
+
+QStringList SavePublishingParams(const PublishingParams &p, const QString &programDir)
+{
+    using namespace Settings;
+    const auto num = [](int v) { return QString::number(v); };
+    EcrireReglage(WebTemp, p.temp);
+    EcrireReglage(WebLangHtm, p.langHtm);
+    EcrireReglage(WebOptAchat, num(p.optAchat));
+    EcrireReglage(WebOptPhoto, num(p.optPhoto));
+    EcrireReglage(WebOptSearch, num(p.optSearch));
+    EcrireReglage(WebOptFrais, p.optFrais);
+    EcrireReglage(WebOptTaxe, p.optTaxe);
+    EcrireReglage(WebLbTaxe, p.lbTaxe);
+    EcrireReglage(WebLbFrais, p.lbFrais);
+    EcrireReglage(WebLForm, p.lForm);
+    EcrireReglage(WebLDest, p.lDest);
+    EcrireReglage(WebLExp, p.lExp);
+    EcrireReglage(WebSymbol, p.symbol);
+    EcrireReglage(WebLogo, p.logo);
+    EcrireReglage(WebFile, p.file);
+    EcrireReglage(WebPPEmail, p.ppEmail);
+    EcrireReglage(WebPPRetour, p.ppRetour);
+    EcrireReglage(WebPPDevise, p.ppDevise);
+    EcrireReglage(WebOptTrans, num(p.optTrans));
+    EcrireReglage(WebMinCmd, p.minCmd);
+    EcrireReglage(WebTitre, p.titre);
+    EcrireReglage(WebOptTerme, num(p.optTerme));
+    EcrireReglage(WebOptExpedition, num(p.optExpedition));
+    EcrireReglage(WebOptPrivacy, num(p.optPrivacy));
+
+    int k = 0;
+    for (const ShippingChoice &c : p.shipping) {
+        if (c.label.isEmpty())
+            continue;
+        ++k;
+        EcrireReglage(programSetting(QStringLiteral("SNT%1").arg(k)), c.label);
+        EcrireReglage(programSetting(QStringLiteral("SVT%1").arg(k)), c.cost);
+    }
+    for (int slot = k + 1; slot <= 6; ++slot) {
+        EcrireReglage(programSetting(QStringLiteral("SNT%1").arg(slot)), QString());
+        EcrireReglage(programSetting(QStringLiteral("SVT%1").arg(slot)), QString());
+    }
+
+    QStringList failed;
+    PublishingParams copy = p;
+    const QStringList files = PageTextFileNames();
+    for (int i = 0; i < files.size(); ++i) {
+        if (!WriteWholeFile(QDir(programDir).filePath(files.at(i)), EncodeTextFile(*PageText(copy, i))))
+            failed << files.at(i);
+    }
+    return failed;
+}

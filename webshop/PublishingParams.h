@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <array>
+
+// The publishing parameters of the web shop generator, as its window shows
+// them: 24 values and six shipping rows in the settings store, six page
+// texts in files beside the program. Check boxes hold 0, 1 or 2.
+struct ShippingChoice {
+    QString label;   // "Nom"
+    QString cost;    // "Valeur", as typed
+};
+
+struct PublishingParams {
+    QString temp;            // theme number, caption of lbTemp
+    QString langHtm;         // site language code (sLangueHtm)
+    int optAchat = 1;
+    int optPhoto = 1;
+    int optSearch = 1;
+    QString optFrais;        // number fields: their text
+    QString optTaxe;
+    QString lbTaxe;
+    QString lbFrais;
+    QString lForm;
+    QString lDest;
+    QString lExp;
+    QString symbol;
+    QString logo;
+    QString file;
+    QString ppEmail;
+    QString ppRetour;
+    QString ppDevise;
+    int optTrans = 0;
+    QString minCmd;
+    QString titre;
+    int optTerme = 1;
+    int optExpedition = 1;
+    int optPrivacy = 1;
+    std::array<ShippingChoice, 6> shipping;
+    // Page texts: accueil.txt, modalite.txt, expedition.txt, privacy.txt,
+    // keyword.txt, des.txt.
+    QString message;
+    QString modalite;
+    QString expedition;
+    QString privacy;
+    QString keyword;
+    QString description;
+};
+
+// The six page-text files, in the order they are read and written.
+QStringList PageTextFileNames();
+
+// What the window's load does with the stored values (the fields hold their
+// design values on entry): keys, defaults (title = shop name, payment
+// account and return page = the build's defaults, payment currency =
+// program currency, symbol "€"), shipping rows packed from the top, page
+// texts from the files that exist. A check box takes a stored 0, 1 or 2
+// only; a theme that is not 1 to 30 and a logo file name that is not a plain
+// file name count as empty.
+void LoadPublishingParams(PublishingParams &fields, const QString &programDir, const QString &shopName,
+                          const QString &programCurrency);
+
+// What the driver saves after a run: the 24 keys, the shipping rows packed
+// (later slots emptied), the six page texts. Returns the names of the files
+// that could not be written.
+QStringList SavePublishingParams(const PublishingParams &fields, const QString &programDir);
+
+// True when the text is a file name without a folder (no "/", "\", ":",
+// wildcard, quote, angle bracket, "|" or control character, not "." or
+// "..", not empty).
+bool IsPlainFileName(const QString &name);
+// The theme number 1 to 30, or 0 when the text is not one.
+int ThemeNumber(const QString &text);
