@@ -120,10 +120,12 @@ public slots:
     void cmdFermer_Click();
     void fpSpread3_Click(int col, int row);
 
-protected:
-    void closeEvent(QCloseEvent *event) override;
+    // Closing is refused while a run lasts.
     void reject() override;
     void done(int result) override;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void Form_Load();

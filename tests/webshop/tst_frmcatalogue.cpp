@@ -1,0 +1,285 @@
+#include "core/Globales.h"
+#include "core/Reglages.h"
+#include "mainwindow/ShopInfo.h"
+#include "platform/Modal.h"
+#include "platform/Recordset.h"
+#include "platform/SpreadGrid.h"
+#include "support/TestEnv.h"
+#include "webshop/frmCatalogue.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+
+QString S(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+void Product(int id, const QVariant &group, const QVariant &family, const QString &groupLabel, const QString &familyLabel)
+{
+    ExecuterSql(cnxBase,
+                QStringLiteral("INSERT INTO T_PRODUIT (idProduit, sRef, sNomFR, idCategorie, idFamille, sCategorie, sFamille) "
+                               "VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                {id, QStringLiteral("R%1").arg(id), QStringLiteral("P%1").arg(id), group, family, groupLabel, familyLabel});
+}
+
+// Opens the catalogue, loads the shop information, French program language.
+void Open(TestEnv &env)
+{
+    env.openCatalogue();
+    sLangueProgramme = QStringLiteral("FR");
+    sMonnaieProgramme = QStringLiteral("EUR");
+    sLoginUtilisateur = QStringLiteral("ADMIN");
+    LoadShopInfo();
+}
+
+QStringList GridRow(const frmCatalogue &f, int row)
+{
+    QStringList cells;
+    for (int col = 1; col <= 9; ++col) {
+        if ((col == 1 || col == 3) && f.fpSpread2->item(row - 1, col - 1)
+            && (f.fpSpread2->item(row - 1, col - 1)->flags() & Qt::ItemIsUserCheckable))
+            cells << (f.CheckCell(col, row) ? QStringLiteral("1") : QStringLiteral("0"));
+        else
+            cells << f.fpSpread2->GetText(col, row);
+    }
+    return cells;
+}
+
+}
+
+class TestFrmCatalogue : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void loadTranslatesAndShows()
+    {
+        TestEnv env;
+        Open(env);
+        frmCatalogue f;
+        QVERIFY(bCatalogueOuvert);
+        QCOMPARE(f.objectName(), QStringLiteral("frmCatalogue"));
+        QCOMPARE(f.property("Tag").toString(), QStringLiteral("CATALOG"));
+        QCOMPARE(f.windowTitle(), QStringLiteral("Catalogue"));
+        QCOMPARE(f.SSTab1->tabText(1), QStringLiteral("Contenu"));
+        QCOMPARE(f.cmdValider->text(), QStringLiteral("&Valider"));
+        QCOMPARE(f.lbTemp->text(), QStringLiteral("1"));
+        QVERIFY(!f.cmdFtp->isEnabled());
+        QVERIFY(f.chSearch->isChecked() && f.chAchat->isChecked() && f.chPhoto->isChecked());
+        QVERIFY(!f.chGratuit->isChecked());
+        QCOMPARE(f.txtTitre->text(), QStringLiteral("Ma boutique"));
+        QCOMPARE(f.txtSymbol->text(), QStringLiteral("€"));
+        QCOMPARE(f.txtPPDevise->text(), QStringLiteral("EUR"));
+        QCOMPARE(f.sSignature, QStringLiteral("2004 talvorine ") + QStringLiteral(TALVORINE_HOME_PAGE));
+        for (int col = 5; col <= 9; ++col)
+            QVERIFY(f.fpSpread2->ColHidden(col));
+        QCOMPARE(f.sDossierSortie, env.file(QStringLiteral("temp")));
+        QVERIFY(QFile::exists(env.file(QStringLiteral("temp/images/topbkg12.gif"))));
+        QVERIFY(!f.fpSpread3->item(29, 0)->data(Qt::DecorationRole).value<QPixmap>().isNull());
+        QCOMPARE(env.boxes().count(), 0);
+        f.reject();
+        QVERIFY(!bCatalogueOuvert);
+    }
+
+    void siteLanguage_data()
+    {
+        QTest::addColumn<QString>("deleted");      // codes removed from REF_LANGUE_U
+        QTest::addColumn<QString>("langHtm");      // stored LANGHTM
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("htm");
+        QTest::addColumn<QString>("catalogue");
+        QTest::newRow("program language") << S("") << S("") << 2 << S("FR") << S("FR");
+        QTest::newRow("stored") << S("") << S("EN") << 1 << S("EN") << S("EN");
+        QTest::newRow("stored unknown") << S("") << S("xx") << 2 << S("xx") << S("FR");
+        QTest::newRow("program language absent") << S("FR") << S("") << 3 << S("FR") << S("IT");
+        QTest::newRow("three languages") << S("FR,ES,IT") << S("") << -1 << S("FR") << S("");
+        QTest::newRow("empty table") << S("FR,EN,NL,DE,IT,ES") << S("DE") << -1 << S("DE") << S("");
+    }
+    void siteLanguage()
+    {
+        QFETCH(QString, deleted);
+        QFETCH(QString, langHtm);
+        QFETCH(int, index);
+        QFETCH(QString, htm);
+        QFETCH(QString, catalogue);
+        TestEnv env;
+        Open(env);
+        for (const QString &code : deleted.split(QLatin1Char(','), Qt::SkipEmptyParts))
+            ExecuterSql(cnxBase, QStringLiteral("DELETE FROM REF_LANGUE_U WHERE CODE_LANGUE = ?"), {code});
+        if (!langHtm.isEmpty())
+            EcrireReglage(Settings::WebLangHtm, langHtm);
+        frmCatalogue f;
+        QCOMPARE(f.cbLangue->currentIndex(), index);
+        QCOMPARE(f.sLangueHtm, htm);
+        QCOMPARE(sLangueCatalogue, catalogue);
+        QCOMPARE(f.cbLangue->isEnabled(), f.cbLangue->count() > 0);
+    }
+
+    void nullLanguageRowsAreSkipped()
+    {
+        TestEnv env;
+        Open(env);
+        ExecuterSql(cnxBase, QStringLiteral("INSERT INTO REF_LANGUE_U VALUES (NULL, 'Aaa')"));
+        ExecuterSql(cnxBase, QStringLiteral("INSERT INTO REF_LANGUE_U VALUES ('ZZ', NULL)"));
+        frmCatalogue f;
+        QCOMPARE(f.cbLangue->count(), 6);
+        QCOMPARE(f.clLangue.size(), 6);
+        QCOMPARE(f.cbLangue->currentText(), QStringLiteral("French"));
+    }
+
+    void familyGrid()
+    {
+        TestEnv env;
+        Open(env);
+        Product(1, 3, 12, QStringLiteral("Outils"), QStringLiteral("Vis"));
+        Product(2, 3, 12, QStringLiteral("Outils"), QStringLiteral("Vis inox"));
+        Product(3, 3, 13, QStringLiteral("Outils"), QStringLiteral("Clous"));
+        Product(4, QVariant(), 5, QString(), QStringLiteral("Divers"));
+        Product(5, 7, 20, QStringLiteral("Jardin"), QStringLiteral("Pots"));
+        Product(6, 3, 12, QStringLiteral("Outils"), QStringLiteral("Vis"));
+        frmCatalogue f;
+        QCOMPARE(f.fpSpread2->MaxRows(), 8);
+        const QList<QList<const char *>> expected{
+            {"1", "", "", "", "", "", "2", "2", "1"},
+            {"", "", "1", "Divers", "", "5", "", "", ""},
+            {"1", "Outils", "", "", "3", "", "4", "6", "3"},
+            {"", "", "1", "Vis", "", "12", "", "", ""},
+            {"", "", "1", "Vis inox", "", "12", "", "", ""},
+            {"", "", "1", "Clous", "", "13", "", "", ""},
+            {"1", "Jardin", "", "", "7", "", "8", "8", "1"},
+            {"", "", "1", "Pots", "", "20", "", "", ""},
+        };
+        for (int r = 0; r < expected.size(); ++r) {
+            QStringList want;
+            for (const char *c : expected.at(r))
+                want << QString::fromUtf8(c);
+            QCOMPARE(GridRow(f, r + 1), want);
+        }
+
+        f.SetCheckCell(3, 4, false);
+        f.SetCheckCell(1, 7, false);
+        f.SetCheckCell(1, 1, false);
+        f.cmdSelectAll->click();
+        QVERIFY(f.CheckCell(3, 4) && f.CheckCell(1, 7));
+        QVERIFY(!f.CheckCell(1, 1));   // the category without a group id is left alone
+        f.cmdDeslectAll->click();
+        QVERIFY(!f.CheckCell(3, 4) && !f.CheckCell(1, 3) && !f.CheckCell(3, 2));
+        f.SetCheckCell(1, 3, true);
+        QVERIFY(!f.CheckCell(3, 4));   // ticking a category leaves its families
+        QCOMPARE(env.boxes().count(), 0);
+    }
+
+    void groupIdTooLarge()
+    {
+        TestEnv env;
+        Open(env);
+        Product(1, 3, 12, QStringLiteral("Outils"), QStringLiteral("Vis"));
+        Product(2, 40000, 1, QStringLiteral("Trop"), QStringLiteral("Grand"));
+        frmCatalogue f;
+        QCOMPARE(env.boxes().count(), 1);
+        QCOMPARE(env.boxes().last().title, QStringLiteral("AfficherFamille"));
+        QVERIFY(env.boxes().last().text.startsWith(QLatin1String("6: ")));
+        QCOMPARE(f.fpSpread2->MaxRows(), 2);
+        QCOMPARE(f.fpSpread2->GetText(2, 1), QStringLiteral("Outils"));
+    }
+
+    void themesAndFreeShipping()
+    {
+        TestEnv env;
+        Open(env);
+        EcrireReglage(Settings::WebOptTrans, QStringLiteral("1"));
+        frmCatalogue f;
+        QVERIFY(f.Picture1->isHidden());
+        f.chGratuit->setChecked(false);
+        QVERIFY(!f.Picture1->isHidden());
+        f.chGratuit->setChecked(true);
+        QVERIFY(f.Picture1->isHidden());
+        f.fpSpread3_Click(1, 0);
+        QCOMPARE(f.lbTemp->text(), QStringLiteral("1"));
+        emit f.fpSpread3->CellClick(1, 17);
+        QCOMPARE(f.lbTemp->text(), QStringLiteral("17"));
+    }
+
+    void driver()
+    {
+        TestEnv env;
+        Open(env);
+        Product(1, 3, 12, QStringLiteral("Outils"), QStringLiteral("Vis"));
+        frmCatalogue f;
+        f.txtTitre->setText(QStringLiteral("Titre du site"));
+        f.fpSpread12->SetText(1, 1, QStringLiteral("Standard"));
+        f.fpSpread12->SetText(2, 1, QStringLiteral("5"));
+        f.chSearch->setChecked(false);
+        f.cmdValider->click();
+        QCOMPARE(f.lastSteps(), (QStringList{QStringLiteral("GenererCart"), QStringLiteral("GenererCheck"),
+                                             QStringLiteral("GenererHome"), QStringLiteral("GenererContact"),
+                                             QStringLiteral("GenererMenu"), QStringLiteral("GenererPages"),
+                                             QStringLiteral("SaveParam")}));
+        QCOMPARE(env.openedUrls(), QList<QUrl>{QUrl::fromLocalFile(env.file(QStringLiteral("temp/index.htm")))});
+        QVERIFY(f.cmdFtp->isEnabled() && f.cmdValider->isEnabled() && f.cmdFermer->isEnabled());
+        QCOMPARE(LireReglage(Settings::WebTitre), QStringLiteral("Titre du site"));
+        QCOMPARE(LireReglage(Settings::WebOptSearch), QStringLiteral("0"));
+        QCOMPARE(LireReglage(Settings::programSetting(QStringLiteral("SNT1"))), QStringLiteral("Standard"));
+
+        f.chSearch->setChecked(true);
+        f.cmdValider->click();
+        QVERIFY(f.lastSteps().contains(QStringLiteral("GenererSearch")));
+        QCOMPARE(f.lastSteps().last(), QStringLiteral("SaveParam"));
+        QCOMPARE(env.openedUrls().size(), 2);
+        QCOMPARE(env.boxes().count(), 0);
+
+        ModalSeam::push([](QDialog *d) { d->reject(); });
+        f.cmdFtp->click();
+        QCOMPARE(ModalSeam::shown(), QStringList{QStringLiteral("frmFTP")});
+    }
+
+    void closingRefusedDuringARun()
+    {
+        TestEnv env;
+        Open(env);
+        frmCatalogue f;
+        f.show();
+        bool triedWhileRunning = false;
+        QTimer::singleShot(0, &f, [&] {
+            triedWhileRunning = f.running();
+            QVERIFY(!f.cmdFermer->isEnabled());
+            f.close();
+            f.reject();
+            f.cmdFermer_Click();
+        });
+        f.cmdValider->click();
+        QVERIFY(triedWhileRunning);
+        QVERIFY(f.isVisible());
+        QVERIFY(bCatalogueOuvert);
+        f.cmdFermer->click();
+        QVERIFY(!f.isVisible());
+    }
+
+    void reportNamesWhatWasNotWritten()
+    {
+        TestEnv env;
+        Open(env);
+        QTemporaryDir outside;
+        QVERIFY(QFile::link(outside.path(), env.file(QStringLiteral("temp"))));
+        frmCatalogue f;
+        f.cmdValider->click();
+        QCOMPARE(env.boxes().count(), 1);
+        QVERIFY(env.boxes().last().text.startsWith(QStringLiteral("Ces fichiers du site")));
+        QVERIFY(env.boxes().last().text.contains(QLatin1String("temp")));
+        QCOMPARE(QDir(outside.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+        QCOMPARE(env.openedUrls().size(), 1);
+    }
+};
+
+QTEST_MAIN(TestFrmCatalogue)
+#include "tst_frmcatalogue.moc"

@@ -1,0 +1,357 @@
+#include "HtmlDoc.h"
+#include "core/Globales.h"
+#include "core/Reglages.h"
+#include "support/TestEnv.h"
+#include "webshop/CatalogueTemplates.h"
+#include "webshop/PageWriter.h"
+#include "webshop/PublishingParams.h"
+#include "webshop/ShopGenerator.h"
+#include "webshop/WebText.h"
+
+#include <QDir>
+#include <QFile>
+#include <QtTest>
+
+namespace {
+
+QString S(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+ShopSnapshot Snapshot(const QString &outputDir = QString())
+{
+    ShopSnapshot s;
+    s.params.temp = QStringLiteral("1");
+    s.params.langHtm = QStringLiteral("FR");
+    s.params.titre = QStringLiteral("Ma boutique");
+    s.langueNom = QStringLiteral("Français");
+    s.signature = QStringLiteral("2004 talvorine https://talvorine.example/");
+    s.author = QStringLiteral("ADMIN");
+    s.info = QStringList{QStringLiteral("Boutique")};
+    s.outputDir = outputDir;
+    s.outputUsable = !outputDir.isEmpty();
+    s.year = 2026;
+    return s;
+}
+
+QString Filled(const ShopSnapshot &s, int row, int col, FillOrder order = FillOrder::Common)
+{
+    ShopGenerator g(s, nullptr);
+    QString page = LireModele(row, col);
+    g.FillThemeAndLogo(page);
+    g.FillCommon(page, order);
+    return page;
+}
+
+void MakeReadOnly(const QString &path)
+{
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+}
+
+}
+
+class TestShopFills : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void escapers_data()
+    {
+        QTest::addColumn<QString>("in");
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<QString>("url");
+        QTest::newRow("plain") << S("Abc 12") << S("Abc 12") << S("Abc 12") << S("Abc%2012");
+        QTest::newRow("markup") << S("<a href=\"x\">&'@") << S("&lt;a href=&quot;x&quot;&gt;&amp;&#39;&#64;")
+                                << S("\\u003ca href=\\u0022x\\u0022\\u003e\\u0026\\u0027\\u0040") << S("%3Ca%20href%3D%22x%22%3E%26%27%40");
+        QTest::newRow("script end") << S("</script>\\") << S("&lt;/script&gt;\\") << S("\\u003c\\u002fscript\\u003e\\u005c")
+                                    << S("%3C%2Fscript%3E%5C");
+        QTest::newRow("accents") << QStringLiteral("é€ő") << QStringLiteral("é€ő") << S("\\u00e9\\u20ac\\u0151")
+                                 << S("%C3%A9%E2%82%AC%C5%91");
+        QTest::newRow("line break") << S("a\r\nb") << S("a\r\nb") << S("a\\u000d\\u000ab") << S("a%0D%0Ab");
+    }
+    void escapers()
+    {
+        QFETCH(QString, in);
+        QFETCH(QString, html);
+        QFETCH(QString, script);
+        QFETCH(QString, url);
+        QCOMPARE(EscapeHtmlText(in), html);
+        QCOMPARE(EscapeHtmlAttribute(in), html);
+        QCOMPARE(EscapeScriptString(in), script);
+        QCOMPARE(EscapeUrlPart(in), url);
+    }
+
+    void pageBytes()
+    {
+        const QByteArray bytes = EncodePage(QStringLiteral("a\r\n€ é ő 😀"));
+        QCOMPARE(bytes, QByteArray("a\r\n\x80 \xE9 &#337; &#128512;"));
+    }
+
+    void textFiles()
+    {
+        const QString latin = QStringLiteral("Ligne 1\r\nPrix 5 €, été");
+        QCOMPARE(EncodeTextFile(latin), QByteArray("Ligne 1\r\nPrix 5 \x80, \xE9t\xE9"));
+        QCOMPARE(DecodeTextFile(EncodeTextFile(latin)), latin);
+        const QString wide = QStringLiteral("Nagy ő\r\n");
+        QCOMPARE(EncodeTextFile(wide), wide.toUtf8());
+        QCOMPARE(DecodeTextFile(wide.toUtf8()), wide);
+    }
+
+    void primitive_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("out");
+        QTest::newRow("every") << S("[x] and [x]") << S("[x]") << S("1") << S("1 and 1");
+        QTest::newRow("no overlap") << S("aaa") << S("aa") << S("b") << S("ba");
+        QTest::newRow("no rescan") << S("[x]") << S("[x]") << S("[x][x]") << S("[x][x]");
+        QTest::newRow("case") << S("[TITRE] [titre]") << S("[titre]") << S("T") << S("[TITRE] T");
+        QTest::newRow("empty value") << S("a[x]b") << S("[x]") << S("") << S("ab");
+    }
+    void primitive()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, target);
+        QFETCH(QString, value);
+        QFETCH(QString, out);
+        QCOMPARE(Remplacer(text, target, value), out);
+    }
+
+    void searchCells()
+    {
+        QCOMPARE(CelluleRecherche(false, QStringLiteral("x")),
+                 QStringLiteral("<td width=\"50%\">\r\n<p align=\"right\">&nbsp;</td>\r\n"));
+        const QString cell = CelluleRecherche(true, QStringLiteral("L'\"ok\""));
+        QCOMPARE(cell.count(QLatin1String("\r\n")), 14);
+        QVERIFY(!cell.contains(QLatin1Char('\'')));
+        QVERIFY(cell.contains(QLatin1String("<form name=form_search action=\"JavaScript:OnSearchSubmit()\">")));
+        QVERIFY(cell.contains(QLatin1String("<input type=\"text\" name=\"sw\" size=\"20\">")));
+        const HtmlDoc doc(cell.toUtf8(), "utf-8");
+        QCOMPARE(doc.value(QStringLiteral("//input[@type='submit']/@value")), QStringLiteral("L'\"ok\""));
+    }
+
+    void commonFills()
+    {
+        ShopSnapshot s = Snapshot();
+        QString page = Filled(s, 1, 1);
+        QVERIFY(page.contains(QLatin1String("images/topbkg1.gif")));
+        QVERIFY(page.contains(QLatin1String("images/spacer.gif")));
+        QVERIFY(!page.contains(QLatin1String("logo.gif")));
+        QVERIFY(page.contains(QLatin1String("[bienvenue]")));   // its own fill, not a common one
+        HtmlDoc doc(EncodePage(page));
+        QCOMPARE(doc.value(QStringLiteral("//meta[@name='copyright']/@content")), QStringLiteral("Boutique - 2026"));
+        QCOMPARE(doc.value(QStringLiteral("//meta[@name='language']/@content")), QStringLiteral("français, FR"));
+        QCOMPARE(doc.value(QStringLiteral("//meta[@name='author']/@content")), QStringLiteral("ADMIN"));
+        QCOMPARE(doc.value(QStringLiteral("//title")), QStringLiteral("Ma boutique"));
+        QCOMPARE(doc.count(QStringLiteral("//form[@name='form_search']")), 1);
+
+        s.params.temp = QStringLiteral("30");
+        s.params.file = QStringLiteral("shop.jpg");
+        s.params.optSearch = 0;
+        s.info.clear();
+        s.langueNom.reset();
+        page = Filled(s, 1, 4);
+        QVERIFY(page.contains(QLatin1String("images/topbkg30.gif")));
+        QVERIFY(page.contains(QLatin1String("images/shop.jpg")));
+        QVERIFY(page.contains(QLatin1String("content=\"[COPYRIGHT]\"")));
+        QVERIFY(page.contains(QLatin1String("content=\"[TAGLNG], FR\"")));
+        QVERIFY(page.contains(QLatin1String("<td width=\"50%\">\r\n<p align=\"right\">&nbsp;</td>")));
+
+        // A title naming the theme or logo targets stays as typed; a later
+        // placeholder in an earlier value is filled, an earlier one is not.
+        s = Snapshot();
+        s.params.titre = QStringLiteral("topbkg1 logo.gif [KEYWORD]");
+        s.params.keyword = QStringLiteral("kw [titre]");
+        page = Filled(s, 1, 2);
+        QCOMPARE(HtmlDoc(EncodePage(page)).value(QStringLiteral("//title")), QStringLiteral("topbkg1 logo.gif kw [titre]"));
+        // The list order fills [generated] last.
+        s.params.titre = QStringLiteral("[generated]");
+        QVERIFY(Filled(s, 1, 3, FillOrder::List).contains(QLatin1String("<title>2004 talvorine")));
+        QVERIFY(Filled(s, 1, 2, FillOrder::Common).contains(QLatin1String("<title>[generated]")));
+    }
+
+    void hostileValuesStayValues()
+    {
+        ShopSnapshot s = Snapshot();
+        const QString evil = QStringLiteral("\"><script>window.x=1</script><img src=x onerror=alert(1)>'@ ő");
+        s.params.titre = evil;
+        s.params.keyword = evil;
+        s.params.description = evil;
+        s.params.lDest = QStringLiteral("shop@example.com\"><b>");
+        s.author = evil;
+        s.info = QStringList{evil};
+        s.langueNom = evil;
+        s.params.file = QStringLiteral("a b'&.png");
+        for (const int col : {1, 2, 3, 4}) {
+            const QString page = Filled(s, 1, col, col == 3 ? FillOrder::List : FillOrder::Common);
+            const HtmlDoc clean(EncodePage(Filled(Snapshot(), 1, col, col == 3 ? FillOrder::List : FillOrder::Common)));
+            const HtmlDoc doc(EncodePage(page));
+            QCOMPARE(doc.value(QStringLiteral("//meta[@name='keywords']/@content")), evil);
+            QCOMPARE(doc.value(QStringLiteral("//meta[@name='description']/@content")), evil);
+            QCOMPARE(doc.value(QStringLiteral("//meta[@name='email']/@content")), QStringLiteral("shop@example.com\"><b>"));
+            QCOMPARE(doc.value(QStringLiteral("//meta[@name='copyright']/@content")), evil + QStringLiteral(" - 2026"));
+            QCOMPARE(doc.value(QStringLiteral("//title")), evil);
+            QCOMPARE(doc.value(QStringLiteral("//table[@class='header']//img/@src")), QStringLiteral("images/a%20b%27%26.png"));
+            QCOMPARE(doc.count(QStringLiteral("//*")), clean.count(QStringLiteral("//*")));
+            QCOMPARE(doc.count(QStringLiteral("//script")), clean.count(QStringLiteral("//script")));
+        }
+    }
+
+    void listTemplateHasNoApostropheNorAt()
+    {
+        const QString list = LireModele(1, 3);
+        QVERIFY(!list.isEmpty());
+        QVERIFY(!list.contains(QLatin1Char('\'')));
+        QVERIFY(!list.contains(QLatin1Char('@')));
+        QVERIFY(list.contains(QLatin1String("charset=windows-1252")));
+        QVERIFY(LireModele(1, 1).contains(QLatin1String("\r\n")));
+        QVERIFY(!LireModele(1, 1).contains(QLatin1String("\n\n")));
+        QCOMPARE(LireModele(0, 1), QString());
+        QCOMPARE(LireModele(1, 14), QString());
+        QCOMPARE(LireModele(8, 1), QString());
+    }
+
+    void writer()
+    {
+        QTemporaryDir dir;
+        QStringList report;
+        PageWriter w(dir.path(), true, &report);
+        QVERIFY(w.EcrirePage(QStringLiteral("a.htm"), QStringLiteral("x\r\n€ ő")));
+        QCOMPARE(ReadTestFile(dir.filePath(QStringLiteral("a.htm"))), QByteArray("x\r\n\x80 &#337;"));
+        WriteTestFile(dir.filePath(QStringLiteral("ro.htm")), "old");
+        MakeReadOnly(dir.filePath(QStringLiteral("ro.htm")));
+        QVERIFY(!w.EcrirePage(QStringLiteral("ro.htm"), QStringLiteral("new")));
+        QCOMPARE(ReadTestFile(dir.filePath(QStringLiteral("ro.htm"))), QByteArray("old"));
+        QVERIFY(!w.EcrirePage(QStringLiteral("../b.htm"), QStringLiteral("new")));
+        QVERIFY(!QFile::exists(QDir(dir.path()).filePath(QStringLiteral("../b.htm"))));
+        QCOMPARE(report, (QStringList{QStringLiteral("ro.htm"), QStringLiteral("../b.htm")}));
+    }
+
+    void outputFolder()
+    {
+        TestEnv env;
+        const QString temp = env.file(QStringLiteral("temp"));
+        QStringList failed;
+        OutputFolders o = PrepareOutputFolder(env.programDir(), QString(), &failed);
+        QVERIFY(o.usable);
+        QVERIFY(failed.isEmpty());
+        QVERIFY(QFile::exists(QDir(o.images).filePath(QStringLiteral("topbkg30.gif"))));
+        QVERIFY(QFile::exists(QDir(temp).filePath(QStringLiteral("store.css"))));
+        QVERIFY(QFile::exists(QDir(temp).filePath(QStringLiteral("tri.gif"))));
+        QVERIFY(QDir(env.file(QStringLiteral("catalog"))).exists());
+
+        WriteTestFile(QDir(temp).filePath(QStringLiteral("page.htm")), "x");
+        WriteTestFile(QDir(temp).filePath(QStringLiteral("locked.htm")), "keep");
+        MakeReadOnly(QDir(temp).filePath(QStringLiteral("locked.htm")));
+        WriteTestFile(QDir(o.images).filePath(QStringLiteral("product.jpg")), "jpg");
+        WriteTestFile(QDir(o.images).filePath(QStringLiteral("spacer.gif")), "stale");
+        QTemporaryDir outside;
+        WriteTestFile(QDir(outside.path()).filePath(QStringLiteral("victim.htm")), "v");
+        QVERIFY(QFile::link(QDir(outside.path()).filePath(QStringLiteral("victim.htm")), QDir(temp).filePath(QStringLiteral("link.htm"))));
+        WriteTestFile(env.file(QStringLiteral("logo.png")), "logo");
+
+        o = PrepareOutputFolder(env.programDir(), env.file(QStringLiteral("logo.png")), &failed);
+        QVERIFY(!QFile::exists(QDir(temp).filePath(QStringLiteral("page.htm"))));
+        QCOMPARE(ReadTestFile(QDir(temp).filePath(QStringLiteral("locked.htm"))), QByteArray("keep"));
+        QVERIFY(!QFileInfo(QDir(temp).filePath(QStringLiteral("link.htm"))).isSymLink());
+        QCOMPARE(ReadTestFile(QDir(outside.path()).filePath(QStringLiteral("victim.htm"))), QByteArray("v"));
+        QCOMPARE(ReadTestFile(QDir(o.images).filePath(QStringLiteral("product.jpg"))), QByteArray("jpg"));
+        QCOMPARE(ReadTestFile(QDir(o.images).filePath(QStringLiteral("spacer.gif"))),
+                 ReadTestFile(env.file(QStringLiteral("img/spacer.gif"))));
+        QCOMPARE(ReadTestFile(QDir(o.images).filePath(QStringLiteral("logo.gif"))), QByteArray("logo"));
+    }
+
+    void symlinkedOutputIsRefused()
+    {
+        TestEnv env;
+        QTemporaryDir outside;
+        WriteTestFile(QDir(outside.path()).filePath(QStringLiteral("keep.txt")), "k");
+        QVERIFY(QFile::link(outside.path(), env.file(QStringLiteral("temp"))));
+        QStringList failed;
+        const OutputFolders o = PrepareOutputFolder(env.programDir(), QString(), &failed);
+        QVERIFY(!o.usable);
+        QCOMPARE(QDir(outside.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{QStringLiteral("keep.txt")});
+        QStringList report;
+        PageWriter w(o.output, o.usable, &report);
+        QVERIFY(!w.EcrirePage(QStringLiteral("index.htm"), QStringLiteral("x")));
+        QVERIFY(!QFile::exists(QDir(outside.path()).filePath(QStringLiteral("index.htm"))));
+    }
+
+    void parametersLoad_data()
+    {
+        QTest::addColumn<QStringList>("stored");   // key=value
+        QTest::addColumn<QStringList>("expected"); // field=value
+        QTest::newRow("first use") << QStringList{}
+            << QStringList{S("temp="), S("titre=Ma boutique"), S("symbol=€"), S("ppDevise=EUR"), S("optAchat=1"),
+                           S("optTrans=0"), S("ppEmail="), S("ppRetour="), S("shipping=")};
+        QTest::newRow("checks") << QStringList{S("OPTACHAT=0"), S("OPTPHOTO=2"), S("OPTSEARCH=7"), S("OPTTRANS=x"), S("OPTTERME=0")}
+            << QStringList{S("optAchat=0"), S("optPhoto=2"), S("optSearch=1"), S("optTrans=0"), S("optTerme=0")};
+        QTest::newRow("theme and file") << QStringList{S("TEMP=31"), S("FILE=../x.png")} << QStringList{S("temp="), S("file=")};
+        QTest::newRow("theme 17") << QStringList{S("TEMP=17"), S("FILE=shop.jpg")} << QStringList{S("temp=17"), S("file=shop.jpg")};
+        QTest::newRow("shipping packed") << QStringList{S("SNT1=A"), S("SVT1=5"), S("SNT2="), S("SVT2=7"), S("SNT3=B"), S("SVT3=12")}
+            << QStringList{S("shipping=A:5|B:12")};
+        QTest::newRow("stored values") << QStringList{S("TITRE=T"), S("SYMBOL=$"), S("PPDEVISE=USD"), S("LANGHTM=xx")}
+            << QStringList{S("titre=T"), S("symbol=$"), S("ppDevise=USD"), S("langHtm=xx")};
+    }
+    void parametersLoad()
+    {
+        QFETCH(QStringList, stored);
+        QFETCH(QStringList, expected);
+        TestEnv env;
+        for (const QString &kv : stored)
+            EcrireReglage(Settings::programSetting(kv.section(QLatin1Char('='), 0, 0)), kv.section(QLatin1Char('='), 1));
+        PublishingParams p;
+        LoadPublishingParams(p, env.programDir(), QStringLiteral("Ma boutique"), QStringLiteral("EUR"));
+        QString shipping;
+        for (const ShippingChoice &c : p.shipping)
+            if (!c.label.isEmpty())
+                shipping += (shipping.isEmpty() ? QString() : QStringLiteral("|")) + c.label + QLatin1Char(':') + c.cost;
+        const QMap<QString, QString> got{
+            {QStringLiteral("temp"), p.temp}, {QStringLiteral("titre"), p.titre}, {QStringLiteral("symbol"), p.symbol},
+            {QStringLiteral("ppDevise"), p.ppDevise}, {QStringLiteral("ppEmail"), p.ppEmail},
+            {QStringLiteral("ppRetour"), p.ppRetour}, {QStringLiteral("file"), p.file},
+            {QStringLiteral("langHtm"), p.langHtm}, {QStringLiteral("shipping"), shipping},
+            {QStringLiteral("optAchat"), QString::number(p.optAchat)}, {QStringLiteral("optPhoto"), QString::number(p.optPhoto)},
+            {QStringLiteral("optSearch"), QString::number(p.optSearch)}, {QStringLiteral("optTrans"), QString::number(p.optTrans)},
+            {QStringLiteral("optTerme"), QString::number(p.optTerme)}};
+        for (const QString &kv : expected)
+            QCOMPARE(got.value(kv.section(QLatin1Char('='), 0, 0)), kv.section(QLatin1Char('='), 1));
+    }
+
+    void parametersSave()
+    {
+        TestEnv env;
+        PublishingParams p;
+        p.shipping[0] = {QStringLiteral("A"), QStringLiteral("5")};
+        p.shipping[1] = {QString(), QStringLiteral("7")};
+        p.shipping[2] = {QStringLiteral("B"), QStringLiteral("12")};
+        for (int slot = 1; slot <= 6; ++slot)
+            EcrireReglage(Settings::programSetting(QStringLiteral("SNT%1").arg(slot)), QStringLiteral("old"));
+        p.message = QStringLiteral("Ligne 1\r\nLigne 2 € é");
+        p.privacy = QStringLiteral("ő");
+        p.titre = QString();
+        QVERIFY(SavePublishingParams(p, env.programDir()).isEmpty());
+        QCOMPARE(LireReglage(Settings::programSetting(QStringLiteral("SNT2"))), QStringLiteral("B"));
+        QCOMPARE(LireReglage(Settings::programSetting(QStringLiteral("SVT2"))), QStringLiteral("12"));
+        QCOMPARE(LireReglage(Settings::programSetting(QStringLiteral("SNT3"))), QString());
+        QCOMPARE(LireReglage(Settings::programSetting(QStringLiteral("SNT6"))), QString());
+        QCOMPARE(ReadTestFile(env.file(QStringLiteral("accueil.txt"))), QByteArray("Ligne 1\r\nLigne 2 \x80 \xE9"));
+        QCOMPARE(ReadTestFile(env.file(QStringLiteral("des.txt"))), QByteArray());
+        // Windows-1252 and UTF-8 files come back byte for byte.
+        WriteTestFile(env.file(QStringLiteral("modalite.txt")), "Conditions \xE9t\xE9\r\n\x80");
+        PublishingParams q;
+        LoadPublishingParams(q, env.programDir(), QStringLiteral("Shop"), QString());
+        QCOMPARE(q.message, p.message);
+        QCOMPARE(q.privacy, p.privacy);
+        QCOMPARE(q.titre, QStringLiteral("Shop"));
+        QVERIFY(SavePublishingParams(q, env.programDir()).isEmpty());
+        QCOMPARE(ReadTestFile(env.file(QStringLiteral("modalite.txt"))), QByteArray("Conditions \xE9t\xE9\r\n\x80"));
+        QCOMPARE(ReadTestFile(env.file(QStringLiteral("privacy.txt"))), QStringLiteral("ő").toUtf8());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestShopFills)
+#include "tst_shopfills.moc"
