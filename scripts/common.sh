@@ -29,6 +29,7 @@ BUILD_PACKAGES=(
 # Extra packages the tests need (real peers: FTP server, browser).
 TEST_PACKAGES=(
     python3 python3-pyftpdlib
+    libxml2-dev
 )
 
 missing_packages() {
