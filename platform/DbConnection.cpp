@@ -5,10 +5,16 @@
 #include <QAtomicInt>
 #include <QFileInfo>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QUrl>
+
+#include <sqlite3.h>
+
+#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -29,6 +35,204 @@ QString errorText(const QSqlError &e)
     if (t.isEmpty())
         t = e.text();
     return t;
+}
+
+// ------------------------------------------------------------------ like()
+//
+// SQLite's own LIKE ignores the case of ASCII letters only, so "élan" would
+// not match 'ÉL%'. The catalogue's searches expect every letter to match
+// whatever its case: each connection gets a like() of its own that folds
+// the case of every character (Unicode simple case folding) on both sides.
+// Wildcards and ESCAPE are SQLite's: "%" any run of characters, "_" one
+// character.
+
+// One UTF-8 character from p (before end); invalid bytes count as one
+// character each, so no text can make the walk stop.
+char32_t nextChar(const unsigned char *&p, const unsigned char *end)
+{
+    const unsigned char c = *p++;
+    if (c < 0x80)
+        return c;
+    int more = 0;
+    char32_t cp = 0;
+    if ((c & 0xE0) == 0xC0) {
+        more = 1;
+        cp = c & 0x1F;
+    } else if ((c & 0xF0) == 0xE0) {
+        more = 2;
+        cp = c & 0x0F;
+    } else if ((c & 0xF8) == 0xF0) {
+        more = 3;
+        cp = c & 0x07;
+    } else {
+        return c;
+    }
+    const unsigned char *q = p;
+    for (int i = 0; i < more; ++i, ++q) {
+        if (q >= end || (*q & 0xC0) != 0x80)
+            return c;
+        cp = (cp << 6) | (*q & 0x3F);
+    }
+    p = q;
+    return cp;
+}
+
+char32_t fold(char32_t cp)
+{
+    if (cp < 0x80)
+        return cp >= 'A' && cp <= 'Z' ? cp + ('a' - 'A') : cp;
+    return QChar::toCaseFolded(cp);
+}
+
+// A pattern turned into its steps once per statement.
+struct LikePattern {
+    enum Kind : char32_t { Literal, AnyOne, AnyRun };
+    struct Step {
+        Kind kind;
+        char32_t ch;   // folded, for Literal
+    };
+    std::vector<Step> steps;
+    std::string text;   // the pattern it was made from
+};
+
+LikePattern compileLike(const unsigned char *pattern, int bytes, char32_t escape, bool hasEscape)
+{
+    LikePattern out;
+    out.text.assign(reinterpret_cast<const char *>(pattern), std::size_t(bytes));
+    const unsigned char *p = pattern;
+    const unsigned char *end = pattern + bytes;
+    while (p < end) {
+        char32_t c = nextChar(p, end);
+        if (hasEscape && c == escape) {
+            // The escape takes the next character literally; a trailing
+            // escape stands for itself.
+            if (p < end)
+                c = nextChar(p, end);
+            out.steps.push_back({LikePattern::Literal, fold(c)});
+        } else if (c == '%') {
+            if (out.steps.empty() || out.steps.back().kind != LikePattern::AnyRun)
+                out.steps.push_back({LikePattern::AnyRun, 0});
+        } else if (c == '_') {
+            out.steps.push_back({LikePattern::AnyOne, 0});
+        } else {
+            out.steps.push_back({LikePattern::Literal, fold(c)});
+        }
+    }
+    return out;
+}
+
+// Matching with one way back (to the last "%"): at most pattern x text steps.
+bool matchLike(const LikePattern &pattern, const unsigned char *text, int bytes)
+{
+    const auto &steps = pattern.steps;
+    const std::size_t n = steps.size();
+    const unsigned char *s = text;
+    const unsigned char *end = text + bytes;
+    std::size_t i = 0;
+    bool run = false;                   // a "%" was met
+    std::size_t runStep = 0;            // the step after it
+    const unsigned char *runFrom = nullptr;
+    while (s < end) {
+        if (i < n && steps[i].kind == LikePattern::AnyRun) {
+            run = true;
+            runStep = ++i;
+            runFrom = s;
+            if (runStep == n)
+                return true;            // a final "%" takes the rest
+            continue;
+        }
+        const unsigned char *next = s;
+        const char32_t c = nextChar(next, end);
+        if (i < n && (steps[i].kind == LikePattern::AnyOne || steps[i].ch == fold(c))) {
+            ++i;
+            s = next;
+        } else if (run) {
+            // Let the last "%" take one more character and try again.
+            nextChar(runFrom, end);
+            s = runFrom;
+            i = runStep;
+        } else {
+            return false;
+        }
+    }
+    while (i < n && steps[i].kind == LikePattern::AnyRun)
+        ++i;
+    return i == n;
+}
+
+void deletePattern(void *p)
+{
+    delete static_cast<LikePattern *>(p);
+}
+
+// like(pattern, text) and like(pattern, text, escape): the functions behind
+// "text LIKE pattern [ESCAPE e]".
+void likeFunction(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    const unsigned char *pattern = sqlite3_value_text(argv[0]);
+    const int patternBytes = sqlite3_value_bytes(argv[0]);
+    const unsigned char *text = sqlite3_value_text(argv[1]);
+    const int textBytes = sqlite3_value_bytes(argv[1]);
+    if (patternBytes > sqlite3_limit(sqlite3_context_db_handle(ctx), SQLITE_LIMIT_LIKE_PATTERN_LENGTH, -1)) {
+        sqlite3_result_error(ctx, "LIKE or GLOB pattern too complex", -1);
+        return;
+    }
+    char32_t escape = 0;
+    bool hasEscape = false;
+    if (argc == 3) {
+        const unsigned char *e = sqlite3_value_text(argv[2]);
+        const int eBytes = sqlite3_value_bytes(argv[2]);
+        if (!e)
+            return;   // NULL
+        const unsigned char *q = e;
+        if (eBytes > 0)
+            escape = nextChar(q, e + eBytes);
+        if (eBytes == 0 || q != e + eBytes) {
+            sqlite3_result_error(ctx, "ESCAPE expression must be a single character", -1);
+            return;
+        }
+        hasEscape = true;
+    }
+    if (!pattern || !text)
+        return;   // NULL
+    // The pattern is compiled once per statement when it is a constant.
+    auto *compiled = static_cast<LikePattern *>(sqlite3_get_auxdata(ctx, 0));
+    if (!compiled || hasEscape
+        || compiled->text.size() != std::size_t(patternBytes)
+        || std::memcmp(compiled->text.data(), pattern, std::size_t(patternBytes)) != 0) {
+        auto *fresh = new LikePattern(compileLike(pattern, patternBytes, escape, hasEscape));
+        if (hasEscape) {
+            const bool match = matchLike(*fresh, text, textBytes);
+            delete fresh;
+            sqlite3_result_int(ctx, match ? 1 : 0);
+            return;
+        }
+        sqlite3_set_auxdata(ctx, 0, fresh, deletePattern);
+        compiled = static_cast<LikePattern *>(sqlite3_get_auxdata(ctx, 0));
+        if (!compiled) {
+            // SQLite could not keep it (and has freed it): compile for this row.
+            const LikePattern once = compileLike(pattern, patternBytes, escape, false);
+            sqlite3_result_int(ctx, matchLike(once, text, textBytes) ? 1 : 0);
+            return;
+        }
+    }
+    sqlite3_result_int(ctx, matchLike(*compiled, text, textBytes) ? 1 : 0);
+}
+
+// Registers like() on the connection's SQLite handle.
+void registerLike(const QSqlDatabase &db)
+{
+    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        throw AppError(ErrorNumbers::GenericFailure, QStringLiteral("No SQLite handle on the connection"));
+    sqlite3 *h = *static_cast<sqlite3 *const *>(handle.constData());
+    const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
+    for (int argc : {2, 3}) {
+        const int rc = sqlite3_create_function_v2(h, "like", argc, flags, nullptr, likeFunction, nullptr,
+                                                  nullptr, nullptr);
+        if (rc != SQLITE_OK)
+            throw AppError(rc, QString::fromUtf8(sqlite3_errstr(rc)));
+    }
 }
 
 }
@@ -63,6 +267,16 @@ void DbConnection::open(const QString &path)
             QSqlDatabase::removeDatabase(m_name);
             throw AppError(ErrorNumbers::GenericFailure,
                            QStringLiteral("Impossible d'ouvrir la base de données %1 : %2").arg(path, msg));
+        }
+        // Before any statement runs: SQLite refuses to define a function
+        // while a statement is active.
+        try {
+            registerLike(db);
+        } catch (const AppError &) {
+            db.close();
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(m_name);
+            throw;
         }
         // A file that is not a catalogue fails here ("file is not a database",
         // or a database without the products table).
