@@ -264,7 +264,7 @@ void frmMain::ButtonBar1_ItemClick(const QString &key)
                 auto *liste = new frmListProduct;
                 QMdiSubWindow *sub = mdiArea->addSubWindow(liste);
                 sub->setAttribute(Qt::WA_DeleteOnClose);
-                sub->show();
+                sub->showMaximized();
                 bListeProduitOuverte = true;
             }
         } else if (cle == QLatin1String("catalogue")) {

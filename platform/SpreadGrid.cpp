@@ -703,6 +703,7 @@ bool SpreadGrid::PrintGrid()
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(m_print.jobName);
     printer.setColorMode(m_print.color ? QPrinter::Color : QPrinter::GrayScale);
+    printer.setPageOrientation(m_print.orientation);
     QPrintDialog dialog(&printer, this);
     dialog.setObjectName(QStringLiteral("dlgPrintGrid"));
     if (ShowModal(&dialog) != QDialog::Accepted)

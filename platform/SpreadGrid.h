@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QPageLayout>
 #include <QString>
 #include <QTableWidget>
 
@@ -31,6 +32,8 @@ struct SpreadPrintSettings {
     bool shadows = false;          // headers printed on grey
     bool useDataMax = true;        // only the rows up to the last row holding data
     bool color = false;            // false: black and white
+    // Page orientation proposed to the printer (PrintGrid).
+    QPageLayout::Orientation orientation = QPageLayout::Portrait;
 };
 
 // The spreadsheet grid of the windows (product list, reference editors,

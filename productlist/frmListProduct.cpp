@@ -1,15 +1,199 @@
 #include "frmListProduct.h"
 
+#include "core/CaptionedControl.h"
 #include "core/Globales.h"
+#include "core/Langue.h"
+#include "core/Login.h"
+#include "core/Reglages.h"
+#include "core/WindowRoutines.h"
+#include "platform/AppError.h"
+#include "platform/ErrorBox.h"
+#include "platform/Modal.h"
+#include "platform/MsgBox.h"
+#include "platform/Recordset.h"
+#include "platform/SpreadGrid.h"
+#include "platform/Twips.h"
+#include "platform/WaitCursor.h"
+#include "product/ProductNumbers.h"
+#include "product/frmArticle.h"
+#include "productlist/ProductList.h"
 
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int NOMBRE_COLONNES = 15;
+
+// Design headers and widths of the columns (0: the grid's default width).
+struct Colonne {
+    const char *entete;
+    double largeur;
+};
+const Colonne COLONNES[NOMBRE_COLONNES] = {
+    {"", 3.62},          {"Référence", 14.75}, {"Nom", 27.25},       {"Quantité", 0},
+    {"Creation Date", 0}, {"Famille", 12.12},   {"Catégorie", 12.25}, {"Fournisseur", 13},
+    {"Marque", 12.5},     {"Modèle", 0},        {"Prix Achat", 0},    {"Marge", 0},
+    {"Prix vente", 0},    {"Sale date", 2.25},  {"Buy date", 2.25},
+};
+// Columns the list never shows: the product number, the constant "A", the
+// purchase price, the margin and the two empty date columns.
+const int COLONNES_CACHEES[] = {1, 8, 11, 12, 14, 15};
+
+// The filters' background: light blue-violet.
+const QColor COULEUR_FILTRE(192, 192, 255);
+// Even rows: black on light green.
+const QColor COULEUR_LIGNE_PAIRE(204, 253, 245);
+
+QPushButton *bouton(QWidget *parent, const char *nom, const QString &texte, const char *tag)
+{
+    auto *b = CaptionedControl<QPushButton>(parent, nom, texte, tag);
+    b->setAutoDefault(false);
+    return b;
+}
+
+QComboBox *liste(QWidget *parent, const char *nom)
+{
+    auto *cb = new QComboBox(parent);
+    cb->setObjectName(QString::fromLatin1(nom));
+    cb->setEditable(false);
+    QPalette pal = cb->palette();
+    pal.setColor(QPalette::Base, COULEUR_FILTRE);
+    pal.setColor(QPalette::Button, COULEUR_FILTRE);
+    cb->setPalette(pal);
+    cb->setMinimumWidth(150);
+    return cb;
+}
+
+// A caption above its control.
+QVBoxLayout *legende(QLabel *label, QWidget *control)
+{
+    auto *col = new QVBoxLayout;
+    col->setSpacing(2);
+    col->addWidget(label);
+    col->addWidget(control);
+    return col;
+}
+
+}
 
 frmListProduct::frmListProduct(QWidget *parent)
-    : PlaceholderDialog(QStringLiteral("frmListProduct"), QStringLiteral("Produits"),
-                        QStringLiteral("La liste des produits n'est pas encore disponible dans cette version."),
-                        parent)
+    : TranslatedDialog(parent, QStringLiteral("frmListProduct"), QStringLiteral("LISTPROD"),
+                       QStringLiteral("Liste produits"))
 {
+    resize(TwipsToPixels(13800), TwipsToPixels(9945));
+
+    // The filters, left to right, and the two buttons stacked at the right.
+    Frame1 = new QGroupBox(this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Frame1->setFixedHeight(TwipsToPixels(975));
+    SkinLabel1 = CaptionedControl<QLabel>(Frame1, "SkinLabel1", QStringLiteral("Groupe"), "1");
+    SkinLabel2 = CaptionedControl<QLabel>(Frame1, "SkinLabel2", QStringLiteral("Sous groupe"), "2");
+    SkinLabel3 = CaptionedControl<QLabel>(Frame1, "SkinLabel3", QStringLiteral("Référence"), "4");
+    SkinLabel5 = CaptionedControl<QLabel>(Frame1, "SkinLabel5", QStringLiteral("Marque"), "5");
+    cbCategory = liste(Frame1, "cbCategory");
+    cbFamille = liste(Frame1, "cbFamille");
+    txtRef_Article = new QLineEdit(Frame1);
+    txtRef_Article->setObjectName(QStringLiteral("txtRef_Article"));
+    txtRef_Article->setMaxLength(14);
+    {
+        QFont f(QStringLiteral("MS Sans Serif"));
+        f.setPointSize(12);
+        f.setBold(true);
+        txtRef_Article->setFont(f);
+        QPalette pal = txtRef_Article->palette();
+        pal.setColor(QPalette::Base, COULEUR_FILTRE);
+        pal.setColor(QPalette::Text, Qt::black);
+        txtRef_Article->setPalette(pal);
+    }
+    txtMarque = new QLineEdit(Frame1);
+    txtMarque->setObjectName(QStringLiteral("txtMarque"));
+    CmdRechPort = CaptionedControl<QPushButton>(Frame1, "CmdRechPort", QStringLiteral("Chercher"), "6");
+    CmdRechPort->setDefault(true);
+    Cmdinitialiser = bouton(Frame1, "Cmdinitialiser", QStringLiteral("Init"), "7");
+
+    auto *filtres = new QHBoxLayout(Frame1);
+    filtres->addLayout(legende(SkinLabel1, cbCategory));
+    filtres->addLayout(legende(SkinLabel2, cbFamille));
+    filtres->addLayout(legende(SkinLabel3, txtRef_Article));
+    filtres->addLayout(legende(SkinLabel5, txtMarque));
+    filtres->addStretch();
+    auto *boutonsFiltre = new QVBoxLayout;
+    boutonsFiltre->setSpacing(2);
+    boutonsFiltre->addWidget(CmdRechPort);
+    boutonsFiltre->addWidget(Cmdinitialiser);
+    filtres->addLayout(boutonsFiltre);
+
+    Picture1 = new QLabel(this);
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    Picture1->setFixedHeight(TwipsToPixels(495));
+    Picture1->setAutoFillBackground(true);
+    {
+        QPalette pal = Picture1->palette();
+        pal.setColor(QPalette::Window, QColor(128, 128, 128));
+        Picture1->setPalette(pal);
+    }
+
+    fpSpread1 = new SpreadGrid(this);
+    fpSpread1->setObjectName(QStringLiteral("fpSpread1"));
+    fpSpread1->SetMaxCols(NOMBRE_COLONNES);
+    fpSpread1->SetMaxRows(30);
+    for (int c = 1; c <= NOMBRE_COLONNES; ++c) {
+        const Colonne &col = COLONNES[c - 1];
+        fpSpread1->SetText(c, 0, QString::fromUtf8(col.entete));
+        if (col.largeur > 0)
+            fpSpread1->SetColWidth(c, col.largeur);
+    }
+
+    cmdAjouter = bouton(this, "cmdAjouter", QStringLiteral("&Nouveau..."), "10");
+    cmdModifier = bouton(this, "cmdModifier", QStringLiteral("&Modifier..."), "11");
+    cmdConsulter = bouton(this, "cmdConsulter", QStringLiteral("&Proprietés..."), "12");
+    cmdSupprimer = bouton(this, "cmdSupprimer", QStringLiteral("&Supprimer..."), "13");
+    cmdDupliquer = bouton(this, "cmdDupliquer", QStringLiteral("&Dupliquer..."), "20");
+    cmdImprimer = bouton(this, "cmdImprimer", QStringLiteral("&Imprimer..."), "14");
+    cmdExporter = bouton(this, "cmdExporter", QStringLiteral("&Exporter..."), "15");
+    cmdFermer = bouton(this, "cmdFermer", QStringLiteral("&Fermer"), "16");
+    for (QPushButton *b : {cmdModifier, cmdConsulter, cmdSupprimer, cmdDupliquer})
+        b->setEnabled(false);
+
+    auto *boutons = new QHBoxLayout;
+    for (QPushButton *b : {cmdAjouter, cmdModifier, cmdConsulter, cmdSupprimer, cmdDupliquer, cmdImprimer,
+                           cmdExporter, cmdFermer})
+        boutons->addWidget(b);
+    boutons->addStretch();
+
+    auto *page = new QVBoxLayout(this);
+    page->setContentsMargins(4, 6, 4, 6);
+    page->addWidget(Frame1);
+    page->addWidget(Picture1);
+    page->addWidget(fpSpread1, 1);
+    page->addLayout(boutons);
+
+    connect(CmdRechPort, &QPushButton::clicked, this, &frmListProduct::CmdRechPort_Click);
+    connect(Cmdinitialiser, &QPushButton::clicked, this, &frmListProduct::Cmdinitialiser_Click);
+    connect(cbCategory, &QComboBox::activated, this, &frmListProduct::cbCategory_Click);
+    connect(cbFamille, &QComboBox::activated, this, &frmListProduct::cbFamille_Click);
+    connect(fpSpread1, &SpreadGrid::CellClick, this, &frmListProduct::fpSpread1_Click);
+    connect(cmdAjouter, &QPushButton::clicked, this, &frmListProduct::cmdAjouter_Click);
+    connect(cmdModifier, &QPushButton::clicked, this, &frmListProduct::cmdModifier_Click);
+    connect(cmdConsulter, &QPushButton::clicked, this, &frmListProduct::cmdConsulter_Click);
+    connect(cmdSupprimer, &QPushButton::clicked, this, &frmListProduct::cmdSupprimer_Click);
+    connect(cmdDupliquer, &QPushButton::clicked, this, &frmListProduct::cmdDupliquer_Click);
+    connect(cmdImprimer, &QPushButton::clicked, this, &frmListProduct::cmdImprimer_Click);
+    connect(cmdExporter, &QPushButton::clicked, this, &frmListProduct::cmdExporter_Click);
+    connect(cmdFermer, &QPushButton::clicked, this, &frmListProduct::cmdFermer_Click);
+
+    Form_Load();
 }
 
 frmListProduct::~frmListProduct()
@@ -18,9 +202,297 @@ frmListProduct::~frmListProduct()
     bListeProduitOuverte = false;
 }
 
+void frmListProduct::Form_Load()
+{
+    translate();
+
+    // Rights of screen "S1": "/" then the flags add, modify, delete, view.
+    // The four record buttons start shown; a "0" hides its button.
+    const QString droits = LireDroits(QStringLiteral("S1"));
+    QPushButton *const parDroit[] = {cmdAjouter, cmdModifier, cmdSupprimer, cmdConsulter};
+    for (int i = 0; i < 4; ++i) {
+        if (droits.mid(i + 1, 1) == QLatin1String("0"))
+            parDroit[i]->setVisible(false);
+    }
+    RemplirCB(cbCategory, clCategorie, QStringLiteral("REF_CATEGORIE_P"));
+    if (IsAdministrator(sLoginUtilisateur)) {
+        for (QPushButton *b : parDroit)
+            b->setVisible(true);
+    }
+
+    for (int c : COLONNES_CACHEES) {
+        fpSpread1->SetCol(c);
+        fpSpread1->SetColHidden(true);
+    }
+    fpSpread1->SetOperationMode(SpreadGrid::OperationSingleSelect);
+    CmdRechPort_Click();
+}
+
+void frmListProduct::RemplirCB(QComboBox *cb, QList<long> &cl, const QString &NomTable)
+{
+    RunReported(QStringLiteral("RemplirCb"), [&] {
+        const ReferenceEntries entries = ReadReferenceEntries(cnxBase, NomTable, lIdCategorie);
+        const QSignalBlocker bloque(cb);
+        cb->clear();
+        cl.clear();
+        for (const ReferenceEntry &e : entries) {
+            cb->addItem(e.label);
+            cl << e.id;
+        }
+        cb->setCurrentIndex(-1);
+    });
+}
+
+QString frmListProduct::ConstruireWhereSql() const
+{
+    ProductListFilters filters;
+    filters.reference = txtRef_Article->text();
+    filters.brand = txtMarque->text();
+    const int famille = cbFamille->currentIndex();
+    if (famille >= 0 && famille < clFamille.size())
+        filters.subgroupId = clFamille.at(famille);
+    const int categorie = cbCategory->currentIndex();
+    if (categorie >= 0 && categorie < clCategorie.size())
+        filters.groupId = clCategorie.at(categorie);
+    return ProductListWhere(filters);
+}
+
+void frmListProduct::EnableSelectionButtons(bool enabled)
+{
+    for (QPushButton *b : {cmdModifier, cmdConsulter, cmdSupprimer, cmdDupliquer})
+        b->setEnabled(enabled);
+}
+
+void frmListProduct::CmdRechPort_Click()
+{
+    fpSpread1->SetCol(-1);
+    fpSpread1->SetRow(-1);
+    fpSpread1->SetText(QString());
+    fpSpread1->SetMaxRows(0);
+    const WaitCursor sablier;
+    EnableSelectionButtons(false);
+    RunReported(QStringLiteral("Rechercher"), [this] {
+        Recordset rs(cnxBase, ProductListStatement(ConstruireWhereSql()));
+        if (!rs.eof()) {
+            const int n = rs.recordCount();
+            if (n > PRODUCT_LIST_MAX_ROWS)
+                throw AppError(ErrorNumbers::Overflow);
+            fpSpread1->SetMaxRows(n);
+            // The grid is drawn once, when it is full (also when a row fails).
+            struct Dessin {
+                SpreadGrid *grille;
+                ~Dessin() { grille->SetReDraw(true); }
+            } dessin{fpSpread1};
+            fpSpread1->SetReDraw(false);
+            for (int i = 1; i <= n && !rs.eof(); ++i, rs.moveNext()) {
+                fpSpread1->SetRow(i);
+                if (i % 2 == 0) {
+                    fpSpread1->SetCol(-1);
+                    fpSpread1->SetForeColor(Qt::black);
+                    fpSpread1->SetBackColor(COULEUR_LIGNE_PAIRE);
+                }
+                for (int k = 0; k <= 12; ++k) {
+                    if (!rs.isNull(k))
+                        fpSpread1->SetText(k + 1, i, ProductListCellText(rs.field(k)));
+                }
+            }
+        }
+        ChargerLargeurColonnes();
+    });
+}
+
+void frmListProduct::ChargerLargeurColonnes()
+{
+    const QVector<std::optional<double>> largeurs = StoredColumnWidths(LireReglage(Settings::LargeursListeProduits));
+    if (largeurs.isEmpty())
+        return;
+    fpSpread1->SetReDraw(false);
+    for (int i = 0; i < largeurs.size(); ++i) {
+        if (largeurs.at(i))
+            fpSpread1->SetColWidth(i + 1, *largeurs.at(i));
+    }
+    fpSpread1->SetReDraw(true);
+}
+
+void frmListProduct::cbCategory_Click()
+{
+    const int i = cbCategory->currentIndex();
+    if (i < 0 || i >= clCategorie.size())
+        return;
+    lIdCategorie = clCategorie.at(i);
+    RemplirCB(cbFamille, clFamille, QStringLiteral("REF_FAMILLE"));
+}
+
+void frmListProduct::cbFamille_Click()
+{
+    const int i = cbFamille->currentIndex();
+    if (i < 0 || i >= clFamille.size())
+        return;
+    lIdFamille = clFamille.at(i);
+}
+
+void frmListProduct::Cmdinitialiser_Click()
+{
+    txtRef_Article->clear();
+    txtMarque->clear();
+    cbCategory->setCurrentIndex(-1);
+    cbFamille->setCurrentIndex(-1);
+}
+
+void frmListProduct::fpSpread1_Click(int col, int row)
+{
+    Q_UNUSED(col);
+    if (fpSpread1->MaxRows() == 0 || row <= 0)
+        return;
+    fpSpread1->SetRow(row);
+    fpSpread1->SetCol(1);
+    bool ok = false;
+    const long id = fpSpread1->Text().toLong(&ok);
+    if (ok) {
+        m_idPicked = id;
+        lIdProduitCourant = id;
+    }
+    EnableSelectionButtons(true);
+}
+
+bool frmListProduct::OpenRecord(int mode, const QString &routine)
+{
+    iModeArticle = mode;
+    return RunReported(routine, [this] {
+        frmArticle fiche(this);
+        ShowModal(&fiche);
+    });
+}
+
+void frmListProduct::cmdAjouter_Click()
+{
+    bValider = false;
+    OpenRecord(1, QStringLiteral("cmdAjouter"));
+    if (bValider)
+        CmdRechPort_Click();
+}
+
+void frmListProduct::cmdConsulter_Click()
+{
+    lIdProduitCourant = m_idPicked;
+    OpenRecord(3, QStringLiteral("cmdConsulter"));
+    if (bValider)
+        CmdRechPort_Click();
+}
+
+void frmListProduct::cmdModifier_Click()
+{
+    lIdProduitCourant = m_idPicked;
+    OpenRecord(2, QStringLiteral("cmdModifier"));
+    CmdRechPort_Click();
+}
+
+bool frmListProduct::ChercherNumProduit()
+{
+    iNumProduit = 0;
+    return RunReported(QStringLiteral("ChercherNumProduit"),
+                       [this] { iNumProduit = TakeProductNumber(cnxBase); });
+}
+
+void frmListProduct::Dupliquer(const QDate &today)
+{
+    // Without a fresh number there is no copy: a number taken earlier may
+    // already belong to a product.
+    if (!ChercherNumProduit())
+        return;
+    const QString reference = NewProductReference(iNumProduit, today);
+    RunReported(QStringLiteral("Dupliquer"),
+                [&] { CopyProduct(cnxBase, lIdProduitCourant, iNumProduit, reference); });
+}
+
+void frmListProduct::cmdDupliquer_Click()
+{
+    lIdProduitCourant = m_idPicked;
+    Dupliquer();
+    CmdRechPort_Click();
+}
+
+void frmListProduct::cmdSupprimer_Click()
+{
+    lIdProduitCourant = m_idPicked;
+    if (MsgBox(LireTexte(QStringLiteral("MESSAGES"), QStringLiteral("100")), MsgStyle::YesNo,
+               QStringLiteral("TALVORINE"))
+        != MsgAnswer::Yes)
+        return;
+    RunReported(QStringLiteral("cmdsupprimer"), [] { DeleteProduct(cnxBase, lIdProduitCourant); });
+    CmdRechPort_Click();
+}
+
+void frmListProduct::cmdExporter_Click()
+{
+    if (fpSpread1->MaxRows() == 0)
+        return;
+    // The program's own dialog, which asks before it replaces a file.
+    QFileDialog dlgCommonDialog(this, QStringLiteral("Export"));
+    dlgCommonDialog.setObjectName(QStringLiteral("dlgCommonDialog"));
+    dlgCommonDialog.setOption(QFileDialog::DontUseNativeDialog);
+    dlgCommonDialog.setAcceptMode(QFileDialog::AcceptSave);
+    dlgCommonDialog.setFileMode(QFileDialog::AnyFile);
+    dlgCommonDialog.setNameFilters({QStringLiteral("Texte (*.txt)"), QStringLiteral("Excel (*.xls)"),
+                                    QStringLiteral("HTML (*.html)")});
+    if (ShowModal(&dlgCommonDialog) != QDialog::Accepted)
+        return;
+    const QStringList fichiers = dlgCommonDialog.selectedFiles();
+    if (fichiers.isEmpty() || fichiers.first().isEmpty())
+        return;
+    const QString fichier = fichiers.first();
+    bool ecrit = false;
+    switch (ProductExportKindOf(fichier)) {
+    case ProductExportKind::Text:
+        ecrit = fpSpread1->SaveTabFile(fichier);
+        break;
+    case ProductExportKind::Html:
+        ecrit = fpSpread1->SaveToHtml(fichier, false, QString());
+        break;
+    case ProductExportKind::None:
+        break;
+    }
+    MsgBox(LireTexte(QStringLiteral("MESSAGES"), ecrit ? QStringLiteral("120") : QStringLiteral("121")),
+           MsgStyle::OKOnly, QStringLiteral("TALVORINE NET"));
+}
+
+void frmListProduct::cmdImprimer_Click()
+{
+    if (fpSpread1->MaxRows() == 0)
+        return;
+    SpreadPrintSettings &s = fpSpread1->PrintSettings();
+    s.header = ProductListPrintHeader(QDate::currentDate(), sLoginUtilisateur, QLocale::system());
+    s.footer = ProductListPrintFooter();
+    s.jobName = QStringLiteral("Impression Catalog");
+    s.abortMessage = QStringLiteral("Printing...");
+    s.marginLeft = s.marginTop = s.marginRight = s.marginBottom = 850;
+    s.colHeaders = true;
+    s.rowHeaders = true;
+    s.gridLines = true;
+    s.border = true;
+    s.shadows = true;
+    s.useDataMax = true;
+    s.color = false;
+    // The nine columns shown fit the width of a landscape page.
+    s.orientation = QPageLayout::Landscape;
+    fpSpread1->SetAction(SpreadGrid::ActionPrint);
+}
+
+void frmListProduct::cmdFermer_Click()
+{
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
+        sub->close();
+    else
+        close();
+}
+
 void frmListProduct::Form_QueryUnload()
 {
+    if (m_unloaded)
+        return;
+    m_unloaded = true;
     bListeProduitOuverte = false;
+    SauverLargeurColonnes(this, fpSpread1, Settings::LargeursListeProduits.key);
 }
 
 void frmListProduct::closeEvent(QCloseEvent *event)
@@ -33,7 +505,17 @@ void frmListProduct::done(int result)
 {
     Form_QueryUnload();
     QDialog::done(result);
-    // Inside the frame the sub-window around this one must go too.
+    // Inside the frame the sub-window around the list must go too.
     if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
         sub->close();
+}
+
+void frmListProduct::keyPressEvent(QKeyEvent *event)
+{
+    // Escape does not close the list.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        return;
+    }
+    TranslatedDialog::keyPressEvent(event);
 }

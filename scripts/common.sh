@@ -26,10 +26,12 @@ BUILD_PACKAGES=(
     libsqlite3-dev fonts-dejavu-core
 )
 
-# Extra packages the tests need (real peers: FTP server, browser).
+# Extra packages the tests need (real peers: FTP server, browser; pdftotext
+# reads printed pages back).
 TEST_PACKAGES=(
     python3 python3-pyftpdlib
     libxml2-dev
+    poppler-utils
 )
 
 missing_packages() {

@@ -222,6 +222,8 @@ private slots:
         QPointer<frmListProduct> liste = f.ProductList();
         QVERIFY(liste);
         QVERIFY(liste->isVisible());
+        QVERIFY(f.mdiArea->subWindowList().first()->isMaximized());
+        QCOMPARE(liste->windowTitle(), QStringLiteral("Liste produits"));
         QCOMPARE(ModalSeam::shown(), QStringList());
 
         // A second click brings the open list forward and opens no other.
