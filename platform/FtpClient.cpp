@@ -1,4 +1,5 @@
 #include "FtpClient.h"
+#include "FtpText.h"
 
 #include <QDir>
 #include <QEvent>
@@ -18,6 +19,7 @@ namespace {
 constexpr qint64 kChunk = 256 * 1024;          // bytes read from a local file at a time
 constexpr qint64 kMaxQueued = 1024 * 1024;     // upload bytes left in the socket before we wait
 constexpr int kMaxReplyBytes = 1024 * 1024;    // a reply longer than this is not FTP
+constexpr int kAbortGrace = 1000;              // ms a second reply to an ABOR may take
 
 const QString kCrLf = QStringLiteral("\r\n");
 
@@ -71,42 +73,6 @@ bool MatchesPattern(const QString &name, const QString &pattern)
         return true;
     const QRegularExpression re(QRegularExpression::wildcardToRegularExpression(pattern));
     return re.match(name).hasMatch();
-}
-
-// ASCII type: the network form ends lines with CR LF (RFC 959, 3.1.1.1);
-// local text files end them with LF.
-QByteArray ToNetworkText(const QByteArray &in, bool *lastWasCr)
-{
-    QByteArray out;
-    out.reserve(in.size() + in.size() / 16);
-    for (const char c : in) {
-        if (c == '\n' && !*lastWasCr)
-            out += '\r';
-        out += c;
-        *lastWasCr = (c == '\r');
-    }
-    return out;
-}
-
-QByteArray FromNetworkText(const QByteArray &in, bool *pendingCr)
-{
-    QByteArray out;
-    out.reserve(in.size());
-    for (const char c : in) {
-        if (*pendingCr) {
-            *pendingCr = false;
-            if (c == '\n') {
-                out += '\n';
-                continue;
-            }
-            out += '\r';
-        }
-        if (c == '\r')
-            *pendingCr = true;
-        else
-            out += c;
-    }
-    return out;
 }
 
 QHostAddress Plain(QHostAddress a)
@@ -633,16 +599,33 @@ void FtpClient::closeIfDropped()
 
 // Reads the replies still owed for an aborted call, and any reply the
 // server sent on its own, so that the next reply answers the next command.
+//
+// After an ABOR the server owes the transfer command's final reply and the
+// ABOR's (426 then 226, or 226 then 225); some send only one of them. Once
+// the first is in, a second one follows at once or not at all: when none
+// comes within a moment, a NOOP (sent only now, the ABOR being answered)
+// marks the end, and everything up to its 200 is read.
 void FtpClient::settle()
 {
     if (m_resync) {
-        for (;;) {
-            const Reply r = readReply();
-            note(r);
-            if (r.code == 200)
-                break;
-        }
         m_resync = false;
+        Reply r = readReply();
+        note(r);
+        while (r.preliminary()) {
+            r = readReply();
+            note(r);
+        }
+        while (m_pending > 0) {
+            if (!waitForReply(&r, kAbortGrace)) {
+                sendCommand(QStringLiteral("NOOP"));
+                do {
+                    r = readReply();
+                    note(r);
+                } while (r.code != 200);
+                break;
+            }
+            note(r);
+        }
         m_pending = 0;
     }
     while (m_pending > 0)
@@ -650,6 +633,23 @@ void FtpClient::settle()
     Reply r;
     while (takeReply(&r))
         note(r);
+}
+
+// A reply that comes within `milliseconds`; false when none does.
+bool FtpClient::waitForReply(Reply *reply, int milliseconds)
+{
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        checkCancel();
+        if (takeReply(reply))
+            return true;
+        checkAlive();
+        const qint64 left = milliseconds - clock.elapsed();
+        if (left <= 0)
+            return false;
+        pump(int(left));
+    }
 }
 
 void FtpClient::waitFor(const std::function<bool()> &done)
@@ -665,14 +665,14 @@ void FtpClient::waitFor(const std::function<bool()> &done)
 
 // Runs the event loop until a socket has news, the time-out runs out, or
 // abort()/close() is called from a window handler.
-void FtpClient::pump()
+void FtpClient::pump(int atMost)
 {
-    int wait = -1;
+    int wait = atMost;
     if (m_timeout > 0) {
         const qint64 left = m_timeout - m_activity.elapsed();
         if (left <= 0)
             fail(FtpError::Timeout, QStringLiteral("The server did not answer in time"), true);
-        wait = int(left);
+        wait = wait < 0 ? int(left) : qMin(wait, int(left));
     }
     QEventLoop loop;
     QEventLoop *outer = m_loop;
@@ -922,9 +922,9 @@ void FtpClient::closeData()
     m_dataInbox.clear();
 }
 
-// Stops the transfer in hand on the server (ABOR). Servers answer an ABOR
-// with one reply or two, and some never answer the transfer command itself,
-// so a NOOP follows: the next call reads everything up to its "200".
+// Stops the transfer in hand on the server (ABOR). The replies are read by
+// the next call (settle). ABOR goes alone: some servers drop whatever else
+// came in the same read as an ABOR, so nothing may be sent behind it.
 void FtpClient::abortTransfer()
 {
     closeData();
@@ -933,10 +933,10 @@ void FtpClient::abortTransfer()
     m_inTransfer = false;
     if (m_control->state() != QAbstractSocket::ConnectedState)
         return;
-    m_control->write("ABOR\r\nNOOP\r\n");
+    m_control->write("ABOR\r\n");
+    ++m_pending;
     m_resync = true;
     emit progress(m_operation, FtpStatus::Running, QStringLiteral("ABOR") + kCrLf, m_bytes);
-    emit progress(m_operation, FtpStatus::Running, QStringLiteral("NOOP") + kCrLf, m_bytes);
 }
 
 // Takes the replies of the transfer command that have come in: a
@@ -1015,7 +1015,8 @@ FtpClient::Reply FtpClient::send(const QString &command, QFile *source, bool asc
     m_inTransfer = true;
     bool started = false;
     bool eof = false;
-    bool lastWasCr = false;
+    AsciiToNetwork toNetwork;
+    QByteArray converted;
     bool haveFinal = false;
     Reply final;
     for (;;) {
@@ -1042,7 +1043,13 @@ FtpClient::Reply FtpClient::send(const QString &command, QFile *source, bool asc
                     break;
                 }
                 m_bytes += chunk.size();
-                m_data->write(ascii ? ToNetworkText(chunk, &lastWasCr) : chunk);
+                if (ascii) {
+                    converted.resize(0);
+                    toNetwork.convert(chunk.constData(), chunk.size(), &converted);
+                    m_data->write(converted);
+                } else {
+                    m_data->write(chunk);
+                }
             }
             if (eof)
                 m_data->disconnectFromHost();   // end of file for the server, once the rest is sent
@@ -1116,20 +1123,28 @@ void FtpClient::getOne(const QString &remotePath, const QString &localPath, qint
     }
     // The local file is only touched once the server has agreed to send.
     QFile file(localPath);
-    bool pendingCr = false;
+    AsciiFromNetwork fromNetwork;
+    QByteArray converted;
     auto begin = [&] {
         const QIODevice::OpenMode mode = offset > 0 ? QIODevice::ReadWrite : QIODevice::WriteOnly | QIODevice::Truncate;
         if (!file.open(mode) || (offset > 0 && (!file.resize(offset) || !file.seek(offset))))
             fail(FtpError::LocalFile, QStringLiteral("Cannot write %1: %2").arg(localPath, file.errorString()), false);
     };
     auto sink = [&](const QByteArray &chunk) {
-        const QByteArray out = ascii ? FromNetworkText(chunk, &pendingCr) : chunk;
-        if (file.write(out) != out.size())
+        const QByteArray *out = &chunk;
+        if (ascii) {
+            converted.resize(0);
+            fromNetwork.convert(chunk.constData(), chunk.size(), &converted);
+            out = &converted;
+        }
+        if (file.write(*out) != out->size())
             fail(FtpError::LocalFile, QStringLiteral("Cannot write %1: %2").arg(localPath, file.errorString()), false);
     };
     hold(receive(QStringLiteral("RETR ") + remotePath, begin, sink));
-    if (pendingCr)
-        file.write("\r");
+    converted.resize(0);
+    fromNetwork.finish(&converted);
+    if (!converted.isEmpty())
+        file.write(converted);
     if (!file.flush() || file.error() != QFileDevice::NoError)
         fail(FtpError::LocalFile, QStringLiteral("Cannot write %1: %2").arg(localPath, file.errorString()), false);
     file.close();

@@ -194,7 +194,9 @@ private:
     [[noreturn]] void refuse(const Reply &reply);
     void settle();
     void waitFor(const std::function<bool()> &done);
-    void pump();
+    bool waitForReply(Reply *reply, int milliseconds);
+    // Runs the event loop once: at most `atMost` ms (-1: up to the time-out).
+    void pump(int atMost = -1);
     void checkCancel();
     void checkAlive();
     [[noreturn]] void fail(long number, const QString &description, bool drop);
@@ -242,7 +244,7 @@ private:
     bool m_started = false;    // the running call has sent something
     Cancel m_cancel = Cancel::None;
     int m_pending = 0;         // final replies still owed by the server
-    bool m_resync = false;     // replies up to the NOOP after an ABOR are still to be read
+    bool m_resync = false;     // the replies to an ABOR are still to be read
     bool m_inTransfer = false; // a transfer command is out and its final reply not read
     bool m_dropSeen = false;
 

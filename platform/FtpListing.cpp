@@ -84,6 +84,20 @@ int UnixPermission(const QString &mode)
     return special * 1000 + triple(1) * 100 + triple(4) * 10 + triple(7);
 }
 
+// "major,minor" or "major, minor" of a device file: no size. Returns the
+// number of tokens it takes from `at`, 0 when there is none.
+int DeviceNumbers(const QVector<Token> &t, const QString &line, int at)
+{
+    auto tok = [&](int i) { return line.mid(t[i].start, t[i].end - t[i].start); };
+    const QString s = tok(at);
+    const int comma = s.indexOf(QLatin1Char(','));
+    if (comma <= 0 || !IsCount(s.left(comma)))
+        return 0;
+    if (comma + 1 < s.size())
+        return IsCount(s.mid(comma + 1)) ? 1 : 0;
+    return at + 1 < t.size() && IsCount(tok(at + 1)) ? 2 : 0;
+}
+
 bool ParseUnixLine(const QString &line, FtpEntry *entry)
 {
     static const QRegularExpression modeRe(
@@ -95,46 +109,81 @@ bool ParseUnixLine(const QString &line, FtpEntry *entry)
     const QString mode = tok(0);
     if (!modeRe.match(mode).hasMatch())
         return false;
-    // Owner and group are optional on some servers: find the date, whose
-    // first field is a month name after the size, and take the name after it.
-    for (int m = 2; m + 2 < t.size(); ++m) {
-        if (!IsMonth(tok(m)) || !IsDay(tok(m + 1)) || !IsTimeOrYear(tok(m + 2)) || !IsCount(tok(m - 1)))
-            continue;
-        const int nameStart = t[m + 2].end + 1;
-        if (nameStart >= line.size())
-            return false;
-        entry->type = mode.left(1);
-        entry->permission = UnixPermission(mode);
-        entry->size = tok(m - 1).toLongLong();
-        entry->date = line.mid(t[m].start, t[m + 2].end - t[m].start);
-        entry->name = line.mid(nameStart);
-        if (entry->type.compare(QLatin1String("l"), Qt::CaseInsensitive) == 0) {
-            const int arrow = entry->name.indexOf(QLatin1String(" -> "));
-            if (arrow >= 0)
-                entry->name = entry->name.left(arrow);
+    // A date is a month, a day and a time or year, with a name after it.
+    auto dateAt = [&](int m) {
+        return m + 2 < t.size() && IsMonth(tok(m)) && IsDay(tok(m + 1)) && IsTimeOrYear(tok(m + 2))
+               && t[m + 2].end + 1 < line.size();
+    };
+    // The size (or a device's numbers) at `at` with a date right after it:
+    // the date's first token, or -1.
+    auto sizeAt = [&](int at, qint64 *size) {
+        if (at >= t.size())
+            return -1;
+        if (IsCount(tok(at)) && dateAt(at + 1)) {
+            *size = tok(at).toLongLong();
+            return at + 1;
         }
-        return true;
+        const int taken = DeviceNumbers(t, line, at);
+        if (taken > 0 && dateAt(at + taken)) {
+            *size = 0;
+            return at + taken;
+        }
+        return -1;
+    };
+    // The usual layouts first (mode, links, owner, group, size; then the
+    // same without the group), so that an owner or group that looks like a
+    // month or a day cannot move the date; then any place for servers that
+    // leave out more.
+    qint64 size = 0;
+    int m = sizeAt(4, &size);
+    if (m < 0)
+        m = sizeAt(3, &size);
+    for (int at = 1; m < 0 && at + 3 < t.size(); ++at)
+        m = sizeAt(at, &size);
+    if (m < 0)
+        return false;
+    entry->type = mode.left(1);
+    entry->permission = UnixPermission(mode);
+    entry->size = size;
+    entry->date = line.mid(t[m].start, t[m + 2].end - t[m].start);
+    entry->name = line.mid(t[m + 2].end + 1);
+    if (entry->type.compare(QLatin1String("l"), Qt::CaseInsensitive) == 0) {
+        const int arrow = entry->name.indexOf(QLatin1String(" -> "));
+        if (arrow >= 0)
+            entry->name = entry->name.left(arrow);
     }
-    return false;
+    return true;
 }
 
+// IIS and Windows "dir" lines: date, time (24-hour, or 12-hour with AM/PM
+// joined or after a blank), then "<DIR>" or the size, then the name. The
+// name is everything after the size and one blank, so leading blanks stay;
+// "<DIR>" is padded to the width of the size column (ten blanks) before
+// the name.
 bool ParseDosLine(const QString &line, FtpEntry *entry)
 {
     static const QRegularExpression re(
-        QStringLiteral("^(\\d{1,2}-\\d{1,2}-\\d{2,4}|\\d{4}-\\d{2}-\\d{2})\\s+"
-                       "(\\d{1,2}:\\d{2}(?:[AaPp][Mm])?)\\s+"
-                       "(<DIR>|[\\d,]+)\\s+(.+)$"),
+        QStringLiteral("^(\\d{1,2}[-/.]\\d{1,2}[-/.]\\d{2,4}|\\d{4}-\\d{2}-\\d{2})[ \\t]+"
+                       "(\\d{1,2}:\\d{2}(?::\\d{2})?(?: ?[AaPp][Mm])?)[ \\t]+"
+                       "(<DIR>|\\d[\\d,.]*)([ \\t]+)(.*)$"),
         QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch m = re.match(line);
     if (!m.hasMatch())
         return false;
     const QString sizeOrDir = m.captured(3);
     const bool folder = sizeOrDir.compare(QLatin1String("<DIR>"), Qt::CaseInsensitive) == 0;
+    const QString gap = m.captured(4);
+    const int skip = folder ? qMin<int>(gap.size(), 10) : 1;
+    const QString name = gap.mid(skip) + m.captured(5);
+    if (name.isEmpty())
+        return false;
+    QString digits = sizeOrDir;
+    digits.remove(QLatin1Char(',')).remove(QLatin1Char('.'));
     entry->type = folder ? QStringLiteral("d") : QStringLiteral("-");
     entry->permission = 0;
-    entry->size = folder ? 0 : QString(sizeOrDir).remove(QLatin1Char(',')).toLongLong();
+    entry->size = folder ? 0 : digits.toLongLong();
     entry->date = line.mid(m.capturedStart(1), m.capturedEnd(2) - m.capturedStart(1));
-    entry->name = m.captured(4);
+    entry->name = name;
     return true;
 }
 
@@ -162,10 +211,10 @@ FtpListing ParseFtpListing(const QString &text)
 {
     FtpListing listing;
     bool sawDos = false;
-    const QStringList lines = text.split(QLatin1Char('\n'));
-    for (QString line : lines) {
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
+    // Lines end in CR LF, LF or CR alone.
+    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
+    const QStringList lines = text.split(lineEnd);
+    for (const QString &line : lines) {
         if (line.trimmed().isEmpty() || IsTotalLine(line))
             continue;
         FtpEntry entry;

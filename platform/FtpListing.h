@@ -32,8 +32,9 @@ struct FtpListing {
     QString failedText() const { return failedLines.join(QStringLiteral("\r\n")); }
 };
 
-// Parses the text of a LIST reply (lines ended by LF or CR LF). Unix ("ls -l")
-// and DOS/IIS lines are understood; "total N" lines, blank lines and the
+// Parses the text of a LIST reply (lines ended by CR LF, LF or CR). Unix
+// ("ls -l") lines, device files included, and DOS/IIS/Windows "dir" lines
+// are understood; "total N" lines, blank lines and the
 // entries "." and ".." are skipped. Entries whose name could escape the local
 // folder they are copied into are dropped (see IsSafeFtpName).
 FtpListing ParseFtpListing(const QString &text);

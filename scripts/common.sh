@@ -29,7 +29,7 @@ BUILD_PACKAGES=(
 # Extra packages the tests need (real peers: FTP server, browser; pdftotext
 # reads printed pages back).
 TEST_PACKAGES=(
-    python3 python3-pyftpdlib
+    python3 python3-pyftpdlib pure-ftpd
     libxml2-dev
     poppler-utils
 )

@@ -47,6 +47,9 @@ public:
     QString root() const { return m_root.path(); }
     QString path(const QString &relative) const { return QDir(m_root.path()).filePath(relative); }
 
+    // Files the test writes are the server's already (same user).
+    void shareFiles() {}
+
     // The server keeps its connections but answers no command any more.
     void mute() { tell("mute"); }
 

@@ -1,4 +1,5 @@
 #include "FtpTestServer.h"
+#include "PureFtpdServer.h"
 #include "platform/FtpClient.h"
 #include "support/TestEnv.h"
 
@@ -70,7 +71,7 @@ QByteArray TextBytes(int lines)
 {
     QByteArray data;
     for (int i = 0; i < lines; ++i)
-        data += "line " + QByteArray::number(i) + " of a text file, with a tab\there\n";
+        data += "line " + QByteArray::number(i) + " of a text file, with a tab\there and a lone CR\r!\n";
     return data;
 }
 
@@ -108,7 +109,45 @@ long ErrorOf(const std::function<void()> &call, QString *description = nullptr)
         QVERIFY2(number_ == 0, qPrintable(QStringLiteral(#expr " failed: %1: %2").arg(number_).arg(description_))); \
     } while (false)
 
-void LogIn(FtpClient &client, const FtpTestServer &server)
+// The server a table row names: "pyftpdlib" (with its options, and
+// --rate for a rate) or "pure-ftpd".
+class AnyServer
+{
+public:
+    AnyServer(const QString &kind, int rate, QStringList options = {})
+    {
+        if (kind == QLatin1String("pure-ftpd")) {
+            m_pure = std::make_unique<PureFtpdServer>(rate);
+        } else {
+            if (rate > 0)
+                options << QStringLiteral("--rate") << QString::number(rate);
+            m_py = std::make_unique<FtpTestServer>(options);
+        }
+    }
+    QString skipReason() const { return m_pure ? m_pure->skipReason() : QString(); }
+    bool ok() const { return m_pure ? m_pure->ok() : m_py->ok(); }
+    int port() const { return m_pure ? m_pure->port() : m_py->port(); }
+    QString path(const QString &relative) const { return m_pure ? m_pure->path(relative) : m_py->path(relative); }
+    void shareFiles()
+    {
+        if (m_pure)
+            m_pure->shareFiles();
+    }
+
+private:
+    std::unique_ptr<FtpTestServer> m_py;
+    std::unique_ptr<PureFtpdServer> m_pure;
+};
+
+#define START_SERVER(server)                                         \
+    do {                                                             \
+        if (!(server).skipReason().isEmpty())                        \
+            QSKIP(qPrintable((server).skipReason()));                \
+        QVERIFY((server).ok());                                      \
+    } while (false)
+
+template <typename Server>
+void LogIn(FtpClient &client, const Server &server)
 {
     client.setTimeout(15000);
     client.logIn(QStringLiteral("127.0.0.1"), QStringLiteral("user"), QStringLiteral("secret"), QString(),
@@ -384,20 +423,24 @@ private slots:
 
     void resume_data()
     {
+        QTest::addColumn<QString>("kind");
         QTest::addColumn<QStringList>("serverOptions");
         QTest::addColumn<QString>("uploadCommand");
-        QTest::newRow("REST and STOR") << QStringList() << "STOR /big.bin";
-        QTest::newRow("server without REST: APPE") << QStringList{QStringLiteral("--disable"),
-                                                                  QStringLiteral("REST")} << "APPE /big.bin";
+        QTest::newRow("REST and STOR") << "pyftpdlib" << QStringList() << "STOR /big.bin";
+        QTest::newRow("server without REST: APPE") << "pyftpdlib" << QStringList{QStringLiteral("--disable"),
+                                                                                 QStringLiteral("REST")}
+                                                   << "APPE /big.bin";
+        QTest::newRow("pure-ftpd: REST and STOR") << "pure-ftpd" << QStringList() << "STOR /big.bin";
     }
 
     void resume()
     {
+        QFETCH(QString, kind);
         QFETCH(QStringList, serverOptions);
         QFETCH(QString, uploadCommand);
         TestEnv env;
-        FtpTestServer server(serverOptions);
-        QVERIFY(server.ok());
+        AnyServer server(kind, 0, serverOptions);
+        START_SERVER(server);
         QTemporaryDir local;
         const QByteArray data = RandomBytes(200 * 1024 + 13, 7);
         const qint64 half = 100 * 1024 + 1;
@@ -410,6 +453,7 @@ private slots:
         // Upload: the server holds the first half.
         QVERIFY(WriteFile(local.filePath(QStringLiteral("big.bin")), data));
         QVERIFY(WriteFile(server.path(QStringLiteral("big.bin")), data.left(half)));
+        server.shareFiles();
         client.setStoreMode(2);
         CALL(client.putFile(QStringLiteral("/big.bin"), local.filePath(QStringLiteral("big.bin")), half));
         QCOMPARE(ReadFile(server.path(QStringLiteral("big.bin"))), data);
@@ -418,6 +462,7 @@ private slots:
 
         // Store mode 0 overwrites whatever the offset says.
         QVERIFY(WriteFile(server.path(QStringLiteral("big.bin")), "garbage that is longer than nothing"));
+        server.shareFiles();
         client.setStoreMode(0);
         CALL(client.putFile(QStringLiteral("/big.bin"), local.filePath(QStringLiteral("big.bin")), half));
         QCOMPARE(ReadFile(server.path(QStringLiteral("big.bin"))), data);
@@ -638,32 +683,41 @@ private slots:
         QVERIFY(!client.busy());
     }
 
+    // Servers differ after an ABOR: pyftpdlib answers 426 then 226; pure-ftpd
+    // answers too, but drops anything sent behind the ABOR in the same write.
     void abortTransfer_data()
     {
+        QTest::addColumn<QString>("kind");
         QTest::addColumn<bool>("upload");
         QTest::addColumn<bool>("passive");
         QTest::addColumn<int>("when");   // 0 first bytes, 1 first "1xx" reply, 2 from a timer of the event loop
-        QTest::newRow("download passive") << false << true << 0;
-        QTest::newRow("download active") << false << false << 0;
-        QTest::newRow("upload passive") << true << true << 0;
-        QTest::newRow("upload at its first reply") << true << true << 1;
-        QTest::newRow("download at its first reply") << false << false << 1;
-        QTest::newRow("download, Abort pressed while waiting") << false << true << 2;
+        for (const QString &kind : {QStringLiteral("pyftpdlib"), QStringLiteral("pure-ftpd")}) {
+            const QByteArray k = kind.toLatin1();
+            QTest::newRow(k + ": download passive") << kind << false << true << 0;
+            QTest::newRow(k + ": download active") << kind << false << false << 0;
+            QTest::newRow(k + ": upload passive") << kind << true << true << 0;
+            QTest::newRow(k + ": upload active") << kind << true << false << 0;
+            QTest::newRow(k + ": upload at its first reply") << kind << true << true << 1;
+            QTest::newRow(k + ": download, Abort pressed while waiting") << kind << false << true << 2;
+        }
+        QTest::newRow("pyftpdlib: download at its first reply") << "pyftpdlib" << false << false << 1;
     }
 
     void abortTransfer()
     {
+        QFETCH(QString, kind);
         QFETCH(bool, upload);
         QFETCH(bool, passive);
         QFETCH(int, when);
         TestEnv env;
-        FtpTestServer server({QStringLiteral("--rate"), QStringLiteral("100000")});
-        QVERIFY(server.ok());
+        AnyServer server(kind, 100000);
+        START_SERVER(server);
         QTemporaryDir local;
         const QByteArray data = RandomBytes(4 * 1024 * 1024, 9);
         QVERIFY(WriteFile(upload ? local.filePath(QStringLiteral("big.bin")) : server.path(QStringLiteral("big.bin")),
                           data));
         QVERIFY(WriteFile(server.path(QStringLiteral("small.txt")), "small"));
+        server.shareFiles();
         FtpClient client;
         Recorder rec(client);
         CALL(LogIn(client, server));

@@ -57,6 +57,29 @@ private slots:
                "drwxr-xr-x 9 u g 4096 Jan 01 12:00 ..\r\n"
                "-rw-r--r-- 1 u g 7 Jan 01 12:00 x\r\n"
             << 0 << "x|-|644|7|Jan 01 12:00" << QStringList();
+        // Owners and groups that look like a month or a day must not move the date.
+        QTest::newRow("owner and group like a month and a day")
+            << "-rw-r--r-- 1 jun 12 2048 Mar 03 10:00 a.htm\n"
+               "-rw-r--r-- 1 dec 31 7 Jan 05 2022 b.htm\n"
+               "drwxr-xr-x 2 root may 4096 Feb 14 09:30 c\n"
+               "-rw-r--r-- 1 ftp 1 12 Oct 10 11:11 d.htm\n"
+               "-rw-r--r-- 1 aug 9 Sep 01 2020 e.htm\n"
+            << 0
+            << "a.htm|-|644|2048|Mar 03 10:00\nb.htm|-|644|7|Jan 05 2022\nc|d|755|4096|Feb 14 09:30\n"
+               "d.htm|-|644|12|Oct 10 11:11\ne.htm|-|644|9|Sep 01 2020"
+            << QStringList();
+        QTest::newRow("device files")
+            << "crw-rw-rw- 1 root root 1, 3 Apr 01 12:00 null\n"
+               "brw-rw---- 1 root disk 8,0 Apr 01 12:00 sda\n"
+               "crw--w---- 1 root tty 136,  0 Apr 01 12:00 pts0\n"
+               "-rw-r--r-- 1 u g 5 Apr 01 12:00 plain\n"
+            << 0
+            << "null|c|666|0|Apr 01 12:00\nsda|b|660|0|Apr 01 12:00\npts0|c|620|0|Apr 01 12:00\n"
+               "plain|-|644|5|Apr 01 12:00"
+            << QStringList();
+        QTest::newRow("lines ended by CR alone")
+            << "-rw-r--r-- 1 u g 1 Jan 01 12:00 one\r-rw-r--r-- 1 u g 2 Jan 01 12:00 two\r"
+            << 0 << "one|-|644|1|Jan 01 12:00\ntwo|-|644|2|Jan 01 12:00" << QStringList();
         QTest::newRow("empty listing") << QString() << 0 << QString() << QStringList();
         QTest::newRow("only a total") << "total 0\r\n" << 0 << QString() << QStringList();
 
@@ -80,6 +103,19 @@ private slots:
             << 1
             << "images|d|0|0|01-15-23  10:30AM\nindex.htm|-|0|123456|01-15-2023  02:05PM\n"
                "empty file.txt|-|0|0|12-31-99  23:59"
+            << QStringList();
+        QTest::newRow("dos names keep their leading blanks")
+            << "01-15-23  10:30AM       <DIR>            two blanks\r\n"
+               "01-15-23  10:30AM                   12  one blank.txt\r\n"
+            << 1 << "  two blanks|d|0|0|01-15-23  10:30AM\n one blank.txt|-|0|12|01-15-23  10:30AM"
+            << QStringList();
+        QTest::newRow("windows dir with AM/PM")
+            << "01/15/2023  10:30 AM    <DIR>          images\r\n"
+               "01/15/2023  02:05 PM           123,456 index.htm\r\n"
+               "12/31/2022  11:59 pm                 0 empty.txt\r\n"
+            << 1
+            << "images|d|0|0|01/15/2023  10:30 AM\nindex.htm|-|0|123456|01/15/2023  02:05 PM\n"
+               "empty.txt|-|0|0|12/31/2022  11:59 pm"
             << QStringList();
         QTest::newRow("dos hostile names dropped")
             << "01-15-23  10:30AM       <DIR>          ..\r\n"
