@@ -38,6 +38,9 @@ inline const SettingKey CheminBase = programSetting(QStringLiteral("DB"));
 inline const SettingKey NomLogin = programSetting(QStringLiteral("NomLogin"));
 // Column widths of the product list's grid (see SauverLargeurColonnes).
 inline const SettingKey LargeursListeProduits = programSetting(QStringLiteral("frmListProduit.fpSpread1"));
+// The folders last confirmed in the attachment picker (pictures, documents).
+inline const SettingKey CheminPhoto = programSetting(QStringLiteral("PATHPHOTO"));
+inline const SettingKey CheminDoc = programSetting(QStringLiteral("PATHDOC"));
 // The stored form of the administrator password ("" when there is none).
 inline const SettingKey MotDePasseAdmin{APP_ADMIN, SECTION_ADMIN, QStringLiteral("mk"), QString()};
 // Publishing parameters of the web shop generator (the shipping slots are

@@ -1,15 +1,19 @@
 #include "SpreadGrid.h"
 
 #include "platform/Modal.h"
+#include "platform/NumberFormat.h"
 #include "platform/WholeFile.h"
 
 #include <QComboBox>
 #include <QFile>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QStyledItemDelegate>
 #include <QTextStream>
 
@@ -17,43 +21,82 @@
 
 namespace {
 
-// The chosen item of a drop-down list cell.
-constexpr int ComboIndexRole = Qt::UserRole + 1;
+// Data of the cells that are not plain text.
+constexpr int ComboIndexRole = Qt::UserRole + 1;   // chosen item of a drop-down list cell
+constexpr int KindRole = Qt::UserRole + 2;         // SpreadGrid::CellType
+constexpr int MinRole = Qt::UserRole + 3;
+constexpr int MaxRole = Qt::UserRole + 4;
+constexpr int DecimalsRole = Qt::UserRole + 5;
+constexpr int ItemsRole = Qt::UserRole + 6;        // items of an editable drop-down cell
 
-// Editors of the cells that are not plain text.
+// The editors of the cells: every entry of the user goes through
+// SpreadGrid::EnterText, which applies the cell's kind and signals the change.
 class SpreadCellDelegate : public QStyledItemDelegate
 {
 public:
     explicit SpreadCellDelegate(SpreadGrid *grid) : QStyledItemDelegate(grid), m_grid(grid) {}
 
-    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
-                          const QModelIndex &index) const override
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &index) const override
     {
         const int col = index.column() + 1;
+        const int row = index.row() + 1;
         if (m_grid->IsColComboList(col)) {
             auto *combo = new QComboBox(parent);
             combo->addItems(m_grid->ComboListItems(col));
             return combo;
         }
-        return QStyledItemDelegate::createEditor(parent, option, index);
+        switch (m_grid->CellTypeOf(col, row)) {
+        case SpreadGrid::CellComboEdit: {
+            auto *combo = new QComboBox(parent);
+            combo->setEditable(true);
+            combo->addItems(m_grid->CellComboItems(col, row));
+            return combo;
+        }
+        case SpreadGrid::CellNumber:
+        case SpreadGrid::CellInteger: {
+            auto *edit = new QLineEdit(parent);
+            const int decimals = m_grid->CellTypeOf(col, row) == SpreadGrid::CellNumber
+                ? m_grid->item(index.row(), index.column())->data(DecimalsRole).toInt()
+                : 0;
+            const QString pattern = decimals > 0 ? QStringLiteral("-?\\d*(\\.\\d{0,%1})?").arg(decimals)
+                                                 : QStringLiteral("-?\\d*");
+            edit->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), edit));
+            return edit;
+        }
+        default:
+            return new QLineEdit(parent);
+        }
     }
 
     void setEditorData(QWidget *editor, const QModelIndex &index) const override
     {
+        const int col = index.column() + 1;
+        const int row = index.row() + 1;
         if (auto *combo = qobject_cast<QComboBox *>(editor)) {
-            combo->setCurrentIndex(m_grid->ComboIndex(index.column() + 1, index.row() + 1));
-            return;
+            if (combo->isEditable())
+                combo->setEditText(m_grid->GetText(col, row));
+            else
+                combo->setCurrentIndex(m_grid->ComboIndex(col, row));
+        } else if (auto *edit = qobject_cast<QLineEdit *>(editor)) {
+            edit->setText(m_grid->GetText(col, row));
         }
-        QStyledItemDelegate::setEditorData(editor, index);
     }
 
-    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
+    void setModelData(QWidget *editor, QAbstractItemModel *, const QModelIndex &index) const override
     {
+        const int col = index.column() + 1;
+        const int row = index.row() + 1;
         if (auto *combo = qobject_cast<QComboBox *>(editor)) {
-            m_grid->SetComboIndex(index.column() + 1, index.row() + 1, combo->currentIndex());
-            return;
+            if (combo->isEditable()) {
+                m_grid->EnterText(col, row, combo->currentText());
+            } else {
+                const int was = m_grid->ComboIndex(col, row);
+                if (m_grid->SetComboIndex(col, row, combo->currentIndex()) && was != combo->currentIndex())
+                    emit m_grid->EditChange(col, row);
+            }
+        } else if (auto *edit = qobject_cast<QLineEdit *>(editor)) {
+            m_grid->EnterText(col, row, edit->text());
         }
-        QStyledItemDelegate::setModelData(editor, model, index);
     }
 
 private:
@@ -173,9 +216,12 @@ QString SpreadGrid::GetText(int col, int row) const
 
 void SpreadGrid::SetText(int col, int row, const QString &text)
 {
-    QTableWidgetItem *it = cellItem(col, row, !text.isEmpty());
+    QString shown = text;
+    if (!cellTakes(col, row, text, &shown))
+        return;
+    QTableWidgetItem *it = cellItem(col, row, !shown.isEmpty());
     if (it)
-        it->setText(text);
+        it->setText(shown);
 }
 
 QList<int> SpreadGrid::blockCols() const
@@ -383,6 +429,95 @@ bool SpreadGrid::SetComboIndex(int col, int row, int index)
     it->setData(ComboIndexRole, index);
     it->setText(index >= 0 ? items.at(index) : QString());
     return true;
+}
+
+void SpreadGrid::setCellKind(int col, int row, CellType kind, const QVariant &min, const QVariant &max,
+                             int decimals, const QStringList &items)
+{
+    if (row < 1)
+        return;
+    QTableWidgetItem *it = cellItem(col, row, true);
+    if (!it)
+        return;
+    it->setData(KindRole, int(kind));
+    it->setData(MinRole, min);
+    it->setData(MaxRole, max);
+    it->setData(DecimalsRole, decimals);
+    it->setData(ItemsRole, items);
+}
+
+void SpreadGrid::SetCellNumber(int col, int row, double min, double max, int decimals)
+{
+    setCellKind(col, row, CellNumber, min, max, decimals, {});
+}
+
+void SpreadGrid::SetCellInteger(int col, int row, qint64 min, qint64 max)
+{
+    setCellKind(col, row, CellInteger, min, max, 0, {});
+}
+
+void SpreadGrid::SetCellComboEdit(int col, int row, const QStringList &items)
+{
+    setCellKind(col, row, CellComboEdit, QVariant(), QVariant(), 0, items);
+}
+
+int SpreadGrid::CellTypeOf(int col, int row) const
+{
+    const QTableWidgetItem *it = row >= 1 ? cellItem(col, row) : nullptr;
+    return it && it->data(KindRole).isValid() ? it->data(KindRole).toInt() : CellText;
+}
+
+QStringList SpreadGrid::CellComboItems(int col, int row) const
+{
+    const QTableWidgetItem *it = row >= 1 ? cellItem(col, row) : nullptr;
+    return it && CellTypeOf(col, row) == CellComboEdit ? it->data(ItemsRole).toStringList() : QStringList();
+}
+
+bool SpreadGrid::cellTakes(int col, int row, const QString &text, QString *shown) const
+{
+    *shown = text;
+    const int kind = CellTypeOf(col, row);
+    if (kind != CellNumber && kind != CellInteger)
+        return true;
+    if (text.trimmed().isEmpty()) {
+        shown->clear();
+        return true;
+    }
+    double value = 0;
+    if (!ParseNumberText(text, &value))
+        return false;
+    const QTableWidgetItem *it = cellItem(col, row);
+    const int decimals = kind == CellNumber ? it->data(DecimalsRole).toInt() : 0;
+    if (kind == CellInteger && value != std::floor(value))
+        return false;
+    if (value < it->data(MinRole).toDouble() || value > it->data(MaxRole).toDouble())
+        return false;
+    *shown = FormatNumber(value, decimals > 0 ? QStringLiteral("0.") + QString(decimals, QLatin1Char('0'))
+                                             : QStringLiteral("0"));
+    return true;
+}
+
+bool SpreadGrid::EnterText(int col, int row, const QString &text)
+{
+    if (col < 1 || col > columnCount() || row < 1 || row > rowCount())
+        return false;
+    QString shown;
+    if (!cellTakes(col, row, text, &shown))
+        return false;
+    const QString before = GetText(col, row);
+    SetText(col, row, text);
+    if (GetText(col, row) != before)
+        emit EditChange(col, row);
+    return true;
+}
+
+void SpreadGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    // The base class commits an open editor first, so the entry is in the
+    // cell before the cell is reported as left.
+    QTableWidget::currentChanged(current, previous);
+    if (previous.isValid())
+        emit LeaveCell(previous.column() + 1, previous.row() + 1);
 }
 
 // ------------------------------------------------------------------ export

@@ -142,12 +142,44 @@ public:
     // changes for an index outside the list or a cell outside the grid.
     bool SetComboIndex(int col, int row, int index);
 
+    // Kinds of single cells (rows from 1); a cell is plain text until given
+    // another kind, and keeps its kind when its row moves.
+    enum CellType { CellText = 0, CellNumber = 1, CellInteger = 2, CellComboEdit = 3 };
+    // A number from min to max, shown with that many decimals ("119.60").
+    // SetText and the user's entry take "" or a number in the range and
+    // refuse anything else (the cell keeps its text).
+    void SetCellNumber(int col, int row, double min, double max, int decimals);
+    // A whole number from min to max.
+    void SetCellInteger(int col, int row, qint64 min, qint64 max);
+    // An editable drop-down: the user picks one of the items or types any text.
+    void SetCellComboEdit(int col, int row, const QStringList &items);
+    int CellTypeOf(int col, int row) const;
+    QStringList CellComboItems(int col, int row) const;
+
+    // The user's entry of a cell's text, as its editor commits it: the text
+    // as SetText takes it, then EditChange when the cell's text changed.
+    // False when the cell refused the text.
+    bool EnterText(int col, int row, const QString &text);
+
 signals:
+    // The user changed a cell (an entry or a choice in place; code never
+    // raises it).
+    void EditChange(int col, int row);
+    // The current cell moved away from this cell (by the user or by code).
+    void LeaveCell(int col, int row);
+
     // A click or double-click on a cell; row 0 for the header row.
     void CellClick(int col, int row);
     void CellDblClick(int col, int row);
 
+protected:
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+
 private:
+    void setCellKind(int col, int row, CellType kind, const QVariant &min, const QVariant &max, int decimals,
+                     const QStringList &items);
+    // Whether the cell takes the text, and the text it then shows.
+    bool cellTakes(int col, int row, const QString &text, QString *shown) const;
     QTableWidgetItem *cellItem(int col, int row, bool create);
     const QTableWidgetItem *cellItem(int col, int row) const;
     QList<int> blockCols() const;

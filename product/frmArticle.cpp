@@ -15,15 +15,21 @@
 #include "platform/NumberFormat.h"
 #include "platform/PlaceholderDialog.h"
 #include "platform/Recordset.h"
+#include "platform/ShellOpen.h"
 #include "platform/SpreadGrid.h"
 #include "platform/Twips.h"
 #include "platform/TypingLimit.h"
+#include "product/ProductAttachments.h"
+#include "product/ProductBands.h"
+#include "product/ProductCharacteristics.h"
 #include "product/ProductNumbers.h"
 #include "product/ProductRecord.h"
+#include "product/frmDlgOpenDoc.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QFocusEvent>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -36,7 +42,9 @@
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QTabWidget>
+#include <QUrl>
 
 #include <algorithm>
 #include <limits>
@@ -334,7 +342,15 @@ void frmArticle::buildControls()
     for (int c = 1; c <= BAND_COLS; ++c)
         fpSpread2->SetText(c, 0, bandHeaders.at(c - 1));
     fpSpread2->SetColComboList(BAND_VAT_COL);
+    for (int r = 1; r <= BAND_ROWS; ++r) {
+        for (int c : {1, 3})
+            fpSpread2->SetCellNumber(c, r, 0, MAX_BAND_PRICE, 2);
+        for (int c : {4, 5})
+            fpSpread2->SetCellInteger(c, r, 1, MAX_BAND_QUANTITY);
+    }
     fpSpread2->hide();
+    connect(fpSpread2, &SpreadGrid::EditChange, this, &frmArticle::fpSpread2_Change);
+    connect(fpSpread2, &SpreadGrid::LeaveCell, this, &frmArticle::fpSpread2_LeaveCell);
 
     PL1 = new CodeReader(this);
     PL1->setObjectName(QStringLiteral("PL1"));
@@ -363,6 +379,8 @@ void frmArticle::buildControls()
     connect(cmdAddPict, &QPushButton::clicked, this, &frmArticle::cmdAddPict_Click);
     connect(cmdAddPictSmall, &QPushButton::clicked, this, &frmArticle::cmdAddPictSmall_Click);
     connect(cmdAddDoc, &QPushButton::clicked, this, &frmArticle::cmdAddDoc_Click);
+    connect(lstPicture, &QListWidget::itemDoubleClicked, this, &frmArticle::openListedFile);
+    connect(lstDoc, &QListWidget::itemDoubleClicked, this, &frmArticle::openListedFile);
 }
 
 // ---------------------------------------------------------------------- load
@@ -408,6 +426,9 @@ void frmArticle::Form_Load()
         break;
     case 3:
         cmdValider0->setEnabled(false);
+        // Viewing a product changes none of its files.
+        for (QPushButton *b : {cmdAddPict, cmdAddPictSmall, cmdAddDoc})
+            b->setEnabled(false);
         AfficherArticle();
         AfficherPrix();
         bValider = true;
@@ -697,6 +718,8 @@ void frmArticle::chPrix_Click()
 {
     if (chPrix->isChecked()) {
         fpSpread2->show();
+        // Making the first cell current is no leaving of a cell by the user.
+        const QSignalBlocker quiet(fpSpread2);
         fpSpread2->setCurrentCell(0, 0);
     } else {
         fpSpread2->hide();
@@ -738,11 +761,15 @@ void frmArticle::ChercherNumProduit()
     try {
         lIdProduitCourant = TakeProductNumber(cnxBase);
         m_noNumber = false;
+        for (QPushButton *b : {cmdAddPict, cmdAddPictSmall, cmdAddDoc})
+            b->setEnabled(true);
     } catch (const AppError &e) {
         ShowError(QStringLiteral("ChercherNumProduit"), e);
         // No product may be written under a number that was not taken.
         lIdProduitCourant = 0;
         m_noNumber = true;
+        for (QPushButton *b : {cmdAddPict, cmdAddPictSmall, cmdAddDoc})
+            b->setEnabled(false);
         message(MESSAGE_PLUS_DE_NUMERO);
     }
 }
@@ -940,16 +967,168 @@ void frmArticle::cmdFiche_Click()
     ShowModal(&sheet);
 }
 
-// The work of these routines and buttons comes with the bands, the
-// characteristics and the attachments.
-void frmArticle::AfficherPrix() {}
-void frmArticle::AjouterPrix() {}
-void frmArticle::AfficherFParam() {}
-void frmArticle::AjouterFParam() {}
-void frmArticle::AfficherDocs() {}
-void frmArticle::cmdAddPict_Click() {}
-void frmArticle::cmdAddPictSmall_Click() {}
-void frmArticle::cmdAddDoc_Click() {}
+// ------------------------------------------------------------------ bands
+
+void frmArticle::AfficherPrix()
+{
+    RunReported(QStringLiteral("AfficherPrix"), [this] {
+        const QVector<StoredBand> bands = ReadBands(cnxBase, lIdProduitCourant);
+        for (int i = 0; i < bands.size() && i < fpSpread2->MaxRows(); ++i) {
+            const StoredBand &b = bands.at(i);
+            const int row = i + 1;
+            if (!b.prixHT.isNull())
+                fpSpread2->SetText(1, row, b.prixHT.toString());
+            if (!b.idTva.isNull()
+                && !fpSpread2->SetComboIndex(BAND_VAT_COL, row, static_cast<int>(wholeNumber(b.idTva, 16))))
+                throw AppError(ErrorNumbers::InvalidPropertyValue);
+            if (!b.prixTTC.isNull())
+                fpSpread2->SetText(3, row, b.prixTTC.toString());
+            if (!b.qte1.isNull())
+                fpSpread2->SetText(4, row, b.qte1.toString());
+            if (!b.qte2.isNull())
+                fpSpread2->SetText(5, row, b.qte2.toString());
+        }
+    });
+}
+
+void frmArticle::AjouterPrix()
+{
+    RunReported(QStringLiteral("AjouterPrix"), [this] {
+        QVector<BandRow> rows;
+        for (int r = 1; r <= fpSpread2->DataRowCnt(); ++r)
+            rows.append(BandRow{fpSpread2->GetText(1, r), fpSpread2->ComboIndex(BAND_VAT_COL, r),
+                                fpSpread2->GetText(3, r), fpSpread2->GetText(4, r), fpSpread2->GetText(5, r)});
+        SaveBands(cnxBase, lIdProduitCourant, rows);
+    });
+}
+
+void frmArticle::fpSpread2_Change(int col, int row)
+{
+    // A maximum typed by the user opens the next band just above it.
+    if (col != 5 || row < 1 || row > BAND_ROWS - 1)
+        return;
+    fpSpread2->SetText(4, row + 1, QString::number(NextBandMinimum(fpSpread2->GetText(5, row))));
+    fpSpread2->SetText(5, row + 1, QString::number(MAX_BAND_QUANTITY));
+}
+
+void frmArticle::fpSpread2_LeaveCell(int col, int row)
+{
+    const QString rate = fpSpread2->GetText(BAND_VAT_COL, row);
+    if (col == 1) {
+        fpSpread2->SetText(3, row, BandPriceInclVat(fpSpread2->GetText(1, row), rate));
+    } else if (col == 3) {
+        const QString excl = BandPriceExclVat(fpSpread2->GetText(3, row), rate);
+        if (!excl.isEmpty())
+            fpSpread2->SetText(1, row, excl);
+    }
+}
+
+// -------------------------------------------------------- characteristics
+
+void frmArticle::AfficherFParam()
+{
+    fpSpread1->SetMaxRows(0);
+    RunReported(QStringLiteral("AfficherFParam"), [this] {
+        const QVector<Characteristic> rows = ReadCharacteristics(cnxBase, lIdFamille);
+        if (rows.size() > std::numeric_limits<qint16>::max())
+            throw AppError(ErrorNumbers::Overflow);
+        fpSpread1->SetMaxRows(static_cast<int>(rows.size()));
+        for (int i = 0; i < rows.size(); ++i) {
+            const Characteristic &c = rows.at(i);
+            const int row = i + 1;
+            if (!c.id.isNull())
+                fpSpread1->SetText(5, row, c.id.toString());
+            if (!c.libelle.isNull())
+                fpSpread1->SetText(1, row, c.libelle.toString());
+            if (!c.liste.isNull()) {
+                fpSpread1->SetText(3, row, c.liste.toString());
+                if (!c.idListe.isNull()) {
+                    fpSpread1->SetText(4, row, c.idListe.toString());
+                    RemplirCBT(wholeNumber(c.idListe, 32), row);
+                }
+            }
+            // Modify and consult mode show the product's values.
+            if ((iModeArticle == 2 || iModeArticle == 3) && !c.id.isNull())
+                fpSpread1->SetText(2, row, ChercherValeur(wholeNumber(c.id, 32)));
+        }
+    });
+}
+
+void frmArticle::RemplirCBT(qint64 idListe, int row)
+{
+    RunReported(QStringLiteral("RemplirCBT"), [&] {
+        const QStringList items = ReadListItems(cnxBase, idListe);
+        if (!items.isEmpty())
+            fpSpread1->SetCellComboEdit(2, row, items);
+    });
+}
+
+QString frmArticle::ChercherValeur(qint64 idCategorie)
+{
+    QString value;
+    RunReported(QStringLiteral("ChercherValeur"),
+                [&] { value = ReadCharacteristicValue(cnxBase, idCategorie, lIdProduitCourant); });
+    return value;
+}
+
+void frmArticle::AjouterFParam()
+{
+    RunReported(QStringLiteral("AjouterFParam"), [this] {
+        QVector<CharacteristicValue> values;
+        for (int r = 1; r <= fpSpread1->DataRowCnt(); ++r)
+            values.append(CharacteristicValue{fpSpread1->GetText(5, r), fpSpread1->GetText(2, r)});
+        SaveCharacteristicValues(cnxBase, lIdProduitCourant, values);
+    });
+}
+
+// -------------------------------------------------------------- attachments
+
+void frmArticle::AfficherDocs()
+{
+    QListWidget *list = bModePhoto ? lstPicture : lstDoc;
+    RunReported(QStringLiteral("AfficherDocs"), [&] {
+        const QStringList paths = ReadAttachmentPaths(
+            cnxBase, bModePhoto ? AttachmentKind::Pictures : AttachmentKind::Documents, lIdProduitCourant);
+        list->clear();
+        list->addItems(paths);
+    });
+}
+
+void frmArticle::openListedFile(QListWidgetItem *item)
+{
+    // Only a file that is there is handed to the desktop, as a file address.
+    const QFileInfo file(item ? item->text() : QString());
+    if (!item || !file.isFile())
+        return;
+    ShellOpen(QUrl::fromLocalFile(file.absoluteFilePath()));
+}
+
+void frmArticle::showPicker()
+{
+    frmDlgOpenDoc picker(this);
+    ShowModal(&picker);
+    AfficherDocs();
+}
+
+void frmArticle::cmdAddPict_Click()
+{
+    iSmallPhoto = 0;
+    bModePhoto = true;
+    showPicker();
+}
+
+void frmArticle::cmdAddPictSmall_Click()
+{
+    iSmallPhoto = 1;
+    bModePhoto = true;
+    showPicker();
+}
+
+void frmArticle::cmdAddDoc_Click()
+{
+    bModePhoto = false;
+    showPicker();
+}
 
 // ------------------------------------------------------------------ unload
 

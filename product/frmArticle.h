@@ -15,6 +15,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QListWidgetItem;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
@@ -126,6 +127,8 @@ public:
     void AfficherPrix();
     void AjouterPrix();
     void AfficherFParam();
+    void RemplirCBT(qint64 idListe, int row);
+    QString ChercherValeur(qint64 idCategorie);
     void AjouterFParam();
     void AfficherDocs();
 
@@ -163,6 +166,10 @@ private:
     void cmdAddPictSmall_Click();
     void cmdAddDoc_Click();
     void txtNom_Change(int index);
+    void fpSpread2_Change(int col, int row);
+    void fpSpread2_LeaveCell(int col, int row);
+    void openListedFile(QListWidgetItem *item);
+    void showPicker();
     void PL1_Data(const QString &code);
     void AjouterArticle();
 

@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTabWidget>
+#include <QUrl>
 #include <QtTest>
 
 // The product record window on a test catalogue: groups 10 "Outils" (with
@@ -210,6 +211,62 @@ void writeLanguageText(TestEnv &env, const QString &section, const QString &key,
     IniFile(env.file(QStringLiteral("FR.qla"))).write(section, key, text);
 }
 
+// The user types a cell's text and moves on to column 4 of the same row.
+void enterAndLeave(SpreadGrid *g, int col, int row, const QString &text)
+{
+    g->setCurrentCell(row - 1, col - 1);
+    QVERIFY(g->EnterText(col, row, text));
+    g->setCurrentCell(row - 1, 3);
+}
+
+QStringList storedBands(int id)
+{
+    QStringList out;
+    Recordset rs(cnxBase,
+                 QStringLiteral("SELECT iQte1, iQte2, idTva, sPrixHT, sPrixTTC, quote(sPourcent) FROM T_PRODUIT_PRIX "
+                                "WHERE idProduit = ? ORDER BY rowid"),
+                 {id});
+    for (; !rs.eof(); rs.moveNext())
+        out << QStringList({rs.text(0), rs.text(1), rs.text(2), rs.text(3), rs.text(4), rs.text(5)}).join(QLatin1Char('|'));
+    return out;
+}
+
+QStringList storedValues(int id)
+{
+    QStringList out;
+    Recordset rs(cnxBase, QStringLiteral("SELECT idRef_Categorie, sValeur FROM REF_EXTENSION WHERE idRef_produit = ? "
+                                         "ORDER BY rowid"),
+                 {id});
+    for (; !rs.eof(); rs.moveNext())
+        out << rs.text(0) + QLatin1Char('=') + rs.text(1);
+    return out;
+}
+
+// Characteristics of subgroup 21 "Scies": a list with items, a list label
+// alone, a list id alone, an empty list, a plain one; subgroup 20 has one,
+// subgroup 30 none.
+void seedCharacteristics()
+{
+    const char *rows[] = {
+        "INSERT INTO REF_LISTE (idRef_liste, idRef_parent, sLibelle) VALUES (100, 1, 'Saisons')",
+        "INSERT INTO REF_LISTE (idRef_liste, idRef_parent, sLibelle) VALUES (101, 100, 'Printemps')",
+        "INSERT INTO REF_LISTE (idRef_liste, idRef_parent, sLibelle) VALUES (102, 100, 'L''été')",
+        "INSERT INTO REF_LISTE (idRef_liste, idRef_parent, sLibelle) VALUES (103, 100, NULL)",
+        "INSERT INTO REF_LISTE (idRef_liste, idRef_parent, sLibelle) VALUES (110, 1, 'Vide')",
+        "INSERT INTO REF_CATEGORIE_P VALUES (40, 21, NULL, 'Saison', 3, 'Saisons', 100)",
+        "INSERT INTO REF_CATEGORIE_P VALUES (41, 21, NULL, 'Couleur', 3, 'Couleurs', NULL)",
+        "INSERT INTO REF_CATEGORIE_P VALUES (42, 21, NULL, 'Matière', 3, NULL, 100)",
+        "INSERT INTO REF_CATEGORIE_P VALUES (43, 21, NULL, 'Taille', 3, 'Vide', 110)",
+        "INSERT INTO REF_CATEGORIE_P VALUES (44, 21, NULL, 'Note', 3, NULL, NULL)",
+        "INSERT INTO REF_CATEGORIE_P VALUES (50, 20, NULL, 'Poids', 3, NULL, NULL)",
+        "INSERT INTO REF_EXTENSION VALUES (41, 7, 'L''été')",
+        "INSERT INTO REF_EXTENSION VALUES (40, 7, 'Automne')",
+        "INSERT INTO REF_EXTENSION VALUES (99, 7, 'ancienne')",
+    };
+    for (const char *sql : rows)
+        ExecuterSql(cnxBase, QString::fromUtf8(sql));
+}
+
 }
 
 class TestFrmArticle : public QObject
@@ -265,7 +322,9 @@ private slots:
         QCOMPARE(titles(w.env.boxes()), QStringList({QStringLiteral("ChercherNumProduit"), QStringLiteral("TALVORINE")}));
         QCOMPARE(w.env.boxes().last().text, LireTexte(QStringLiteral("MESSAGES"), QStringLiteral("150")));
         QCOMPARE(f.txtRef_Article->text(), QString());
-        // Valider refuses: nothing is written under any id.
+        // Nothing may be written under any id: no attachments, no save.
+        QVERIFY(!f.cmdAddPict->isEnabled());
+        QVERIFY(!f.cmdAddDoc->isEnabled());
         fillNewProduct(f);
         f.txtRef_Article->setText(QStringLiteral("R1"));
         w.env.boxes().clear();
@@ -655,6 +714,209 @@ private slots:
         QCOMPARE(stored.value(QStringLiteral("idUnite")), QStringLiteral("-1"));
         QCOMPARE(stored.value(QStringLiteral("idTVAA")), QStringLiteral("5"));
         QCOMPARE(stored.value(QStringLiteral("idTVAV")), QStringLiteral("6"));
+    }
+
+    void bandsFollowTheUser()
+    {
+        World w;
+        iModeArticle = 1;
+        frmArticle f;
+        SpreadGrid *g = f.fpSpread2;
+        QCOMPARE(g->GetText(1, 0), QStringLiteral("Prix HT"));
+        QCOMPARE(g->GetText(5, 0), QStringLiteral("Qte max"));
+        // Conversions when a price cell is left: rows 1 to 5.
+        const struct {
+            int vat;            // position in the VAT list (-1: none)
+            int col;            // the price typed
+            const char *typed;
+            const char *other;  // the other price afterwards
+        } cases[] = {{0, 1, "100", "119.60"}, {0, 1, "", "0.00"}, {-1, 1, "42.5", "42.50"},
+                     {0, 3, "119.6", "100.00"}, {1, 1, "250000.10", "263750.11"}};
+        for (int i = 0; i < 5; ++i) {
+            const int row = i + 1;
+            QVERIFY(g->SetComboIndex(2, row, cases[i].vat));
+            enterAndLeave(g, cases[i].col, row, QString::fromLatin1(cases[i].typed));
+            QCOMPARE(g->GetText(cases[i].col == 1 ? 3 : 1, row), QString::fromLatin1(cases[i].other));
+        }
+        // A VAT change alone converts nothing.
+        choose(f.cbTvaV, 1);
+        QCOMPARE(g->GetText(3, 1), QStringLiteral("119.60"));
+
+        // Chaining of the quantities.
+        enterAndLeave(g, 5, 1, QStringLiteral("10"));
+        QCOMPARE(g->GetText(4, 2), QStringLiteral("11"));
+        QCOMPARE(g->GetText(5, 2), QStringLiteral("999999"));
+        enterAndLeave(g, 5, 2, QStringLiteral("50"));
+        QCOMPARE(g->GetText(4, 3), QStringLiteral("51"));
+        QCOMPARE(g->GetText(5, 3), QStringLiteral("999999"));
+        QCOMPARE(g->GetText(4, 2), QStringLiteral("11"));
+        enterAndLeave(g, 5, 5, QStringLiteral("77"));
+        g->SetText(5, 3, QStringLiteral("60"));
+        QCOMPARE(g->GetText(4, 4), QString());
+        // The cells refuse what is no number of their range.
+        QVERIFY(!g->EnterText(4, 1, QStringLiteral("0")));
+        QVERIFY(!g->EnterText(4, 1, QStringLiteral("2.5")));
+        QVERIFY(!g->EnterText(1, 1, QStringLiteral("abc")));
+        QCOMPARE(g->GetText(1, 1), QStringLiteral("100.00"));
+    }
+
+    void bandsStored()
+    {
+        World w;
+        insertProduct(fullProduct(7));
+        ExecuterSql(cnxBase, QStringLiteral("INSERT INTO T_PRODUIT_PRIX VALUES (7, 10, 999999, 2, '80.00', '80.00', '5')"));
+        ExecuterSql(cnxBase, QStringLiteral("INSERT INTO T_PRODUIT_PRIX VALUES (7, 1, 9, 1, '100.00', '105.50', NULL)"));
+        ExecuterSql(cnxBase, QStringLiteral("INSERT INTO T_PRODUIT_PRIX VALUES (7, 20, 30, NULL, NULL, '1', NULL)"));
+        iModeArticle = 2;
+        lIdProduitCourant = 7;
+        frmArticle f;
+        SpreadGrid *g = f.fpSpread2;
+        QCOMPARE(w.env.boxes().count(), 0);
+        QCOMPARE(g->GetText(1, 1), QStringLiteral("80.00"));
+        QCOMPARE(g->ComboIndex(2, 1), 2);
+        QCOMPARE(g->GetText(4, 1), QStringLiteral("10"));
+        QCOMPARE(g->GetText(1, 2), QStringLiteral("100.00"));
+        QCOMPARE(g->ComboIndex(2, 2), 1);
+        // NULL fields leave their cells: the VAT of the sale list, no price.
+        QCOMPARE(g->ComboIndex(2, 3), 0);
+        QCOMPARE(g->GetText(1, 3), QString());
+        QCOMPARE(g->GetText(3, 3), QStringLiteral("1.00"));
+
+        f.cmdValider0->click();
+        QCOMPARE(w.env.boxes().count(), 0);
+        QCOMPARE(storedBands(7), QStringList({QStringLiteral("10|999999|2|80.00|80.00|NULL"),
+                                              QStringLiteral("1|9|1|100.00|105.50|NULL")}));
+
+        // A failing insert, then a band without maximum: the stored bands stay.
+        const QStringList before = storedBands(7);
+        ExecuterSql(cnxBase, QStringLiteral("CREATE TRIGGER refus BEFORE INSERT ON T_PRODUIT_PRIX "
+                                            "WHEN (SELECT count(*) FROM T_PRODUIT_PRIX WHERE idProduit = NEW.idProduit) >= 1 "
+                                            "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+        f.txtNom[0]->setText(QStringLiteral("Encore"));
+        f.cmdValider0->click();
+        QCOMPARE(titles(w.env.boxes()), QStringList({QStringLiteral("AjouterPrix")}));
+        QCOMPARE(storedBands(7), before);
+        ExecuterSql(cnxBase, QStringLiteral("DROP TRIGGER refus"));
+        g->SetText(5, 2, QString());
+        w.env.boxes().clear();
+        f.txtNom[0]->setText(QStringLiteral("Encore une fois"));
+        f.cmdValider0->click();
+        QCOMPARE(titles(w.env.boxes()), QStringList({QStringLiteral("AjouterPrix")}));
+        QCOMPARE(storedBands(7), before);
+    }
+
+    void characteristicsGrid_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("modify") << 2;
+        QTest::newRow("consult") << 3;
+    }
+
+    void characteristicsGrid()
+    {
+        QFETCH(int, mode);
+        World w;
+        seedCharacteristics();
+        insertProduct(fullProduct(7));
+        iModeArticle = mode;
+        lIdProduitCourant = 7;
+        frmArticle f;
+        SpreadGrid *g = f.fpSpread1;
+        QCOMPARE(w.env.boxes().count(), 0);
+        QCOMPARE(g->MaxRows(), 5);
+        QVERIFY(g->ColHidden(3) && g->ColHidden(4) && g->ColHidden(5));
+        const QStringList labels = {QStringLiteral("Saison"), QStringLiteral("Couleur"), QStringLiteral("Matière"),
+                                    QStringLiteral("Taille"), QStringLiteral("Note")};
+        const QStringList values = {QStringLiteral("Automne"), QStringLiteral("L'été"), QString(), QString(), QString()};
+        const QStringList lists = {QStringLiteral("Saisons"), QStringLiteral("Couleurs"), QString(),
+                                   QStringLiteral("Vide"), QString()};
+        const QStringList listIds = {QStringLiteral("100"), QString(), QString(), QStringLiteral("110"), QString()};
+        for (int r = 1; r <= 5; ++r) {
+            QCOMPARE(g->GetText(1, r), labels.at(r - 1));
+            QCOMPARE(g->GetText(2, r), values.at(r - 1));
+            QCOMPARE(g->GetText(3, r), lists.at(r - 1));
+            QCOMPARE(g->GetText(4, r), listIds.at(r - 1));
+            QCOMPARE(g->GetText(5, r), QString::number(39 + r));
+            QCOMPARE(g->CellTypeOf(2, r), r == 1 ? int(SpreadGrid::CellComboEdit) : int(SpreadGrid::CellText));
+        }
+        QCOMPARE(g->CellComboItems(2, 1), QStringList({QStringLiteral("Printemps"), QStringLiteral("L'été")}));
+        if (mode == 3)
+            return;
+
+        // A save writes one row per characteristic, empty ones too.
+        g->EnterText(2, 5, QStringLiteral("Très bien"));
+        f.cmdValider0->click();
+        QCOMPARE(w.env.boxes().count(), 0);
+        QCOMPARE(storedValues(7), QStringList({QStringLiteral("40=Automne"), QStringLiteral("41=L'été"),
+                                               QStringLiteral("42="), QStringLiteral("43="),
+                                               QStringLiteral("44=Très bien")}));
+        // A failing insert keeps the rows as they were.
+        const QStringList before = storedValues(7);
+        ExecuterSql(cnxBase, QStringLiteral("CREATE TRIGGER refus BEFORE INSERT ON REF_EXTENSION WHEN NEW.idRef_Categorie = 43 "
+                                            "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+        g->EnterText(2, 1, QStringLiteral("Printemps"));
+        f.txtNom[0]->setText(QStringLiteral("Encore"));
+        f.cmdValider0->click();
+        QCOMPARE(titles(w.env.boxes()), QStringList({QStringLiteral("AjouterFParam")}));
+        QCOMPARE(storedValues(7), before);
+        ExecuterSql(cnxBase, QStringLiteral("DROP TRIGGER refus"));
+        // Another subgroup replaces them; one without characteristics deletes them.
+        choose(f.cbFamille, 0);
+        QCOMPARE(g->MaxRows(), 1);
+        QCOMPARE(g->GetText(1, 1), QStringLiteral("Poids"));
+        f.txtNom[0]->setText(QStringLiteral("Marteau"));
+        f.cmdValider0->click();
+        QCOMPARE(storedValues(7), QStringList({QStringLiteral("50=")}));
+        choose(f.cbCategory, 1);
+        choose(f.cbFamille, 0);
+        QCOMPARE(g->MaxRows(), 0);
+        f.txtNom[0]->setText(QStringLiteral("Pot"));
+        f.cmdValider0->click();
+        QCOMPARE(storedValues(7), QStringList());
+    }
+
+    void newProductKeepsTheCharacteristics()
+    {
+        World w;
+        seedCharacteristics();
+        iModeArticle = 1;
+        frmArticle f;
+        fillNewProduct(f);
+        QCOMPARE(f.fpSpread1->MaxRows(), 5);
+        QCOMPARE(f.fpSpread1->GetText(2, 1), QString());
+        f.fpSpread1->EnterText(2, 1, QStringLiteral("L'été"));
+        const long id = lIdProduitCourant;
+        w.env.boxes().answerNext(MsgAnswer::No);
+        f.cmdValider0->click();
+        QCOMPARE(storedValues(static_cast<int>(id)).first(), QStringLiteral("40=L'été"));
+        QCOMPARE(f.fpSpread1->GetText(2, 1), QStringLiteral("L'été"));
+        QCOMPARE(f.fpSpread1->MaxRows(), 5);
+    }
+
+    void recordLists()
+    {
+        World w;
+        insertProduct(fullProduct(7));
+        const QString file = w.env.file(QStringLiteral("photo l'été.jpg"));
+        WriteTestFile(file, "jpg");
+        ExecuterSql(cnxBase, QStringLiteral("INSERT INTO T_PRODUIT_IMAGE VALUES (7, ?, 1)"), {file});
+        ExecuterSql(cnxBase, QStringLiteral("INSERT INTO T_PRODUIT_IMAGE VALUES (7, NULL, 0)"));
+        ExecuterSql(cnxBase, QStringLiteral("INSERT INTO T_PRODUIT_IMAGE VALUES (7, '/nowhere/gone.jpg', 0)"));
+        ExecuterSql(cnxBase, QStringLiteral("INSERT INTO T_PRODUIT_DOC VALUES (7, ?)"), {w.env.programDir()});
+        iModeArticle = 3;
+        lIdProduitCourant = 7;
+        frmArticle f;
+        QCOMPARE(f.lstPicture->count(), 2);
+        QCOMPARE(f.lstPicture->item(0)->text(), file);
+        QCOMPARE(f.lstDoc->count(), 1);
+        QVERIFY(!f.cmdAddPict->isEnabled());
+        QVERIFY(!f.cmdAddDoc->isEnabled());
+        QVERIFY(!f.cmdAddPictSmall->isEnabled());
+        emit f.lstPicture->itemDoubleClicked(f.lstPicture->item(1));
+        emit f.lstDoc->itemDoubleClicked(f.lstDoc->item(0));
+        QCOMPARE(w.env.openedUrls().size(), 0);
+        emit f.lstPicture->itemDoubleClicked(f.lstPicture->item(0));
+        QCOMPARE(w.env.openedUrls(), QList<QUrl>({QUrl::fromLocalFile(file)}));
     }
 };
 

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/DbConnection.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+// Free characteristics of a product: the children of its subgroup in the
+// category tree (REF_CATEGORIE_P), each optionally bound to a value list of
+// REF_LISTE, and the product's value of each in REF_EXTENSION.
+
+// One characteristic of a subgroup as read (a NULL field is an invalid
+// QVariant): idRef_Categorie, sLibelle, sListe, idListe.
+struct Characteristic {
+    QVariant id;
+    QVariant libelle;
+    QVariant liste;
+    QVariant idListe;
+};
+
+// The characteristics of a subgroup, by key.
+QVector<Characteristic> ReadCharacteristics(const DbConnectionPtr &cnx, qint64 idFamille);
+
+// The labels of a value list's items, by key; NULL labels are left out.
+QStringList ReadListItems(const DbConnectionPtr &cnx, qint64 idListe);
+
+// The product's stored value of a characteristic: the first stored row's
+// sValeur; "" when there is none or it is NULL.
+QString ReadCharacteristicValue(const DbConnectionPtr &cnx, qint64 idCategorie, qint64 idProduit);
+
+// One grid row to save: the characteristic's id as the grid holds it, and
+// the value.
+struct CharacteristicValue {
+    QString id;
+    QString value;
+};
+
+// Replaces the product's values by one row per entry (empty values too), in
+// one transaction: on any failure the stored values stay as they were. An id
+// that is no whole number raises AppError 13 before anything is written.
+void SaveCharacteristicValues(const DbConnectionPtr &cnx, qint64 idProduit,
+                              const QVector<CharacteristicValue> &values);
