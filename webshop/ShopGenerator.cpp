@@ -53,6 +53,7 @@ QString CelluleRecherche(bool search, const QString &caption)
 ShopGenerator::ShopGenerator(const ShopSnapshot &snapshot, const DbConnectionPtr &cnx)
     : m_s(snapshot), m_cnx(cnx), m_writer(snapshot.outputDir, snapshot.outputUsable, &m_report)
 {
+    m_index.append(SearchIndexRow{});   // the index always ends with one empty row
 }
 
 void ShopGenerator::pumpEvents()
@@ -115,38 +116,3 @@ void ShopGenerator::FillCommon(QString &page, FillOrder order) const
     apply(order == FillOrder::Common ? search : generated);
 }
 
-void ShopGenerator::GenererCart()
-{
-    m_steps << QStringLiteral("GenererCart");
-}
-
-void ShopGenerator::GenererCheck()
-{
-    m_steps << QStringLiteral("GenererCheck");
-}
-
-void ShopGenerator::GenererHome()
-{
-    m_steps << QStringLiteral("GenererHome");
-}
-
-void ShopGenerator::GenererContact()
-{
-    m_steps << QStringLiteral("GenererContact");
-}
-
-void ShopGenerator::GenererMenu()
-{
-    m_steps << QStringLiteral("GenererMenu");
-}
-
-void ShopGenerator::GenererPages()
-{
-    m_steps << QStringLiteral("GenererPages");
-    pumpEvents();
-}
-
-void ShopGenerator::GenererSearch()
-{
-    m_steps << QStringLiteral("GenererSearch");
-}

@@ -4,6 +4,8 @@
 #include "webshop/PageWriter.h"
 #include "webshop/PublishingParams.h"
 
+#include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -94,8 +96,25 @@ public:
     // Files not written or copied, in the order met.
     QStringList &report() { return m_report; }
 
+    // The default shipping cost: "0" with free shipping, else the first
+    // cost of the shipping rows that is not empty; a cost that is not a plain
+    // decimal ("5.50") counts as empty.
+    QString DefaultShipping() const;
+    // The product columns' language: the site language when it is one of the
+    // six codes, else the program language.
+    QString ProductLanguage() const;
+    // The cart texts script of the site language ("" for another code).
+    QString LanguageScript() const;
+    // Appends a row to the search index (the search option is ticked).
+    void AddIndexRow(const QString &fileName, const QString &page);
+
 private:
     void pumpEvents();
+    struct FamilyData;
+    void WriteFamily(const PageListRow &row, const QString &listBase, const QString &rowTemplate,
+                     const QString &productBase);
+    QString PictureName(const QString &path);
+    QString Thumbnails(const QStringList &names) const;
 
     ShopSnapshot m_s;
     DbConnectionPtr m_cnx;
@@ -106,4 +125,7 @@ private:
     QStringList m_steps;
     std::function<void()> m_pump;
     qint64 m_lastPump = 0;
+    QHash<QString, QString> m_pictureNames;   // source path -> name in images/
+    QSet<QString> m_usedPictureNames;         // names in images/ taken this run
+    QSet<QString> m_pageNames;                // product pages written this run
 };

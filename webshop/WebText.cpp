@@ -13,8 +13,9 @@ const char16_t kHighRow[32] = {
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0,
 };
 
-// The byte of a character, or -1.
-int ByteOf(char32_t c)
+}
+
+int Windows1252Byte(char32_t c)
 {
     if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
         return int(c);
@@ -22,6 +23,13 @@ int ByteOf(char32_t c)
         if (kHighRow[i] != 0 && kHighRow[i] == c)
             return 0x80 + i;
     return -1;
+}
+
+namespace {
+
+int ByteOf(char32_t c)
+{
+    return Windows1252Byte(c);
 }
 
 template <class Emit>

@@ -19,6 +19,9 @@
 // Windows-1252 bytes of a page; characters outside the code page as "&#N;".
 QByteArray EncodePage(const QString &text);
 
+// The Windows-1252 byte of a character, or -1 when the code page has none.
+int Windows1252Byte(char32_t c);
+
 // True when every character of the text has a Windows-1252 byte.
 bool FitsWindows1252(const QString &text);
 // The bytes of a text in Windows-1252 (characters outside it become "?").

@@ -1,0 +1,582 @@
+// The page generators of the web shop: menu script and page list, home and
+// search pages, contact and information pages, family list pages and product
+// pages, search index script.
+
+#include "ShopGenerator.h"
+
+#include "core/Globales.h"
+#include "core/LanguageColumns.h"
+#include "platform/AppError.h"
+#include "platform/Recordset.h"
+#include "webshop/CatalogueTemplates.h"
+#include "webshop/Module4.h"
+#include "webshop/PageWriter.h"
+#include "webshop/WebText.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace {
+
+const QLatin1String CRLF("\r\n");
+
+QString Html(const QString &v)
+{
+    return EscapeHtmlText(v);
+}
+
+QString Without(QString text, const char *chars)
+{
+    for (const char *c = chars; *c; ++c)
+        text.remove(QLatin1Char(*c));
+    return text;
+}
+
+// A text field of the menu: "@" shows as an apostrophe; everything else
+// shows as typed and the script stays valid.
+QString MenuText(QString v)
+{
+    v.replace(QLatin1Char('@'), QLatin1Char('\''));
+    return EscapeScriptString(v);
+}
+
+bool PlainDecimal(const QString &v)
+{
+    static const QRegularExpression re(QStringLiteral("^[0-9]+(\\.[0-9]+)?$"));
+    return re.match(v).hasMatch();
+}
+
+// Lines of a fragment whose condition holds, each followed by CR LF.
+struct Line {
+    int blanks;
+    const char *text;
+    int when;   // 0 always, else a flag of the options
+};
+enum : int { Always = 0, Pictures = 1, Purchase = 2, NoPurchase = 4 };
+
+QString Fragment(const Line *lines, size_t n, bool pictures, bool purchase)
+{
+    QString out;
+    for (size_t i = 0; i < n; ++i) {
+        const Line &l = lines[i];
+        if ((l.when == Pictures && !pictures) || (l.when == Purchase && !purchase) || (l.when == NoPurchase && purchase))
+            continue;
+        out += QString(l.blanks, QLatin1Char(' ')) + QLatin1String(l.text) + CRLF;
+    }
+    return out;
+}
+
+const Line kHeader[] = {
+    {0, "<tr>", Always},
+    {1, "<td width='23%' bgcolor='#3366CC' align='center' height='38'>&nbsp;</td>", Pictures},
+    {13, "<td width='12%' bgcolor='#3366CC' align='center' height='38'>", Always},
+    {13, "<font color='#FFFFFF'><b>[LREFERENCE]</b></font></td>", Always},
+    {13, "<td width='38%' bgcolor='#3366CC' align='center' height='38'><b>", Always},
+    {13, "<font color='#FFFFFF'>[LNOM]</font></b></td>", Always},
+    {13, "<td width='7%' bgcolor='#3366CC' align='center' height='38'><b>", Always},
+    {13, "<font color='#FFFFFF'>[LPRIX]</font></b></td>", Purchase},
+    {13, "<font color='#FFFFFF'></font></b></td>", NoPurchase},
+    {13, "<td bgcolor='#3366CC' align='center' width='17%' height='38'><font color='#FFFFFF'><b>", Purchase},
+    {13, "[LQTE]</b></font></td>", Purchase},
+    {9, "</tr>", Always},
+};
+
+const Line kRow[] = {
+    {0, "<tr>", Always},
+    {0, "<td align='left' colspan='5' background='images/bluebar1.gif' style='border-left-width: 1px; border-right-width: 1px; border-top-width: 1px; border-bottom-style: solid; border-bottom-width: 1px'>", Always},
+    {12, "&nbsp;</td>", Always},
+    {2, "</tr>", Always},
+    {0, "<tr>", Always},
+    {0, "<td width='23%' align='center'>", Pictures},
+    {12, "<a href='[refprod]'>", Pictures},
+    {12, "<img border='0' src='images/[imagesmall]' width='184' height='185'></a></td>", Pictures},
+    {12, "<td width='12%' align='center'><a href='[refprod]'>[reference]</a></td>", Always},
+    {12, "<td width='38%' align='center'>[nom]</td>", Always},
+    {12, "<td width='7%' align='center'>[prix] [devis]</td>", Purchase},
+    {12, "<td align='center' width='17%'>", Purchase},
+    {6, "<FORM NAME=order onSubmit='AddToCart(this);' style='text-align: center'>", Purchase},
+    {6, "<input type=hidden name=SHIPPING value='[transport]'>", Purchase},
+    {6, "<input type=hidden name=ID_NUM value='[reference]'>", Purchase},
+    {6, "<input type=hidden name=NAME value='[nom]'>", Purchase},
+    {6, "<input type=hidden name=PRICE value='[prix]'>", Purchase},
+    {6, "<p align='center'>", Purchase},
+    {0, "<table border='0' width='100%' id='table5'>", Purchase},
+    {4, "<tr>", Purchase},
+    {7, "<td>&nbsp;</td>", Purchase},
+    {7, "<td align='center' valign='bottom'>", Purchase},
+    {7, "<input type=text size=2 maxlength=3 name=QUANTITY onChange=@this.value=CKquantity(this.value)@ value='1'></td>", Purchase},
+    {7, "<td align='left'>", Purchase},
+    {5, "<p align='left'>", Purchase},
+    {6, "<input type='image' src='images/shopcart.gif' align=left name='add1' width='25' height='24' style='border-left: 2px solid #6699FF; border-bottom: 2px solid #6699FF'></td>", Purchase},
+    {3, "</tr>", Purchase},
+    {0, "</table>", Purchase},
+    {6, "</FORM>", Purchase},
+    {12, "</td>", Always},
+    {8, "</tr>", Always},
+};
+
+// The last part of a picture's path.
+QString LastPart(const QString &path)
+{
+    const qsizetype cut = qMax(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+    return path.mid(cut + 1);
+}
+
+}
+
+QString ShopGenerator::DefaultShipping() const
+{
+    QString cost;
+    if (m_s.params.optTrans != 0) {
+        cost = QStringLiteral("0");
+    } else {
+        for (const ShippingChoice &c : m_s.params.shipping) {
+            if (!c.cost.isEmpty()) {
+                cost = c.cost;
+                break;
+            }
+        }
+    }
+    return PlainDecimal(cost) ? cost : QString();
+}
+
+QString ShopGenerator::ProductLanguage() const
+{
+    const QString code = m_s.params.langHtm;
+    return LANGUES_PRODUIT.contains(code) ? code : sLangueProgramme;
+}
+
+QString ShopGenerator::LanguageScript() const
+{
+    static const QHash<QString, QString> scripts{
+        {QStringLiteral("FR"), QStringLiteral("language-fr.js")}, {QStringLiteral("EN"), QStringLiteral("language-en.js")},
+        {QStringLiteral("DE"), QStringLiteral("language-ge.js")}, {QStringLiteral("NL"), QStringLiteral("language-nl.js")},
+        {QStringLiteral("IT"), QStringLiteral("language-it.js")}, {QStringLiteral("ES"), QStringLiteral("language-sp.js")}};
+    return scripts.value(m_s.params.langHtm);
+}
+
+void ShopGenerator::AddIndexRow(const QString &fileName, const QString &page)
+{
+    QString text = HtmlVersTexte(page, m_pump ? std::function<void()>([this] { pumpEvents(); }) : std::function<void()>())
+                       .value_or(QString());
+    text.remove(QLatin1Char('\n'));
+    text.remove(QLatin1Char('\r'));
+    if (!m_index.isEmpty() && m_index.last().fileName.isEmpty() && m_index.last().text.isEmpty())
+        m_index.removeLast();
+    m_index.append(SearchIndexRow{QString(), QString(), fileName, QString(), QString(), QString(), text});
+    m_index.append(SearchIndexRow{});
+}
+
+// ---------------------------------------------------------------- menu
+
+void ShopGenerator::GenererMenu()
+{
+    m_steps << QStringLiteral("GenererMenu");
+    QString m[9];
+    for (int i = 1; i <= 8; ++i)
+        m[i] = MenuText(Texte(QStringLiteral("m%1").arg(i)));
+    int count = 5;
+    m_pages.clear();
+
+    // Published categories and their families, in grid order.
+    struct Category {
+        QString label;
+        QVector<int> families;   // grid rows (0-based)
+    };
+    QVector<Category> categories;
+    const QVector<QStringList> &g = m_s.groupGrid;
+    const auto cell = [&g](int row, int col) {
+        return row >= 0 && row < g.size() && col >= 1 && col <= g.at(row).size() ? g.at(row).at(col - 1) : QString();
+    };
+    for (int r = 0; r < g.size(); ++r) {
+        if (cell(r, 1) != QLatin1String("1") || cell(r, 5).isEmpty())
+            continue;
+        Category c;
+        c.label = cell(r, 2);
+        const int first = cell(r, 7).toInt();
+        const int last = cell(r, 8).toInt();
+        for (int f = first; f >= 1 && f <= last; ++f) {
+            if (cell(f - 1, 3) == QLatin1String("1") && !cell(f - 1, 6).isEmpty()) {
+                c.families << f - 1;
+                m_pages.append(PageListRow{cell(r, 5), cell(f - 1, 6), cell(r, 2), cell(f - 1, 4),
+                                           QStringLiteral("g%1_s%2.htm").arg(cell(r, 5), cell(f - 1, 6))});
+            }
+        }
+        categories << c;
+    }
+
+    QString block;
+    block += QLatin1String("Menu1=new Array('") + m[1] + QLatin1String("','index.htm','',0,20,138);") + CRLF;
+    block += QLatin1String("Menu2=new Array('") + m[2] + QLatin1String("','',''," ) + QString::number(categories.size())
+             + QLatin1String(");") + CRLF;
+    int pageRow = 0;
+    for (int i = 0; i < categories.size(); ++i) {
+        const Category &c = categories.at(i);
+        block += QStringLiteral("Menu2_%1=new Array('").arg(i + 1) + MenuText(c.label.trimmed())
+                 + QLatin1String("','blank.htm',''," ) + QString::number(c.families.size())
+                 + (i == 0 ? QLatin1String(",20,150);") : QLatin1String(");")) + CRLF;
+        for (int j = 0; j < c.families.size(); ++j) {
+            const PageListRow &page = m_pages.at(pageRow++);
+            block += QStringLiteral("Menu2_%1_%2=new Array('").arg(i + 1).arg(j + 1) + MenuText(page.familyLabel.trimmed())
+                     + QLatin1String("','") + EscapeScriptString(EscapeUrlPart(page.fileName)) + QLatin1String("'")
+                     + (j == 0 ? QLatin1String(",'',0,20,150);") : QLatin1String(",'',0);")) + CRLF;
+        }
+    }
+    block += QLatin1String("Menu3=new Array('") + m[3] + QLatin1String("','contact.htm','',0);") + CRLF;
+    block += QLatin1String("Menu4=new Array('") + m[4] + QLatin1String("','managecart.html','',0);") + CRLF;
+    block += QLatin1String("Menu5=new Array('") + m[5] + QLatin1String("','checkout.htm','',0);") + CRLF;
+    const struct {
+        int box;
+        int key;
+        const char *file;
+    } optional[] = {{m_s.params.optTerme, 6, "terme.htm"},
+                    {m_s.params.optExpedition, 7, "expedition.htm"},
+                    {m_s.params.optPrivacy, 8, "privacy.htm"}};
+    for (const auto &o : optional) {
+        if (o.box == 0)
+            continue;
+        ++count;
+        block += QStringLiteral("Menu%1=new Array('").arg(count) + m[o.key] + QLatin1String("','")
+                 + QLatin1String(o.file) + QLatin1String("','',0);") + CRLF;
+    }
+    block.replace(QLatin1Char('\''), QLatin1Char('"'));
+    block.replace(QLatin1Char('@'), QLatin1Char('\''));
+
+    const QString head = Remplacer(LireModele(1, 7), QStringLiteral("[NB]"), QString::number(count)) + CRLF;
+    m_writer.WriteBytes(QStringLiteral("menu_var.js"), EncodePage(head + block));
+}
+
+// ---------------------------------------------------------------- home and search
+
+void ShopGenerator::GenererHome()
+{
+    m_steps << QStringLiteral("GenererHome");
+    QString page = LireModele(1, 1) + CRLF;
+    FillThemeAndLogo(page);
+    QString message = m_s.params.message;
+    message.replace(QLatin1Char('\n'), QLatin1String("<br>"));
+    message = Without(message, "'\"");
+    page = Remplacer(page, QStringLiteral("[SHIP]"), EscapeScriptString(DefaultShipping()));
+    page = Remplacer(page, QStringLiteral("[messageaccueil]"), message);
+    page = Remplacer(page, QStringLiteral("[bienvenue]"), Html(Texte(QStringLiteral("60"))));
+    FillCommon(page, FillOrder::Common);
+    m_writer.EcrirePage(QStringLiteral("index.htm"), page);
+    if (m_s.params.optSearch == 1)
+        AddIndexRow(QStringLiteral("index.htm"), page);
+
+    if (m_s.params.optSearch == 0)
+        return;
+    QString search = LireModele(1, 5) + CRLF;
+    FillThemeAndLogo(search);
+    search = Remplacer(search, QStringLiteral("[generated]"), EscapeScriptString(Html(m_s.signature)));
+    m_writer.EcrirePage(QStringLiteral("searchfunc.html"), search);
+}
+
+// ---------------------------------------------------------------- contact and information pages
+
+void ShopGenerator::GenererContact()
+{
+    m_steps << QStringLiteral("GenererContact");
+    QString base = LireModele(1, 2);
+    FillThemeAndLogo(base);
+    FillCommon(base, FillOrder::Common);
+
+    const QStringList &info = m_s.info;
+    const auto has = [&info](int pos) { return pos <= info.size(); };
+    const auto item = [&info](int pos) { return Html(info.at(pos - 1)); };
+    QString bloc;
+    if (has(1))
+        bloc += item(1) + QLatin1String("<br>");
+    bloc += QLatin1String("<br>") + CRLF;
+    if (has(2))
+        bloc += QLatin1String("<br>") + item(2) + CRLF;
+    if (has(3))
+        bloc += QLatin1String("<br>") + item(3) + CRLF;
+    if (has(5))
+        bloc += QLatin1String("<br>") + item(4) + QLatin1String(" - ") + item(5) + CRLF;
+    bloc += QLatin1String("<br>") + CRLF;
+    if (has(7))
+        bloc += QLatin1String("<br>") + Html(Texte(QStringLiteral("63"))) + QLatin1String(": ") + CRLF + item(7) + CRLF;
+    if (has(8))
+        bloc += QLatin1String("<br>Fax: ") + item(8) + CRLF;
+    if (has(9))
+        bloc += QLatin1String("<br>Email: ") + item(9) + CRLF;
+    bloc = Without(bloc, "'\"");
+
+    const struct {
+        const char *file;
+        const char *key;
+        QString content;
+    } pages[] = {
+        {"contact.htm", "m3", bloc},
+        {"terme.htm", "m6", Without(m_s.params.modalite, "'\"")},
+        {"expedition.htm", "m7", Without(m_s.params.expedition, "'\"")},
+        {"privacy.htm", "m8", Without(m_s.params.privacy, "'\"")},
+    };
+    for (const auto &p : pages) {
+        QString page = Remplacer(base, QStringLiteral("[tcontact]"), Html(Texte(QLatin1String(p.key))));
+        page = Remplacer(page, QStringLiteral("[contact]"), p.content);
+        m_writer.EcrirePage(QLatin1String(p.file), page);
+        if (m_s.params.optSearch == 1)
+            AddIndexRow(QLatin1String(p.file), page);
+    }
+}
+
+// ---------------------------------------------------------------- family list pages and product pages
+
+void ShopGenerator::GenererPages()
+{
+    m_steps << QStringLiteral("GenererPages");
+    const bool pictures = m_s.params.optPhoto == 1;
+    const bool purchase = m_s.params.optAchat == 1;
+
+    if (!LANGUES_PRODUIT.contains(m_s.params.langHtm))
+        m_report << QStringLiteral("LANGHTM=") + m_s.params.langHtm;
+
+    // The names already in images/: shipped pictures and the logo.
+    m_pictureNames.clear();
+    m_usedPictureNames.clear();
+    m_pageNames.clear();
+    const QDir img(QDir(m_s.programDir).filePath(QStringLiteral("img")));
+    for (const QString &n : img.entryList({QStringLiteral("*.gif"), QStringLiteral("buy.*")}, QDir::Files))
+        m_usedPictureNames.insert(n.toLower());
+    m_usedPictureNames.insert(QStringLiteral("logo.gif"));
+    if (!m_s.params.file.isEmpty())
+        m_usedPictureNames.insert(m_s.params.file.toLower());
+
+    QString product = LireModele(1, 4);
+    FillThemeAndLogo(product);
+    FillCommon(product, FillOrder::Common);
+
+    QString header = Fragment(kHeader, std::size(kHeader), pictures, purchase);
+    header = Remplacer(header, QStringLiteral("[LREFERENCE]"), Html(Texte(QStringLiteral("34"))));
+    header = Remplacer(header, QStringLiteral("[LNOM]"), Html(Texte(QStringLiteral("21"))));
+    header = Remplacer(header, QStringLiteral("[LPRIX]"), Html(Texte(QStringLiteral("22"))));
+    header = Remplacer(header, QStringLiteral("[LQTE]"), Html(Texte(QStringLiteral("23"))));
+
+    QString list = LireModele(1, 3) + CRLF;
+    FillThemeAndLogo(list);
+    FillCommon(list, FillOrder::List);
+    list = Remplacer(list, QStringLiteral("[LANGUAGE]"), EscapeUrlPart(LanguageScript()));
+    list = Remplacer(list, QStringLiteral("[ENTETE]"), header);
+
+    const QString row = Fragment(kRow, std::size(kRow), pictures, purchase);
+    for (const PageListRow &page : std::as_const(m_pages)) {
+        try {
+            WriteFamily(page, list, row, product);
+        } catch (const AppError &e) {
+            m_report << page.fileName + QLatin1String(": ") + e.boxText();
+        }
+    }
+}
+
+QString ShopGenerator::PictureName(const QString &path)
+{
+    const auto known = m_pictureNames.constFind(path);
+    if (known != m_pictureNames.constEnd())
+        return *known;
+    const QString name = LastPart(path);
+    if (!IsPlainFileName(name)) {
+        m_report << QStringLiteral("images/") + name;
+        m_pictureNames.insert(path, QString());
+        return QString();
+    }
+    QString chosen = name;
+    const QFileInfo fi(name);
+    const QString stem = fi.completeBaseName();
+    const QString suffix = fi.suffix().isEmpty() ? QString() : QLatin1Char('.') + fi.suffix();
+    for (int n = 2; m_usedPictureNames.contains(chosen.toLower()); ++n)
+        chosen = stem + QLatin1Char('-') + QString::number(n) + suffix;
+    m_usedPictureNames.insert(chosen.toLower());
+    m_pictureNames.insert(path, chosen);
+    pumpEvents();
+    if (!CopyReplacing(path, QDir(m_s.outputDir).filePath(QStringLiteral("images/") + chosen)) || !m_s.outputUsable)
+        m_report << QStringLiteral("images/") + chosen;
+    pumpEvents();
+    return chosen;
+}
+
+QString ShopGenerator::Thumbnails(const QStringList &names) const
+{
+    QString out;
+    for (const QString &name : names) {
+        const QString f = EscapeUrlPart(name);
+        out += QLatin1String("<td align='center' width='92' height='92'>") + CRLF;
+        out += QLatin1String("    <a  href='images/") + f + QLatin1String("' onclick='return(loadPosterImage(@images/") + f
+               + QLatin1String("@))'>") + CRLF;
+        out += QLatin1String("   <img border='1'  src='images/") + f + QLatin1String("' width='92' height='92' alt='")
+               + Html(name) + QLatin1String("'>") + CRLF;
+        out += QLatin1String("   </a>") + CRLF;
+        out += QLatin1String("   </td>") + CRLF;
+    }
+    out.replace(QLatin1Char('\''), QLatin1Char('"'));
+    out.replace(QLatin1Char('@'), QLatin1Char('\''));
+    return out;
+}
+
+void ShopGenerator::WriteFamily(const PageListRow &page, const QString &listBase, const QString &rowTemplate,
+                                const QString &productBase)
+{
+    const QString lg = ProductLanguage();
+    Recordset rs(m_cnx,
+                 QStringLiteral("SELECT idProduit, sRef, %1, sPrixVenteHT, sPrixVenteTTC, %2 FROM T_PRODUIT "
+                                "WHERE idCategorie = ? AND idFamille = ? ORDER BY idProduit")
+                     .arg(LanguageColumn(QStringLiteral("sNom"), lg), LanguageColumn(QStringLiteral("sObservation"), lg)),
+                 {page.groupId, page.familyId});
+    if (rs.eof())
+        return;
+
+    // The family's pictures, characteristics and values, each read once.
+    QHash<qint64, QStringList> pictures;
+    try {
+        Recordset pr(m_cnx, QStringLiteral("SELECT i.idProduit, i.sImage FROM T_PRODUIT_IMAGE i "
+                                           "JOIN T_PRODUIT p ON p.idProduit = i.idProduit "
+                                           "WHERE p.idCategorie = ? AND p.idFamille = ? AND i.iSmall = 0 "
+                                           "AND i.sImage IS NOT NULL ORDER BY i.rowid"),
+                     {page.groupId, page.familyId});
+        for (; !pr.eof(); pr.moveNext())
+            pictures[pr.number(0)] << pr.text(1);
+    } catch (const AppError &e) {
+        m_report << QStringLiteral("ChercherImage: ") + e.boxText();
+    }
+    struct Characteristic {
+        qint64 id;
+        QString label;
+    };
+    QVector<Characteristic> characteristics;
+    QHash<QPair<qint64, qint64>, QString> values;
+    try {
+        Recordset cr(m_cnx, QStringLiteral("SELECT idRef_Categorie, sLibelle, sListe, idListe FROM REF_CATEGORIE_P "
+                                           "WHERE idRef_parent = ? ORDER BY rowid"),
+                     {page.familyId});
+        for (; !cr.eof(); cr.moveNext())
+            characteristics.append(Characteristic{cr.number(0), cr.isNull(1) ? QString() : cr.text(1)});
+        if (!characteristics.isEmpty()) {
+            Recordset vr(m_cnx, QStringLiteral("SELECT idRef_produit, idRef_categorie, sValeur FROM REF_EXTENSION "
+                                               "WHERE idRef_categorie IN (SELECT idRef_Categorie FROM REF_CATEGORIE_P "
+                                               "WHERE idRef_parent = ?) ORDER BY rowid"),
+                         {page.familyId});
+            for (; !vr.eof(); vr.moveNext()) {
+                const QPair<qint64, qint64> key(vr.number(0), vr.number(1));
+                if (!values.contains(key))
+                    values.insert(key, vr.isNull(2) ? QString() : vr.text(2));
+            }
+        }
+    } catch (const AppError &e) {
+        m_report << QStringLiteral("AfficherFParam: ") + e.boxText();
+    }
+
+    QString rows;
+    for (; !rs.eof(); rs.moveNext()) {
+        const qint64 id = rs.number(0);
+        const QString reference = rs.text(1);
+        const QString name = Without(rs.text(2), "'");
+        const QString price = rs.text(4);
+        const QString description = Without(rs.text(5), "'");
+        QString pageName = reference;
+        pageName.remove(QLatin1Char('/'));
+        pageName += QLatin1String(".htm");
+
+        // Pictures: the first one is the large picture and the list's.
+        QStringList names;
+        for (const QString &path : pictures.value(id)) {
+            const QString n = PictureName(path);
+            if (!n.isEmpty())
+                names << n;
+        }
+        const QString picture = names.isEmpty() ? QStringLiteral("spacer.gif") : names.first();
+
+        QString r = rowTemplate;
+        r = Remplacer(r, QStringLiteral("[refprod]"), EscapeUrlPart(pageName));
+        r = Remplacer(r, QStringLiteral("[imagesmall]"), EscapeUrlPart(picture));
+        r = Remplacer(r, QStringLiteral("[reference]"), Html(reference));
+        r = Remplacer(r, QStringLiteral("[nom]"), Html(name));
+        r = Remplacer(r, QStringLiteral("[prix]"), Html(price));
+        r = Remplacer(r, QStringLiteral("[devis]"), Html(sMonnaieProgramme));
+        r = Remplacer(r, QStringLiteral("[transport]"), QStringLiteral("0"));
+        rows += r;
+
+        // The characteristics table.
+        QString attributes;
+        if (!characteristics.isEmpty()) {
+            attributes = QLatin1String("<table border='0' width='100%' id='table7'>    <tr>        <td>&nbsp;</td>    </tr>"
+                                       "</table><table border='1' width='100%' id='table3'>")
+                         + CRLF;
+            for (const Characteristic &c : characteristics) {
+                if (c.label.isNull())
+                    continue;
+                QString value = values.value(QPair<qint64, qint64>(id, c.id));
+                value.replace(QLatin1Char('\''), QLatin1Char(' '));
+                value.replace(QLatin1Char('"'), QLatin1Char(' '));
+                attributes += QLatin1String("<tr>") + CRLF;
+                attributes += QLatin1String("<td width='250' bgcolor='#CCCCFF'><b>") + Html(Without(c.label, "'"))
+                              + QLatin1String("</b></td>") + CRLF;
+                attributes += QLatin1String("<td bgcolor='#CCCCFF'>") + Html(value) + QLatin1String("</td>") + CRLF;
+                attributes += QLatin1String("</tr>") + CRLF;
+            }
+            attributes += QLatin1String("</table>") + CRLF;
+            attributes.replace(QLatin1Char('\''), QLatin1Char('"'));
+        }
+
+        QString productPage = productBase;
+        productPage = Remplacer(productPage, QStringLiteral("[imageprod]"), EscapeUrlPart(picture));
+        productPage = Remplacer(productPage, QStringLiteral("[attribut]"), attributes);
+        productPage = Remplacer(productPage, QStringLiteral("[description]"), Html(description));
+        productPage = Remplacer(productPage, QStringLiteral("[THUMB]"), Thumbnails(names));
+        productPage = Remplacer(productPage, QStringLiteral("[produit]"), Html(reference + QLatin1String(" / ") + name));
+
+        const QString bare = pageName.left(pageName.size() - 4);
+        if (bare.isEmpty() || !IsPlainFileName(pageName)) {
+            m_report << QStringLiteral("page of %1").arg(reference);
+        } else {
+            if (m_pageNames.contains(pageName))
+                m_report << pageName + QStringLiteral(" (") + reference + QLatin1Char(')');
+            m_pageNames.insert(pageName);
+            m_writer.EcrirePage(pageName, productPage);
+        }
+        if (m_s.params.optSearch == 1)
+            AddIndexRow(pageName, productPage);
+        pumpEvents();
+    }
+
+    QString list = Remplacer(listBase, QStringLiteral("[LISTEPROD]"), rows);
+    list = Remplacer(list, QStringLiteral("[CATEGORIE]"), Html(page.groupLabel + QLatin1String(" / ") + page.familyLabel));
+    list.replace(QLatin1Char('\''), QLatin1Char('"'));
+    list.replace(QLatin1Char('@'), QLatin1Char('\''));
+    m_writer.EcrirePage(page.fileName, list);
+    if (m_s.params.optSearch == 1)
+        AddIndexRow(page.fileName, list);
+}
+
+// ---------------------------------------------------------------- search index script
+
+void ShopGenerator::GenererSearch()
+{
+    m_steps << QStringLiteral("GenererSearch");
+    QString script = QLatin1String("array_files=new Array();") + CRLF;
+    const QString title = EscapeScriptString(Without(m_s.params.titre, "'"));
+    int n = 0;
+    for (const SearchIndexRow &row : std::as_const(m_index)) {
+        if (row.fileName.isEmpty() && row.text.isEmpty())
+            continue;
+        script += QStringLiteral("array_files[%1]=new Array(0,\"HTM\",\"").arg(n) + EscapeScriptString(row.fileName)
+                  + QLatin1String("\",\"") + title + QLatin1String("\",\"\",\"\",\"")
+                  + EscapeScriptString(Without(row.text, "'-")) + QLatin1String("\");") + CRLF;
+        ++n;
+    }
+    script += QStringLiteral("file_count=%1;").arg(n) + CRLF;
+    m_writer.WriteBytes(QStringLiteral("searchdb.js"), script.toLatin1());
+}
+
+// ---------------------------------------------------------------- cart and checkout
+
+void ShopGenerator::GenererCart()
+{
+    m_steps << QStringLiteral("GenererCart");
+}
+
+void ShopGenerator::GenererCheck()
+{
+    m_steps << QStringLiteral("GenererCheck");
+}
