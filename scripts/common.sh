@@ -30,8 +30,9 @@ BUILD_PACKAGES=(
 # reads printed pages back).
 TEST_PACKAGES=(
     python3 python3-pyftpdlib pure-ftpd
-    libxml2-dev
+    libxml2-dev qt6-declarative-dev
     poppler-utils
+    chromium chromium-driver python3-selenium
 )
 
 missing_packages() {

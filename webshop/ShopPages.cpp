@@ -328,6 +328,7 @@ void ShopGenerator::GenererContact()
 void ShopGenerator::GenererPages()
 {
     m_steps << QStringLiteral("GenererPages");
+    pumpEvents();
     const bool pictures = m_s.params.optPhoto == 1;
     const bool purchase = m_s.params.optAchat == 1;
 

@@ -375,7 +375,7 @@ void frmCatalogue::cbLangue_Click()
 bool frmCatalogue::CheckCell(int col, int row) const
 {
     const QTableWidgetItem *it = fpSpread2->item(row - 1, col - 1);
-    return it && (it->flags() & Qt::ItemIsUserCheckable) && it->checkState() == Qt::Checked;
+    return it && it->data(Qt::CheckStateRole).isValid() && it->checkState() == Qt::Checked;
 }
 
 void frmCatalogue::SetCheckCell(int col, int row, bool ticked)
@@ -444,7 +444,7 @@ void frmCatalogue::setAllChecks(bool ticked)
     for (int r = 1; r <= fpSpread2->MaxRows(); ++r) {
         if (!fpSpread2->GetText(5, r).isEmpty())
             SetCheckCell(1, r, ticked);
-        else if (fpSpread2->item(r - 1, 2) && (fpSpread2->item(r - 1, 2)->flags() & Qt::ItemIsUserCheckable))
+        else if (fpSpread2->item(r - 1, 2) && fpSpread2->item(r - 1, 2)->data(Qt::CheckStateRole).isValid())
             SetCheckCell(3, r, ticked);
     }
 }
@@ -579,7 +579,7 @@ ShopSnapshot frmCatalogue::TakeSnapshot() const
         QStringList cells;
         for (int col = 1; col <= 9; ++col) {
             const QTableWidgetItem *it = fpSpread2->item(r - 1, col - 1);
-            if (it && (it->flags() & Qt::ItemIsUserCheckable))
+            if (it && it->data(Qt::CheckStateRole).isValid())
                 cells << (it->checkState() == Qt::Checked ? QStringLiteral("1") : QStringLiteral("0"));
             else
                 cells << fpSpread2->GetText(col, r);

@@ -1,7 +1,9 @@
 # The web shop tests parse the generated pages with libxml2 (tests only).
 find_package(LibXml2 REQUIRED)
-foreach(t webshop_tst_shopfills webshop_tst_frmcatalogue)
+# Generated scripts run in QJSEngine (Qt Qml, tests only).
+find_package(Qt6 REQUIRED COMPONENTS Qml)
+foreach(t webshop_tst_shopfills webshop_tst_frmcatalogue webshop_tst_shoppages)
     if(TARGET ${t})
-        target_link_libraries(${t} PRIVATE LibXml2::LibXml2)
+        target_link_libraries(${t} PRIVATE LibXml2::LibXml2 Qt6::Qml)
     endif()
 endforeach()

@@ -47,7 +47,7 @@ QStringList GridRow(const frmCatalogue &f, int row)
     QStringList cells;
     for (int col = 1; col <= 9; ++col) {
         if ((col == 1 || col == 3) && f.fpSpread2->item(row - 1, col - 1)
-            && (f.fpSpread2->item(row - 1, col - 1)->flags() & Qt::ItemIsUserCheckable))
+            && f.fpSpread2->item(row - 1, col - 1)->data(Qt::CheckStateRole).isValid())
             cells << (f.CheckCell(col, row) ? QStringLiteral("1") : QStringLiteral("0"));
         else
             cells << f.fpSpread2->GetText(col, row);

@@ -1,0 +1,7 @@
+# Browser tests: the generated shop in headless Chromium (Debian's chromium,
+# chromium-driver and python3-selenium), served on 127.0.0.1.
+set(E2E_DIR ${CMAKE_CURRENT_LIST_DIR})
+add_test(NAME e2e_shop_pages COMMAND /usr/bin/python3 ${E2E_DIR}/test_pages.py)
+set_tests_properties(e2e_shop_pages PROPERTIES
+    TIMEOUT 300
+    ENVIRONMENT "TALVORINE_PROGRAM_DIR=${TALVORINE_PROGRAM_DIR};TALVORINE_SHOPRUN=${CMAKE_BINARY_DIR}/tools/shoprun;TALVORINE_ALLOWED_MISSING=favicon.ico,cart.js,language-fr.js,language-en.js,AddToCart;QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;LC_ALL=C.UTF-8")

@@ -1,0 +1,345 @@
+#include "HtmlDoc.h"
+#include "core/Globales.h"
+#include "platform/Recordset.h"
+#include "support/TestEnv.h"
+#include "webshop/Module4.h"
+#include "webshop/PageWriter.h"
+#include "webshop/ShopGenerator.h"
+#include "webshop/WebText.h"
+
+#include <QDir>
+#include <QJSEngine>
+#include <QtTest>
+
+namespace {
+
+QString S(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+// A snapshot writing into the test's temp folder, prepared like the load.
+ShopSnapshot Snapshot(TestEnv &env)
+{
+    QStringList failed;
+    const OutputFolders o = PrepareOutputFolder(env.programDir(), QString(), &failed);
+    ShopSnapshot s;
+    s.params.temp = QStringLiteral("1");
+    s.params.langHtm = QStringLiteral("FR");
+    s.params.titre = QStringLiteral("Boutique");
+    s.langueNom = QStringLiteral("French");
+    s.signature = QStringLiteral("2004 talvorine x");
+    s.author = QStringLiteral("ADMIN");
+    s.info = QStringList{QStringLiteral("Boutique")};
+    s.programDir = env.programDir();
+    s.outputDir = o.output;
+    s.outputUsable = o.usable;
+    s.year = 2026;
+    return s;
+}
+
+QString Out(TestEnv &env, const QString &name)
+{
+    return env.file(QStringLiteral("temp/") + name);
+}
+
+// Runs a generated script and returns the engine for checks.
+void RunScript(QJSEngine &js, const QByteArray &bytes)
+{
+    for (const char c : bytes)
+        QVERIFY2(uchar(c) < 0x80, "the script is ASCII");
+    const QJSValue r = js.evaluate(QString::fromLatin1(bytes));
+    QVERIFY2(!r.isError(), qPrintable(r.toString()));
+}
+
+QStringList GridCategory(const QString &id, const QString &label, int first, int last, bool ticked = true)
+{
+    return {ticked ? S("1") : S("0"), label, QString(), QString(), id, QString(), QString::number(first),
+            QString::number(last), QString::number(last - first + 1)};
+}
+
+QStringList GridFamily(const QString &id, const QString &label, bool ticked = true)
+{
+    return {QString(), QString(), ticked ? S("1") : S("0"), label, QString(), id, QString(), QString(), QString()};
+}
+
+}
+
+class TestShopPages : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void converter_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("title and paragraph") << S("<html><head><title>T</title></head><body><p>Hello world</p></body></html>\r\n")
+                                              << S("T\r\n\r\nHello world");
+        QTest::newRow("glued tags") << S("<body>a</b>\r\n<i>b c\r\nd x</body></html>\r\n") << S("ab c d x");
+        QTest::newRow("two br") << S("<body>a<br><br>b x</body></html>\r\n") << S("a\r\nb x");
+        QTest::newRow("references") << S("<body>x &quot;&amp;&lt;&gt;&nbsp;&Eacute;&eacute;&#65;&#8364;&unknown;&abcdefg; y</body></html>\r\n")
+                                    << (S("x &<>") + QChar(160) + S("ÉéA€&unknown;&abcdefg; y"));
+        QTest::newRow("short row") << S("<body>x<table><tr><td>a</td><td>b</td></tr></table> y</body></html>\r\n")
+                                   << S("x\r\n\r\na   b y");
+        QTest::newRow("long row") << S("<body>x<table><tr><td>a<br>b</td><td>c</td></tr></table> y</body></html>\r\n")
+                                  << S("x\r\n\r\n\r\na\r\nb\r\nc y");
+        QTest::newRow("lists") << S("<body>x<ol><li>a<li>b</ol><ul><li>c</ul>y</body></html>\r\n")
+                               << S("x\r\n\r\n\r\n1. a\r\n2. b\r\n\r\n\r\n\r\n\r\n• c\r\n\r\ny");
+        QTest::newRow("comment and script") << S("<body>a<!-- hidden -->b<script>var x-1;</script>c</body></html>\r\n")
+                                            << S("ab-c");
+        QTest::newRow("before body") << S("<html>junk<body>a b</body></html>\r\n") << S("a b");
+        QTest::newRow("early end") << S("<body>text<b") << S("text");
+    }
+    void converter()
+    {
+        QFETCH(QString, html);
+        QFETCH(QString, text);
+        QCOMPARE(HtmlVersTexte(html).value_or(S("(failed)")), text);
+    }
+
+    void converterWrapAndLimits()
+    {
+        QString words;
+        for (int i = 0; i < 16; ++i)
+            words += QStringLiteral("abcdefghij ");
+        const QString out = HtmlVersTexte(S("<body>") + words + S("x</body></html>\r\n")).value();
+        QCOMPARE(out.split(S("\r\n")).first().size(), 77);
+        QVERIFY(!HtmlVersTexte(S("<body>") + QString(32800, QLatin1Char('a')) + S(" </body></html>\r\n")).has_value());
+        QCOMPARE(DecoderEntite(S("AGRAVE")), S("À"));
+        QCOMPARE(DecoderEntite(S("#eacute")), S("É"));
+        QCOMPARE(DecoderEntite(S("x41")), QString());
+        QCOMPARE(SupprimerEspaces(S(" a b ")), S("ab"));
+        QVERIFY(ComparerExact(S("a"), S("a")) && !ComparerExact(S("a"), S("A")));
+    }
+
+    void menu_data()
+    {
+        QTest::addColumn<QVector<QStringList>>("grid");
+        QTest::addColumn<QString>("options");   // terme, expedition, privacy boxes
+        QTest::addColumn<QStringList>("lines"); // expected entry lines (without the head)
+        QTest::addColumn<int>("pages");
+        QTest::newRow("nothing published") << QVector<QStringList>{} << S("000")
+            << QStringList{S("Menu2=new Array(\"Catalogue\",\"\",\"\",0);"), S("Menu5=new Array(\"Commander\",\"checkout.htm\",\"\",0);")} << 0;
+        QTest::newRow("privacy only") << QVector<QStringList>{} << S("001")
+            << QStringList{S("Menu6=new Array(\"Confidentialit\\u00e9\",\"privacy.htm\",\"\",0);")} << 0;
+        QTest::newRow("categories") << QVector<QStringList>{
+                GridCategory(S("3"), S("  Outils  "), 2, 3), GridFamily(S("12"), S("Vis")), GridFamily(S("13"), S("Clous"), false),
+                GridCategory(S("5"), S("Hidden"), 5, 5, false), GridFamily(S("50"), S("Ticked")),
+                GridCategory(S("7"), S("Jardin"), 7, 7), GridFamily(S("20"), S("Pot@s")),
+                GridCategory(S(""), S("No id"), 9, 9), GridFamily(S("9"), S("X"))} << S("111")
+            << QStringList{S("Menu2=new Array(\"Catalogue\",\"\",\"\",2);"),
+                           S("Menu2_1=new Array(\"Outils\",\"blank.htm\",\"\",1,20,150);"),
+                           S("Menu2_1_1=new Array(\"Vis\",\"g3_s12.htm\",\"\",0,20,150);"),
+                           S("Menu2_2=new Array(\"Jardin\",\"blank.htm\",\"\",1);"),
+                           S("Menu2_2_1=new Array(\"Pot\\u0027s\",\"g7_s20.htm\",\"\",0,20,150);"),
+                           S("Menu8=new Array(\"Confidentialit\\u00e9\",\"privacy.htm\",\"\",0);")} << 2;
+    }
+    void menu()
+    {
+        QFETCH(QVector<QStringList>, grid);
+        QFETCH(QString, options);
+        QFETCH(QStringList, lines);
+        QFETCH(int, pages);
+        TestEnv env;
+        sLangueProgramme = S("FR");
+        ShopSnapshot s = Snapshot(env);
+        s.groupGrid = grid;
+        s.params.optTerme = options.at(0) == QLatin1Char('1');
+        s.params.optExpedition = options.at(1) == QLatin1Char('1');
+        s.params.optPrivacy = options.at(2) == QLatin1Char('1');
+        ShopGenerator g(s, nullptr);
+        g.GenererMenu();
+        QCOMPARE(g.listePages().size(), pages);
+        const QString script = QString::fromLatin1(ReadTestFile(Out(env, S("menu_var.js"))));
+        for (const QString &l : lines)
+            QVERIFY2(script.contains(l + S("\r\n")), qPrintable(l));
+        QVERIFY(script.contains(S("var FirstLevelCount=%1;").arg(5 + options.count(QLatin1Char('1')))));
+        QVERIFY(!script.contains(S("Menu9")));
+        if (pages == 2) {
+            QCOMPARE(g.listePages().at(0).groupLabel, S("  Outils  "));
+            QCOMPARE(g.listePages().at(1).fileName, S("g7_s20.htm"));
+        }
+    }
+
+    void menuScriptRunsWithHostileLabels()
+    {
+        TestEnv env;
+        sLangueProgramme = S("FR");
+        ShopSnapshot s = Snapshot(env);
+        const QString label = S("a'b\"c\\d@e</script>ő");
+        s.groupGrid = {GridCategory(S("3"), label, 2, 2), GridFamily(S("12"), label)};
+        ShopGenerator g(s, nullptr);
+        g.GenererMenu();
+        QJSEngine js;
+        RunScript(js, ReadTestFile(Out(env, S("menu_var.js"))));
+        QCOMPARE(js.evaluate(S("Menu2_1[0]")).toString(), S("a'b\"c\\d'e</script>ő"));
+        QCOMPARE(js.evaluate(S("Menu2_1_1[1]")).toString(), S("g3_s12.htm"));
+        QCOMPARE(js.evaluate(S("FirstLevelCount")).toInt(), 8);
+        QCOMPARE(js.evaluate(S("ArrowImages.length")).toInt(), 9);
+        QVERIFY(js.evaluate(S("typeof OnAllClosed")).toString() == S("function"));
+    }
+
+    void homePage()
+    {
+        TestEnv env;
+        ShopSnapshot s = Snapshot(env);
+        s.params.message = S("Bonjour 'à' \"tous\"\r\n[titre] [SHIP] topbkg1 <b>gras</b>");
+        s.params.shipping[1] = {S("Standard"), S("5.50")};
+        s.params.shipping[2] = {S("Express"), S("8")};
+        ShopGenerator g(s, nullptr);
+        g.GenererHome();
+        const QByteArray bytes = ReadTestFile(Out(env, S("index.htm")));
+        QVERIFY(bytes.endsWith("</html>\r\n\r\n"));
+        QVERIFY(bytes.contains("Bonjour \xE0 tous\r<br>Boutique [SHIP] topbkg1 <b>gras</b>"));
+        QVERIFY(bytes.contains("SetCookie(\"kvship\", \"5.50\", null, \"/\");"));
+        QCOMPARE(g.indexRecherche().size(), 2);
+        QCOMPARE(g.indexRecherche().at(0).fileName, S("index.htm"));
+        QVERIFY(!g.indexRecherche().at(0).text.contains(QLatin1Char('\n')));
+        const QByteArray search = ReadTestFile(Out(env, S("searchfunc.html")));
+        QVERIFY(search.contains("charset=iso-8859-1"));
+        QVERIFY(search.contains("2004 talvorine x"));
+        QVERIFY(!search.contains("[generated]"));
+
+        s.params.optTrans = 1;
+        s.params.optSearch = 0;
+        QFile::remove(Out(env, S("searchfunc.html")));
+        ShopGenerator free(s, nullptr);
+        free.GenererHome();
+        QVERIFY(ReadTestFile(Out(env, S("index.htm"))).contains("SetCookie(\"kvship\", \"0\", null, \"/\");"));
+        QVERIFY(!QFile::exists(Out(env, S("searchfunc.html"))));
+        QCOMPARE(free.indexRecherche().size(), 1);
+
+        s.params.optTrans = 0;
+        s.params.shipping[1] = {S("Standard"), S("1);x=1//")};
+        ShopGenerator odd(s, nullptr);
+        odd.GenererHome();
+        QVERIFY(ReadTestFile(Out(env, S("index.htm"))).contains("SetCookie(\"kvship\", \"\", null, \"/\");"));
+    }
+
+    void contactPages_data()
+    {
+        QTest::addColumn<QStringList>("info");
+        QTest::addColumn<QString>("bloc");
+        QTest::newRow("full") << QStringList{S("L'\"Shop"), S("Rue 1"), S("Rue 2"), S("75000"), S("Paris"), S("FR"), S("01"), S("02"), S("a@b.c")}
+            << S("L&#39;&quot;Shop<br><br>\r\n<br>Rue 1\r\n<br>Rue 2\r\n<br>75000 - Paris\r\n<br>\r\n<br>Téléphone: \r\n01\r\n<br>Fax: 02\r\n<br>Email: a&#64;b.c\r\n");
+        QTest::newRow("five") << QStringList{S("S"), S("A"), S(" "), S("1"), S("C")}
+            << S("S<br><br>\r\n<br>A\r\n<br> \r\n<br>1 - C\r\n<br>\r\n");
+        QTest::newRow("empty") << QStringList{} << S("<br>\r\n<br>\r\n");
+    }
+    void contactPages()
+    {
+        QFETCH(QStringList, info);
+        QFETCH(QString, bloc);
+        TestEnv env;
+        sLangueProgramme = S("FR");
+        ShopSnapshot s = Snapshot(env);
+        s.info = info;
+        s.params.modalite = S("Ligne 1\r\nLigne 'deux' \"x\" [titre] <i>ok</i>");
+        ShopGenerator g(s, nullptr);
+        g.GenererContact();
+        const QString contact = FromWindows1252(ReadTestFile(Out(env, S("contact.htm"))));
+        QVERIFY2(contact.contains(S("<td class=\"message\">") + bloc + S("</td>")), qPrintable(contact));
+        const QByteArray terme = ReadTestFile(Out(env, S("terme.htm")));
+        QVERIFY(terme.contains("Ligne 1\r\nLigne deux x [titre] <i>ok</i>"));
+        QCOMPARE(HtmlDoc(terme).value(S("//td[@class='caption']")), S("Conditions de vente"));
+        QVERIFY(QFile::exists(Out(env, S("privacy.htm"))));
+        QCOMPARE(g.indexRecherche().size(), 5);
+    }
+
+    void listAndProductPages()
+    {
+        TestEnv env;
+        env.openCatalogue();
+        sLangueProgramme = S("FR");
+        sMonnaieProgramme = S("EUR");
+        QTemporaryDir pics;
+        QDir(pics.path()).mkpath(S("a"));
+        QDir(pics.path()).mkpath(S("b"));
+        WriteTestFile(pics.filePath(S("a/one.jpg")), "one-a");
+        WriteTestFile(pics.filePath(S("b/one.jpg")), "one-b");
+        WriteTestFile(pics.filePath(S("a/two.jpg")), "two");
+        WriteTestFile(pics.filePath(S("a/spacer.gif")), "mine");
+        const auto product = [](int id, const QVariant &ref, const QVariant &name, const QString &price, const QVariant &desc) {
+            ExecuterSql(cnxBase, S("INSERT INTO T_PRODUIT (idProduit, sRef, sNomFR, sPrixVenteTTC, sObservationFR, idCategorie, "
+                                   "idFamille, sCategorie, sFamille) VALUES (?, ?, ?, ?, ?, 3, 12, 'G', 'F')"),
+                        {id, ref, name, price, desc});
+        };
+        const auto picture = [](int id, const QString &path) {
+            ExecuterSql(cnxBase, S("INSERT INTO T_PRODUIT_IMAGE (idProduit, sImage, iSmall) VALUES (?, ?, 0)"), {id, path});
+        };
+        product(1, S("12/34"), S("Lampe d'or [prix]"), S("12.5"), S("Desc <b>\"x\"</b>"));
+        product(2, S("1/23"), QVariant(), S("3"), QVariant());
+        product(3, S("12/3"), S("Autre"), S("4"), S("d"));
+        product(4, S("a:b"), S("Bad"), S("5"), S("d"));
+        picture(1, pics.filePath(S("a/one.jpg")));
+        picture(1, pics.filePath(S("a/two.jpg")));
+        picture(1, pics.filePath(S("a/missing.jpg")));
+        picture(2, pics.filePath(S("b/one.jpg")));
+        picture(3, pics.filePath(S("a/spacer.gif")));
+        ExecuterSql(cnxBase, S("INSERT INTO REF_CATEGORIE_P (idRef_Categorie, idRef_parent, sLibelle, iNiveau) VALUES (40, 12, 'Cou''leur', 3)"));
+        ExecuterSql(cnxBase, S("INSERT INTO REF_EXTENSION (idRef_Categorie, idRef_produit, sValeur) VALUES (40, 1, 'Rouge \"vif\" l''or <b>')"));
+
+        ShopSnapshot s = Snapshot(env);
+        s.params.lDest = S("shop@example.com");
+        s.groupGrid = {GridCategory(S("3"), S("G"), 2, 2), GridFamily(S("12"), S("F"))};
+        ShopGenerator g(s, cnxBase);
+        g.GenererHome();
+        g.GenererContact();
+        g.GenererMenu();
+        g.GenererPages();
+        g.GenererSearch();
+
+        const QByteArray listBytes = ReadTestFile(Out(env, S("g3_s12.htm")));
+        const HtmlDoc list(listBytes);
+        QCOMPARE(list.value(S("//meta[@name='email']/@content")), S("shop@example.com"));
+        QCOMPARE(list.values(S("//form[@name='order']/input[@name='ID_NUM']/@value")),
+                 (QStringList{S("12/34"), S("1/23"), S("12/3"), S("a:b")}));
+        QCOMPARE(list.values(S("//form[@name='order']/input[@name='PRICE']/@value")),
+                 (QStringList{S("12.5"), S("3"), S("4"), S("5")}));
+        QCOMPARE(list.value(S("//form[@name='order']/input[@name='NAME']/@value")), S("Lampe dor 12.5"));
+        QCOMPARE(list.values(S("//form[@name='order']/input[@name='NAME']/@value")).at(1), QString());
+        QCOMPARE(list.value(S("//input[@name='QUANTITY']/@onchange")), S("this.value=CKquantity(this.value)"));
+        QVERIFY(listBytes.contains("12.5 EUR"));
+        QCOMPARE(list.values(S("//table[@id='table1']//td/a/img/@src")),
+                 (QStringList{S("images/one.jpg"), S("images/one-2.jpg"), S("images/spacer-2.gif"), S("images/spacer.gif")}));
+        QCOMPARE(list.value(S("//script[2]/@src")), S("cart.js"));
+        QCOMPARE(list.value(S("//script[1]/@src")), S("language-fr.js"));
+
+        const HtmlDoc product1(ReadTestFile(Out(env, S("1234.htm"))));
+        QCOMPARE(product1.value(S("//img[@name='bigimage']/@src")), S("images/one.jpg"));
+        QCOMPARE(product1.values(S("//table[@id='table6']//a/@href")),
+                 (QStringList{S("images/one.jpg"), S("images/two.jpg"), S("images/missing.jpg")}));
+        QCOMPARE(product1.value(S("//table[@id='table6']//a/@onclick")), S("return(loadPosterImage('images/one.jpg'))"));
+        QCOMPARE(product1.value(S("//td[@class='description']")), S("Desc <b>\"x\"</b>"));
+        QCOMPARE(product1.value(S("//td[@bgcolor='#CCCCFF']/b")), S("Couleur"));
+        QCOMPARE(product1.value(S("(//td[@bgcolor='#CCCCFF'])[2]")), S("Rouge  vif  l or <b>"));
+        QCOMPARE(product1.value(S("//td[@class='caption']")), S("12/34 / Lampe dor [prix]"));
+        QCOMPARE(ReadTestFile(Out(env, S("images/one.jpg"))), QByteArray("one-a"));
+        QCOMPARE(ReadTestFile(Out(env, S("images/one-2.jpg"))), QByteArray("one-b"));
+        QCOMPARE(ReadTestFile(Out(env, S("images/spacer-2.gif"))), QByteArray("mine"));
+        QCOMPARE(ReadTestFile(Out(env, S("images/spacer.gif"))), ReadTestFile(env.file(S("img/spacer.gif"))));
+        const HtmlDoc product2(ReadTestFile(Out(env, S("123.htm"))));
+        QCOMPARE(product2.value(S("//td[@class='caption']")), S("12/3 / Autre"));
+        QCOMPARE(product2.value(S("(//td[@bgcolor='#CCCCFF'])[2]")), QString());   // no value: an empty cell
+        QVERIFY(!QFile::exists(Out(env, S("ab.htm"))));
+        QVERIFY(g.report().contains(S("images/missing.jpg")));
+        QVERIFY(g.report().contains(S("123.htm (12/3)")));
+        QVERIFY(g.report().contains(S("page of a:b")));
+
+        QStringList files;
+        for (const SearchIndexRow &r : g.indexRecherche())
+            files << r.fileName;
+        QCOMPARE(files, (QStringList{S("index.htm"), S("contact.htm"), S("terme.htm"), S("expedition.htm"), S("privacy.htm"),
+                                     S("1234.htm"), S("123.htm"), S("123.htm"), S("ab.htm"), S("g3_s12.htm"), QString()}));
+        QJSEngine js;
+        RunScript(js, ReadTestFile(Out(env, S("searchdb.js"))));
+        QCOMPARE(js.evaluate(S("file_count")).toInt(), 10);
+        QCOMPARE(js.evaluate(S("array_files[5][2]")).toString(), S("1234.htm"));
+        QCOMPARE(js.evaluate(S("array_files[5][3]")).toString(), S("Boutique"));
+        QVERIFY(!js.evaluate(S("array_files[5][6]")).toString().contains(QLatin1Char('-')));
+    }
+};
+
+QTEST_MAIN(TestShopPages)
+#include "tst_shoppages.moc"
