@@ -529,15 +529,16 @@ void ShopGenerator::WriteFamily(const PageListRow &page, const QString &listBase
 
         const QString bare = pageName.left(pageName.size() - 4);
         if (bare.isEmpty() || !IsPlainFileName(pageName)) {
+            // No page can have that name: reported, and left out of the index.
             m_report << QStringLiteral("page of %1").arg(reference);
         } else {
             if (m_pageNames.contains(pageName))
                 m_report << pageName + QStringLiteral(" (") + reference + QLatin1Char(')');
             m_pageNames.insert(pageName);
             m_writer.EcrirePage(pageName, productPage);
+            if (m_s.params.optSearch == 1)
+                AddIndexRow(pageName, productPage);
         }
-        if (m_s.params.optSearch == 1)
-            AddIndexRow(pageName, productPage);
         pumpEvents();
     }
 

@@ -331,10 +331,10 @@ private slots:
         for (const SearchIndexRow &r : g.indexRecherche())
             files << r.fileName;
         QCOMPARE(files, (QStringList{S("index.htm"), S("contact.htm"), S("terme.htm"), S("expedition.htm"), S("privacy.htm"),
-                                     S("1234.htm"), S("123.htm"), S("123.htm"), S("ab.htm"), S("g3_s12.htm"), QString()}));
+                                     S("1234.htm"), S("123.htm"), S("123.htm"), S("g3_s12.htm"), QString()}));
         QJSEngine js;
         RunScript(js, ReadTestFile(Out(env, S("searchdb.js"))));
-        QCOMPARE(js.evaluate(S("file_count")).toInt(), 10);
+        QCOMPARE(js.evaluate(S("file_count")).toInt(), 9);
         QCOMPARE(js.evaluate(S("array_files[5][2]")).toString(), S("1234.htm"));
         QCOMPARE(js.evaluate(S("array_files[5][3]")).toString(), S("Boutique"));
         QVERIFY(!js.evaluate(S("array_files[5][6]")).toString().contains(QLatin1Char('-')));
