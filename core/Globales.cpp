@@ -25,6 +25,7 @@ void ResetGlobals()
     lIdTvaVente = 0;
     bListeProduitOuverte = false;
     sCodeLu.clear();
+    sLangueEtiquette.clear();
     bModePhoto = false;
     iSmallPhoto = 0;
     bModeLogo = false;

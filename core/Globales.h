@@ -37,6 +37,10 @@ inline bool bListeProduitOuverte = false;
 // The last code the code reader delivered.
 inline QString sCodeLu;
 
+// Label window: the language of the labels last chosen, kept from one
+// opening of the window to the next ("" before the first choice).
+inline QString sLangueEtiquette;
+
 // Attachment picker contract.
 inline bool bModePhoto = false;          // true pictures, false documents
 inline int iSmallPhoto = 0;              // 0 normal, 1 small pictures

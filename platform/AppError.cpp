@@ -15,10 +15,13 @@ const Description DESCRIPTIONS[] = {
     {ErrorNumbers::SubscriptOutOfRange, "Subscript out of range"},
     {ErrorNumbers::DivisionByZero, "Division by zero"},
     {ErrorNumbers::TypeMismatch, "Type mismatch"},
+    {ErrorNumbers::FileNotFound, "File not found"},
     {ErrorNumbers::PathFileAccess, "Path/File access error"},
     {ErrorNumbers::ObjectNotSet, "Object variable or With block variable not set"},
     {ErrorNumbers::InvalidUseOfNull, "Invalid use of Null"},
+    {ErrorNumbers::InvalidFileFormat, "Invalid file format"},
     {ErrorNumbers::InvalidPropertyValue, "Invalid property value"},
+    {ErrorNumbers::InvalidPicture, "Invalid picture"},
     {ErrorNumbers::PrinterError, "Printer error"},
     {ErrorNumbers::NoCurrentRecord,
      "Either BOF or EOF is True, or the current record has been deleted. "

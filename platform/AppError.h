@@ -14,12 +14,15 @@ constexpr long Overflow = 6;
 constexpr long SubscriptOutOfRange = 9;
 constexpr long DivisionByZero = 11;
 constexpr long TypeMismatch = 13;
+constexpr long FileNotFound = 53;
 constexpr long PathFileAccess = 75;
 // A statement run without any connection, or a missing object.
 constexpr long ObjectNotSet = 91;
 constexpr long InvalidUseOfNull = 94;
+constexpr long InvalidFileFormat = 321;
 // A value a control does not take (a list index outside the list...).
 constexpr long InvalidPropertyValue = 380;
+constexpr long InvalidPicture = 481;
 constexpr long PrinterError = 482;
 // A field read with no current row.
 constexpr long NoCurrentRecord = 3021;

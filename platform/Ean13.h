@@ -15,3 +15,10 @@ QString Ean13CheckDigit(const QString &code);
 // True for exactly thirteen digits whose last is the check digit of the
 // first twelve.
 bool IsValidEan13(const QString &code);
+
+// The 95 modules of the bar pattern of a valid EAN-13 code, '1' a dark
+// module, '0' a light one: start guard, the six digits of the left half in
+// number sets A and B chosen by the first digit, centre guard, the six digits
+// of the right half in set C, end guard (the first digit is not drawn as
+// bars). "" for any text that IsValidEan13 refuses.
+QString Ean13Modules(const QString &code);

@@ -27,11 +27,12 @@ BUILD_PACKAGES=(
 )
 
 # Extra packages the tests need (real peers: FTP server, browser; pdftotext
-# reads printed pages back).
+# reads printed pages back; PDF pictures and barcodes are read back from the
+# print layer's PDF files).
 TEST_PACKAGES=(
     python3 python3-pyftpdlib pure-ftpd
     libxml2-dev qt6-declarative-dev
-    poppler-utils
+    poppler-utils zbar-tools
     chromium chromium-driver python3-selenium
 )
 

@@ -45,6 +45,13 @@ private slots:
         QFETCH(QString, code);
         QFETCH(bool, valid);
         QCOMPARE(IsValidEan13(code), valid);
+        // Bars only for a valid code: 95 modules between the guards.
+        const QString bars = Ean13Modules(code);
+        QCOMPARE(bars.size(), valid ? 95 : 0);
+        if (valid) {
+            QVERIFY(bars.startsWith(QLatin1String("101")) && bars.endsWith(QLatin1String("101")));
+            QCOMPARE(bars.mid(45, 5), QStringLiteral("01010"));
+        }
     }
 };
 

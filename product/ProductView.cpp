@@ -1,0 +1,63 @@
+#include "ProductView.h"
+
+#include "core/LanguageColumns.h"
+#include "platform/AppError.h"
+#include "platform/NumberFormat.h"
+#include "platform/Recordset.h"
+
+namespace {
+
+QString groupLabel(const DbConnectionPtr &cnx, const QVariant &id)
+{
+    if (id.isNull())
+        return QString();
+    Recordset rs(cnx, QStringLiteral("SELECT sLibelle FROM REF_CATEGORIE_P WHERE idRef_Categorie = ?"), {id});
+    return rs.eof() ? QString() : rs.text(0);
+}
+
+}
+
+ProductView ReadProductView(const DbConnectionPtr &cnx, long idProduit)
+{
+    Recordset rs(cnx, QStringLiteral("SELECT * FROM T_PRODUIT WHERE idProduit = ?"), {qint64(idProduit)});
+    if (rs.eof())
+        throw AppError(ErrorNumbers::NoCurrentRecord);
+
+    ProductView p;
+    for (int i = 0; i < 6; ++i) {
+        const QString &code = LANGUES_PRODUIT.at(i);
+        p.lbNom[size_t(i)] = code;
+        p.txtNom[size_t(i)] = rs.text(LanguageColumn(QStringLiteral("sNom"), code));
+        p.txtObservation[size_t(i)] = rs.text(LanguageColumn(QStringLiteral("sObservation"), code));
+    }
+    p.txtEan = rs.text(QStringLiteral("sEan"));
+    p.txtRef_Article = rs.text(QStringLiteral("sRef"));
+    double prix = 0.0;
+    if (ParseNumberText(rs.text(QStringLiteral("sPrixVenteTTC")), &prix))
+        p.txtPrixVente = FormatNumber(prix, QStringLiteral("######.##"));
+    p.txtMarque = rs.text(QStringLiteral("sMarque"));
+    p.txtModele = rs.text(QStringLiteral("sModele"));
+    const QVariant idCategorie = rs.field(QStringLiteral("idCategorie"));
+    const QVariant idFamille = rs.field(QStringLiteral("idFamille"));
+    p.cbCategory = groupLabel(cnx, idCategorie);
+    p.cbFamille = groupLabel(cnx, idFamille);
+
+    if (!idFamille.isNull()) {
+        Recordset c(cnx,
+                    QStringLiteral("SELECT c.sLibelle, (SELECT e.sValeur FROM REF_EXTENSION e "
+                                   "WHERE e.idRef_Categorie = c.idRef_Categorie AND e.idRef_produit = ? "
+                                   "ORDER BY e.rowid LIMIT 1) AS sValeur "
+                                   "FROM REF_CATEGORIE_P c WHERE c.idRef_parent = ? ORDER BY c.idRef_Categorie"),
+                    {qint64(idProduit), idFamille});
+        for (; !c.eof(); c.moveNext())
+            p.fpSpread1.append({c.text(0), c.text(1)});
+    }
+
+    Recordset img(cnx, QStringLiteral("SELECT sImage FROM T_PRODUIT_IMAGE WHERE idProduit = ? ORDER BY rowid"),
+                  {qint64(idProduit)});
+    for (; !img.eof(); img.moveNext()) {
+        if (!img.isNull(0))
+            p.lstPicture << img.text(0);
+    }
+    return p;
+}
