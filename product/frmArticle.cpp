@@ -13,18 +13,20 @@
 #include "platform/MsgBox.h"
 #include "platform/NumberField.h"
 #include "platform/NumberFormat.h"
-#include "platform/PlaceholderDialog.h"
+#include "platform/PrintDocument.h"
 #include "platform/Recordset.h"
 #include "platform/ShellOpen.h"
 #include "platform/SpreadGrid.h"
 #include "platform/Twips.h"
 #include "platform/TypingLimit.h"
+#include "product/GenererFiche.h"
 #include "product/ProductAttachments.h"
 #include "product/ProductBands.h"
 #include "product/ProductCharacteristics.h"
 #include "product/ProductNumbers.h"
 #include "product/ProductRecord.h"
 #include "product/frmDlgOpenDoc.h"
+#include "productlist/frmEtiquette.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -355,6 +357,8 @@ void frmArticle::buildControls()
     PL1 = new CodeReader(this);
     PL1->setObjectName(QStringLiteral("PL1"));
     connect(PL1, &CodeReader::CodeRead, this, &frmArticle::PL1_Data);
+    PrintDoc1 = new PrintDocument(this);
+    PrintDoc1->setObjectName(QStringLiteral("PrintDoc1"));
 
     // The figures and their rules.
     m_priceFields = {txtPrixAchat, txtPrixAchatTTC, txtFrais, txtPrixRevient, txtQte,
@@ -954,17 +958,38 @@ void frmArticle::Initialiser()
 
 void frmArticle::cmdEtiquette_Click()
 {
-    PlaceholderDialog labels(QStringLiteral("frmEtiquette"), QStringLiteral("Etiquette"),
-                             QStringLiteral("L'impression des étiquettes n'est pas encore disponible dans cette version."),
-                             this);
+    frmEtiquette labels(this, [this] { return productView(); });
     ShowModal(&labels);
 }
 
 void frmArticle::cmdFiche_Click()
 {
-    PlaceholderDialog sheet(QStringLiteral("GenererFiche"), QStringLiteral("Fiche"),
-                            QStringLiteral("La fiche produit n'est pas encore disponible dans cette version."), this);
-    ShowModal(&sheet);
+    GenererFiche(*PrintDoc1, this, productView());
+}
+
+ProductView frmArticle::productView() const
+{
+    ProductView p;
+    for (size_t i = 0; i < p.lbNom.size(); ++i) {
+        p.lbNom[i] = lbNom[i]->text();
+        p.txtNom[i] = txtNom[i]->text();
+        p.txtObservation[i] = txtObservation[i]->toPlainText();
+    }
+    p.txtEan = txtEan->text();
+    p.txtRef_Article = txtRef_Article->text();
+    p.txtPrixVente = txtPrixVente->text();
+    p.txtMarque = txtMarque->text();
+    p.txtModele = txtModele->text();
+    const auto chosen = [](const QComboBox *cb) {
+        return cb->currentIndex() >= 0 ? cb->itemText(cb->currentIndex()) : QString();
+    };
+    p.cbCategory = chosen(cbCategory);
+    p.cbFamille = chosen(cbFamille);
+    for (int r = 1; r <= fpSpread1->MaxRows(); ++r)
+        p.fpSpread1.append({fpSpread1->GetText(1, r), fpSpread1->GetText(2, r)});
+    for (int i = 0; i < lstPicture->count(); ++i)
+        p.lstPicture << lstPicture->item(i)->text();
+    return p;
 }
 
 // ------------------------------------------------------------------ bands

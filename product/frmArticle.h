@@ -2,6 +2,7 @@
 
 #include "core/TranslatedDialog.h"
 #include "product/ProductPrices.h"
+#include "product/ProductView.h"
 
 #include <QList>
 #include <QVector>
@@ -9,6 +10,7 @@
 
 class CodeReader;
 class NumberField;
+class PrintDocument;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -105,6 +107,8 @@ public:
     SpreadGrid *fpSpread2 = nullptr;
     QPushButton *cmdAddPictSmall = nullptr;
     CodeReader *PL1 = nullptr;
+    // The print engine of the product sheet.
+    PrintDocument *PrintDoc1 = nullptr;
 
     // Keys of the combo entries (entry k has its key at k).
     QVector<qint64> clCategorie;
@@ -117,6 +121,10 @@ public:
     QString sNomCategorie;
     QString sNomFamille;
     bool bErreurEnregistrement = false;
+
+    // The product as the window shows it now (unsaved edits included), as
+    // the product sheet and the label window print it.
+    ProductView productView() const;
 
     // Routines the other parts of the record call.
     void ChercherNumProduit();

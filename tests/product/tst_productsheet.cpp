@@ -2,7 +2,10 @@
 #include "platform/AppError.h"
 #include "platform/PrintDocument.h"
 #include "platform/PrintTemplate.h"
+#include "platform/Modal.h"
 #include "product/GenererFiche.h"
+#include "product/frmArticle.h"
+#include "productlist/frmEtiquette.h"
 #include "product/ProductSheet.h"
 #include "product/ProductView.h"
 #include "support/PdfTools.h"
@@ -10,6 +13,8 @@
 #include "support/TestEnv.h"
 
 #include <QDate>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QPrintPreviewDialog>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -289,6 +294,37 @@ private slots:
             QVERIFY(!f.doc->DocumentOpen());
             QVERIFY(!f.preview());
         }
+    }
+
+    // The record window prints what it shows, unsaved edits included: the
+    // sheet from "F&iche", the labels from "&Etiquette".
+    void fromTheRecordWindow()
+    {
+        Fixture f(0, false);
+        iModeArticle = 2;
+        lIdProduitCourant = ProductFixture::Id;
+        frmArticle record;
+        record.txtNom[1]->setText(QStringLiteral("Unsaved"));
+        record.cmdFiche->click();
+        QVERIFY(record.PrintDoc1->DocumentOpen());
+        QVERIFY(record.findChild<QPrintPreviewDialog *>());
+        const QString sheet = f.dir.filePath(QStringLiteral("record.pdf"));
+        record.PrintDoc1->WritePdf(sheet);
+        const QString text = PdfText(sheet);
+        QVERIFY(text.contains(QStringLiteral("Unsaved")));
+        QVERIFY(text.contains(QStringLiteral("BrandX")));
+
+        const QString labels = f.dir.filePath(QStringLiteral("labels.pdf"));
+        ModalSeam::push([&labels](QDialog *d) {
+            auto *w = qobject_cast<frmEtiquette *>(d);
+            QVERIFY(w);
+            w->cmdValider0->click();
+            w->PrintDoc1->WritePdf(labels);
+            d->reject();
+        });
+        record.cmdEtiquette->click();
+        QVERIFY(ModalSeam::shown().contains(QStringLiteral("frmEtiquette")));
+        QCOMPARE(CountWords(PdfWords(labels), QStringLiteral("Unsaved")), 14);
     }
 
     // A picture that cannot be read: its box naming the file, the sheet
