@@ -4,6 +4,8 @@
 #include "platform/AppError.h"
 #include "platform/NumberFormat.h"
 #include "platform/Recordset.h"
+#include "product/ProductAttachments.h"
+#include "product/ProductCharacteristics.h"
 
 namespace {
 
@@ -43,21 +45,12 @@ ProductView ReadProductView(const DbConnectionPtr &cnx, long idProduit)
     p.cbFamille = groupLabel(cnx, idFamille);
 
     if (!idFamille.isNull()) {
-        Recordset c(cnx,
-                    QStringLiteral("SELECT c.sLibelle, (SELECT e.sValeur FROM REF_EXTENSION e "
-                                   "WHERE e.idRef_Categorie = c.idRef_Categorie AND e.idRef_produit = ? "
-                                   "ORDER BY e.rowid LIMIT 1) AS sValeur "
-                                   "FROM REF_CATEGORIE_P c WHERE c.idRef_parent = ? ORDER BY c.idRef_Categorie"),
-                    {qint64(idProduit), idFamille});
-        for (; !c.eof(); c.moveNext())
-            p.fpSpread1.append({c.text(0), c.text(1)});
+        for (const Characteristic &c : ReadCharacteristics(cnx, idFamille.toLongLong())) {
+            const QString value =
+                c.id.isNull() ? QString() : ReadCharacteristicValue(cnx, c.id.toLongLong(), idProduit);
+            p.fpSpread1.append({c.libelle.toString(), value});
+        }
     }
-
-    Recordset img(cnx, QStringLiteral("SELECT sImage FROM T_PRODUIT_IMAGE WHERE idProduit = ? ORDER BY rowid"),
-                  {qint64(idProduit)});
-    for (; !img.eof(); img.moveNext()) {
-        if (!img.isNull(0))
-            p.lstPicture << img.text(0);
-    }
+    p.lstPicture = ReadAttachmentPaths(cnx, AttachmentKind::Pictures, idProduit);
     return p;
 }
