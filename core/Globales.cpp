@@ -30,6 +30,9 @@ void ResetGlobals()
     iSmallPhoto = 0;
     bModeLogo = false;
     bModeCategorie = false;
+    lIdNoeud = 0;
+    iNiveauNoeud = 0;
+    sLibelleNoeud.clear();
     bCatalogueOuvert = false;
     sLangueCatalogue.clear();
     clInfo.clear();

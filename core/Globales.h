@@ -48,6 +48,12 @@ inline bool bModeLogo = false;           // true: logo of the web shop
 
 // Reference data editor: true category tree, false value lists.
 inline bool bModeCategorie = false;
+// The node picked in the reference tree window, read by its two editors:
+// its id, its depth code (1 root, 2 child of the root, 3 grandchild, 4 one
+// level below) and its text.
+inline qint32 lIdNoeud = 0;
+inline qint16 iNiveauNoeud = 0;
+inline QString sLibelleNoeud;
 
 // Web shop generator.
 inline bool bCatalogueOuvert = false;    // the generator window is open

@@ -32,6 +32,7 @@ const Description DESCRIPTIONS[] = {
     {ErrorNumbers::ItemNotFound,
      "Item cannot be found in the collection corresponding to the requested name or ordinal."},
     {ErrorNumbers::ConnectionClosed, "Operation is not allowed when the object is closed."},
+    {ErrorNumbers::ElementNotFound, "Element not found"},
 };
 
 }

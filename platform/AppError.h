@@ -32,6 +32,8 @@ constexpr long DuplicateKey = 3022;
 constexpr long ItemNotFound = 3265;
 // A statement run on a connection that is not open.
 constexpr long ConnectionClosed = 3704;
+// A tree node (or other keyed element) looked up by a key that no element has.
+constexpr long ElementNotFound = 35601;
 }
 
 // The built-in description of an error number; "" for a number the table

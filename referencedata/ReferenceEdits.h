@@ -1,0 +1,54 @@
+#pragma once
+
+// The rows of the reference editors (frmRMParamDetail, frmRefDetail) and what
+// their Apply and Delete write, without any widget.
+//
+// An editor shows the children of one node, one grid row each, with a state:
+//   "OLD"  stored row, unchanged since the load      Apply: nothing
+//   "NEW"  row added in the window (no id yet)       Apply: insert
+//   "MOD"  stored row changed in the window          Apply: update
+
+#include "platform/DbConnection.h"
+#include "referencedata/ReferenceTables.h"
+
+#include <QString>
+#include <QVector>
+
+// The table and row kind an editor works on.
+enum class ReferenceEditTable {
+    ValueLists,        // lists or items (REF_LISTE)
+    Categories,        // groups or subgroups (REF_CATEGORIE_P)
+    Characteristics,   // characteristics of a subgroup, with their value list
+};
+
+inline const QString STATE_OLD = QStringLiteral("OLD");
+inline const QString STATE_NEW = QStringLiteral("NEW");
+inline const QString STATE_MOD = QStringLiteral("MOD");
+
+// One editor row as its cells hold it.
+struct ReferenceEditRow {
+    QString code;
+    QString label;
+    QString state;
+    QString id;          // "" for a row not stored yet
+    QString listLabel;   // characteristics: label of the bound list, "" when none
+    QString listId;      // characteristics: id of the bound list, "" when none
+};
+
+// The children of a node in the editor's read (by id): id, code, label, and
+// for characteristics the binding.
+ReferenceRows ReadReferenceEditRows(const DbConnectionPtr &cnx, ReferenceEditTable table, qint32 idParent);
+
+// Apply: writes, in the rows' order, the insert of every "NEW" row whose
+// label is not blank (parent idParent; categories and characteristics get
+// iNiveau) and the update of every "MOD" row; "OLD" rows and any other state
+// write nothing. A characteristic with a list label is inserted or updated
+// with its binding (list label and id); without one an update leaves the
+// stored binding as it is. All the writes run in one transaction: on a
+// failure everything is rolled back and the AppError is rethrown, so the
+// tables stay as they were. Returns the number of rows written.
+int ApplyReferenceEdits(const DbConnectionPtr &cnx, ReferenceEditTable table, qint32 idParent, qint16 iNiveau,
+                        const QVector<ReferenceEditRow> &rows);
+
+// Delete of one stored row (list or item; group, subgroup or characteristic).
+void DeleteReferenceEditRow(const DbConnectionPtr &cnx, ReferenceEditTable table, qint32 id);

@@ -1,0 +1,233 @@
+#include "ReferenceTables.h"
+
+#include "core/clsString.h"
+#include "platform/AppError.h"
+#include "platform/Recordset.h"
+
+#include <limits>
+
+namespace {
+
+// Which columns a read selects, in select-list order.
+enum Column { Id, IdParent, Code, Libelle, Niveau, Liste, IdListe };
+
+std::optional<qint64> numberOrNull(const Recordset &rs, int index)
+{
+    if (rs.isNull(index))
+        return std::nullopt;
+    return rs.number(index);
+}
+
+std::optional<QString> textOrNull(const Recordset &rs, int index)
+{
+    if (rs.isNull(index))
+        return std::nullopt;
+    return rs.text(index);
+}
+
+ReferenceRows readRows(const DbConnectionPtr &cnx, const QString &sql, const QVector<Column> &columns,
+                       const QVariantList &values = {})
+{
+    ReferenceRows rows;
+    Recordset rs(cnx, sql, values);
+    rows.reserve(rs.recordCount());
+    for (; !rs.eof(); rs.moveNext()) {
+        ReferenceRow row;
+        for (int i = 0; i < columns.size(); ++i) {
+            switch (columns.at(i)) {
+            case Id: row.id = numberOrNull(rs, i); break;
+            case IdParent: row.idParent = numberOrNull(rs, i); break;
+            case Code: row.sCode = textOrNull(rs, i); break;
+            case Libelle: row.sLibelle = textOrNull(rs, i); break;
+            case Niveau: row.iNiveau = numberOrNull(rs, i); break;
+            case Liste: row.sListe = textOrNull(rs, i); break;
+            case IdListe: row.idListe = numberOrNull(rs, i); break;
+            }
+        }
+        rows << row;
+    }
+    return rows;
+}
+
+void refuseBlankLabel(const QString &label)
+{
+    if (TrimSpaces(label).isEmpty())
+        throw AppError(ErrorNumbers::InvalidCall,
+                       ErrorDescription(ErrorNumbers::InvalidCall) + QStringLiteral(" (blank label)"));
+}
+
+void refuseRoot(qint32 id)
+{
+    if (id == REFERENCE_ROOT_ID)
+        throw AppError(ErrorNumbers::InvalidCall,
+                       ErrorDescription(ErrorNumbers::InvalidCall) + QStringLiteral(" (root row)"));
+}
+
+}
+
+// ---------------------------------------------------------------- reads
+
+ReferenceRows ReadCategoryTree(const DbConnectionPtr &cnx)
+{
+    return readRows(cnx,
+                    QStringLiteral("SELECT idRef_parent, idRef_Categorie, sCode, sLibelle, iNiveau FROM REF_CATEGORIE_P "
+                                   "GROUP BY idRef_parent, idRef_Categorie, sCode, sLibelle, iNiveau "
+                                   "ORDER BY idRef_parent, idRef_Categorie"),
+                    {IdParent, Id, Code, Libelle, Niveau});
+}
+
+ReferenceRows ReadValueListTree(const DbConnectionPtr &cnx)
+{
+    return readRows(cnx,
+                    QStringLiteral("SELECT idRef_parent, idRef_liste, sCode, sLibelle FROM REF_LISTE "
+                                   "GROUP BY idRef_parent, idRef_liste, sCode, sLibelle "
+                                   "ORDER BY idRef_parent, idRef_liste"),
+                    {IdParent, Id, Code, Libelle});
+}
+
+ReferenceRows ReadCategoryChildren(const DbConnectionPtr &cnx, qint32 idParent)
+{
+    return readRows(cnx,
+                    QStringLiteral("SELECT idRef_Categorie, sCode, sLibelle FROM REF_CATEGORIE_P "
+                                   "WHERE idRef_parent = ? ORDER BY idRef_Categorie"),
+                    {Id, Code, Libelle}, {idParent});
+}
+
+ReferenceRows ReadValueListChildren(const DbConnectionPtr &cnx, qint32 idParent)
+{
+    return readRows(cnx,
+                    QStringLiteral("SELECT idRef_liste, sCode, sLibelle FROM REF_LISTE "
+                                   "WHERE idRef_parent = ? ORDER BY idRef_liste"),
+                    {Id, Code, Libelle}, {idParent});
+}
+
+ReferenceRows ReadCharacteristicsForEditing(const DbConnectionPtr &cnx, qint32 idSubgroup)
+{
+    return readRows(cnx,
+                    QStringLiteral("SELECT idRef_Categorie, sCode, sLibelle, sListe, idListe FROM REF_CATEGORIE_P "
+                                   "WHERE idRef_parent = ? ORDER BY idRef_Categorie"),
+                    {Id, Code, Libelle, Liste, IdListe}, {idSubgroup});
+}
+
+ReferenceRows ReadValueLists(const DbConnectionPtr &cnx)
+{
+    return ReadValueListItems(cnx, REFERENCE_ROOT_ID);
+}
+
+ReferenceRows ReadGroups(const DbConnectionPtr &cnx)
+{
+    return ReadSubgroups(cnx, REFERENCE_ROOT_ID);
+}
+
+ReferenceRows ReadSubgroups(const DbConnectionPtr &cnx, qint32 idGroup)
+{
+    return readRows(cnx,
+                    QStringLiteral("SELECT idRef_Categorie, sLibelle FROM REF_CATEGORIE_P "
+                                   "WHERE idRef_parent = ? ORDER BY idRef_Categorie"),
+                    {Id, Libelle}, {idGroup});
+}
+
+ReferenceRows ReadCharacteristics(const DbConnectionPtr &cnx, qint32 idSubgroup)
+{
+    return readRows(cnx,
+                    QStringLiteral("SELECT idRef_Categorie, sLibelle, sListe, idListe FROM REF_CATEGORIE_P "
+                                   "WHERE idRef_parent = ? ORDER BY idRef_Categorie"),
+                    {Id, Libelle, Liste, IdListe}, {idSubgroup});
+}
+
+ReferenceRows ReadValueListItems(const DbConnectionPtr &cnx, qint32 idList)
+{
+    return readRows(cnx,
+                    QStringLiteral("SELECT idRef_liste, sLibelle FROM REF_LISTE "
+                                   "WHERE idRef_parent = ? ORDER BY idRef_liste"),
+                    {Id, Libelle}, {idList});
+}
+
+// ---------------------------------------------------------------- writes
+
+void InsertValueListRow(const DbConnectionPtr &cnx, qint32 idParent, const QString &code, const QString &label)
+{
+    refuseBlankLabel(label);
+    ExecuterSql(cnx, QStringLiteral("INSERT INTO REF_LISTE (idRef_parent, sCode, sLibelle) VALUES (?, ?, ?)"),
+                {idParent, TrimSpaces(code), label});
+}
+
+void InsertCategoryRow(const DbConnectionPtr &cnx, qint32 idParent, const QString &code, const QString &label,
+                       qint16 iNiveau)
+{
+    refuseBlankLabel(label);
+    ExecuterSql(cnx,
+                QStringLiteral("INSERT INTO REF_CATEGORIE_P (idRef_parent, sCode, sLibelle, iNiveau) VALUES (?, ?, ?, ?)"),
+                {idParent, TrimSpaces(code), label, iNiveau});
+}
+
+void InsertCharacteristicWithList(const DbConnectionPtr &cnx, qint32 idParent, const QString &code,
+                                  const QString &label, qint16 iNiveau, const QString &listLabel, qint32 idList)
+{
+    refuseBlankLabel(label);
+    ExecuterSql(cnx,
+                QStringLiteral("INSERT INTO REF_CATEGORIE_P (idRef_parent, sCode, sLibelle, iNiveau, sListe, idListe) "
+                               "VALUES (?, ?, ?, ?, ?, ?)"),
+                {idParent, TrimSpaces(code), label, iNiveau, listLabel, idList});
+}
+
+void UpdateValueListRow(const DbConnectionPtr &cnx, qint32 id, const QString &code, const QString &label)
+{
+    refuseRoot(id);
+    ExecuterSql(cnx, QStringLiteral("UPDATE REF_LISTE SET sCode = ?, sLibelle = ? WHERE idRef_liste = ?"),
+                {TrimSpaces(code), label, id});
+}
+
+void UpdateCategoryRow(const DbConnectionPtr &cnx, qint32 id, const QString &code, const QString &label)
+{
+    refuseRoot(id);
+    ExecuterSql(cnx, QStringLiteral("UPDATE REF_CATEGORIE_P SET sCode = ?, sLibelle = ? WHERE idRef_Categorie = ?"),
+                {TrimSpaces(code), label, id});
+}
+
+void UpdateCharacteristicWithList(const DbConnectionPtr &cnx, qint32 id, const QString &code, const QString &label,
+                                  const QString &listLabel, qint32 idList)
+{
+    refuseRoot(id);
+    ExecuterSql(cnx,
+                QStringLiteral("UPDATE REF_CATEGORIE_P SET sCode = ?, sLibelle = ?, sListe = ?, idListe = ? "
+                               "WHERE idRef_Categorie = ?"),
+                {TrimSpaces(code), label, listLabel, idList, id});
+}
+
+void DeleteValueListRow(const DbConnectionPtr &cnx, qint32 id)
+{
+    refuseRoot(id);
+    ExecuterSql(cnx, QStringLiteral("DELETE FROM REF_LISTE WHERE idRef_liste = ?"), {id});
+}
+
+void DeleteCategoryRow(const DbConnectionPtr &cnx, qint32 id)
+{
+    refuseRoot(id);
+    ExecuterSql(cnx, QStringLiteral("DELETE FROM REF_CATEGORIE_P WHERE idRef_Categorie = ?"), {id});
+}
+
+// ---------------------------------------------------------------- helpers
+
+qint32 ReferenceId(qint64 value)
+{
+    if (value < std::numeric_limits<qint32>::min() || value > std::numeric_limits<qint32>::max())
+        throw AppError(ErrorNumbers::Overflow);
+    return static_cast<qint32>(value);
+}
+
+qint32 ReferenceId(const QString &cell)
+{
+    const QString t = TrimSpaces(cell);
+    bool ok = false;
+    const qint64 n = t.toLongLong(&ok);
+    if (ok)
+        return ReferenceId(n);
+    const double d = t.toDouble(&ok);
+    if (!ok)
+        throw AppError(ErrorNumbers::TypeMismatch);
+    qint64 rounded = 0;
+    if (!RoundHalfEven(d, &rounded))
+        throw AppError(ErrorNumbers::Overflow);
+    return ReferenceId(rounded);
+}

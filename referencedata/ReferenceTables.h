@@ -1,0 +1,115 @@
+#pragma once
+
+// The two reference trees of the catalogue and every statement on them.
+// Product record, product list and web shop read through these functions;
+// the reference data editor (frmMaterial and its two detail windows) is the
+// only writer.
+//
+//   REF_CATEGORIE_P  category tree: root (id 1, no parent) > groups
+//                    (iNiveau 1) > subgroups (2) > characteristics (3).
+//                    A characteristic may be bound to a value list: sListe
+//                    (the list's label, copied when bound) and idListe.
+//   REF_LISTE        value lists: root (id 1, no parent) > lists > items.
+//
+// What callers may rely on:
+// - The roots have id 1; groups and lists are the rows whose parent is 1.
+// - Ids come from the database (AUTOINCREMENT: never reused), so a child's
+//   id is always above its parent's and a new row never adopts the children
+//   of a deleted one.
+// - There is no cascade: a deleted node leaves its children (orphans), the
+//   products' ids and label copies, and the bindings to a deleted list.
+// - Nothing here rewrites idRef_parent, sets sListe/idListe back to NULL,
+//   or writes a root row.
+// - Reads in "table order" are ordered by id. Every value is bound.
+// - A failing statement throws AppError; nothing is retried.
+
+#include "platform/DbConnection.h"
+
+#include <QString>
+#include <QVector>
+#include <optional>
+
+// One row of a read; each read fills the columns it selects, NULL read as an
+// empty optional.
+struct ReferenceRow {
+    std::optional<qint64> id;          // idRef_Categorie or idRef_liste
+    std::optional<qint64> idParent;    // idRef_parent
+    std::optional<QString> sCode;
+    std::optional<QString> sLibelle;
+    std::optional<qint64> iNiveau;     // categories only
+    std::optional<QString> sListe;     // characteristics only
+    std::optional<qint64> idListe;     // characteristics only
+
+    QString libelle() const { return sLibelle.value_or(QString()); }
+};
+using ReferenceRows = QVector<ReferenceRow>;
+
+// Id of the root row of both trees.
+constexpr qint32 REFERENCE_ROOT_ID = 1;
+
+// ---------------------------------------------------------------- reads
+
+// The whole category tree (idParent, id, sCode, sLibelle, iNiveau): by
+// parent id (the root's NULL first), then id, so that every parent comes
+// before its children.
+ReferenceRows ReadCategoryTree(const DbConnectionPtr &cnx);
+// The whole value-list tree (idParent, id, sCode, sLibelle), same order.
+ReferenceRows ReadValueListTree(const DbConnectionPtr &cnx);
+
+// Children of a category node (id, sCode, sLibelle), by id.
+ReferenceRows ReadCategoryChildren(const DbConnectionPtr &cnx, qint32 idParent);
+// Children of a value-list node (id, sCode, sLibelle), by id.
+ReferenceRows ReadValueListChildren(const DbConnectionPtr &cnx, qint32 idParent);
+// Characteristics of a subgroup with their codes, for the characteristic
+// editor (id, sCode, sLibelle, sListe, idListe), by id.
+ReferenceRows ReadCharacteristicsForEditing(const DbConnectionPtr &cnx, qint32 idSubgroup);
+
+// The value lists, children of the root (id, sLibelle), by id.
+ReferenceRows ReadValueLists(const DbConnectionPtr &cnx);
+// The groups, children of the root (id, sLibelle), by id.
+ReferenceRows ReadGroups(const DbConnectionPtr &cnx);
+// The subgroups of a group (id, sLibelle), by id.
+ReferenceRows ReadSubgroups(const DbConnectionPtr &cnx, qint32 idGroup);
+// The characteristics of a subgroup (id, sLibelle, sListe, idListe), by id:
+// what the product record and the product pages show. A characteristic is
+// list-valued when sListe is set; its values are then the items of idListe.
+ReferenceRows ReadCharacteristics(const DbConnectionPtr &cnx, qint32 idSubgroup);
+// The items of a value list (id, sLibelle), by id.
+ReferenceRows ReadValueListItems(const DbConnectionPtr &cnx, qint32 idList);
+
+// ---------------------------------------------------------------- writes
+// Codes are stored trimmed of spaces, labels as given. Inserts refuse a
+// label that is blank (AppError InvalidCall); updates and deletes refuse the
+// root row (AppError InvalidCall).
+
+// A new list (parent the root) or item (parent a list).
+void InsertValueListRow(const DbConnectionPtr &cnx, qint32 idParent, const QString &code, const QString &label);
+// A new group, subgroup, or characteristic without a value list; iNiveau is
+// the depth of the parent plus one (1 under the root).
+void InsertCategoryRow(const DbConnectionPtr &cnx, qint32 idParent, const QString &code, const QString &label,
+                       qint16 iNiveau);
+// A new characteristic bound to a value list.
+void InsertCharacteristicWithList(const DbConnectionPtr &cnx, qint32 idParent, const QString &code,
+                                  const QString &label, qint16 iNiveau, const QString &listLabel, qint32 idList);
+
+// New code and label of a list or item.
+void UpdateValueListRow(const DbConnectionPtr &cnx, qint32 id, const QString &code, const QString &label);
+// New code and label of a group, subgroup or characteristic; a
+// characteristic keeps its binding.
+void UpdateCategoryRow(const DbConnectionPtr &cnx, qint32 id, const QString &code, const QString &label);
+// New code, label and value list of a characteristic.
+void UpdateCharacteristicWithList(const DbConnectionPtr &cnx, qint32 id, const QString &code, const QString &label,
+                                  const QString &listLabel, qint32 idList);
+
+// Deletes one row (its children stay).
+void DeleteValueListRow(const DbConnectionPtr &cnx, qint32 id);
+void DeleteCategoryRow(const DbConnectionPtr &cnx, qint32 id);
+
+// ---------------------------------------------------------------- helpers
+
+// An id or level as a grid cell or a read holds it, as a 32-bit number:
+// spaces around are ignored, a fraction is rounded half to even; a text that
+// is no number throws AppError TypeMismatch, a number beyond 32 bits
+// Overflow.
+qint32 ReferenceId(const QString &cell);
+qint32 ReferenceId(qint64 value);

@@ -1,0 +1,320 @@
+#include "ReferenceFixtures.h"
+#include "referencedata/ReferenceEdits.h"
+#include "referencedata/ReferenceTables.h"
+#include "referencedata/ReferenceTree.h"
+#include "support/TestEnv.h"
+
+#include <QtTest>
+
+using namespace ReferenceFixtures;
+
+namespace {
+
+QString show(const ReferenceRows &rows)
+{
+    QStringList out;
+    for (const ReferenceRow &r : rows) {
+        QStringList cells;
+        cells << (r.id ? QString::number(*r.id) : QStringLiteral("NULL"));
+        if (r.idParent)
+            cells << QStringLiteral("p") + QString::number(*r.idParent);
+        cells << r.sLibelle.value_or(QStringLiteral("NULL"));
+        if (r.sListe || r.idListe)
+            cells << r.sListe.value_or(QStringLiteral("NULL")) + QLatin1Char('#')
+                         + (r.idListe ? QString::number(*r.idListe) : QStringLiteral("NULL"));
+        out << cells.join(QLatin1Char(' '));
+    }
+    return out.join(QStringLiteral(", "));
+}
+
+// A small category tree and value lists, inserted out of id order.
+void fixture()
+{
+    Sql({QStringLiteral("INSERT INTO REF_CATEGORIE_P VALUES (40001, 40000, 'S', 'Sous-groupe', 2, NULL, NULL)"),
+         QStringLiteral("INSERT INTO REF_CATEGORIE_P VALUES (40000, 1, 'G', 'Groupe', 1, NULL, NULL)"),
+         QStringLiteral("INSERT INTO REF_CATEGORIE_P VALUES (40003, 40001, 'C2', 'Taille', 3, 'Tailles', 7)"),
+         QStringLiteral("INSERT INTO REF_CATEGORIE_P VALUES (40002, 40001, 'C1', 'Poids', 3, NULL, NULL)"),
+         QStringLiteral("INSERT INTO REF_CATEGORIE_P VALUES (3, 1, 'G2', 'Autre groupe', 1, NULL, NULL)"),
+         QStringLiteral("INSERT INTO REF_LISTE VALUES (8, 7, 'M', 'M')"),
+         QStringLiteral("INSERT INTO REF_LISTE VALUES (7, 1, 'T', 'Tailles')"),
+         QStringLiteral("INSERT INTO REF_LISTE VALUES (9, 7, 'L', NULL)")});
+}
+
+}
+
+class TestReferenceTables : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void reads_data()
+    {
+        QTest::addColumn<QString>("read");
+        QTest::addColumn<QString>("rows");
+        QTest::newRow("category tree") << "categories"
+            << "1 Catégories, 3 p1 Autre groupe, 40000 p1 Groupe, 40001 p40000 Sous-groupe, "
+               "40002 p40001 Poids, 40003 p40001 Taille";
+        QTest::newRow("value-list tree") << "lists" << "1 Listes, 7 p1 Tailles, 8 p7 M, 9 p7 NULL";
+        QTest::newRow("groups") << "groups" << "3 Autre groupe, 40000 Groupe";
+        QTest::newRow("subgroups") << "subgroups" << "40001 Sous-groupe";
+        QTest::newRow("characteristics") << "characteristics" << "40002 Poids, 40003 Taille Tailles#7";
+        QTest::newRow("value lists") << "valuelists" << "7 Tailles";
+        QTest::newRow("items") << "items" << "8 M, 9 NULL";
+        QTest::newRow("category children") << "categorychildren" << "3 Autre groupe, 40000 Groupe";
+        QTest::newRow("list children") << "listchildren" << "8 M, 9 NULL";
+    }
+
+    void reads()
+    {
+        QFETCH(QString, read);
+        QFETCH(QString, rows);
+        TestEnv env;
+        env.openCatalogue();
+        fixture();
+        ReferenceRows r;
+        if (read == QLatin1String("categories"))
+            r = ReadCategoryTree(cnxBase);
+        else if (read == QLatin1String("lists"))
+            r = ReadValueListTree(cnxBase);
+        else if (read == QLatin1String("groups"))
+            r = ReadGroups(cnxBase);
+        else if (read == QLatin1String("subgroups"))
+            r = ReadSubgroups(cnxBase, 40000);
+        else if (read == QLatin1String("characteristics"))
+            r = ReadCharacteristics(cnxBase, 40001);
+        else if (read == QLatin1String("valuelists"))
+            r = ReadValueLists(cnxBase);
+        else if (read == QLatin1String("items"))
+            r = ReadValueListItems(cnxBase, 7);
+        else if (read == QLatin1String("categorychildren"))
+            r = ReadCategoryChildren(cnxBase, 1);
+        else
+            r = ReadValueListChildren(cnxBase, 7);
+        QCOMPARE(show(r), rows);
+    }
+
+    void rootsOnly()
+    {
+        TestEnv env;
+        env.openCatalogue();
+        QVERIFY(ReadGroups(cnxBase).isEmpty());
+        QVERIFY(ReadValueLists(cnxBase).isEmpty());
+        QCOMPARE(ReadCategoryTree(cnxBase).size(), 1);
+        QCOMPARE(ReadValueListTree(cnxBase).size(), 1);
+    }
+
+    void editorReadHasCodesAndBindings()
+    {
+        TestEnv env;
+        env.openCatalogue();
+        fixture();
+        const ReferenceRows r = ReadCharacteristicsForEditing(cnxBase, 40001);
+        QCOMPARE(r.size(), 2);
+        QCOMPARE(*r.at(1).sCode, QStringLiteral("C2"));
+        QCOMPARE(*r.at(1).sListe, QStringLiteral("Tailles"));
+        QCOMPARE(*r.at(1).idListe, qint64(7));
+        QVERIFY(!r.at(0).sListe && !r.at(0).idListe);
+    }
+
+    void writes()
+    {
+        TestEnv env;
+        env.openCatalogue();
+        fixture();
+        InstallWriteLog();
+        InsertCategoryRow(cnxBase, 40000, QStringLiteral("  AB "), QStringLiteral("L'atelier"), 2);
+        InsertCharacteristicWithList(cnxBase, 40001, QStringLiteral("X"), QStringLiteral("Taille d'été"), 3,
+                                     QStringLiteral("L'été"), 7);
+        InsertValueListRow(cnxBase, 7, QStringLiteral(" 9 "), QStringLiteral("XL"));
+        UpdateCategoryRow(cnxBase, 40003, QStringLiteral(" Z"), QStringLiteral("Taille'"));
+        UpdateCharacteristicWithList(cnxBase, 40002, QString(), QStringLiteral("Poids"), QStringLiteral("Tailles"), 7);
+        UpdateValueListRow(cnxBase, 8, QStringLiteral("m "), QStringLiteral("Moyen"));
+        DeleteCategoryRow(cnxBase, 40001);
+        DeleteValueListRow(cnxBase, 7);
+        QCOMPARE(WriteLog(), (QStringList{
+            QStringLiteral("INSERT C parent=40000 niveau=2 code=AB L'atelier"),
+            QStringLiteral("INSERT C parent=40001 niveau=3 code=X Taille d'été liste=L'été#7"),
+            QStringLiteral("INSERT L parent=7 code=9 XL"),
+            // A characteristic keeps its binding when updated without a list.
+            QStringLiteral("UPDATE C 40003 code=Z Taille' liste=Tailles#7"),
+            QStringLiteral("UPDATE C 40002 code= Poids liste=Tailles#7"),
+            QStringLiteral("UPDATE L 8 code=m Moyen"),
+            QStringLiteral("DELETE C 40001"),
+            QStringLiteral("DELETE L 7"),
+        }));
+        // No cascade: children of deleted rows stay.
+        QCOMPARE(show(ReadCharacteristics(cnxBase, 40001)).count(QLatin1Char(',')), 2);
+        QCOMPARE(ReadValueListItems(cnxBase, 7).size(), 3);
+    }
+
+    void idsAreNeverReused()
+    {
+        TestEnv env;
+        env.openCatalogue();
+        fixture();
+        DeleteCategoryRow(cnxBase, 40003);
+        InsertCategoryRow(cnxBase, 40001, QString(), QStringLiteral("Nouveau"), 3);
+        QCOMPARE(show(ReadCharacteristics(cnxBase, 40001)), QStringLiteral("40002 Poids, 40004 Nouveau"));
+    }
+
+    void refusals_data()
+    {
+        QTest::addColumn<QString>("write");
+        QTest::newRow("insert of a blank label") << "blankcategory";
+        QTest::newRow("insert of a blank list label") << "blanklist";
+        QTest::newRow("update of the category root") << "updateroot";
+        QTest::newRow("update of the lists root") << "updatelistroot";
+        QTest::newRow("delete of the category root") << "deleteroot";
+        QTest::newRow("delete of the lists root") << "deletelistroot";
+    }
+
+    void refusals()
+    {
+        QFETCH(QString, write);
+        TestEnv env;
+        env.openCatalogue();
+        const QStringList avant = Rows(QStringLiteral("REF_CATEGORIE_P")) + Rows(QStringLiteral("REF_LISTE"));
+        try {
+            if (write == QLatin1String("blankcategory"))
+                InsertCategoryRow(cnxBase, 1, QString(), QStringLiteral("   "), 1);
+            else if (write == QLatin1String("blanklist"))
+                InsertValueListRow(cnxBase, 1, QString(), QString());
+            else if (write == QLatin1String("updateroot"))
+                UpdateCategoryRow(cnxBase, 1, QString(), QStringLiteral("X"));
+            else if (write == QLatin1String("updatelistroot"))
+                UpdateValueListRow(cnxBase, 1, QString(), QStringLiteral("X"));
+            else if (write == QLatin1String("deleteroot"))
+                DeleteCategoryRow(cnxBase, 1);
+            else
+                DeleteValueListRow(cnxBase, 1);
+            QFAIL("not refused");
+        } catch (const AppError &e) {
+            QCOMPARE(e.number(), ErrorNumbers::InvalidCall);
+        }
+        QCOMPARE(Rows(QStringLiteral("REF_CATEGORIE_P")) + Rows(QStringLiteral("REF_LISTE")), avant);
+    }
+
+    void referenceIds_data()
+    {
+        QTest::addColumn<QString>("cell");
+        QTest::addColumn<qint64>("id");      // the id, or -error number
+        QTest::newRow("plain") << "12" << qint64(12);
+        QTest::newRow("spaces, above 16 bits") << " 40000 " << qint64(40000);
+        QTest::newRow("largest") << "2147483647" << qint64(2147483647);
+        QTest::newRow("fraction, half to even") << "12.5" << qint64(12);
+        QTest::newRow("beyond 32 bits") << "2147483648" << -qint64(ErrorNumbers::Overflow);
+        QTest::newRow("far beyond") << "99999999999999999999" << -qint64(ErrorNumbers::Overflow);
+        QTest::newRow("text") << "abc" << -qint64(ErrorNumbers::TypeMismatch);
+        QTest::newRow("empty") << "" << -qint64(ErrorNumbers::TypeMismatch);
+    }
+
+    void referenceIds()
+    {
+        QFETCH(QString, cell);
+        QFETCH(qint64, id);
+        qint64 lu = 0;
+        try {
+            lu = ReferenceId(cell);
+        } catch (const AppError &e) {
+            lu = -e.number();
+        }
+        QCOMPARE(lu, id);
+    }
+
+    void treeLayout_data()
+    {
+        QTest::addColumn<bool>("categories");
+        QTest::addColumn<QString>("rows");      // "id:parent:niveau" with "-" for NULL
+        QTest::addColumn<QString>("nodes");     // "key<parentKey:picture"
+        QTest::addColumn<int>("failures");
+        QTest::newRow("categories") << true << "1:-:0 2:1:1 3:2:2 4:3:3"
+                                    << "R1<:4 R2<R1:1 R3<R2:2 R4<R3:5" << 0;
+        QTest::newRow("category without id, other levels") << true << "1:-:7 -:1:1 5:1:7 6:5:1 7:1:-"
+                                                           << "R1<:4" << 1;
+        QTest::newRow("category orphans") << true << "1:-:0 5:3:2 6:5:3" << "R1<:4" << 2;
+        QTest::newRow("lists") << false << "1:-:- 2:1:- 3:2:- 4:3:-" << "R1<:1 R2<R1:5 R3<R2:2 R4<R3:2" << 0;
+        QTest::newRow("list orphans: one failure") << false << "1:-:- 5:4:- 6:4:- 7:1:- 8:7:-"
+                                                   << "R1<:1 R7<R1:5 R8<R7:2" << 1;
+    }
+
+    void treeLayout()
+    {
+        QFETCH(bool, categories);
+        QFETCH(QString, rows);
+        QFETCH(QString, nodes);
+        QFETCH(int, failures);
+        ReferenceRows lignes;
+        for (const QString &r : rows.split(QLatin1Char(' '))) {
+            const QStringList c = r.split(QLatin1Char(':'));
+            ReferenceRow l;
+            if (c.at(0) != QLatin1String("-"))
+                l.id = c.at(0).toLongLong();
+            if (c.at(1) != QLatin1String("-"))
+                l.idParent = c.at(1).toLongLong();
+            if (c.at(2) != QLatin1String("-"))
+                l.iNiveau = c.at(2).toLongLong();
+            l.sLibelle = QStringLiteral("x");
+            lignes << l;
+        }
+        const ReferenceTreeLayout layout = LayOutReferenceTree(
+            lignes, categories ? ReferenceTreeMode::Categories : ReferenceTreeMode::ValueLists);
+        QStringList vus;
+        for (const ReferenceTreeNode &n : layout.nodes)
+            vus << QStringLiteral("%1<%2:%3").arg(n.key, n.parentKey).arg(n.picture);
+        QCOMPARE(vus.join(QLatin1Char(' ')), nodes);
+        QCOMPARE(layout.failures.size(), failures);
+        for (const AppError &e : layout.failures)
+            QCOMPARE(e.boxText(), QStringLiteral("35601: Element not found"));
+    }
+
+    void treeOfTooManyRows()
+    {
+        ReferenceRows lignes(REFERENCE_MAX_ROWS + 1);
+        try {
+            LayOutReferenceTree(lignes, ReferenceTreeMode::ValueLists);
+            QFAIL("no overflow");
+        } catch (const AppError &e) {
+            QCOMPARE(e.number(), ErrorNumbers::Overflow);
+        }
+        lignes.removeLast();
+        QVERIFY(LayOutReferenceTree(lignes, ReferenceTreeMode::ValueLists).nodes.isEmpty());
+    }
+
+    // Apply writes every row or none.
+    void applyIsOneTransaction()
+    {
+        TestEnv env;
+        env.openCatalogue();
+        fixture();
+        InstallWriteLog();
+        FailWritesOf(QStringLiteral("REF_CATEGORIE_P"), QStringLiteral("BOOM"));
+        const QStringList avant = Rows(QStringLiteral("REF_CATEGORIE_P"));
+        QVector<ReferenceEditRow> lignes = {
+            {QString(), QStringLiteral("Poids net"), STATE_MOD, QStringLiteral("40002"), QString(), QString()},
+            {QString(), QStringLiteral("Couleur"), STATE_NEW, QString(), QStringLiteral("Tailles"), QStringLiteral("7")},
+            {QString(), QStringLiteral("BOOM"), STATE_NEW, QString(), QString(), QString()},
+        };
+        try {
+            ApplyReferenceEdits(cnxBase, ReferenceEditTable::Characteristics, 40001, 3, lignes);
+            QFAIL("no failure");
+        } catch (const AppError &) {
+        }
+        QCOMPARE(Rows(QStringLiteral("REF_CATEGORIE_P")), avant);
+        QVERIFY(WriteLog().isEmpty());
+        QVERIFY(!cnxBase->inTransaction());
+
+        lignes[2].label = QStringLiteral("Matière");
+        lignes << ReferenceEditRow{QString(), QStringLiteral("  "), STATE_NEW, QString(), QString(), QString()}
+               << ReferenceEditRow{QString(), QStringLiteral("Taille"), STATE_OLD, QStringLiteral("40003"), QString(), QString()};
+        QCOMPARE(ApplyReferenceEdits(cnxBase, ReferenceEditTable::Characteristics, 40001, 3, lignes), 3);
+        QCOMPARE(WriteLog(), (QStringList{
+            QStringLiteral("UPDATE C 40002 code= Poids net"),
+            QStringLiteral("INSERT C parent=40001 niveau=3 code= Couleur liste=Tailles#7"),
+            QStringLiteral("INSERT C parent=40001 niveau=3 code= Matière"),
+        }));
+        QCOMPARE(ApplyReferenceEdits(cnxBase, ReferenceEditTable::Categories, 1, 1, {}), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestReferenceTables)
+#include "tst_referencetables.moc"
