@@ -10,11 +10,17 @@
 
 namespace ReferenceFixtures {
 
-// Runs statements on cnxBase, one per item.
+// Runs statements on cnxBase, one per item, in one transaction (unless one
+// is open already).
 inline void Sql(const QStringList &statements)
 {
+    const bool own = !cnxBase->inTransaction();
+    if (own)
+        cnxBase->beginTransaction();
     for (const QString &s : statements)
         ExecuterSql(cnxBase, s);
+    if (own)
+        cnxBase->commit();
 }
 
 // Every insert, update and delete on the two tables is written to a log
@@ -46,6 +52,11 @@ inline void InstallWriteLog()
                         "INSERT INTO LOG_ECRITURE (ligne) VALUES ('DELETE L ' || OLD.idRef_liste); END")});
 }
 
+inline void ClearWriteLog()
+{
+    Sql({QStringLiteral("DELETE FROM LOG_ECRITURE")});
+}
+
 inline QStringList WriteLog()
 {
     QStringList lignes;
@@ -55,12 +66,15 @@ inline QStringList WriteLog()
     return lignes;
 }
 
-// A trigger that makes every write of a row with that label (before or
-// after the write) fail.
-inline void FailWritesOf(const QString &table, const QString &label)
+// Triggers that make the writes of a row with that label (before or after
+// the write) fail: inserts, updates and deletes, or deletes only.
+enum class Fail { Writes, Deletes };
+inline void FailWritesOf(const QString &table, const QString &label, Fail which = Fail::Writes)
 {
-    int n = 0;
-    for (const char *op : {"INSERT", "UPDATE", "DELETE"}) {
+    static int n = 0;
+    const QList<const char *> ops = which == Fail::Writes ? QList<const char *>{"INSERT", "UPDATE", "DELETE"}
+                                                         : QList<const char *>{"DELETE"};
+    for (const char *op : ops) {
         const QString row = QLatin1String(op) == QLatin1String("DELETE") ? QStringLiteral("OLD") : QStringLiteral("NEW");
         Sql({QStringLiteral("CREATE TRIGGER echec_%1_%2 BEFORE %3 ON %1 WHEN %4.sLibelle = '%5' "
                             "BEGIN SELECT RAISE(ABORT, 'write refused'); END")

@@ -1,0 +1,374 @@
+#include "ReferenceFixtures.h"
+#include "platform/SpreadGrid.h"
+#include "referencedata/frmRMParamDetail.h"
+#include "referencedata/frmRefDetail.h"
+#include "support/TestEnv.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <memory>
+
+using namespace ReferenceFixtures;
+
+namespace {
+
+// A list of texts written as UTF-8 literals.
+QStringList L(std::initializer_list<const char *> texts)
+{
+    QStringList out;
+    for (const char *t : texts)
+        out << QString::fromUtf8(t);
+    return out;
+}
+
+// Category tree: Vêtements (2) > Chemises (3) > Teinte (40000, bound to the
+// second of two lists "Couleurs"), Matière (40001); Vêtements > Pantalons (4).
+// Value lists: Couleurs (10), Couleurs (11), a list without label (12),
+// Tailles (13) > S (14), XL (15). Writes of "BOOM", deletes of "Pantalons",
+// "Matière" and "XL" fail.
+void fixture(TestEnv &env)
+{
+    env.openCatalogue();
+    sLangueProgramme = QStringLiteral("FR");
+    cnxBase->beginTransaction();
+    Sql({QStringLiteral("INSERT INTO REF_CATEGORIE_P VALUES (2, 1, 'V', 'Vêtements', 1, NULL, NULL)"),
+         QStringLiteral("INSERT INTO REF_CATEGORIE_P VALUES (3, 2, 'CH', 'Chemises', 2, NULL, NULL)"),
+         QStringLiteral("INSERT INTO REF_CATEGORIE_P VALUES (4, 2, 'PA', 'Pantalons', 2, NULL, NULL)"),
+         QStringLiteral("INSERT INTO REF_CATEGORIE_P VALUES (40000, 3, 'T', 'Teinte', 3, 'Couleurs', 11)"),
+         QStringLiteral("INSERT INTO REF_CATEGORIE_P VALUES (40001, 3, 'MA', 'Matière', 3, NULL, NULL)"),
+         QStringLiteral("INSERT INTO REF_LISTE VALUES (10, 1, '', 'Couleurs')"),
+         QStringLiteral("INSERT INTO REF_LISTE VALUES (11, 1, '', 'Couleurs')"),
+         QStringLiteral("INSERT INTO REF_LISTE VALUES (12, 1, '', NULL)"),
+         QStringLiteral("INSERT INTO REF_LISTE VALUES (13, 1, '', 'Tailles')"),
+         QStringLiteral("INSERT INTO REF_LISTE VALUES (14, 13, 'S', 'S')"),
+         QStringLiteral("INSERT INTO REF_LISTE VALUES (15, 13, 'XL', 'XL')")});
+    InstallWriteLog();
+    FailWritesOf(QStringLiteral("REF_CATEGORIE_P"), QStringLiteral("BOOM"));
+    FailWritesOf(QStringLiteral("REF_LISTE"), QStringLiteral("BOOM"));
+    for (const char *label : {"Pantalons", "Matière"})
+        FailWritesOf(QStringLiteral("REF_CATEGORIE_P"), QString::fromUtf8(label), Fail::Deletes);
+    FailWritesOf(QStringLiteral("REF_LISTE"), QStringLiteral("XL"), Fail::Deletes);
+    cnxBase->commit();
+}
+
+// The selection the tree window leaves before it opens an editor:
+// "groups" the subgroups of Vêtements, "items" the items of Tailles,
+// "characteristics" those of Chemises.
+std::unique_ptr<ChildRowEditor> open(const QString &editor)
+{
+    if (editor == QLatin1String("characteristics")) {
+        bModeCategorie = true;
+        lIdNoeud = 3;
+        iNiveauNoeud = 3;
+        sLibelleNoeud = QStringLiteral("Chemises");
+        return std::make_unique<frmRefDetail>();
+    }
+    bModeCategorie = editor == QLatin1String("groups");
+    lIdNoeud = bModeCategorie ? 2 : 13;
+    iNiveauNoeud = 2;
+    sLibelleNoeud = bModeCategorie ? QStringLiteral("Vêtements") : QStringLiteral("Tailles");
+    return std::make_unique<frmRMParamDetail>();
+}
+
+// Rows as "label|state|id" (and "|list|listId" in the characteristic editor).
+QString grid(const ChildRowEditor &e)
+{
+    const bool caracteristiques = qobject_cast<const frmRefDetail *>(&e);
+    const int colEtat = caracteristiques ? 4 : 5;
+    const int colId = caracteristiques ? 5 : 4;
+    QStringList rows;
+    for (int r = 1; r <= e.fpSpread4->MaxRows(); ++r) {
+        QString row = QStringLiteral("%1|%2|%3").arg(e.fpSpread4->GetText(2, r), e.fpSpread4->GetText(colEtat, r),
+                                                    e.fpSpread4->GetText(colId, r));
+        if (caracteristiques)
+            row += QStringLiteral("|%1|%2").arg(e.fpSpread4->GetText(3, r), e.fpSpread4->GetText(6, r));
+        rows << row;
+    }
+    return rows.join(QLatin1Char(' '));
+}
+
+// Add, Modify, Delete, Apply enabled, as "1" or "0" each.
+QString buttons(const ChildRowEditor &e)
+{
+    QString s;
+    for (const QPushButton *b : {e.cmdAjouter6, e.cmdModifier6, e.cmdSupprimer6, e.cmdValider})
+        s += b->isEnabled() ? QLatin1Char('1') : QLatin1Char('0');
+    return s;
+}
+
+// Runs a script of user steps:
+//   "label <text>"  types the label          "pick <row>"   double-click on a row
+//   "add" "modify" "delete" "apply" "close"  the buttons
+//   "yes" "no"      answer of the next box   "blur"         the label box loses the focus
+//   "list <n>"      picks entry n of the list choice (-1 none)
+//   "combo <n>"     checks the entry the list choice shows
+//   "buttons <s>"   checks the buttons (see buttons())
+void run(TestEnv &env, ChildRowEditor &e, const QStringList &steps)
+{
+    auto *caracteristiques = qobject_cast<frmRefDetail *>(&e);
+    for (const QString &step : steps) {
+        const QString verb = step.section(QLatin1Char(' '), 0, 0);
+        const QString arg = step.section(QLatin1Char(' '), 1);
+        if (verb == QLatin1String("label")) {
+            e.txtLibelle->setText(arg);
+        } else if (verb == QLatin1String("pick")) {
+            emit e.fpSpread4->CellDblClick(2, arg.toInt());
+        } else if (verb == QLatin1String("add")) {
+            e.cmdAjouter6_Click();
+        } else if (verb == QLatin1String("modify")) {
+            e.cmdModifier6_Click();
+        } else if (verb == QLatin1String("delete")) {
+            e.cmdSupprimer6_Click();
+        } else if (verb == QLatin1String("apply")) {
+            e.cmdValider->click();
+        } else if (verb == QLatin1String("close")) {
+            e.cmdFermer->click();
+        } else if (verb == QLatin1String("yes") || verb == QLatin1String("no")) {
+            env.boxes().answerNext(verb == QLatin1String("yes") ? MsgAnswer::Yes : MsgAnswer::No);
+        } else if (verb == QLatin1String("blur")) {
+            QFocusEvent out(QEvent::FocusOut);
+            QCoreApplication::sendEvent(e.txtLibelle, &out);
+        } else if (verb == QLatin1String("list")) {
+            QVERIFY(caracteristiques);
+            caracteristiques->cbList->setCurrentIndex(arg.toInt());
+        } else if (verb == QLatin1String("combo")) {
+            QVERIFY(caracteristiques);
+            QCOMPARE(caracteristiques->cbList->currentIndex(), arg.toInt());
+        } else if (verb == QLatin1String("buttons")) {
+            QCOMPARE(buttons(e), arg);
+        } else {
+            QFAIL(qPrintable(QStringLiteral("unknown step ") + step));
+        }
+    }
+}
+
+}
+
+class TestReferenceEditors : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void opening_data()
+    {
+        QTest::addColumn<QString>("editor");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("rows");
+        QTest::addColumn<QString>("headers");
+        QTest::addColumn<QString>("captions");
+        QTest::newRow("groups") << "groups" << "Catégories/Vêtements" << "Chemises|OLD|3 Pantalons|OLD|4"
+                                << "Code Libellé - N° État -" << "Libellé &Ajouter &Modifier &Supprimer &Valider &Fermer";
+        QTest::newRow("items") << "items" << "Liste de valeurs/Tailles" << "S|OLD|14 XL|OLD|15"
+                               << "Code Libellé - N° État -" << "Libellé &Ajouter &Modifier &Supprimer &Valider &Fermer";
+        QTest::newRow("characteristics")
+            << "characteristics" << "Caractéristiques/Chemises"
+            << "Teinte|OLD|40000|Couleurs|11 Matière|OLD|40001||" << "Code Libellé Liste État N° N° liste"
+            << "Libellé &Ajouter &Modifier &Supprimer &Valider &Fermer";
+    }
+
+    void opening()
+    {
+        QFETCH(QString, editor);
+        QFETCH(QString, caption);
+        QFETCH(QString, rows);
+        QFETCH(QString, headers);
+        QFETCH(QString, captions);
+        TestEnv env;
+        fixture(env);
+        bValider = false;
+        auto e = open(editor);
+        QCOMPARE(e->windowTitle(), caption);
+        QCOMPARE(grid(*e), rows);
+        QStringList h;
+        for (int c = 1; c <= e->fpSpread4->MaxCols(); ++c)
+            h << e->fpSpread4->GetText(c, 0);
+        QCOMPARE(h.join(QLatin1Char(' ')), headers);
+        QStringList t;
+        for (const QWidget *w : std::initializer_list<const QWidget *>{e->SkinLabel9, e->cmdAjouter6, e->cmdModifier6,
+                                                                      e->cmdSupprimer6, e->cmdValider, e->cmdFermer})
+            t << (qobject_cast<const QLabel *>(w) ? qobject_cast<const QLabel *>(w)->text()
+                                                  : qobject_cast<const QPushButton *>(w)->text());
+        QCOMPARE(t.join(QLatin1Char(' ')), captions);
+        QCOMPARE(e->fpSpread4->MaxCols(), 6);
+        QVERIFY(e->fpSpread4->ColHidden(1));
+        QCOMPARE(e->fpSpread4->OperationModeValue(), int(SpreadGrid::OperationSingleSelect));
+        QCOMPARE(e->fpSpread4->ForeColor(2, 1), QColor(0, 0, 255));
+        QCOMPARE(e->fpSpread4->BackColor(6, 2), QColor(255, 255, 255));
+        QVERIFY(e->txtCode->isHidden() && e->SkinLabel1->isHidden());
+        QVERIFY(e->txtCode->text().isEmpty() && e->txtLibelle->text().isEmpty());
+        QCOMPARE(e->txtLibelle->maxLength(), 100);
+        QCOMPARE(buttons(*e), QStringLiteral("1001"));
+        QCOMPARE(env.boxes().count(), 0);
+        // Add marks the result; the new row keeps the grid's own colours.
+        run(env, *e, {QStringLiteral("label Neuf"), QStringLiteral("add")});
+        QVERIFY(bValider);
+        QCOMPARE(e->fpSpread4->ForeColor(2, 3), e->fpSpread4->palette().color(QPalette::Text));
+    }
+
+    void flows_data()
+    {
+        QTest::addColumn<QString>("editor");
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QStringList>("log");
+        QTest::addColumn<QString>("rows");
+        QTest::addColumn<QString>("boxTitles");
+        QTest::addColumn<int>("result");   // -1 still open, 0 closed, 1 applied
+
+        const QString T = QStringLiteral("Tessarvol");
+        QTest::newRow("add, close: nothing")
+            << "groups" << L({"label Vestes", "add", "buttons 1001", "close"}) << QStringList()
+            << "Chemises|OLD|3 Pantalons|OLD|4 Vestes|NEW|" << "" << 0;
+        QTest::newRow("add, modify it, apply: one insert")
+            << "groups"
+            << L({"label Vestes", "add", "pick 3", "buttons 0111", "label  Vestes d'hiver ", "modify", "buttons 0001", "apply"})
+            << L({"INSERT C parent=2 niveau=2 code= Vestes d'hiver"})
+            << "Chemises|OLD|3 Pantalons|OLD|4 Vestes d'hiver|NEW|" << "" << 1;
+        QTest::newRow("a row changed twice: one update")
+            << "groups" << L({"pick 1", "label A", "modify", "pick 1", "label B", "modify", "apply"})
+            << L({"UPDATE C 3 code=CH B"}) << "B|MOD|3 Pantalons|OLD|4" << "" << 1;
+        QTest::newRow("blank label: box, nothing")
+            << "groups" << L({"label   ", "add", "pick 1", "label  ", "modify", "buttons 0111"}) << QStringList()
+            << "Chemises|OLD|3 Pantalons|OLD|4" << T + T << -1;
+        QTest::newRow("delete answered no: nothing, still picked")
+            << "groups" << L({"pick 1", "no", "delete", "buttons 0111", "apply"}) << QStringList()
+            << "Chemises|OLD|3 Pantalons|OLD|4" << T << 1;
+        QTest::newRow("delete answered yes, close: stays deleted")
+            << "groups" << L({"pick 1", "yes", "delete", "buttons 0001", "close"})
+            << L({"DELETE C 3"}) << "Pantalons|OLD|4" << T << 0;
+        QTest::newRow("apply unchanged: no statement")
+            << "groups" << L({"apply"}) << QStringList() << "Chemises|OLD|3 Pantalons|OLD|4" << "" << 1;
+        QTest::newRow("delete of a new row: no question, nothing written")
+            << "groups" << L({"label Vestes", "add", "pick 3", "delete", "apply"}) << QStringList()
+            << "Chemises|OLD|3 Pantalons|OLD|4" << "" << 1;
+        QTest::newRow("delete of a changed row deletes the stored row")
+            << "groups" << L({"pick 1", "label Polos", "modify", "pick 1", "yes", "delete", "apply"})
+            << L({"DELETE C 3"}) << "Pantalons|OLD|4" << T << 1;
+        QTest::newRow("add after a pick: enabled by leaving the label, carries the code")
+            << "groups" << L({"pick 2", "label Polos", "buttons 0111", "blur", "buttons 1111", "add", "apply"})
+            << L({"INSERT C parent=2 niveau=2 code=PA Polos"})
+            << "Chemises|OLD|3 Pantalons|OLD|4 Polos|NEW|" << "" << 1;
+        QTest::newRow("apply fails: nothing written, window open with its rows")
+            << "groups"
+            << L({"pick 1", "label Changé", "modify", "label L'été", "add", "label BOOM", "add", "apply",
+                           "buttons 0001"})
+            << QStringList() << "Changé|MOD|3 Pantalons|OLD|4 L'été|NEW| BOOM|NEW|" << "AjouterFParam" << -1;
+        QTest::newRow("apply fails, then succeeds")
+            << "groups"
+            << L({"pick 1", "label Changé", "modify", "label L'été", "add", "label BOOM", "add", "apply",
+                           "pick 4", "label Bien", "modify", "apply"})
+            << L({"UPDATE C 3 code=CH Changé", "INSERT C parent=2 niveau=2 code= L'été",
+                           "INSERT C parent=2 niveau=2 code= Bien"})
+            << "Changé|MOD|3 Pantalons|OLD|4 L'été|NEW| Bien|NEW|" << "AjouterFParam" << 1;
+        QTest::newRow("failed delete keeps the row")
+            << "groups" << L({"pick 2", "yes", "delete"}) << QStringList()
+            << "Chemises|OLD|3 Pantalons|OLD|4" << T + QStringLiteral("SupprimerFParam") << -1;
+        QTest::newRow("items: add, apply")
+            << "items" << L({"label XXL", "add", "pick 1", "label Small", "modify", "apply"})
+            << L({"UPDATE L 14 code=S Small", "INSERT L parent=13 code= XXL"})
+            << "Small|MOD|14 XL|OLD|15 XXL|NEW|" << "" << 1;
+        QTest::newRow("items: failed delete keeps the row")
+            << "items" << L({"pick 2", "yes", "delete"}) << QStringList() << "S|OLD|14 XL|OLD|15"
+            << T + QStringLiteral("SupprimerFParam") << -1;
+        QTest::newRow("characteristics: a pick shows the row's own list, by id")
+            << "characteristics"
+            << L({"pick 1", "combo 1", "pick 2", "combo -1", "pick 1", "label Teinte vive", "modify", "combo -1", "apply"})
+            << L({"UPDATE C 40000 code=T Teinte vive liste=Couleurs#11"})
+            << "Teinte vive|MOD|40000|Couleurs|11 Matière|OLD|40001||" << "" << 1;
+        QTest::newRow("characteristics: another list rebinds")
+            << "characteristics" << L({"pick 2", "list 2", "modify", "pick 1", "list 0", "modify", "apply"})
+            << L({"UPDATE C 40000 code=T Teinte liste=Couleurs#10", "UPDATE C 40001 code=MA Matière liste=Tailles#13"})
+            << "Teinte|MOD|40000|Couleurs|10 Matière|MOD|40001|Tailles|13" << "" << 1;
+        QTest::newRow("characteristics: add with and without a list")
+            << "characteristics" << L({"label Col", "list 1", "add", "combo -1", "label Poids", "add", "apply"})
+            << L({"INSERT C parent=3 niveau=3 code= Col liste=Couleurs#11", "INSERT C parent=3 niveau=3 code= Poids"})
+            << "Teinte|OLD|40000|Couleurs|11 Matière|OLD|40001|| Col|NEW||Couleurs|11 Poids|NEW|||" << "" << 1;
+        QTest::newRow("characteristics: blank label keeps the list choice")
+            << "characteristics" << L({"pick 1", "label  ", "modify", "combo 1"}) << QStringList()
+            << "Teinte|OLD|40000|Couleurs|11 Matière|OLD|40001||" << T << -1;
+        QTest::newRow("characteristics: delete of a new row, no question")
+            << "characteristics" << L({"label X", "add", "pick 3", "delete", "apply"}) << QStringList()
+            << "Teinte|OLD|40000|Couleurs|11 Matière|OLD|40001||" << "" << 1;
+        QTest::newRow("characteristics: delete, yes")
+            << "characteristics" << L({"pick 1", "yes", "delete", "combo -1", "close"})
+            << L({"DELETE C 40000"}) << "Matière|OLD|40001||" << T << 0;
+        QTest::newRow("characteristics: failed delete keeps the row")
+            << "characteristics" << L({"pick 2", "yes", "delete"}) << QStringList()
+            << "Teinte|OLD|40000|Couleurs|11 Matière|OLD|40001||" << T + QStringLiteral("SupprimerFParam") << -1;
+    }
+
+    void flows()
+    {
+        QFETCH(QString, editor);
+        QFETCH(QStringList, steps);
+        QFETCH(QStringList, log);
+        QFETCH(QString, rows);
+        QFETCH(QString, boxTitles);
+        QFETCH(int, result);
+        TestEnv env;
+        fixture(env);
+        auto e = open(editor);
+        QSignalSpy fin(e.get(), &QDialog::finished);
+        run(env, *e, steps);
+        QCOMPARE(WriteLog(), log);
+        QCOMPARE(grid(*e), rows);
+        QString titres;
+        for (const MessageBoxRecord &b : env.boxes().boxes())
+            titres += b.title;
+        QCOMPARE(titres, boxTitles);
+        QCOMPARE(fin.isEmpty() ? -1 : fin.first().first().toInt(), result);
+    }
+
+    void messages()
+    {
+        TestEnv env;
+        fixture(env);
+        auto e = open(QStringLiteral("groups"));
+        run(env, *e, {QStringLiteral("add"), QStringLiteral("pick 1"), QStringLiteral("no"), QStringLiteral("delete"),
+                      QStringLiteral("yes"), QStringLiteral("pick 2"), QStringLiteral("delete")});
+        const QVector<MessageBoxRecord> &b = env.boxes().boxes();
+        QCOMPARE(b.size(), 4);
+        QCOMPARE(b.at(0).text, QStringLiteral("Remplir la zone Libellé "));
+        QCOMPARE(b.at(0).style, MsgStyle::OKOnly | MsgStyle::Exclamation | MsgStyle::SystemModal);
+        QCOMPARE(b.at(1).text, QStringLiteral("Etes vous sûr de vouloir supprimer la ligne sélectionnée?"));
+        QCOMPARE(b.at(1).style, int(MsgStyle::YesNo));
+        QCOMPARE(b.at(3).title, QStringLiteral("SupprimerFParam"));
+        QCOMPARE(b.at(3).text, QStringLiteral("1811: write refused"));
+    }
+
+    // Each opening fills the list choice anew: entries and ids stay paired.
+    void listChoiceReopened()
+    {
+        TestEnv env;
+        fixture(env);
+        auto premier = open(QStringLiteral("characteristics"));
+        auto *f = qobject_cast<frmRefDetail *>(premier.get());
+        QCOMPARE(f->cbList->count(), 3);
+        QCOMPARE(f->cbList->itemText(2), QStringLiteral("Tailles"));
+        QCOMPARE(f->listIds(), (QVector<qint64>{10, 11, 13}));
+        QCOMPARE(f->cbList->currentIndex(), -1);
+        premier.reset();
+
+        Sql({QStringLiteral("DELETE FROM REF_LISTE WHERE idRef_liste = 10"),
+             QStringLiteral("INSERT INTO REF_LISTE VALUES (16, 1, '', 'Matières')")});
+        ClearWriteLog();
+        auto second = open(QStringLiteral("characteristics"));
+        f = qobject_cast<frmRefDetail *>(second.get());
+        QStringList entrees;
+        for (int i = 0; i < f->cbList->count(); ++i)
+            entrees << f->cbList->itemText(i);
+        QCOMPARE(entrees, (QStringList{QStringLiteral("Couleurs"), QStringLiteral("Tailles"), QStringLiteral("Matières")}));
+        QCOMPARE(f->listIds(), (QVector<qint64>{11, 13, 16}));
+        run(env, *f, {QStringLiteral("pick 1"), QStringLiteral("combo 0"), QStringLiteral("pick 2"), QStringLiteral("list 2"),
+                      QStringLiteral("modify"), QStringLiteral("apply")});
+        QCOMPARE(WriteLog(), (QStringList{QStringLiteral("UPDATE C 40001 code=MA Matière liste=Matières#16")}));
+        QCOMPARE(env.boxes().count(), 0);
+    }
+};
+
+QTEST_MAIN(TestReferenceEditors)
+#include "tst_referenceeditors.moc"
