@@ -89,7 +89,7 @@ ChildRowEditor::ChildRowEditor(QWidget *parent, const QString &name, const QStri
     layout->addWidget(fpSpread4, 1);
     layout->addLayout(m_champs);
     layout->addLayout(ligneBoutons);
-    resize(560, 420);
+    resize(620, 420);
 
     connect(fpSpread4, &SpreadGrid::CellDblClick, this, &ChildRowEditor::fpSpread4_DblClick);
     connect(cmdAjouter6, &QPushButton::clicked, this, &ChildRowEditor::cmdAjouter6_Click);
