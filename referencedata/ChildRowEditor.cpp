@@ -6,6 +6,7 @@
 #include "platform/ErrorBox.h"
 #include "platform/MsgBox.h"
 #include "platform/SpreadGrid.h"
+#include "platform/TypingLimit.h"
 #include "referencedata/ReferenceTree.h"
 
 #include <QEvent>
@@ -64,7 +65,8 @@ ChildRowEditor::ChildRowEditor(QWidget *parent, const QString &name, const QStri
     SkinLabel9 = CaptionedControl<QLabel>(this, "SkinLabel9", QString::fromUtf8(captions[1].text), captions[1].tag);
     txtLibelle = new QLineEdit(this);
     txtLibelle->setObjectName(QStringLiteral("txtLibelle"));
-    txtLibelle->setMaxLength(100);
+    // 100 characters when typed; a stored label is shown whole.
+    SetTypingLimit(txtLibelle, 100);
     SkinLabel1->hide();
     txtCode->hide();
 

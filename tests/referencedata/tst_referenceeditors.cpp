@@ -201,8 +201,15 @@ private slots:
         QCOMPARE(e->fpSpread4->BackColor(6, 2), QColor(255, 255, 255));
         QVERIFY(e->txtCode->isHidden() && e->SkinLabel1->isHidden());
         QVERIFY(e->txtCode->text().isEmpty() && e->txtLibelle->text().isEmpty());
-        QCOMPARE(e->txtLibelle->maxLength(), 100);
         QCOMPARE(buttons(*e), QStringLiteral("1001"));
+        // Typing stops at 100 characters; a longer stored label is taken whole.
+        QTest::keyClicks(e->txtLibelle, QString(101, QLatin1Char('a')));
+        QCOMPARE(e->txtLibelle->text().size(), 100);
+        e->fpSpread4->SetText(2, 1, QString(150, QLatin1Char('b')));
+        run(env, *e, {QStringLiteral("pick 1")});
+        QCOMPARE(e->txtLibelle->text().size(), 150);
+        e->txtLibelle->clear();
+        e->fpSpread4->SetText(2, 1, rows.section(QLatin1Char('|'), 0, 0));
         QCOMPARE(env.boxes().count(), 0);
         // Add marks the result; the new row keeps the grid's own colours.
         run(env, *e, {QStringLiteral("label Neuf"), QStringLiteral("add")});
