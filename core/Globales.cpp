@@ -41,5 +41,18 @@ void ResetGlobals()
     sCheminImage.clear();
     sSeparateurDecimal.clear();
     sAncienneLangue.clear();
+    sFtpHost.clear();
+    sFtpUserName.clear();
+    sFtpPassword.clear();
+    sFtpRemoteDir.clear();
+    lFtpPort = 21;
+    lFtpTimeout = 60;
+    bFtpPassive = true;
+    lFtpTransferType = 1;
+    bServerCanResume = false;
+    sCurrentRemoteDir.clear();
+    sViewTempFile.clear();
+    bSkipTransfer = true;
+    bSettingsOnly = false;
     RegionalSettings::reset();
 }

@@ -59,6 +59,21 @@ inline QString sLibelleNoeud;
 inline bool bCatalogueOuvert = false;    // the generator window is open
 inline QString sLangueCatalogue;         // language code of the generated site
 
+// FTP publishing window (settings of PLOVENA/Settings and connection state).
+inline QString sFtpHost;
+inline QString sFtpUserName;
+inline QString sFtpPassword;             // in memory only; the settings hold a secret-store marker
+inline QString sFtpRemoteDir;
+inline qint32 lFtpPort = 21;
+inline qint32 lFtpTimeout = 60;          // seconds
+inline bool bFtpPassive = true;
+inline qint32 lFtpTransferType = 1;      // 0 ASCII, 1 binary, 2 EBCDIC
+inline bool bServerCanResume = false;
+inline QString sCurrentRemoteDir;
+inline QString sViewTempFile;
+inline bool bSkipTransfer = true;
+inline bool bSettingsOnly = false;
+
 // Shop information values by 1-based position (clInfo.at(n - 1)).
 inline QStringList clInfo;
 

@@ -69,6 +69,15 @@ inline const SettingKey WebTitre = programSetting(QStringLiteral("TITRE"));
 inline const SettingKey WebOptTerme = programSetting(QStringLiteral("OPTTERME"));
 inline const SettingKey WebOptExpedition = programSetting(QStringLiteral("OPTEXPEDITION"));
 inline const SettingKey WebOptPrivacy = programSetting(QStringLiteral("OPTPRIVACY"));
+// FTP client (PLOVENA/Settings). Password holds the secret-store marker, or "".
+inline const SettingKey FtpRemoteHost{APP_FTP, SECTION_FTP, QStringLiteral("RemoteHost"), QString()};
+inline const SettingKey FtpUserName{APP_FTP, SECTION_FTP, QStringLiteral("UserName"), QString()};
+inline const SettingKey FtpPassword{APP_FTP, SECTION_FTP, QStringLiteral("Password"), QString()};
+inline const SettingKey FtpRemoteDir{APP_FTP, SECTION_FTP, QStringLiteral("RemoteDir"), QString()};
+inline const SettingKey FtpTransferType{APP_FTP, SECTION_FTP, QStringLiteral("TransferType"), QStringLiteral("1")};
+inline const SettingKey FtpPassive{APP_FTP, SECTION_FTP, QStringLiteral("Passive"), QStringLiteral("True")};
+inline const SettingKey FtpTimeout{APP_FTP, SECTION_FTP, QStringLiteral("Timeout"), QStringLiteral("60")};
+inline const SettingKey FtpRemotePort{APP_FTP, SECTION_FTP, QStringLiteral("RemotePort"), QStringLiteral("21")};
 }
 
 // The stored text, or the key's default when it is missing.

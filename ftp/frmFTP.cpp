@@ -1,7 +1,1427 @@
 #include "frmFTP.h"
 
-frmFTP::frmFTP(QWidget *parent)
-    : PlaceholderDialog(QStringLiteral("frmFTP"), QStringLiteral("FTP"),
-                        QStringLiteral("La publication par FTP n'est pas encore disponible dans cette version."), parent)
+#include "core/CaptionedControl.h"
+#include "core/Globales.h"
+#include "core/Langue.h"
+#include "ftp/FtpPaths.h"
+#include "ftp/FtpSettings.h"
+#include "ftp/frmConnect.h"
+#include "platform/FolderLists.h"
+#include "platform/FtpClient.h"
+#include "platform/Modal.h"
+#include "platform/ProgramFolder.h"
+#include "platform/MsgBox.h"
+#include "platform/ShellOpen.h"
+#include "platform/Twips.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStyle>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QUrl>
+
+#include <algorithm>
+#include <climits>
+#include <memory>
+
+bool frmFTP::FolderCreated = false;
+bool frmFTP::FolderDone = false;
+int frmFTP::iApplyToAll = 0;
+
+namespace {
+
+constexpr int RoleIcon = Qt::UserRole;
+constexpr int RoleTag = Qt::UserRole + 1;
+const QString kCrLf = QStringLiteral("\r\n");
+
+// The private folder that receives viewed remote files (0700), made at load.
+std::unique_ptr<QTemporaryDir> &ViewFolder()
 {
+    static std::unique_ptr<QTemporaryDir> folder;
+    return folder;
+}
+
+QTreeWidget *Pane(QWidget *parent, const char *name, const QStringList &columns)
+{
+    auto *t = new QTreeWidget(parent);
+    t->setObjectName(QString::fromLatin1(name));
+    t->setColumnCount(int(columns.size()));
+    t->setHeaderLabels(columns);
+    t->setRootIsDecorated(false);
+    t->setUniformRowHeights(true);
+    t->setSortingEnabled(false);
+    t->header()->setSectionsClickable(true);
+    return t;
+}
+
+QString DateText(const QDateTime &when)
+{
+    if (!when.isValid())
+        return QString();
+    const QLocale locale;
+    QString text = locale.toString(when.date(), QLocale::ShortFormat);
+    if (when.time() != QTime(0, 0))
+        text += QLatin1Char(' ') + locale.toString(when.time(), QLocale::ShortFormat);
+    return text;
+}
+
+} // namespace
+
+frmFTP::frmFTP(QWidget *parent)
+    : TranslatedDialog(parent, QStringLiteral("frmFTP"), QStringLiteral("PLOVENA"), QStringLiteral("Main"))
+{
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint);
+    buildControls();
+    Form_Load();
+}
+
+frmFTP::~frmFTP() = default;
+
+// ------------------------------------------------------------ controls
+
+QAction *frmFTP::toolButton(const QString &key) const
+{
+    return Toolbar1 ? Toolbar1->findChild<QAction *>(key) : nullptr;
+}
+
+void frmFTP::buildControls()
+{
+    QStyle *st = style();
+    imgSmallIcon = {
+        {QStringLiteral("FolderClose"), st->standardIcon(QStyle::SP_DirClosedIcon)},
+        {QStringLiteral("Cdup"), st->standardIcon(QStyle::SP_FileDialogToParent)},
+        {QStringLiteral("Drive"), st->standardIcon(QStyle::SP_DriveHDIcon)},
+        {QStringLiteral("File"), st->standardIcon(QStyle::SP_FileIcon)},
+        {QStringLiteral("Link"), st->standardIcon(QStyle::SP_FileLinkIcon)},
+        {QStringLiteral("FolderLink"), st->standardIcon(QStyle::SP_DirLinkIcon)},
+        {QStringLiteral("ExeFile"), st->standardIcon(QStyle::SP_ComputerIcon)},
+        {QStringLiteral("TextFile"), st->standardIcon(QStyle::SP_FileDialogContentsView)},
+        {QStringLiteral("ZipFile"), st->standardIcon(QStyle::SP_DriveFDIcon)},
+        {QStringLiteral("FolderOpen"), st->standardIcon(QStyle::SP_DirOpenIcon)},
+        {QStringLiteral("HelpFile"), st->standardIcon(QStyle::SP_DialogHelpButton)},
+        {QStringLiteral("ImageFile"), st->standardIcon(QStyle::SP_DesktopIcon)},
+    };
+    ImageList1 = imgSmallIcon;
+
+    menuBar = new QMenuBar(this);
+    menuBar->setObjectName(QStringLiteral("menuBar"));
+    auto menu = [this](const char *name, const QString &caption) {
+        QMenu *m = menuBar->addMenu(caption);
+        m->setObjectName(QString::fromLatin1(name));
+        m->menuAction()->setObjectName(QString::fromLatin1(name));
+        return m;
+    };
+    auto item = [this](QMenu *m, const char *name, const QString &caption, const QKeySequence &key = {}) {
+        QAction *a = m->addAction(caption);
+        a->setObjectName(QString::fromLatin1(name));
+        if (!key.isEmpty()) {
+            a->setShortcut(key);
+            a->setShortcutContext(Qt::WindowShortcut);
+            addAction(a);
+        }
+        return a;
+    };
+    mnuFile = menu("mnuFile", QStringLiteral("&File"));
+    mnuLogin = item(mnuFile, "mnuLogin", QStringLiteral("&Login"));
+    mnuLogout = item(mnuFile, "mnuLogout", QStringLiteral("Log&out"));
+    mnuClose = item(mnuFile, "mnuClose", QStringLiteral("&Close"));
+    mnuExit = item(mnuFile, "mnuExit", QStringLiteral("&Exit"));
+    mnuActions = menu("mnuActions", QStringLiteral("&Actions"));
+    mnuRename = item(mnuActions, "mnuRename", QStringLiteral("&Rename"), QKeySequence(Qt::Key_F2));
+    mnuMakeDirectory = item(mnuActions, "mnuMakeDirectory", QStringLiteral("&Make Directory"));
+    mnuDelete = item(mnuActions, "mnuDelete", QStringLiteral("&Delete"), QKeySequence(Qt::Key_Delete));
+    mnuView = item(mnuActions, "mnuView", QStringLiteral("&View"), QKeySequence(Qt::Key_F3));
+    mnuRefresh = item(mnuActions, "mnuRefresh", QStringLiteral("Re&fresh"), QKeySequence(Qt::Key_F5));
+    mnuSelectAll = item(mnuActions, "mnuSelectAll", QStringLiteral("Select &All"), QKeySequence(Qt::CTRL | Qt::Key_A));
+    mnuOptions = menu("mnuOptions", QStringLiteral("&Options"));
+    mnuSettings = item(mnuOptions, "mnuSettings", QStringLiteral("&Settings"), QKeySequence(Qt::Key_F4));
+    mnuHelp = menu("mnuHelp", QStringLiteral("&Help"));
+    mnuAbout = item(mnuHelp, "mnuAbout", QStringLiteral("&About"));
+
+    connect(mnuLogin, &QAction::triggered, this, &frmFTP::mnuLogin_Click);
+    connect(mnuLogout, &QAction::triggered, this, &frmFTP::mnuLogout_Click);
+    connect(mnuClose, &QAction::triggered, this, &frmFTP::mnuClose_Click);
+    connect(mnuExit, &QAction::triggered, this, &frmFTP::mnuExit_Click);
+    connect(mnuRename, &QAction::triggered, this, &frmFTP::RenameInFocusedPane);
+    connect(mnuMakeDirectory, &QAction::triggered, this, &frmFTP::MakeFolderInFocusedPane);
+    connect(mnuDelete, &QAction::triggered, this, &frmFTP::DeleteInFocusedPane);
+    connect(mnuView, &QAction::triggered, this, &frmFTP::ViewInFocusedPane);
+    connect(mnuRefresh, &QAction::triggered, this, &frmFTP::RefreshFocusedPane);
+    connect(mnuSelectAll, &QAction::triggered, this, &frmFTP::SelectAllInFocusedPane);
+    connect(mnuSettings, &QAction::triggered, this, &frmFTP::mnuSettings_Click);
+    // mnuAbout does nothing.
+
+    Toolbar1 = new QToolBar(this);
+    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
+    Toolbar1->setIconSize(QSize(16, 16));
+    struct Button {
+        const char *key;
+        const char *tip;
+        const char *icon;
+        void (frmFTP::*command)();
+    };
+    const Button buttons[] = {
+        {"NewFolder", "New directory", "FolderClose", &frmFTP::MakeFolderInFocusedPane},
+        {"ViewFile", "View file", "TextFile", &frmFTP::ViewInFocusedPane},
+        {"DeleteFiles", "Delete", "ZipFile", &frmFTP::DeleteInFocusedPane},
+        {"SelectAll", "Select All", "File", &frmFTP::SelectAllInFocusedPane},
+        {"RenameFile", "Rename", "Link", &frmFTP::RenameInFocusedPane},
+        {"Cdup", "Change directory Up", "Cdup", &frmFTP::GoParentInFocusedPane},
+        {nullptr, nullptr, nullptr, nullptr},
+        {nullptr, nullptr, nullptr, nullptr},
+        {nullptr, nullptr, nullptr, nullptr},
+        {nullptr, nullptr, nullptr, nullptr},
+        {"connect", "Connect to the server", "Drive", &frmFTP::mnuLogin_Click},
+        {nullptr, nullptr, nullptr, nullptr},
+        {"Refresh", "", "FolderOpen", &frmFTP::RefreshFocusedPane},
+    };
+    for (const Button &b : buttons) {
+        if (!b.key) {
+            Toolbar1->addSeparator();
+            continue;
+        }
+        QAction *a = Toolbar1->addAction(ImageList1.value(QString::fromLatin1(b.icon)), QString::fromLatin1(b.key));
+        a->setObjectName(QString::fromLatin1(b.key));
+        a->setToolTip(QString::fromLatin1(b.tip));
+        connect(a, &QAction::triggered, this, b.command);
+    }
+
+    cmbLocalDir = new QComboBox(this);
+    cmbLocalDir->setObjectName(QStringLiteral("cmbLocalDir"));
+    cmbLocalDir->setEditable(true);
+    cmbLocalDir->setInsertPolicy(QComboBox::NoInsert);
+    cmbRemoteDir = new QComboBox(this);
+    cmbRemoteDir->setObjectName(QStringLiteral("cmbRemoteDir"));
+    cmbRemoteDir->setEditable(true);
+    cmbRemoteDir->setInsertPolicy(QComboBox::NoInsert);
+
+    lvwLocal = Pane(this, "lvwLocal", {QStringLiteral("Name"), QStringLiteral("Size"), QStringLiteral("Date")});
+    lvwRemote = Pane(this, "lvwRemote", {QStringLiteral("Name"), QStringLiteral("Size"), QStringLiteral("Date"),
+                                         QStringLiteral("Permission")});
+    for (QTreeWidget *p : {lvwLocal, lvwRemote}) {
+        p->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        p->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        p->setContextMenuPolicy(Qt::CustomContextMenu);
+    }
+    lvwStatus = Pane(this, "lvwStatus", {QStringLiteral("Status"), QStringLiteral("Local"), QStringLiteral("Size"),
+                                         QStringLiteral("Direction"), QStringLiteral("Remote"), QStringLiteral("Host")});
+    lvwStatus->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    lvwTmp = Pane(this, "lvwTmp", {QStringLiteral("Name"), QStringLiteral("Size"), QStringLiteral("Date"),
+                                   QStringLiteral("Permission")});
+    lvwTmp->hide();
+
+    cmdAjouter = CaptionedControl<QPushButton>(this, "cmdAjouter", QStringLiteral("--->"), "");
+    cmdRetirer = CaptionedControl<QPushButton>(this, "cmdRetirer", QStringLiteral("<---"), "");
+    for (QPushButton *b : {cmdAjouter, cmdRetirer})
+        b->setAutoDefault(false);
+    lblLog = CaptionedControl<QLabel>(this, "lblLog", QStringLiteral("Log"), "");
+    txtLog = new QPlainTextEdit(this);
+    txtLog->setObjectName(QStringLiteral("txtLog"));
+    txtLog->setReadOnly(true);
+    txtLog->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    Progress = new QProgressBar(this);
+    Progress->setObjectName(QStringLiteral("Progress"));
+    Progress->setTextVisible(false);
+    Progress->setRange(0, 1000);
+    cmdAbort = CaptionedControl<QPushButton>(this, "cmdAbort", QStringLiteral("Abort"), "9");
+    cmdAbort->setAutoDefault(false);
+    lblRate = CaptionedControl<QLabel>(this, "lblRate", QString(), "");
+    lblFileName = CaptionedControl<QLabel>(this, "lblFileName", QString(), "");
+    lblFileSize = CaptionedControl<QLabel>(this, "lblFileSize", QString(), "");
+
+    Ftp1 = new FtpClient(this);
+    Ftp1->setObjectName(QStringLiteral("Ftp1"));
+    connect(Ftp1, &FtpClient::progress, this, &frmFTP::FtpProgress);
+    connect(Ftp1, &FtpClient::stateChanged, this, &frmFTP::FtpStateChanged);
+    connect(cmdAbort, &QPushButton::clicked, this, &frmFTP::cmdAbort_Click);
+
+    // Local pane.
+    connect(cmbLocalDir, &QComboBox::editTextChanged, this, [this](const QString &text) {
+        QString copy = text;
+        ListLocalFolder(copy);
+    });
+    connect(cmbLocalDir, &QComboBox::activated, this, [this](int) {
+        QString copy = cmbLocalDir->currentText();
+        ListLocalFolder(copy);
+    });
+    connect(lvwLocal, &QTreeWidget::itemDoubleClicked, this, [this] { lvwLocal_DblClick(); });
+    connect(lvwLocal, &QTreeWidget::itemClicked, this, [this] {
+        if (!Ftp1->busy())
+            UpdateLocalCommands();
+    });
+    connect(lvwLocal, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+        if (Ftp1->busy())
+            return;
+        UpdateLocalCommands();
+        mnuActions->popup(lvwLocal->viewport()->mapToGlobal(at));
+    });
+    connect(lvwLocal->header(), &QHeaderView::sectionClicked, this, &frmFTP::lvwLocal_ColumnClick);
+    connect(lvwLocal, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem *i) { onItemChanged(lvwLocal, i); });
+
+    // Remote pane.
+    connect(cmbRemoteDir, &QComboBox::activated, this, [this](int) { cmbRemoteDir_Click(); });
+    connect(lvwRemote, &QTreeWidget::itemDoubleClicked, this, [this] { lvwRemote_DblClick(); });
+    connect(lvwRemote, &QTreeWidget::itemClicked, this, [this] {
+        if (connectedAndIdle())
+            UpdateRemoteCommands();
+    });
+    connect(lvwRemote, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+        if (!connectedAndIdle())
+            return;
+        UpdateRemoteCommands();
+        mnuActions->popup(lvwRemote->viewport()->mapToGlobal(at));
+    });
+    connect(lvwRemote->header(), &QHeaderView::sectionClicked, this, &frmFTP::lvwRemote_ColumnClick);
+    connect(lvwRemote, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem *i) { onItemChanged(lvwRemote, i); });
+
+    for (QTreeWidget *p : {lvwLocal, lvwRemote, lvwStatus})
+        p->installEventFilter(this);
+}
+
+// Focus flags and the keys of the panes.
+bool frmFTP::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusIn) {
+        RemoteHasFocus = watched == lvwRemote;
+        LocalHasFocus = watched == lvwLocal;
+        StatusHasFocus = watched == lvwStatus;
+    } else if (event->type() == QEvent::KeyRelease) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (watched == lvwLocal)
+            lvwLocal_KeyUp(key);
+        else if (watched == lvwRemote)
+            lvwRemote_KeyUp(key);
+    }
+    return TranslatedDialog::eventFilter(watched, event);
+}
+
+// ------------------------------------------------------------ load, layout, unload
+
+void frmFTP::Form_Load()
+{
+    // A failing step writes its reason into the log and ends the load.
+    try {
+        translate();
+        const char *tips[] = {"NewFolder", "ViewFile", "DeleteFiles", "SelectAll", "RenameFile", "Cdup"};
+        for (int i = 0; i < 6; ++i)
+            toolButton(QString::fromLatin1(tips[i]))->setToolTip(LireTexte(QStringLiteral("PLOVENA"), QString::number(i + 1)));
+        toolButton(QStringLiteral("connect"))->setToolTip(LireTexte(QStringLiteral("PLOVENA"), QStringLiteral("7")));
+        toolButton(QStringLiteral("Refresh"))->setToolTip(LireTexte(QStringLiteral("PLOVENA"), QStringLiteral("8")));
+        const QString note = ReadFtpSettings();
+        if (!note.isEmpty())
+            AppendLog(note);
+        cmbLocalDir->blockSignals(true);
+        cmbLocalDir->setEditText(ProgramFolder::file(QStringLiteral("temp")));
+        cmbLocalDir->blockSignals(false);
+        setWindowTitle(QStringLiteral("PLOVENA"));
+        LocalHasFocus = true;
+        RemoteHasFocus = false;
+        StatusHasFocus = false;
+        ViewFolder() = std::make_unique<QTemporaryDir>();
+        sViewTempFile = ViewFolder()->isValid() ? ViewFolder()->filePath(QStringLiteral("sFile")) : QString();
+        iApplyToAll = 0;
+        ConnectionLost = false;
+        bSkipTransfer = true;
+        UpdateLocalCommands();
+        SetState(Closed);
+        FillDriveList();
+        QString start = cmbLocalDir->currentText();
+        ListLocalFolder(start);
+        SortLocalByName();
+        UpdateLocalCommands();
+        cmdAbort->setEnabled(false);
+        RefreshFocusedPane();
+    } catch (const AppError &e) {
+        AppendLog(e.description() + kCrLf);
+    }
+    resize(TwipsToPixels(11000), TwipsToPixels(8000));
+}
+
+void frmFTP::Form_Unload()
+{
+    if (!sViewTempFile.isEmpty())
+        QFile::remove(sViewTempFile);
+    ViewFolder().reset();   // the private folder goes with it
+    sViewTempFile.clear();
+    if (Ftp1->state() != FtpState::Closed || Ftp1->busy())
+        Ftp1->close();
+}
+
+void frmFTP::closeEvent(QCloseEvent *event)
+{
+    // Mid-call too: the connection closes, the call in hand fails, and the
+    // window goes once its handler has returned.
+    m_unloading = true;
+    Form_Unload();
+    TranslatedDialog::closeEvent(event);
+}
+
+void frmFTP::resizeEvent(QResizeEvent *event)
+{
+    TranslatedDialog::resizeEvent(event);
+    Form_Resize();
+}
+
+void frmFTP::Form_Resize()
+{
+    if (isMinimized())
+        return;
+    const int minW = TwipsToPixels(4000), minH = TwipsToPixels(6000);
+    setMinimumSize(minW, minH);
+    const int W = width(), H = height();
+    const int mh = menuBar->sizeHint().height();
+    menuBar->setGeometry(0, 0, W, mh);
+    const int th = Toolbar1->sizeHint().height();
+    Toolbar1->setGeometry(0, mh, W, th);
+    const int T = mh + th;
+    const int comboH = cmbLocalDir->sizeHint().height();
+    const int statusH = TwipsToPixels(1215), logH = TwipsToPixels(975), lblLogH = TwipsToPixels(255),
+              progressH = TwipsToPixels(375);
+    const int abortW = TwipsToPixels(1845), rateW = TwipsToPixels(1215), nameW = TwipsToPixels(1695),
+              addW = TwipsToPixels(555);
+    cmbLocalDir->setGeometry(0, T, int(W / 2.5), comboH);
+    cmbRemoteDir->setGeometry(W / 2 + addW + 2, T, int(W / 2.5), comboH);
+    lvwStatus->setGeometry(0, H - statusH - progressH - logH - lblLogH, W, statusH);
+    lblLog->setGeometry(0, H - lblLogH - progressH - logH, W, lblLogH);
+    txtLog->setGeometry(0, H - logH - progressH, W, logH);
+    const int pw = qMax(0, (W - abortW - rateW) / 2);
+    Progress->setGeometry(0, H - progressH, pw, progressH);
+    lblRate->setGeometry(pw + abortW + 5, H - progressH + 5, rateW, progressH - 5);
+    cmdAbort->setGeometry(pw + 3, H - progressH, abortW, progressH);
+    lblFileName->setGeometry(pw + abortW + rateW + 3, H - progressH + 5, nameW, progressH - 5);
+    lblFileSize->setGeometry(pw + abortW + rateW + nameW + 13, H - progressH + 5,
+                             qMax(0, W - (pw + abortW + rateW + nameW + 13)), progressH - 5);
+    const int paneH = qMax(0, H - progressH - logH - lblLogH - statusH - comboH - T);
+    lvwLocal->setGeometry(0, T + comboH, W / 2, paneH);
+    cmdAjouter->setGeometry(W / 2 + 2, T + comboH, addW, addW);
+    cmdRetirer->setGeometry(W / 2 + 2, T + comboH + addW + 2, addW, addW);
+    lvwRemote->setGeometry(W / 2 + addW + 2, T + comboH, qMax(0, W / 2 - addW - 2), paneH);
+}
+
+// ------------------------------------------------------------ shared routines
+
+QString frmFTP::ItemIcon(const QTreeWidgetItem *item)
+{
+    return item ? item->data(0, RoleIcon).toString() : QString();
+}
+
+QString frmFTP::ItemTag(const QTreeWidgetItem *item)
+{
+    return item ? item->data(0, RoleTag).toString() : QString();
+}
+
+void frmFTP::SetItemIcon(QTreeWidgetItem *item, const QString &key)
+{
+    item->setData(0, RoleIcon, key);
+    if (QTreeWidget *t = item->treeWidget())
+        if (auto *w = qobject_cast<frmFTP *>(t->window()))
+            item->setIcon(0, w->imgSmallIcon.value(key));
+}
+
+void frmFTP::SetItemTag(QTreeWidgetItem *item, const QString &tag)
+{
+    item->setData(0, RoleTag, tag);
+}
+
+void frmFTP::SetCommandState(bool login, bool logout, bool options, bool actions, bool buttons)
+{
+    mnuLogin->setEnabled(login);
+    mnuLogout->setEnabled(logout);
+    mnuOptions->menuAction()->setEnabled(options);
+    mnuSettings->setEnabled(options);
+    mnuActions->menuAction()->setEnabled(actions);
+    for (QAction *a : mnuActions->actions())
+        a->setEnabled(actions);
+    for (const char *key : {"NewFolder", "ViewFile", "DeleteFiles", "Refresh", "SelectAll", "RenameFile", "Cdup"})
+        toolButton(QString::fromLatin1(key))->setEnabled(buttons);
+}
+
+void frmFTP::SetState(CommandState state)
+{
+    switch (state) {
+    case Closed:
+        SetCommandState(true, false, true, true, true);
+        break;
+    case Busy:
+        SetCommandState(false, false, false, false, false);
+        break;
+    case Connected:
+        SetCommandState(false, true, true, true, true);
+        break;
+    case FolderChange:
+        SetCommandState(false, false, false, false, true);
+        break;
+    }
+}
+
+// An operation ends connected only while the client is.
+void frmFTP::endOperation()
+{
+    SetState(Ftp1->state() == FtpState::Connected ? Connected : Closed);
+}
+
+bool frmFTP::connectedAndIdle() const
+{
+    return Ftp1->state() == FtpState::Connected && !Ftp1->busy();
+}
+
+void frmFTP::AppendLog(const QString &text)
+{
+    QString shown = text;
+    shown.replace(kCrLf, QStringLiteral("\n"));
+    QTextCursor c = txtLog->textCursor();
+    c.movePosition(QTextCursor::End);
+    c.insertText(shown);
+    txtLog->setTextCursor(c);
+}
+
+void frmFTP::SetIconByExtension(QTreeWidgetItem *item)
+{
+    SetItemIcon(item, IconByExtension(item->text(0)));
+}
+
+QTreeWidgetItem *frmFTP::addRow(QTreeWidget *pane, const QString &name, const QString &icon, const QString &size,
+                                const QString &date, const QString &permission, const QString &tag)
+{
+    auto *item = new QTreeWidgetItem(pane);
+    item->setText(0, name);
+    item->setText(1, size);
+    item->setText(2, date);
+    if (pane->columnCount() > 3)
+        item->setText(3, permission);
+    SetItemTag(item, tag);
+    SetItemIcon(item, icon);
+    return item;
+}
+
+void frmFTP::addUpItem(QTreeWidget *pane)
+{
+    addRow(pane, QString(), QStringLiteral("Cdup"), QString(), QString(), QString(), QString());
+}
+
+QTreeWidgetItem *frmFTP::CopyToTmpList(QTreeWidgetItem *item, bool permission)
+{
+    const bool was = m_filling;
+    m_filling = true;
+    QTreeWidgetItem *copy = addRow(lvwTmp, item->text(0), ItemIcon(item), item->text(1), item->text(2),
+                                   permission ? item->text(3) : QString(), ItemTag(item));
+    m_filling = was;
+    return copy;
+}
+
+void frmFTP::SaveEntry(QTreeWidgetItem *item, bool permission, FileEntry *entry)
+{
+    entry->Name = item->text(0);
+    entry->Location = ItemTag(item);
+    entry->Icon = ItemIcon(item);
+    entry->Size = item->text(1);
+    entry->Date = item->text(2);
+    if (permission)
+        entry->Permission = item->text(3);
+}
+
+QTreeWidgetItem *frmFTP::AddEntry(QTreeWidget *pane, bool permission, bool fromRecord, const FileEntry &entry,
+                                  QTreeWidgetItem *item)
+{
+    if (fromRecord)
+        return addRow(pane, entry.Name, entry.Icon, entry.Size, entry.Date, permission ? entry.Permission : QString(),
+                      entry.Location);
+    return addRow(pane, item->text(0), ItemIcon(item), item->text(1), item->text(2),
+                  permission ? item->text(3) : QString(), ItemTag(item));
+}
+
+// Up item first, then the folders, then the rest, each in the present order.
+void frmFTP::GroupFoldersFirst(QTreeWidget *pane, bool permission)
+{
+    const bool was = m_filling;
+    m_filling = true;
+    lvwTmp->clear();
+    for (int pass = 0; pass < 2; ++pass)
+        for (int i = 0; i < pane->topLevelItemCount(); ++i) {
+            QTreeWidgetItem *it = pane->topLevelItem(i);
+            const QString icon = ItemIcon(it);
+            if (pass == 0 ? icon == QLatin1String("FolderClose")
+                          : icon != QLatin1String("FolderClose") && icon != QLatin1String("Cdup"))
+                CopyToTmpList(it, permission);
+        }
+    pane->clear();
+    pane->setSortingEnabled(false);
+    addUpItem(pane);
+    for (int i = 0; i < lvwTmp->topLevelItemCount(); ++i)
+        AddEntry(pane, permission, false, FileEntry(), lvwTmp->topLevelItem(i));
+    pane->clearSelection();
+    pane->setCurrentItem(nullptr);
+    m_filling = was;
+}
+
+// Orders the rows from `from` on by the text of one column, letter case ignored.
+void frmFTP::sortPane(QTreeWidget *pane, int column, Qt::SortOrder order, int from)
+{
+    QList<QTreeWidgetItem *> rows;
+    while (pane->topLevelItemCount() > from)
+        rows << pane->takeTopLevelItem(from);
+    std::stable_sort(rows.begin(), rows.end(), [&](QTreeWidgetItem *a, QTreeWidgetItem *b) {
+        const int c = a->text(column).compare(b->text(column), Qt::CaseInsensitive);
+        return order == Qt::AscendingOrder ? c < 0 : c > 0;
+    });
+    pane->addTopLevelItems(rows);
+}
+
+// ------------------------------------------------------------ dispatchers
+
+void frmFTP::MakeFolderInFocusedPane()
+{
+    if (RemoteHasFocus)
+        MakeRemoteFolder();
+    else if (LocalHasFocus)
+        MakeLocalFolder();
+}
+
+void frmFTP::RefreshFocusedPane()
+{
+    if (RemoteHasFocus) {
+        DoRemoteRefresh(Ftp1->currentFolder());
+        UpdateRemoteCommands();
+    } else {
+        QString path = cmbLocalDir->currentText();
+        ListLocalFolder(path);
+        UpdateLocalCommands();
+    }
+}
+
+void frmFTP::RenameInFocusedPane()
+{
+    QTreeWidget *pane = RemoteHasFocus ? lvwRemote : lvwLocal;
+    QTreeWidgetItem *item = pane->currentItem();
+    if (!item || !item->isSelected() || item->text(0).isEmpty())
+        return;
+    startRename(pane, item);
+}
+
+void frmFTP::startRename(QTreeWidget *pane, QTreeWidgetItem *item)
+{
+    m_filling = true;
+    item->setFlags(item->flags() | Qt::ItemIsEditable);
+    m_filling = false;
+    m_editing = item;
+    m_editOldName = item->text(0);
+    pane->setCurrentItem(item);
+    if (pane->isVisible())
+        pane->editItem(item, 0);
+}
+
+// The end of an edit of a row's name: the new name is carried out, or the
+// old one comes back.
+void frmFTP::onItemChanged(QTreeWidget *pane, QTreeWidgetItem *item)
+{
+    if (m_filling || item != m_editing)
+        return;
+    m_editing = nullptr;
+    const QString newName = item->text(0);
+    const QString oldName = m_editOldName;
+    m_filling = true;
+    item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+    m_filling = false;
+    if (newName == oldName)
+        return;
+    // The rename may run the client: take the row again by its place afterwards.
+    const int row = pane->indexOfTopLevelItem(item);
+    m_filling = true;
+    item->setText(0, oldName);   // the present name, for the rename routines
+    m_filling = false;
+    const bool ok = pane == lvwLocal ? RenameLocalEntryAt(row, newName) : RenameRemoteEntryAt(row, newName);
+    if (QTreeWidgetItem *again = pane->topLevelItem(row); again && ok) {
+        m_filling = true;
+        again->setText(0, newName);
+        m_filling = false;
+    }
+}
+
+void frmFTP::SelectAllInFocusedPane()
+{
+    QTreeWidget *pane = RemoteHasFocus ? lvwRemote : lvwLocal;
+    for (int i = 1; i < pane->topLevelItemCount(); ++i)
+        pane->topLevelItem(i)->setSelected(true);
+}
+
+void frmFTP::ViewInFocusedPane()
+{
+    if (RemoteHasFocus)
+        return;   // viewing a remote file comes with the transfers
+    ViewLocalFile(lvwLocal->currentItem());
+}
+
+void frmFTP::DeleteInFocusedPane()
+{
+    // Deletions come with the transfers.
+}
+
+void frmFTP::GoParentInFocusedPane()
+{
+    if (RemoteHasFocus) {
+        GoRemoteParent();
+        return;
+    }
+    QString path = cmbLocalDir->currentText();
+    GoLocalParent(path);
+    AddLocalHistory(path);
+}
+
+// ------------------------------------------------------------ connection
+
+void frmFTP::SetFtpProperties()
+{
+    Ftp1->setTimeout(int(qMin<qint64>(qint64(lFtpTimeout) * 1000, INT_MAX)));
+    Ftp1->setPassive(bFtpPassive);
+}
+
+void frmFTP::mnuLogin_Click()
+{
+    ShowConnectDialog(true);
+    if (!bSkipTransfer && !m_unloading)
+        FtpConnect();
+}
+
+void frmFTP::mnuSettings_Click()
+{
+    ShowConnectDialog(false);
+}
+
+void frmFTP::ShowConnectDialog(bool login)
+{
+    bSettingsOnly = login ? false : Ftp1->state() == FtpState::Connected;
+    frmConnect dialog(this);
+    ShowModal(&dialog);
+}
+
+void frmFTP::FtpConnect()
+{
+    txtLog->clear();
+    ConnectionLost = false;
+    lvwRemote->clear();
+    SetState(Busy);
+    AppendLog(QStringLiteral("Connecting ...") + kCrLf);
+    try {
+        SetFtpProperties();
+        Ftp1->logIn(sFtpHost, sFtpUserName, sFtpPassword, QString(), int(lFtpPort));
+    } catch (const AppError &e) {
+        ReportFtpError(e.description(), e.number());
+        return;
+    }
+    QueryResumeSupport();
+    DoRemoteRefresh(Ftp1->currentFolder());
+    if (Ftp1->state() != FtpState::Connected) {
+        SetState(Closed);
+        return;
+    }
+    SetState(Connected);
+    SortRemoteByName();
+    UpdateRemoteCommands();
+}
+
+void frmFTP::QueryResumeSupport()
+{
+    bServerCanResume = Ftp1->restartSupported();
+}
+
+void frmFTP::FtpLogout()
+{
+    AppendLog(QStringLiteral("Logging out ...") + kCrLf);
+    try {
+        SetFtpProperties();
+        Ftp1->logOut();
+    } catch (const AppError &e) {
+        ReportFtpError(e.description(), e.number());
+    }
+}
+
+void frmFTP::mnuLogout_Click()
+{
+    if (Ftp1->state() == FtpState::Connected && !Ftp1->busy())
+        FtpLogout();
+    cmbRemoteDir->setEditText(QString());
+    SetState(Closed);
+}
+
+void frmFTP::mnuClose_Click()
+{
+    Ftp1->close();
+}
+
+void frmFTP::mnuExit_Click()
+{
+    close();
+}
+
+void frmFTP::ReportFtpError(const QString &text, long number)
+{
+    if (text.isEmpty() || number <= 0)
+        return;
+    if (!m_unloading)
+        MsgBox(text, MsgStyle::Exclamation | MsgStyle::OKOnly, QStringLiteral("PLOVENA"));
+    Ftp1->close();
+    ConnectionLost = true;
+    SetState(Closed);
+}
+
+void frmFTP::FtpStateChanged()
+{
+    const int state = Ftp1->state();
+    if (state == FtpState::Connected) {
+        setWindowTitle(QStringLiteral("PLOVENA (Connected to: %1)").arg(sFtpHost));
+        AppendLog(QStringLiteral("Connected to: ") + sFtpHost + kCrLf);
+    } else if (state == FtpState::Closed) {
+        setWindowTitle(QStringLiteral("PLOVENA"));
+        AppendLog(QStringLiteral("Connection Closed") + kCrLf);
+        SetState(Closed);
+        lvwRemote->clear();
+        m_editing = nullptr;
+    }
+}
+
+// ------------------------------------------------------------ events of the client
+
+void frmFTP::FtpProgress(int operation, int status, const QString &text, qint64 bytes)
+{
+    Q_UNUSED(bytes);
+    if (status == FtpStatus::Done) {
+        cmdAbort->setEnabled(false);
+        if (operation == FtpOperation::MakeFolder) {
+            FolderCreated = true;
+            FolderDone = true;
+            m_folderResult = true;
+        }
+        AppendLog(text);
+    } else if (status == FtpStatus::Running) {
+        cmdAbort->setEnabled(true);
+        if (operation < FtpOperation::GetFile || operation > FtpOperation::PutFile)
+            AppendLog(text);
+    } else if (status == FtpStatus::Failed) {
+        cmdAbort->setEnabled(false);
+        if (operation == FtpOperation::MakeFolder) {
+            if (!text.toUpper().contains(QLatin1String("EXISTS"))) {
+                FolderCreated = false;
+                FolderDone = true;
+            }
+            m_folderResult = true;
+        }
+        AppendLog(text);
+    }
+}
+
+void frmFTP::cmdAbort_Click()
+{
+    cmdAbort->setEnabled(false);
+    Ftp1->abort();
+}
+
+void frmFTP::setProgress(qint64 value, qint64 max)
+{
+    m_progressMax = max;
+    m_progressValue = value;
+    Progress->setValue(max > 0 ? int(value * 1000 / max) : 0);
+}
+
+// ------------------------------------------------------------ local pane
+
+void frmFTP::ListLocalFolder(QString &path)
+{
+    NormalizePath(path);
+    m_filling = true;
+    lvwLocal->clear();
+    addUpItem(lvwLocal);
+    const QDir dir(path);
+    if (dir.exists()) {
+        const QFileInfoList folders = dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Unsorted);
+        for (const QFileInfo &fi : folders)
+            addRow(lvwLocal, fi.fileName(), QStringLiteral("FolderClose"), QString::number(fi.size()),
+                   DateText(fi.lastModified()), QString(), path + fi.fileName());
+        sortPane(lvwLocal, m_localSortColumn, m_localSortOrder, 1);
+        const QFileInfoList files = dir.entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Unsorted);
+        for (const QFileInfo &fi : files) {
+            QTreeWidgetItem *it = addRow(lvwLocal, fi.fileName(), QString(), QString::number(fi.size()),
+                                         DateText(fi.lastModified()), QString(), path + fi.fileName());
+            SetIconByExtension(it);
+        }
+    }
+    lvwLocal->clearSelection();
+    lvwLocal->setCurrentItem(nullptr);
+    m_filling = false;
+}
+
+void frmFTP::OpenLocalFolder(QString &path)
+{
+    ListLocalFolder(path);
+}
+
+void frmFTP::GoLocalParent(QString &path)
+{
+    path = LocalParent(path);
+    ListLocalFolder(path);
+}
+
+void frmFTP::AddLocalHistory(const QString &path)
+{
+    if (!InLocalHistory(path))
+        cmbLocalDir->addItem(path);
+    if (cmbLocalDir->currentText() == path) {
+        QString copy = path;
+        ListLocalFolder(copy);
+    } else {
+        cmbLocalDir->setEditText(path);
+    }
+}
+
+bool frmFTP::InLocalHistory(const QString &path) const
+{
+    for (int i = 0; i < cmbLocalDir->count(); ++i)
+        if (cmbLocalDir->itemText(i) == path)
+            return true;
+    return false;
+}
+
+void frmFTP::RemoveLocalHistory(const QString &path)
+{
+    QString wanted = path;
+    NormalizePath(wanted);
+    for (int i = 0; i < cmbLocalDir->count(); ++i) {
+        QString entry = cmbLocalDir->itemText(i);
+        if (NormalizePath(entry) == wanted) {
+            cmbLocalDir->removeItem(i);
+            return;
+        }
+    }
+}
+
+void frmFTP::FillDriveList()
+{
+    drvLocal.clear();
+    QStringList roots;
+    for (const VolumeEntry &v : MountedVolumes()) {
+        roots << v.root;
+        drvLocal << v.label;
+    }
+    SetDriveRoots(roots);
+    const QString text = cmbLocalDir->currentText();
+    cmbLocalDir->blockSignals(true);
+    for (const QString &entry : drvLocal) {
+        QString e = entry;
+        cmbLocalDir->addItem(NormalizePath(e));
+    }
+    cmbLocalDir->setEditText(text);
+    cmbLocalDir->blockSignals(false);
+    cmbLocalDir->setEditText(ProgramFolder::file(QStringLiteral("temp")));
+}
+
+void frmFTP::SortLocalByName()
+{
+    m_localSortColumn = 0;
+    m_localSortOrder = Qt::AscendingOrder;
+    sortPane(lvwLocal, 0, Qt::AscendingOrder, 0);
+    GroupFoldersFirst(lvwLocal, false);
+}
+
+void frmFTP::lvwLocal_ColumnClick(int column)
+{
+    if (lvwLocal->topLevelItemCount() < 2)
+        return;
+    m_localSortColumn = column;
+    m_localSortOrder = column == 0 ? Qt::AscendingOrder : Qt::DescendingOrder;
+    sortPane(lvwLocal, column, m_localSortOrder, 0);
+    GroupFoldersFirst(lvwLocal, false);
+}
+
+void frmFTP::lvwLocal_DblClick()
+{
+    if (Ftp1->busy())
+        return;
+    QString path = cmbLocalDir->currentText();
+    QTreeWidgetItem *item = lvwLocal->currentItem();
+    if (!item)
+        return;
+    const QString icon = ItemIcon(item);
+    if (icon == QLatin1String("Cdup")) {
+        GoLocalParent(path);
+    } else if (icon == QLatin1String("FolderClose")) {
+        path = NormalizePath(path) + item->text(0);
+        OpenLocalFolder(path);
+    }
+    // A file: uploads come with the transfers.
+    AddLocalHistory(path);
+}
+
+void frmFTP::lvwLocal_KeyUp(int key)
+{
+    if (Ftp1->busy())
+        return;
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        QTreeWidgetItem *item = lvwLocal->currentItem();
+        if (!item)
+            return;
+        QString path = cmbLocalDir->currentText();
+        const QString icon = ItemIcon(item);
+        if (icon == QLatin1String("Cdup")) {
+            GoLocalParent(path);
+        } else if (icon == QLatin1String("FolderClose")) {
+            path = NormalizePath(path) + item->text(0);
+            OpenLocalFolder(path);
+        }
+        AddLocalHistory(path);
+    }
+}
+
+QString frmFTP::UniqueLocalName(const QString &base) const
+{
+    QStringList taken;
+    for (int i = 0; i < lvwLocal->topLevelItemCount(); ++i)
+        taken << lvwLocal->topLevelItem(i)->text(0);
+    return UniqueName(base, taken, Qt::CaseInsensitive);
+}
+
+void frmFTP::MakeLocalFolder()
+{
+    const QString name = UniqueLocalName(QStringLiteral("New Folder"));
+    QString base = cmbLocalDir->currentText();
+    NormalizePath(base);
+    const QString path = base + name;
+    if (name.isEmpty() || QFileInfo::exists(path) || !QDir().mkdir(path)) {
+        AppendLog(QStringLiteral("Cannot create the folder %1").arg(path) + kCrLf);
+        return;
+    }
+    m_filling = true;
+    QTreeWidgetItem *item = addRow(lvwLocal, name, QStringLiteral("FolderClose"), QString(), QString(), QString(), path);
+    m_filling = false;
+    lvwLocal->clearSelection();
+    item->setSelected(true);
+    startRename(lvwLocal, item);
+}
+
+bool frmFTP::RenameLocalEntry(const QString &newName)
+{
+    QTreeWidgetItem *item = lvwLocal->currentItem();
+    return item ? RenameLocalEntryAt(lvwLocal->indexOfTopLevelItem(item), newName) : false;
+}
+
+// A new name never moves an entry elsewhere nor replaces another.
+bool frmFTP::RenameLocalEntryAt(int row, const QString &newName)
+{
+    QTreeWidgetItem *item = lvwLocal->topLevelItem(row);
+    if (!item || item->text(0).isEmpty())
+        return false;
+    QString base = cmbLocalDir->currentText();
+    NormalizePath(base);
+    const QString from = base + item->text(0);
+    const QString to = base + newName;
+    QString why = BadLocalName(newName);
+    if (why.isEmpty() && (QFileInfo::exists(to) || QFileInfo(to).isSymLink()))
+        why = QStringLiteral("Cannot rename %1: %2 exists already").arg(from, to);
+    if (why.isEmpty() && !QDir().rename(from, to))
+        why = QStringLiteral("Cannot rename %1 to %2").arg(from, to);
+    if (!why.isEmpty()) {
+        AppendLog(why + kCrLf);
+        return false;
+    }
+    SetItemTag(item, to);
+    return true;
+}
+
+void frmFTP::ViewLocalFile(QTreeWidgetItem *item)
+{
+    if (!item || item->text(0).isEmpty() || ItemTag(item).isEmpty())
+        return;
+    if (!ShellOpen(QUrl::fromLocalFile(ItemTag(item))))
+        AppendLog(QStringLiteral("Cannot open %1").arg(ItemTag(item)) + kCrLf);
+}
+
+void frmFTP::UpdateLocalCommands()
+{
+    for (QAction *a : {mnuRename, toolButton(QStringLiteral("RenameFile")), mnuDelete, toolButton(QStringLiteral("DeleteFiles")),
+                       mnuView, toolButton(QStringLiteral("ViewFile"))})
+        a->setEnabled(false);
+    for (QAction *a : {mnuRefresh, toolButton(QStringLiteral("Refresh")), mnuMakeDirectory, toolButton(QStringLiteral("NewFolder")),
+                       toolButton(QStringLiteral("Cdup")), toolButton(QStringLiteral("SelectAll"))})
+        a->setEnabled(true);
+    QTreeWidgetItem *item = lvwLocal->currentItem();
+    if (!item || item->text(0).isEmpty())
+        return;
+    const QString icon = ItemIcon(item);
+    if (icon != QLatin1String("FolderClose") && icon != QLatin1String("FolderLink") && icon != QLatin1String("Link")) {
+        mnuView->setEnabled(true);
+        toolButton(QStringLiteral("ViewFile"))->setEnabled(true);
+    }
+    for (QAction *a : {mnuRename, toolButton(QStringLiteral("RenameFile")), mnuDelete, toolButton(QStringLiteral("DeleteFiles"))})
+        a->setEnabled(true);
+}
+
+// ------------------------------------------------------------ remote pane
+
+// Lists the folder; when the server refuses to enter it, the pane shows
+// the client's own folder under its own name and false is returned.
+bool frmFTP::ListRemoteFolder(QString &path)
+{
+    NormalizePath(path, true);
+    bool entered = true;
+    QString current = Ftp1->currentFolder();
+    if (NormalizePath(current, true) != path) {
+        try {
+            Ftp1->setCurrentFolder(path);
+        } catch (const AppError &) {
+            entered = false;
+        }
+    }
+    if (!entered) {
+        path = Ftp1->currentFolder();
+        NormalizePath(path, true);
+    }
+    bool listed = true;
+    try {
+        Ftp1->list();
+    } catch (const AppError &) {
+        listed = false;
+    }
+    m_filling = true;
+    lvwRemote->clear();
+    m_editing = nullptr;
+    addUpItem(lvwRemote);
+    const FtpListing listing = Ftp1->listing();
+    if (listed && listing.style != FtpListingStyle::Unknown) {
+        for (const FtpEntry &e : listing.entries)
+            if (e.type == QLatin1String("d"))
+                addRow(lvwRemote, e.name, QStringLiteral("FolderClose"), QString::number(e.size), e.date,
+                       QString::number(e.permission), path + e.name);
+        sortPane(lvwRemote, m_remoteSortColumn, m_remoteSortOrder, 1);
+        for (const FtpEntry &e : listing.entries) {
+            if (e.type == QLatin1String("d"))
+                continue;
+            QTreeWidgetItem *it = addRow(lvwRemote, e.name, QString(), QString::number(e.size), e.date,
+                                         QString::number(e.permission), path + e.name);
+            if (e.type.toUpper() == QLatin1String("L"))
+                SetItemIcon(it, QStringLiteral("Link"));
+            else
+                SetIconByExtension(it);
+        }
+    }
+    lvwRemote->clearSelection();
+    lvwRemote->setCurrentItem(nullptr);
+    m_filling = false;
+    if (listed && listing.style == FtpListingStyle::Unknown)
+        ShowUnparsedListing(listing.failedText());
+    sCurrentRemoteDir = Ftp1->currentFolder();
+    return entered;
+}
+
+void frmFTP::ShowUnparsedListing(const QString &lines)
+{
+    if (m_unloading)
+        return;
+    MsgBox(QStringLiteral("Some non-UNIX or non-DOS listing were encountered. \r\n"
+                          "This program only supports UNIX and DOS listings. \r\n\r\n"
+                          "Here are some of the lines that failed: \r\n\r\n")
+               + lines,
+           MsgStyle::Information | MsgStyle::OKOnly, QStringLiteral("PLOVENA"));
+}
+
+void frmFTP::DoRemoteRefresh(const QString &path)
+{
+    if (Ftp1->state() != FtpState::Connected)
+        return;
+    SetState(Busy);
+    SetFtpProperties();
+    cmbRemoteDir->setEditText(path);
+    QString copy = path;
+    if (!ListRemoteFolder(copy))
+        cmbRemoteDir->setEditText(copy);
+    endOperation();
+}
+
+void frmFTP::ChangeRemoteFolder(const QString &folder)
+{
+    SetState(FolderChange);
+    try {
+        SetFtpProperties();
+        Ftp1->setCurrentFolder(folder);
+    } catch (const AppError &e) {
+        ReportFtpError(e.description(), e.number());
+        endOperation();
+        return;
+    }
+    sCurrentRemoteDir = Ftp1->currentFolder();
+    DoRemoteRefresh(sCurrentRemoteDir);
+    endOperation();
+}
+
+void frmFTP::GoRemoteParent()
+{
+    if (Ftp1->busy())
+        return;
+    try {
+        Ftp1->parentFolder();
+        QString current = Ftp1->currentFolder();
+        ListRemoteFolder(current);
+        cmbRemoteDir->setEditText(Ftp1->currentFolder());
+    } catch (const AppError &e) {
+        AppendLog(e.description() + kCrLf);
+    }
+}
+
+void frmFTP::ResolveRemoteLink(QTreeWidgetItem *item)
+{
+    // The row is found again by its place and name after each call.
+    const int row = lvwRemote->indexOfTopLevelItem(item);
+    const QString name = item->text(0);
+    SetState(FolderChange);
+    QString failure;
+    try {
+        SetFtpProperties();
+        Ftp1->setCurrentFolder(name);
+        Ftp1->setCurrentFolder(sCurrentRemoteDir);
+    } catch (const AppError &e) {
+        failure = e.description();
+    }
+    QTreeWidgetItem *again = lvwRemote->topLevelItem(row);
+    if (again && again->text(0) == name)
+        SetItemIcon(again, failure.isEmpty() ? QStringLiteral("FolderLink") : QStringLiteral("File"));
+    endOperation();
+    if (!failure.isEmpty())
+        AppendLog(failure + kCrLf);
+}
+
+void frmFTP::AddRemoteHistory(const QString &shown)
+{
+    Q_UNUSED(shown);
+    const QString current = Ftp1->currentFolder();
+    if (current.isEmpty())
+        return;
+    if (!InRemoteHistory(current))
+        cmbRemoteDir->addItem(current);
+    cmbRemoteDir->setEditText(current);
+}
+
+bool frmFTP::InRemoteHistory(const QString &path) const
+{
+    for (int i = 0; i < cmbRemoteDir->count(); ++i)
+        if (cmbRemoteDir->itemText(i) == path)
+            return true;
+    return false;
+}
+
+void frmFTP::RemoveRemoteHistory(const QString &path)
+{
+    QString wanted = path;
+    NormalizePath(wanted, true);
+    for (int i = 0; i < cmbRemoteDir->count(); ++i) {
+        QString entry = cmbRemoteDir->itemText(i);
+        if (NormalizePath(entry, true) == wanted) {
+            cmbRemoteDir->removeItem(i);
+            return;
+        }
+    }
+}
+
+void frmFTP::cmbRemoteDir_Click()
+{
+    if (Ftp1->busy())
+        return;
+    QString path = cmbRemoteDir->currentText();
+    if (!ListRemoteFolder(path))
+        cmbRemoteDir->setEditText(path);
+}
+
+void frmFTP::SortRemoteByName()
+{
+    if (!connectedAndIdle())
+        return;
+    m_remoteSortColumn = 0;
+    m_remoteSortOrder = Qt::AscendingOrder;
+    sortPane(lvwRemote, 0, Qt::AscendingOrder, 0);
+    GroupFoldersFirst(lvwRemote, true);
+}
+
+void frmFTP::lvwRemote_ColumnClick(int column)
+{
+    if (lvwRemote->topLevelItemCount() <= 1 || !connectedAndIdle())
+        return;
+    m_remoteSortColumn = column;
+    m_remoteSortOrder = column == 1 || column == 2 ? Qt::DescendingOrder : Qt::AscendingOrder;
+    sortPane(lvwRemote, column, m_remoteSortOrder, 0);
+    GroupFoldersFirst(lvwRemote, true);
+}
+
+void frmFTP::UpdateRemoteCommands()
+{
+    const bool connected = Ftp1->state() == FtpState::Connected;
+    for (QAction *a : {mnuRefresh, toolButton(QStringLiteral("Refresh")), mnuMakeDirectory, toolButton(QStringLiteral("NewFolder")),
+                       toolButton(QStringLiteral("Cdup")), toolButton(QStringLiteral("SelectAll"))})
+        a->setEnabled(connected);
+    QTreeWidgetItem *item = lvwRemote->currentItem();
+    const bool named = item && !item->text(0).isEmpty();
+    const QString icon = ItemIcon(item);
+    const bool file = named && icon != QLatin1String("FolderClose") && icon != QLatin1String("FolderLink")
+                      && icon != QLatin1String("Link");
+    mnuView->setEnabled(file);
+    toolButton(QStringLiteral("ViewFile"))->setEnabled(file);
+    for (QAction *a : {mnuRename, toolButton(QStringLiteral("RenameFile")), mnuDelete, toolButton(QStringLiteral("DeleteFiles"))})
+        a->setEnabled(named);
+}
+
+void frmFTP::lvwRemote_DblClick()
+{
+    if (!connectedAndIdle())
+        return;
+    QTreeWidgetItem *item = lvwRemote->currentItem();
+    if (!item)
+        return;
+    const QString shown = cmbRemoteDir->currentText();
+    const QString icon = ItemIcon(item);
+    const QString text = item->text(0);
+    const QString tag = ItemTag(item);
+    if (icon == QLatin1String("Cdup"))
+        GoRemoteParent();
+    else if (icon == QLatin1String("FolderClose"))
+        ChangeRemoteFolder(text);
+    else if (icon == QLatin1String("FolderLink"))
+        ChangeRemoteFolder(tag);
+    else if (icon == QLatin1String("Link"))
+        ResolveRemoteLink(item);
+    // A file: downloads come with the transfers.
+    AddRemoteHistory(shown);
+}
+
+void frmFTP::lvwRemote_KeyUp(int key)
+{
+    if (!connectedAndIdle())
+        return;
+    if (key != Qt::Key_Return && key != Qt::Key_Enter)
+        return;
+    QTreeWidgetItem *item = lvwRemote->currentItem();
+    if (!item)
+        return;
+    const QString shown = cmbRemoteDir->currentText();
+    const QString icon = ItemIcon(item);
+    const QString text = item->text(0);
+    const QString tag = ItemTag(item);
+    if (icon == QLatin1String("Cdup"))
+        GoRemoteParent();
+    else if (icon == QLatin1String("FolderClose"))
+        ChangeRemoteFolder(text);
+    else if (icon == QLatin1String("FolderLink"))
+        ChangeRemoteFolder(tag);
+    else if (icon == QLatin1String("Link"))
+        ResolveRemoteLink(item);
+    AddRemoteHistory(shown);
+}
+
+// ------------------------------------------------------------ remote entry operations
+
+QString frmFTP::UniqueRemoteName(const QString &base) const
+{
+    QStringList taken;
+    for (int i = 0; i < lvwRemote->topLevelItemCount(); ++i)
+        taken << lvwRemote->topLevelItem(i)->text(0);
+    return UniqueName(base, taken, Qt::CaseSensitive);
+}
+
+void frmFTP::MakeRemoteFolder()
+{
+    const QString base = UniqueRemoteName(QStringLiteral("New Folder"));
+    QString suffix;
+    int counter = 0;
+    FolderDone = false;
+    QString asked;
+    try {
+        SetState(Busy);
+        SetFtpProperties();
+    } catch (const AppError &e) {
+        AppendLog(e.description() + kCrLf);
+        endOperation();
+        return;
+    }
+    while (!FolderDone) {
+        if (counter >= 100) {
+            AppendLog(QStringLiteral("Make folder: no free name after 100 tries") + kCrLf);
+            break;
+        }
+        asked = base + suffix;
+        m_folderResult = false;
+        QString failure;
+        try {
+            Ftp1->makeFolder(asked);
+        } catch (const AppError &e) {
+            failure = e.description();
+        }
+        ++counter;
+        suffix = QStringLiteral("(%1)").arg(counter);
+        QCoreApplication::processEvents();
+        if (!m_folderResult) {
+            // The call failed before the server could answer: asking again would fail the same way.
+            AppendLog(QStringLiteral("Make folder stopped: %1").arg(failure) + kCrLf);
+            break;
+        }
+    }
+    if (FolderDone && FolderCreated && Ftp1->state() == FtpState::Connected && !m_unloading) {
+        QString folder = Ftp1->currentFolder();
+        m_filling = true;
+        QTreeWidgetItem *item = addRow(lvwRemote, asked, QStringLiteral("FolderClose"), QString(), QString(), QString(),
+                                       NormalizePath(folder, true) + asked);
+        m_filling = false;
+        lvwRemote->clearSelection();
+        item->setSelected(true);
+        endOperation();
+        startRename(lvwRemote, item);
+        return;
+    }
+    endOperation();
+}
+
+bool frmFTP::RenameRemoteEntry(const QString &newName)
+{
+    QTreeWidgetItem *item = lvwRemote->currentItem();
+    return item ? RenameRemoteEntryAt(lvwRemote->indexOfTopLevelItem(item), newName) : false;
+}
+
+// A new name that another entry of the pane bears is refused here, before
+// the server (which might replace that entry) is asked.
+bool frmFTP::RenameRemoteEntryAt(int row, const QString &newName)
+{
+    QTreeWidgetItem *item = lvwRemote->topLevelItem(row);
+    if (!item || item->text(0).isEmpty())
+        return false;
+    const QString oldName = item->text(0);
+    for (int i = 0; i < lvwRemote->topLevelItemCount(); ++i)
+        if (i != row && lvwRemote->topLevelItem(i)->text(0) == newName) {
+            AppendLog(QStringLiteral("Cannot rename %1: %2 exists already").arg(oldName, newName) + kCrLf);
+            return false;
+        }
+    if (!connectedAndIdle()) {
+        AppendLog(QStringLiteral("Cannot rename %1: not connected").arg(oldName) + kCrLf);
+        return false;
+    }
+    try {
+        Ftp1->rename(oldName, newName);
+    } catch (const AppError &e) {
+        AppendLog(e.description() + kCrLf);
+        return false;
+    }
+    QString folder = Ftp1->currentFolder();
+    if (QTreeWidgetItem *again = lvwRemote->topLevelItem(row); again && again->text(0) == oldName)
+        SetItemTag(again, NormalizePath(folder, true) + newName);
+    return true;
 }

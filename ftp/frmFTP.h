@@ -1,11 +1,221 @@
 #pragma once
 
-#include "platform/PlaceholderDialog.h"
+#include "core/TranslatedDialog.h"
 
-// The FTP publishing window. Not built yet: it only says so.
-class frmFTP : public PlaceholderDialog
+#include <QMap>
+#include <QIcon>
+#include <QStringList>
+
+class FtpClient;
+class QAction;
+class QComboBox;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QToolBar;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+// An entry of a pane copied into a record (the queue's element).
+struct FileEntry {
+    QString Name;
+    QString Location;
+    QString Icon;
+    QString Size;
+    qint32 Index = 0;
+    QString Permission;
+    QString Date;
+};
+
+// The FTP publishing window: local folders on the left, the server's on the
+// right, the status list, the log and the progress line below. Its client
+// runs each operation to its end while the window keeps handling events, so
+// every handler that starts something first asks whether the client is busy.
+class frmFTP : public TranslatedDialog
 {
     Q_OBJECT
+
 public:
     explicit frmFTP(QWidget *parent = nullptr);
+    ~frmFTP() override;
+
+    // Public members other windows call.
+    void SetFtpProperties();
+    void DoRemoteRefresh(const QString &path);
+
+    // Controls.
+    QMenuBar *menuBar = nullptr;
+    QToolBar *Toolbar1 = nullptr;
+    QComboBox *cmbLocalDir = nullptr;
+    QComboBox *cmbRemoteDir = nullptr;
+    QTreeWidget *lvwLocal = nullptr;
+    QTreeWidget *lvwRemote = nullptr;
+    QTreeWidget *lvwStatus = nullptr;
+    QTreeWidget *lvwTmp = nullptr;
+    QPushButton *cmdAjouter = nullptr;
+    QPushButton *cmdRetirer = nullptr;
+    QLabel *lblLog = nullptr;
+    QPlainTextEdit *txtLog = nullptr;
+    QProgressBar *Progress = nullptr;
+    QPushButton *cmdAbort = nullptr;
+    QLabel *lblRate = nullptr;
+    QLabel *lblFileName = nullptr;
+    QLabel *lblFileSize = nullptr;
+    QStringList drvLocal;                  // drive entries: root, and "[label]" when there is one
+    QMap<QString, QIcon> imgSmallIcon;
+    QMap<QString, QIcon> ImageList1;
+    FtpClient *Ftp1 = nullptr;
+
+    QMenu *mnuFile = nullptr;
+    QAction *mnuLogin = nullptr;
+    QAction *mnuLogout = nullptr;
+    QAction *mnuClose = nullptr;
+    QAction *mnuExit = nullptr;
+    QMenu *mnuActions = nullptr;
+    QAction *mnuRename = nullptr;
+    QAction *mnuMakeDirectory = nullptr;
+    QAction *mnuDelete = nullptr;
+    QAction *mnuView = nullptr;
+    QAction *mnuRefresh = nullptr;
+    QAction *mnuSelectAll = nullptr;
+    QMenu *mnuOptions = nullptr;
+    QAction *mnuSettings = nullptr;
+    QMenu *mnuHelp = nullptr;
+    QAction *mnuAbout = nullptr;
+
+    // The tool-bar button of a key ("NewFolder" ... "Refresh").
+    QAction *toolButton(const QString &key) const;
+
+    // Window-wide state.
+    bool RemoteHasFocus = false;
+    bool LocalHasFocus = true;
+    bool StatusHasFocus = false;
+    bool ConnectionLost = false;
+    // Kept from one opening to the next.
+    static bool FolderCreated;
+    static bool FolderDone;
+    static int iApplyToAll;
+
+    // Progress bar as numbers (the widget shows them scaled).
+    qint64 progressMax() const { return m_progressMax; }
+    qint64 progressValue() const { return m_progressValue; }
+
+    // Item data of the pane rows.
+    static QString ItemIcon(const QTreeWidgetItem *item);
+    static QString ItemTag(const QTreeWidgetItem *item);
+    static void SetItemIcon(QTreeWidgetItem *item, const QString &key);
+    static void SetItemTag(QTreeWidgetItem *item, const QString &tag);
+
+    // Command state (the five flags) and the shared routines.
+    void SetCommandState(bool login, bool logout, bool options, bool actions, bool buttons);
+    enum CommandState { Closed, Busy, Connected, FolderChange };
+    void SetState(CommandState state);
+    void AppendLog(const QString &text);
+    void SetIconByExtension(QTreeWidgetItem *item);
+    void GroupFoldersFirst(QTreeWidget *pane, bool permission);
+    QTreeWidgetItem *CopyToTmpList(QTreeWidgetItem *item, bool permission);
+    void SaveEntry(QTreeWidgetItem *item, bool permission, FileEntry *entry);
+    QTreeWidgetItem *AddEntry(QTreeWidget *pane, bool permission, bool fromRecord, const FileEntry &entry,
+                              QTreeWidgetItem *item);
+
+    void MakeFolderInFocusedPane();
+    void RefreshFocusedPane();
+    void RenameInFocusedPane();
+    void SelectAllInFocusedPane();
+    void ViewInFocusedPane();
+    void DeleteInFocusedPane();
+    void GoParentInFocusedPane();
+
+    // Connection.
+    void ShowConnectDialog(bool login);
+    void FtpConnect();
+    void FtpLogout();
+    void QueryResumeSupport();
+    void ReportFtpError(const QString &text, long number);
+    void FtpStateChanged();
+    void mnuLogin_Click();
+    void mnuLogout_Click();
+    void mnuClose_Click();
+    void mnuExit_Click();
+    void mnuSettings_Click();
+
+    // Local pane.
+    void ListLocalFolder(QString &path);
+    void OpenLocalFolder(QString &path);
+    void GoLocalParent(QString &path);
+    void AddLocalHistory(const QString &path);
+    bool InLocalHistory(const QString &path) const;
+    void RemoveLocalHistory(const QString &path);
+    void FillDriveList();
+    void SortLocalByName();
+    void MakeLocalFolder();
+    QString UniqueLocalName(const QString &base) const;
+    bool RenameLocalEntry(const QString &newName);
+    bool RenameLocalEntryAt(int row, const QString &newName);
+    void ViewLocalFile(QTreeWidgetItem *item);
+    void UpdateLocalCommands();
+    void lvwLocal_DblClick();
+    void lvwLocal_KeyUp(int key);
+    void lvwLocal_ColumnClick(int column);
+
+    // Remote pane.
+    bool ListRemoteFolder(QString &path);
+    void ShowUnparsedListing(const QString &lines);
+    void ChangeRemoteFolder(const QString &folder);
+    void GoRemoteParent();
+    void ResolveRemoteLink(QTreeWidgetItem *item);
+    void AddRemoteHistory(const QString &shown);
+    bool InRemoteHistory(const QString &path) const;
+    void RemoveRemoteHistory(const QString &path);
+    void SortRemoteByName();
+    void UpdateRemoteCommands();
+    void lvwRemote_DblClick();
+    void lvwRemote_KeyUp(int key);
+    void lvwRemote_ColumnClick(int column);
+    void cmbRemoteDir_Click();
+
+    // Remote entry operations.
+    void MakeRemoteFolder();
+    QString UniqueRemoteName(const QString &base) const;
+    bool RenameRemoteEntry(const QString &newName);
+    bool RenameRemoteEntryAt(int row, const QString &newName);
+
+    // Events of the client.
+    void FtpProgress(int operation, int status, const QString &text, qint64 bytes);
+    void cmdAbort_Click();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildControls();
+    void Form_Load();
+    void Form_Unload();
+    void Form_Resize();
+    bool connectedAndIdle() const;
+    void endOperation();
+    void onItemChanged(QTreeWidget *pane, QTreeWidgetItem *item);
+    void startRename(QTreeWidget *pane, QTreeWidgetItem *item);
+    void sortPane(QTreeWidget *pane, int column, Qt::SortOrder order, int from);
+    QTreeWidgetItem *addRow(QTreeWidget *pane, const QString &name, const QString &icon, const QString &size,
+                            const QString &date, const QString &permission, const QString &tag);
+    void addUpItem(QTreeWidget *pane);
+    void setProgress(qint64 value, qint64 max);
+
+    int m_localSortColumn = 0;
+    Qt::SortOrder m_localSortOrder = Qt::AscendingOrder;
+    int m_remoteSortColumn = 0;
+    Qt::SortOrder m_remoteSortOrder = Qt::AscendingOrder;
+    QTreeWidgetItem *m_editing = nullptr;   // the row whose name is being edited
+    QString m_editOldName;
+    bool m_filling = false;                 // rows are being added: item changes are not edits
+    bool m_unloading = false;
+    bool m_folderResult = false;            // the client reported the end of a make-folder call               // Exit or the close box came: no further work
+    qint64 m_progressMax = 100;
+    qint64 m_progressValue = 0;
 };

@@ -24,6 +24,7 @@ BUILD_PACKAGES=(
     g++ make cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libgl-dev
     libsqlite3-dev fonts-dejavu-core
+    qtkeychain-qt6-dev
 )
 
 # Extra packages the tests need (real peers: FTP server, browser; pdftotext

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+// Where the FTP password is kept: the desktop's secret store (the Secret
+// Service through QtKeychain, never its plain-file fallback). The settings
+// file holds only a marker naming the entry. Tests install a store of
+// their own through SecretStoreSeam.
+class SecretStore
+{
+public:
+    virtual ~SecretStore() = default;
+    virtual bool write(const QString &entry, const QString &secret, QString *error) = 0;
+    virtual bool read(const QString &entry, QString *secret, QString *error) = 0;
+    virtual bool remove(const QString &entry, QString *error) = 0;
+};
+
+// The desktop's secret store.
+std::shared_ptr<SecretStore> DesktopSecretStore();
+
+namespace SecretStoreSeam {
+// nullptr restores the desktop's store.
+void install(std::shared_ptr<SecretStore> store);
+std::shared_ptr<SecretStore> current();
+}
+
+// The value of the setting Password while the password is in the store.
+QString FtpPasswordMarker();
+
+// Reads the eight settings of PLOVENA/Settings into sFtpHost ... lFtpPort.
+// A TransferType, Timeout or RemotePort that is no number, or a Passive
+// that is neither "True" nor "False", raises error 13 (the settings read
+// before it stay). The password comes from the secret store when the
+// setting holds the marker; when the store cannot give it, the password is
+// "" and the text returned (a log line, ending in CR LF) says why. A value
+// without the marker is a password stored in plain and is used unchanged.
+QString ReadFtpSettings();
+
+// Writes the eight settings (RemoteDir, RemoteHost, UserName, Password,
+// TransferType, Passive, Timeout, RemotePort). The password goes to the
+// secret store and the setting Password gets the marker; an empty password
+// removes the entry and writes "". When the store refuses, Password is
+// written "" (the password stays in sFtpPassword for this run), false is
+// returned and *storeError says why.
+bool WriteFtpSettings(QString *storeError);

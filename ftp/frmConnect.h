@@ -1,0 +1,47 @@
+#pragma once
+
+#include "core/TranslatedDialog.h"
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+// The FTP settings dialog: host, user, password, remote folder, transfer
+// type, port, passive mode and time-out. Confirming stores the eight
+// settings (the password in the secret store) and leaves bSkipTransfer 0;
+// cancelling leaves it -1; the close box leaves it as it was.
+class frmConnect : public TranslatedDialog
+{
+    Q_OBJECT
+
+public:
+    explicit frmConnect(QWidget *parent = nullptr);
+
+    QGroupBox *fraConnect = nullptr;
+    QLabel *SkinLabel1 = nullptr;
+    QLabel *SkinLabel2 = nullptr;
+    QLabel *SkinLabel3 = nullptr;
+    QLabel *SkinLabel4 = nullptr;
+    QLineEdit *txtRemoteHost = nullptr;
+    QLineEdit *txtUserName = nullptr;
+    QLineEdit *txtPassword = nullptr;
+    QLineEdit *txtRemoteDir = nullptr;
+    QVector<QLabel *> Labels;
+    QListWidget *lstTransferType = nullptr;
+    QLineEdit *txtRemotePort = nullptr;
+    QCheckBox *chkPassive = nullptr;
+    QLineEdit *txtTimeout = nullptr;
+    QPushButton *cmdOK = nullptr;
+    QPushButton *cmdCancel = nullptr;
+
+private:
+    void Form_Load();
+    void cmdOK_Click();
+    void cmdCancel_Click();
+    void ShowTransferType();
+    int ReadTransferType() const;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+};

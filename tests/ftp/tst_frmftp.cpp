@@ -1,0 +1,684 @@
+#include "core/Globales.h"
+#include "core/Reglages.h"
+#include "ftp/FtpSettings.h"
+#include "ftp/frmConnect.h"
+#include "ftp/frmFTP.h"
+#include "platform/FtpClient.h"
+#include "platform/FtpTestServer.h"
+#include "platform/Modal.h"
+#include "support/TestEnv.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QtTest>
+
+namespace {
+
+// The secret store of the tests: in memory, refusing on demand.
+class MemoryStore : public SecretStore
+{
+public:
+    QMap<QString, QString> entries;
+    bool refuse = false;
+    bool write(const QString &entry, const QString &secret, QString *error) override
+    {
+        if (refuse) {
+            *error = QStringLiteral("store locked");
+            return false;
+        }
+        entries[entry] = secret;
+        return true;
+    }
+    bool read(const QString &entry, QString *secret, QString *error) override
+    {
+        if (refuse || !entries.contains(entry)) {
+            *error = QStringLiteral("no such entry");
+            return false;
+        }
+        *secret = entries[entry];
+        return true;
+    }
+    bool remove(const QString &entry, QString *) override
+    {
+        entries.remove(entry);
+        return true;
+    }
+};
+
+// Every test gets its own store; the desktop's is never touched by accident.
+struct StoreGuard {
+    std::shared_ptr<MemoryStore> store = std::make_shared<MemoryStore>();
+    StoreGuard() { SecretStoreSeam::install(store); }
+    ~StoreGuard() { SecretStoreSeam::install(nullptr); }
+};
+
+bool WriteFile(const QString &path, const QByteArray &data)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
+}
+
+// Everything under the settings folder, as one text.
+QString SettingsText(const TestEnv &env)
+{
+    QString all;
+    QDirIterator it(env.settingsDir(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile f(it.next());
+        if (f.open(QIODevice::ReadOnly))
+            all += QString::fromUtf8(f.readAll());
+    }
+    return all;
+}
+
+struct Fields {
+    QString host = QStringLiteral("127.0.0.1");
+    QString user = QStringLiteral("user");
+    QString password = QStringLiteral("secret");
+    QString port;
+    QString timeout = QStringLiteral("15");
+    QString type;   // "" leaves the list as it is
+    bool passive = true;
+};
+
+// Fills the settings dialog and confirms it.
+void FillConnect(QDialog *d, const Fields &f)
+{
+    auto *c = qobject_cast<frmConnect *>(d);
+    QVERIFY(c);
+    c->txtRemoteHost->setText(f.host);
+    c->txtUserName->setText(f.user);
+    c->txtPassword->setText(f.password);
+    c->txtRemotePort->setText(f.port);
+    c->txtTimeout->setText(f.timeout);
+    c->chkPassive->setChecked(f.passive);
+    if (!f.type.isEmpty())
+        c->lstTransferType->setCurrentItem(c->lstTransferType->findItems(f.type, Qt::MatchExactly).first());
+    c->cmdOK->click();
+}
+
+void Login(frmFTP &w, int port, const QString &password = QStringLiteral("secret"))
+{
+    Fields f;
+    f.port = QString::number(port);
+    f.password = password;
+    ModalSeam::push([f](QDialog *d) { FillConnect(d, f); });
+    w.mnuLogin_Click();
+}
+
+QStringList Names(QTreeWidget *pane)
+{
+    QStringList out;
+    for (int i = 0; i < pane->topLevelItemCount(); ++i)
+        out << pane->topLevelItem(i)->text(0);
+    return out;
+}
+
+QTreeWidgetItem *Row(QTreeWidget *pane, const QString &name)
+{
+    for (int i = 0; i < pane->topLevelItemCount(); ++i)
+        if (pane->topLevelItem(i)->text(0) == name)
+            return pane->topLevelItem(i);
+    return nullptr;
+}
+
+QString Log(frmFTP &w)
+{
+    return w.txtLog->toPlainText();
+}
+
+} // namespace
+
+class TestFrmFtp : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        // The real secret store is tried once, with its session bus pointed at nothing.
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/talvorine-test-bus");
+    }
+
+    void realStoreWithoutABusRefusesAtOnce()
+    {
+        QElapsedTimer t;
+        t.start();
+        QString error;
+        QVERIFY(!DesktopSecretStore()->write(QStringLiteral("test/entry"), QStringLiteral("x"), &error));
+        QVERIFY(!error.isEmpty());
+        QVERIFY2(t.elapsed() < 20000, "the refusal should not wait for a D-Bus time-out");
+    }
+
+    void commandStates()
+    {
+        TestEnv env;
+        StoreGuard guard;
+        frmFTP w;
+        // Load: the closed state; the connect button, Close, Exit and the buttons never change.
+        QVERIFY(w.mnuLogin->isEnabled());
+        QVERIFY(!w.mnuLogout->isEnabled());
+        QVERIFY(!w.cmdAbort->isEnabled());
+        QCOMPARE(w.windowTitle(), QStringLiteral("PLOVENA"));
+        struct Case {
+            frmFTP::CommandState state;
+            bool login, logout, options, actions, buttons;
+        };
+        const Case cases[] = {{frmFTP::Closed, true, false, true, true, true},
+                              {frmFTP::Busy, false, false, false, false, false},
+                              {frmFTP::Connected, false, true, true, true, true},
+                              {frmFTP::FolderChange, false, false, false, false, true}};
+        for (const Case &c : cases) {
+            w.SetState(c.state);
+            QCOMPARE(w.mnuLogin->isEnabled(), c.login);
+            QCOMPARE(w.mnuLogout->isEnabled(), c.logout);
+            QCOMPARE(w.mnuOptions->menuAction()->isEnabled(), c.options);
+            QCOMPARE(w.mnuActions->menuAction()->isEnabled(), c.actions);
+            QCOMPARE(w.mnuRename->isEnabled(), c.actions);
+            for (const char *key : {"NewFolder", "ViewFile", "DeleteFiles", "Refresh", "SelectAll", "RenameFile", "Cdup"})
+                QCOMPARE(w.toolButton(QString::fromLatin1(key))->isEnabled(), c.buttons);
+            QVERIFY(w.toolButton(QStringLiteral("connect"))->isEnabled());
+            QVERIFY(w.mnuClose->isEnabled() && w.mnuExit->isEnabled());
+            QVERIFY(w.cmdAjouter->isEnabled() && w.cmdRetirer->isEnabled());
+        }
+        // The private view folder exists while the window does, and goes at unload.
+        const QString view = QFileInfo(sViewTempFile).absolutePath();
+        QVERIFY(QFileInfo(view).isDir());
+        QCOMPARE(QFile(view).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+        w.close();
+        QVERIFY(!QFileInfo::exists(view));
+    }
+
+    void layout()
+    {
+        TestEnv env;
+        StoreGuard guard;
+        frmFTP w;
+        w.show();
+        w.resize(50, 50);
+        QVERIFY(w.width() >= 4000 / 15 && w.height() >= 6000 / 15);
+        w.resize(900, 700);
+        QVERIFY(w.lvwLocal->geometry().right() < w.lvwRemote->geometry().left());
+        QVERIFY(w.lvwStatus->geometry().bottom() < w.txtLog->geometry().top());
+    }
+
+    void regroup()
+    {
+        TestEnv env;
+        StoreGuard guard;
+        frmFTP w;
+        // The up item alone stays alone.
+        w.lvwRemote->clear();
+        auto *up = new QTreeWidgetItem(w.lvwRemote);
+        frmFTP::SetItemIcon(up, QStringLiteral("Cdup"));
+        w.GroupFoldersFirst(w.lvwRemote, true);
+        QCOMPARE(w.lvwRemote->topLevelItemCount(), 1);
+        // After a descending sort: up item first, folders, then the rest; columns and tags carried.
+        w.lvwRemote->clear();
+        const struct {
+            const char *name, *icon, *size;
+        } rows[] = {{"zeta.txt", "TextFile", "1"}, {"beta", "FolderClose", "2"}, {"", "Cdup", ""},
+                    {"alpha", "FolderClose", "3"}, {"link", "Link", "4"}};
+        for (const auto &r : rows) {
+            auto *i = new QTreeWidgetItem(w.lvwRemote);
+            i->setText(0, QString::fromLatin1(r.name));
+            i->setText(1, QString::fromLatin1(r.size));
+            i->setText(3, QStringLiteral("755"));
+            frmFTP::SetItemIcon(i, QString::fromLatin1(r.icon));
+            frmFTP::SetItemTag(i, QStringLiteral("/x/") + QString::fromLatin1(r.name));
+        }
+        w.GroupFoldersFirst(w.lvwRemote, true);
+        QCOMPARE(Names(w.lvwRemote), (QStringList{QString(), QStringLiteral("beta"), QStringLiteral("alpha"),
+                                                  QStringLiteral("zeta.txt"), QStringLiteral("link")}));
+        QCOMPARE(frmFTP::ItemTag(w.lvwRemote->topLevelItem(1)), QStringLiteral("/x/beta"));
+        QCOMPARE(w.lvwRemote->topLevelItem(2)->text(1), QStringLiteral("3"));
+        QCOMPARE(w.lvwRemote->topLevelItem(4)->text(3), QStringLiteral("755"));
+        QCOMPARE(frmFTP::ItemIcon(w.lvwRemote->topLevelItem(4)), QStringLiteral("Link"));
+    }
+
+    void settings()
+    {
+        TestEnv env;
+        StoreGuard guard;
+        {
+            frmFTP w;
+            // First use: the defaults.
+            QCOMPARE(lFtpPort, 21);
+            QCOMPARE(lFtpTimeout, 60);
+            QCOMPARE(lFtpTransferType, 1);
+            QVERIFY(bFtpPassive);
+            bool seen = false;
+            ModalSeam::push([&](QDialog *d) {
+                auto *c = qobject_cast<frmConnect *>(d);
+                seen = c && c->txtRemoteHost->text().isEmpty() && c->txtRemotePort->text() == QLatin1String("21")
+                       && c->txtTimeout->text() == QLatin1String("60") && c->chkPassive->isChecked()
+                       && c->lstTransferType->currentItem()->text() == QLatin1String("Binary")
+                       && c->txtPassword->echoMode() == QLineEdit::Password;
+                c->cmdCancel->click();
+            });
+            w.mnuSettings_Click();
+            QVERIFY(seen);
+            QVERIFY(bSkipTransfer);
+
+            // Time-outs: 9999 taken, 10000 and "abc" refused in a box, " 12.5" gives 12.
+            const struct {
+                const char *text;
+                bool taken;
+                int value;
+            } timeouts[] = {{"9999", true, 9999}, {"10000", false, 0}, {"abc", false, 0}, {" 12.5", true, 12}};
+            for (const auto &t : timeouts) {
+                const int boxes = env.boxes().count();
+                Fields f;
+                f.timeout = QString::fromLatin1(t.text);
+                f.port = QStringLiteral("2121");
+                f.type = QStringLiteral("EBCIDIC");
+                bool stayedOpen = false;
+                ModalSeam::push([&](QDialog *d) {
+                    FillConnect(d, f);
+                    stayedOpen = d->isVisible();
+                    if (stayedOpen)
+                        d->close();   // the close box after a refused time-out
+                });
+                w.mnuSettings_Click();
+                QCOMPARE(stayedOpen, !t.taken);
+                QCOMPARE(env.boxes().count(), boxes + (t.taken ? 0 : 1));
+                if (t.taken) {
+                    QCOMPARE(lFtpTimeout, t.value);
+                    QVERIFY(!bSkipTransfer);
+                } else {
+                    QCOMPARE(env.boxes().last().title, QStringLiteral("PLOVENA"));
+                    QVERIFY(env.boxes().last().text.startsWith(QLatin1String("Invalid Timeout Value.")));
+                    QVERIFY(bSkipTransfer);   // its close box never connects
+                }
+            }
+            QCOMPARE(LireReglage(Settings::FtpTransferType), QStringLiteral("2"));
+            QCOMPARE(LireReglage(Settings::FtpTimeout), QStringLiteral("12"));
+            QCOMPARE(LireReglage(Settings::FtpPassword), FtpPasswordMarker());
+            QCOMPARE(guard.store->entries.value(QStringLiteral("PLOVENA/Settings/Password")), QStringLiteral("secret"));
+            QVERIFY(!SettingsText(env).contains(QLatin1String("secret")));
+
+            // An empty port is stored 0 and the next login is refused in a box.
+            Fields f;
+            f.port = QString();
+            ModalSeam::push([f](QDialog *d) { FillConnect(d, f); });
+            w.mnuLogin_Click();
+            QCOMPARE(LireReglage(Settings::FtpRemotePort), QStringLiteral("0"));
+            QCOMPARE(env.boxes().last().title, QStringLiteral("PLOVENA"));
+            QVERIFY(w.ConnectionLost);
+            QCOMPARE(w.Ftp1->state(), int(FtpState::Closed));
+        }
+        // The next opening reads them back.
+        sFtpPassword.clear();
+        frmFTP again;
+        QCOMPARE(sFtpHost, QStringLiteral("127.0.0.1"));
+        QCOMPARE(sFtpPassword, QStringLiteral("secret"));
+        QCOMPARE(lFtpTransferType, 2);
+        QCOMPARE(lFtpPort, 0);
+    }
+
+    void passwordStore()
+    {
+        TestEnv env;
+        StoreGuard guard;
+        FtpTestServer server;
+        QVERIFY(server.ok());
+        // A password kept in plain by an older version logs in, then becomes the marker.
+        EcrireReglage(Settings::FtpRemoteHost, QStringLiteral("127.0.0.1"));
+        EcrireReglage(Settings::FtpUserName, QStringLiteral("user"));
+        EcrireReglage(Settings::FtpPassword, QStringLiteral("secret"));
+        EcrireReglage(Settings::FtpRemotePort, QString::number(server.port()));
+        {
+            frmFTP w;
+            QCOMPARE(sFtpPassword, QStringLiteral("secret"));
+            ModalSeam::push([](QDialog *d) { qobject_cast<frmConnect *>(d)->cmdOK->click(); });
+            w.mnuLogin_Click();
+            QCOMPARE(w.Ftp1->state(), int(FtpState::Connected));
+            QCOMPARE(LireReglage(Settings::FtpPassword), FtpPasswordMarker());
+            QVERIFY(!SettingsText(env).contains(QLatin1String("secret")));
+            QVERIFY(!Log(w).contains(QLatin1String("secret")));
+            QVERIFY(Log(w).contains(QLatin1String("PASS ****")));
+
+            // A store that refuses: Password written "", the password kept for this run, a box says so.
+            guard.store->refuse = true;
+            ModalSeam::push([](QDialog *d) { qobject_cast<frmConnect *>(d)->cmdOK->click(); });
+            w.mnuSettings_Click();
+            QCOMPARE(LireReglage(Settings::FtpPassword), QString());
+            QCOMPARE(sFtpPassword, QStringLiteral("secret"));
+            QCOMPARE(env.boxes().last().title, QStringLiteral("PLOVENA"));
+            QVERIFY(env.boxes().last().text.contains(QLatin1String("store locked")));
+        }
+        // A marker the store cannot read: "" and a log line; the load goes on.
+        guard.store->refuse = false;
+        EcrireReglage(Settings::FtpPassword, FtpPasswordMarker());
+        guard.store->entries.clear();
+        frmFTP w;
+        QCOMPARE(sFtpPassword, QString());
+        QVERIFY(Log(w).contains(QLatin1String("could not be read from the secret store")));
+        QCOMPARE(w.lvwLocal->topLevelItemCount() >= 1, true);
+        // An empty password removes the entry.
+        guard.store->entries[QStringLiteral("PLOVENA/Settings/Password")] = QStringLiteral("old");
+        Fields f;
+        f.password = QString();
+        f.port = QStringLiteral("21");
+        ModalSeam::push([f](QDialog *d) { FillConnect(d, f); });
+        w.mnuSettings_Click();
+        QVERIFY(guard.store->entries.isEmpty());
+        QCOMPARE(LireReglage(Settings::FtpPassword), QString());
+    }
+
+    void connection()
+    {
+        TestEnv env;
+        StoreGuard guard;
+        FtpTestServer server;
+        QVERIFY(server.ok());
+        QVERIFY(WriteFile(server.path(QStringLiteral("index.htm")), "x"));
+        frmFTP w;
+        // A wrong password: box, closed state, ConnectionLost.
+        Login(w, server.port(), QStringLiteral("wrong"));
+        QCOMPARE(w.Ftp1->state(), int(FtpState::Closed));
+        QVERIFY(w.ConnectionLost);
+        QCOMPARE(env.boxes().last().title, QStringLiteral("PLOVENA"));
+        QVERIFY(env.boxes().last().text.contains(QLatin1String("uthentication")));
+        QVERIFY(w.mnuLogin->isEnabled() && !w.mnuLogout->isEnabled());
+
+        // The right one: caption, log, remote pane, connected state.
+        const int boxes = env.boxes().count();
+        Login(w, server.port());
+        QCOMPARE(env.boxes().count(), boxes);
+        QCOMPARE(w.Ftp1->state(), int(FtpState::Connected));
+        QVERIFY(!w.ConnectionLost);
+        QCOMPARE(w.windowTitle(), QStringLiteral("PLOVENA (Connected to: 127.0.0.1)"));
+        QVERIFY(Log(w).startsWith(QLatin1String("Connecting ...\n")));
+        QVERIFY(Log(w).contains(QLatin1String("Connected to: 127.0.0.1\n")));
+        QCOMPARE(Names(w.lvwRemote), (QStringList{QString(), QStringLiteral("index.htm")}));
+        QVERIFY(!w.mnuLogin->isEnabled() && w.mnuLogout->isEnabled());
+        QVERIFY(bServerCanResume);
+
+        // Login while connected: the dialog again, then a new connection.
+        Login(w, server.port());
+        QCOMPARE(w.Ftp1->state(), int(FtpState::Connected));
+
+        // ReportFtpError with nothing to say does nothing.
+        w.ReportFtpError(QString(), 530);
+        w.ReportFtpError(QStringLiteral("x"), 0);
+        QCOMPARE(w.Ftp1->state(), int(FtpState::Connected));
+        QCOMPARE(env.boxes().count(), boxes);
+
+        // Logout, Close.
+        w.mnuLogout_Click();
+        QCOMPARE(w.Ftp1->state(), int(FtpState::Closed));
+        QVERIFY(Log(w).contains(QLatin1String("Logging out ...\n")));
+        QVERIFY(Log(w).contains(QLatin1String("Connection Closed\n")));
+        QCOMPARE(w.cmbRemoteDir->currentText(), QString());
+        QCOMPARE(w.lvwRemote->topLevelItemCount(), 0);
+        Login(w, server.port());
+        w.mnuClose_Click();
+        QCOMPARE(w.Ftp1->state(), int(FtpState::Closed));
+        QCOMPARE(w.windowTitle(), QStringLiteral("PLOVENA"));
+
+        // The server killed: the state event resets the window.
+        Login(w, server.port());
+        server.kill();
+        QTRY_COMPARE_WITH_TIMEOUT(w.Ftp1->state(), int(FtpState::Closed), 10000);
+        QVERIFY(w.mnuLogin->isEnabled());
+        QCOMPARE(w.lvwRemote->topLevelItemCount(), 0);
+    }
+
+    void localPane()
+    {
+        TestEnv env;
+        StoreGuard guard;
+        const QString temp = env.file(QStringLiteral("temp"));
+        QVERIFY(WriteFile(temp + QStringLiteral("/index.htm"), "x"));
+        QVERIFY(WriteFile(temp + QStringLiteral("/.hidden"), "x"));
+        QVERIFY(WriteFile(temp + QStringLiteral("/images/logo.gif"), "x"));
+        QVERIFY(WriteFile(temp + QStringLiteral("/Apps/readme.txt"), "x"));
+        QVERIFY(QDir(temp).mkdir(QStringLiteral("photos [2023]")));
+        frmFTP w;
+        // Up item, folders sorted (case ignored), files; hidden ones left out.
+        QCOMPARE(Names(w.lvwLocal), (QStringList{QString(), QStringLiteral("Apps"), QStringLiteral("images"),
+                                                 QStringLiteral("photos [2023]"), QStringLiteral("index.htm")}));
+        QVERIFY(Log(w).isEmpty());
+        QCOMPARE(frmFTP::ItemTag(Row(w.lvwLocal, QStringLiteral("images"))), temp + QStringLiteral("/images"));
+
+        // Double click on a folder: opened, history and combo get the path with "/".
+        w.lvwLocal->setCurrentItem(Row(w.lvwLocal, QStringLiteral("photos [2023]")));
+        w.lvwLocal_DblClick();
+        QCOMPARE(w.cmbLocalDir->currentText(), temp + QStringLiteral("/photos [2023]/"));
+        QVERIFY(w.InLocalHistory(temp + QStringLiteral("/photos [2023]/")));
+        QCOMPARE(w.lvwLocal->topLevelItemCount(), 1);
+        // Up item with Enter: back to temp.
+        w.lvwLocal->setCurrentItem(w.lvwLocal->topLevelItem(0));
+        w.lvwLocal_KeyUp(Qt::Key_Return);
+        QCOMPARE(w.cmbLocalDir->currentText(), temp + QStringLiteral("/"));
+        QCOMPARE(w.lvwLocal->topLevelItemCount(), 5);
+
+        // Typing a path lists what it names so far; the text stays as typed.
+        w.cmbLocalDir->setEditText(temp + QStringLiteral("/ima"));
+        QCOMPARE(w.lvwLocal->topLevelItemCount(), 1);
+        w.cmbLocalDir->setEditText(temp + QStringLiteral("/images"));
+        QCOMPARE(Names(w.lvwLocal), (QStringList{QString(), QStringLiteral("logo.gif")}));
+        QCOMPARE(w.cmbLocalDir->currentText(), temp + QStringLiteral("/images"));
+        w.cmbLocalDir->setEditText(temp);
+
+        // Renames: a taken name and "a/b" are refused and logged; a free name is taken.
+        w.lvwLocal->setCurrentItem(Row(w.lvwLocal, QStringLiteral("index.htm")));
+        QVERIFY(!w.RenameLocalEntry(QStringLiteral("images")));
+        QVERIFY(!w.RenameLocalEntry(QStringLiteral("a/b")));
+        QVERIFY(!w.RenameLocalEntry(QStringLiteral("..")));
+        QVERIFY(QFile::exists(temp + QStringLiteral("/index.htm")));
+        QVERIFY(Log(w).contains(QLatin1String("exists already")));
+        w.RenameInFocusedPane();
+        Row(w.lvwLocal, QStringLiteral("index.htm"))->setText(0, QStringLiteral("home.htm"));
+        QVERIFY(QFile::exists(temp + QStringLiteral("/home.htm")));
+        QCOMPARE(frmFTP::ItemTag(Row(w.lvwLocal, QStringLiteral("home.htm"))), temp + QStringLiteral("/home.htm"));
+
+        // Make folder: the first free name, case ignored.
+        QVERIFY(QDir(temp).mkdir(QStringLiteral("new folder")));
+        w.RefreshFocusedPane();
+        w.MakeFolderInFocusedPane();
+        QVERIFY(QFileInfo(temp + QStringLiteral("/New Folder0")).isDir());
+
+        // Sorts by Size descending keep the up item first; the next listing keeps the order.
+        w.lvwLocal_ColumnClick(1);
+        QCOMPARE(w.lvwLocal->topLevelItem(0)->text(0), QString());
+        w.lvwLocal_ColumnClick(0);
+
+        // View: the desktop's open of the file.
+        w.lvwLocal->setCurrentItem(Row(w.lvwLocal, QStringLiteral("home.htm")));
+        w.ViewInFocusedPane();
+        QCOMPARE(env.openedUrls().size(), 1);
+        QCOMPARE(env.openedUrls().first().toLocalFile(), temp + QStringLiteral("/home.htm"));
+
+        // Up from the root stays there.
+        QString root = QStringLiteral("/");
+        w.GoLocalParent(root);
+        QCOMPARE(root, QStringLiteral("/"));
+    }
+
+    void missingTemp()
+    {
+        TestEnv env;
+        StoreGuard guard;
+        QDir(env.file(QStringLiteral("temp"))).removeRecursively();
+        frmFTP w;
+        QCOMPARE(w.lvwLocal->topLevelItemCount(), 1);
+        QVERIFY(Log(w).isEmpty());
+    }
+
+    void remotePane()
+    {
+        TestEnv env;
+        StoreGuard guard;
+        FtpTestServer server;
+        QVERIFY(server.ok());
+        QVERIFY(WriteFile(server.path(QStringLiteral("b.htm")), "bb"));
+        QVERIFY(WriteFile(server.path(QStringLiteral("site/a.htm")), "a"));
+        QVERIFY(WriteFile(server.path(QStringLiteral("Zeta/z.txt")), "z"));
+        QVERIFY(QFile::link(server.path(QStringLiteral("site")), server.path(QStringLiteral("tosite"))));
+        QVERIFY(QFile::link(server.path(QStringLiteral("b.htm")), server.path(QStringLiteral("tob"))));
+        frmFTP w;
+        Login(w, server.port());
+        QCOMPARE(Names(w.lvwRemote), (QStringList{QString(), QStringLiteral("site"), QStringLiteral("Zeta"),
+                                                  QStringLiteral("b.htm"), QStringLiteral("tob"),
+                                                  QStringLiteral("tosite")}));
+        QCOMPARE(frmFTP::ItemIcon(Row(w.lvwRemote, QStringLiteral("tosite"))), QStringLiteral("Link"));
+        QCOMPARE(frmFTP::ItemTag(Row(w.lvwRemote, QStringLiteral("site"))), QStringLiteral("/site"));
+        w.lvwRemote->setFocus();
+        w.RemoteHasFocus = true;
+        w.LocalHasFocus = false;
+
+        // A link: the first double click probes it, the second enters by its full path.
+        w.lvwRemote->setCurrentItem(Row(w.lvwRemote, QStringLiteral("tosite")));
+        w.lvwRemote_DblClick();
+        QCOMPARE(frmFTP::ItemIcon(Row(w.lvwRemote, QStringLiteral("tosite"))), QStringLiteral("FolderLink"));
+        QCOMPARE(w.Ftp1->currentFolder(), QStringLiteral("/"));
+        w.lvwRemote->setCurrentItem(Row(w.lvwRemote, QStringLiteral("tob")));
+        w.lvwRemote_DblClick();
+        QCOMPARE(frmFTP::ItemIcon(Row(w.lvwRemote, QStringLiteral("tob"))), QStringLiteral("File"));
+        w.lvwRemote->setCurrentItem(Row(w.lvwRemote, QStringLiteral("tosite")));
+        w.lvwRemote_DblClick();
+        QCOMPARE(w.Ftp1->currentFolder(), QStringLiteral("/tosite"));
+        QCOMPARE(Names(w.lvwRemote), (QStringList{QString(), QStringLiteral("a.htm")}));
+        QVERIFY(w.InRemoteHistory(QStringLiteral("/tosite")));
+        QVERIFY(w.mnuLogout->isEnabled());
+
+        // Up; a folder by double click; a sort by Size kept by the next listing.
+        w.lvwRemote->setCurrentItem(w.lvwRemote->topLevelItem(0));
+        w.lvwRemote_DblClick();
+        QCOMPARE(w.Ftp1->currentFolder(), QStringLiteral("/"));
+        w.lvwRemote_ColumnClick(0);
+        QCOMPARE(w.lvwRemote->topLevelItem(1)->text(0), QStringLiteral("site"));
+
+        // The history names a folder the server refuses: the pane shows the
+        // client's folder under its own name.
+        w.cmbRemoteDir->addItem(QStringLiteral("/missing"));
+        w.cmbRemoteDir->setCurrentIndex(w.cmbRemoteDir->count() - 1);
+        w.cmbRemoteDir_Click();
+        QCOMPARE(w.cmbRemoteDir->currentText(), QStringLiteral("/"));
+        QCOMPARE(frmFTP::ItemTag(Row(w.lvwRemote, QStringLiteral("b.htm"))), QStringLiteral("/b.htm"));
+        QString asked = QStringLiteral("/missing");
+        QVERIFY(!w.ListRemoteFolder(asked));
+        QCOMPARE(asked, QStringLiteral("/"));
+
+        // Make folder: "New Folder" exists on the server but is not shown: "New Folder(1)".
+        QVERIFY(QDir(server.root()).mkdir(QStringLiteral("New Folder")));
+        w.MakeFolderInFocusedPane();
+        QVERIFY(QFileInfo(server.path(QStringLiteral("New Folder(1)"))).isDir());
+        QVERIFY(Row(w.lvwRemote, QStringLiteral("New Folder(1)")));
+        QVERIFY(w.mnuLogout->isEnabled());
+        // The edit it started: a name another entry bears is refused before the server is asked.
+        Row(w.lvwRemote, QStringLiteral("New Folder(1)"))->setText(0, QStringLiteral("site"));
+        QVERIFY(Row(w.lvwRemote, QStringLiteral("New Folder(1)")));
+        QVERIFY(QFileInfo(server.path(QStringLiteral("site/a.htm"))).isFile());
+        QVERIFY(Log(w).contains(QLatin1String("exists already")));
+        // A rename the server refuses keeps the old name.
+        w.lvwRemote->setCurrentItem(Row(w.lvwRemote, QStringLiteral("b.htm")));
+        Row(w.lvwRemote, QStringLiteral("b.htm"))->setSelected(true);
+        w.RenameInFocusedPane();
+        Row(w.lvwRemote, QStringLiteral("b.htm"))->setText(0, QStringLiteral("no/such/dir/c.htm"));
+        QVERIFY(Row(w.lvwRemote, QStringLiteral("b.htm")));
+        QVERIFY(QFile::exists(server.path(QStringLiteral("b.htm"))));
+        // A good one.
+        w.RenameInFocusedPane();
+        Row(w.lvwRemote, QStringLiteral("b.htm"))->setText(0, QStringLiteral("c.htm"));
+        QVERIFY(QFile::exists(server.path(QStringLiteral("c.htm"))));
+        QCOMPARE(frmFTP::ItemTag(Row(w.lvwRemote, QStringLiteral("c.htm"))), QStringLiteral("/c.htm"));
+        QCOMPARE(w.Ftp1->state(), int(FtpState::Connected));
+    }
+
+    void unreadableListing()
+    {
+        TestEnv env;
+        StoreGuard guard;
+        FtpTestServer server;
+        QVERIFY(server.ok());
+        QVERIFY(WriteFile(server.path(QStringLiteral("a.htm")), "a"));
+        frmFTP w;
+        Login(w, server.port());
+        QCOMPARE(w.lvwRemote->topLevelItemCount(), 2);
+        // A listing in a layout nobody reads: the up item alone and the notice.
+        QVERIFY(ParseFtpListing(QStringLiteral("type=file;size=1; a.htm\r\n")).style == FtpListingStyle::Unknown);
+        w.ShowUnparsedListing(QStringLiteral("type=file;size=1; a.htm"));
+        QVERIFY(env.boxes().last().text.contains(QLatin1String("Here are some of the lines that failed")));
+    }
+
+    void busyHandlersDoNothing()
+    {
+        TestEnv env;
+        StoreGuard guard;
+        FtpTestServer server({QStringLiteral("--rate"), QStringLiteral("20000")});
+        QVERIFY(server.ok());
+        for (int i = 0; i < 300; ++i)
+            QVERIFY(WriteFile(server.path(QStringLiteral("file%1.htm").arg(i, 3, 10, QLatin1Char('0'))), "x"));
+        frmFTP w;
+        Login(w, server.port());
+        QVERIFY(w.Ftp1->state() == FtpState::Connected);
+        // During a slow listing the handlers do nothing; Abort ends it; Exit does not crash.
+        bool checked = false;
+        bool exitNow = false;
+        QObject::connect(w.Ftp1, &FtpClient::progress, &w, [&](int op, int status, const QString &text, qint64) {
+            if (op != FtpOperation::List || status != FtpStatus::Running || !text.startsWith(QLatin1Char('1')))
+                return;
+            if (exitNow) {
+                exitNow = false;
+                w.mnuExit_Click();
+                return;
+            }
+            if (checked)
+                return;
+            checked = true;
+            QVERIFY(w.Ftp1->busy());
+            const QString before = w.cmbLocalDir->currentText();
+            w.lvwLocal->setCurrentItem(w.lvwLocal->topLevelItem(0));
+            w.lvwLocal_DblClick();
+            QCOMPARE(w.cmbLocalDir->currentText(), before);
+            w.cmbRemoteDir_Click();
+            w.lvwRemote_DblClick();
+            QVERIFY(w.cmdAbort->isEnabled());
+            QVERIFY(!w.mnuLogin->isEnabled());
+            w.cmdAbort_Click();
+        });
+        w.DoRemoteRefresh(QStringLiteral("/"));
+        QVERIFY(checked);
+        QCOMPARE(w.Ftp1->state(), int(FtpState::Connected));
+        QVERIFY(w.mnuLogout->isEnabled());
+        QVERIFY(w.lvwRemote->topLevelItemCount() < 301);
+        // Exit in the middle of the next one: the connection closes, no box.
+        const int boxes = env.boxes().count();
+        exitNow = true;
+        w.DoRemoteRefresh(QStringLiteral("/"));
+        QCOMPARE(w.Ftp1->state(), int(FtpState::Closed));
+        QCOMPARE(env.boxes().count(), boxes);
+        QVERIFY(w.mnuLogin->isEnabled());
+    }
+
+    void tooltipsFromTheSiteLanguage()
+    {
+        TestEnv env;
+        StoreGuard guard;
+        sLangueProgramme = QStringLiteral("FR");
+        sLangueCatalogue = QStringLiteral("EN");
+        bCatalogueOuvert = true;
+        frmFTP w;
+        QCOMPARE(w.toolButton(QStringLiteral("NewFolder"))->toolTip(), QStringLiteral("New directory"));
+        QCOMPARE(w.toolButton(QStringLiteral("Refresh"))->toolTip(), QStringLiteral("Refresh"));
+        QCOMPARE(w.windowTitle(), QStringLiteral("PLOVENA"));
+        QCOMPARE(w.cmdAbort->text(), QStringLiteral("Annuler"));
+    }
+};
+
+QTEST_MAIN(TestFrmFtp)
+#include "tst_frmftp.moc"
