@@ -4,6 +4,7 @@
 #include "core/Globales.h"
 #include "core/Langue.h"
 #include "ftp/frmFTP.h"
+#include "product/frmDlgOpenDoc.h"
 #include "platform/ErrorBox.h"
 #include "platform/Modal.h"
 #include "platform/MsgBox.h"
@@ -647,6 +648,26 @@ void frmCatalogue::cmdValider_Click()
 
 void frmCatalogue::cmdAddPict_Click()
 {
+    iSmallPhoto = 0;
+    bModeLogo = true;
+    bModePhoto = true;
+    {
+        frmDlgOpenDoc picker(this);
+        ShowModal(&picker);
+        if (!picker.sLogo.isEmpty()) {
+            txtLogo->setText(picker.sLogo);
+            txtFile->setText(picker.sFile);
+        }
+    }
+    // The logo goes into images/ under its own name, which must be a plain
+    // file name (a stored FILE such as "../x" is not used).
+    const QString file = txtFile->text();
+    if (!txtLogo->text().isEmpty() && IsPlainFileName(file)) {
+        const QFileInfo images(QDir(sDossierSortie).filePath(QStringLiteral("images")));
+        if (!images.isSymLink() && images.isDir())
+            CopyReplacing(txtLogo->text(), QDir(images.filePath()).filePath(file));
+    }
+    bModeLogo = false;
 }
 
 void frmCatalogue::cmdFtp_Click()

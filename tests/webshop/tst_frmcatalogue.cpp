@@ -5,6 +5,7 @@
 #include "platform/Recordset.h"
 #include "platform/SpreadGrid.h"
 #include "support/TestEnv.h"
+#include "product/frmDlgOpenDoc.h"
 #include "webshop/frmCatalogue.h"
 
 #include <QCheckBox>
@@ -12,6 +13,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
@@ -263,6 +265,54 @@ private slots:
         QVERIFY(bCatalogueOuvert);
         f.cmdFermer->click();
         QVERIFY(!f.isVisible());
+    }
+
+    void logoChoice()
+    {
+        TestEnv env;
+        Open(env);
+        QTemporaryDir pics;
+        WriteTestFile(pics.filePath(QStringLiteral("shop.jpg")), "logo-1");
+        frmCatalogue f;
+        const QString target = env.file(QStringLiteral("temp/images/shop.jpg"));
+
+        // Empty txtLogo and a picker closed: nothing copied.
+        ModalSeam::push([](QDialog *d) { d->reject(); });
+        f.cmdAddPict->click();
+        QVERIFY(!bModeLogo);
+        QVERIFY(!QFile::exists(target));
+
+        // A file chosen and confirmed: path and name taken, file copied.
+        bool modes = false;
+        ModalSeam::push([&](QDialog *d) {
+            modes = bModeLogo && bModePhoto && iSmallPhoto == 0;
+            auto *picker = qobject_cast<frmDlgOpenDoc *>(d);
+            QVERIFY(picker);
+            QVERIFY(picker->setDirPath(pics.path()));
+            const QList<QListWidgetItem *> items = picker->File1->findItems(QStringLiteral("shop.jpg"), Qt::MatchExactly);
+            QCOMPARE(items.size(), 1);
+            picker->File1->setCurrentItem(items.first());
+            picker->cmdValider->click();
+        });
+        f.cmdAddPict->click();
+        QVERIFY(modes);
+        QVERIFY(!bModeLogo);
+        QCOMPARE(f.txtLogo->text(), pics.filePath(QStringLiteral("shop.jpg")));
+        QCOMPARE(f.txtFile->text(), QStringLiteral("shop.jpg"));
+        QCOMPARE(ReadTestFile(target), QByteArray("logo-1"));
+
+        // Closed without confirming: the named logo is copied again.
+        WriteTestFile(pics.filePath(QStringLiteral("shop.jpg")), "logo-2");
+        ModalSeam::push([](QDialog *d) { d->reject(); });
+        f.cmdAddPict->click();
+        QCOMPARE(ReadTestFile(target), QByteArray("logo-2"));
+
+        // A file name that is not a plain name is not used.
+        f.txtFile->setText(QStringLiteral("../x.jpg"));
+        ModalSeam::push([](QDialog *d) { d->reject(); });
+        f.cmdAddPict->click();
+        QVERIFY(!QFile::exists(env.file(QStringLiteral("temp/x.jpg"))));
+        QVERIFY(!bModeLogo);
     }
 
     void reportNamesWhatWasNotWritten()
