@@ -95,7 +95,7 @@ private:
     static bool Alone(const QString &tagUpper, const char *name)
     {
         const QLatin1String n(name);
-        return tagUpper == n || tagUpper.startsWith(n + QLatin1Char(' '));
+        return tagUpper.startsWith(n) && (tagUpper.size() == n.size() || tagUpper.at(n.size()) == QLatin1Char(' '));
     }
 
     void paragraph()

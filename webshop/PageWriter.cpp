@@ -1,12 +1,36 @@
 #include "PageWriter.h"
 
-#include "platform/WholeFile.h"
 #include "webshop/PublishingParams.h"
 #include "webshop/WebText.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <cstdio>
+
+namespace {
+
+// The bytes go to a new file beside the page, which then takes its place:
+// a failed write leaves the page as it was. The pages are made again by
+// every run, so they are not forced to disk one by one.
+bool WritePageFile(const QString &path, const QByteArray &bytes)
+{
+    const QString part = path + QStringLiteral(".part");
+    QFile f(part);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    const bool written = f.write(bytes) == bytes.size();
+    f.close();
+    if (!written || f.error() != QFileDevice::NoError
+        || std::rename(QFile::encodeName(part).constData(), QFile::encodeName(path).constData()) != 0) {
+        QFile::remove(part);
+        return false;
+    }
+    return true;
+}
+
+}
 
 bool IsProtectedTarget(const QString &path)
 {
@@ -31,7 +55,10 @@ bool CopyReplacing(const QString &source, const QString &target)
         if (IsProtectedTarget(target) || !QFile::remove(target))
             return false;
     }
-    return QFile::copy(source, target);
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    return WritePageFile(target, in.readAll());
 }
 
 PageWriter::PageWriter(const QString &folder, bool usable, QStringList *report)
@@ -50,10 +77,11 @@ bool PageWriter::EcrirePage(const QString &fileName, const QString &text)
     return WriteBytes(fileName, EncodePage(text));
 }
 
+
 bool PageWriter::WriteBytes(const QString &fileName, const QByteArray &bytes)
 {
     const QString path = QDir(m_folder).filePath(fileName);
-    if (!m_usable || !IsPlainFileName(fileName) || IsProtectedTarget(path) || !WriteWholeFile(path, bytes)) {
+    if (!m_usable || !IsPlainFileName(fileName) || IsProtectedTarget(path) || !WritePageFile(path, bytes)) {
         report(fileName);
         return false;
     }

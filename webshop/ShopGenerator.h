@@ -110,8 +110,9 @@ public:
 
 private:
     void pumpEvents();
-    struct FamilyData;
-    void WriteFamily(const PageListRow &row, const QString &listBase, const QString &rowTemplate,
+    struct Catalogue;
+    void ReadCatalogue(Catalogue &c);
+    void WriteFamily(const Catalogue &c, const PageListRow &row, const QString &listBase, const QString &rowTemplate,
                      const QString &productBase);
     QString PictureName(const QString &path);
     QString Thumbnails(const QStringList &names) const;

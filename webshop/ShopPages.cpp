@@ -125,6 +125,63 @@ QString LastPart(const QString &path)
 
 }
 
+// What the pages read of the catalogue, read once per run (four queries):
+// products by family, pictures by product, characteristics by family,
+// values by product and characteristic.
+struct ShopGenerator::Catalogue {
+    struct Product {
+        qint64 id;
+        QString reference;
+        QString name;
+        QString price;
+        QString description;
+    };
+    struct Characteristic {
+        qint64 id;
+        QString label;   // null when the label is NULL
+    };
+    QHash<QPair<QString, QString>, QVector<Product>> products;   // (group id, family id)
+    QHash<qint64, QStringList> pictures;
+    QHash<QString, QVector<Characteristic>> characteristics;     // family id
+    QHash<QPair<qint64, qint64>, QString> values;                // (product, characteristic)
+};
+
+void ShopGenerator::ReadCatalogue(Catalogue &c)
+{
+    const QString lg = ProductLanguage();
+    Recordset rs(m_cnx,
+                 QStringLiteral("SELECT idProduit, sRef, %1, sPrixVenteHT, sPrixVenteTTC, %2, idCategorie, idFamille "
+                                "FROM T_PRODUIT WHERE idCategorie IS NOT NULL AND idFamille IS NOT NULL ORDER BY idProduit")
+                     .arg(LanguageColumn(QStringLiteral("sNom"), lg), LanguageColumn(QStringLiteral("sObservation"), lg)));
+    for (; !rs.eof(); rs.moveNext()) {
+        c.products[qMakePair(rs.text(6), rs.text(7))].append(
+            Catalogue::Product{rs.number(0), rs.text(1), Without(rs.text(2), "'"), rs.text(4), Without(rs.text(5), "'")});
+    }
+    try {
+        Recordset pr(m_cnx, QStringLiteral("SELECT idProduit, sImage FROM T_PRODUIT_IMAGE "
+                                           "WHERE iSmall = 0 AND sImage IS NOT NULL ORDER BY rowid"));
+        for (; !pr.eof(); pr.moveNext())
+            c.pictures[pr.number(0)] << pr.text(1);
+    } catch (const AppError &e) {
+        m_report << QStringLiteral("ChercherImage: ") + e.boxText();
+    }
+    try {
+        Recordset cr(m_cnx, QStringLiteral("SELECT idRef_Categorie, sLibelle, idRef_parent FROM REF_CATEGORIE_P "
+                                           "WHERE idRef_parent IS NOT NULL ORDER BY rowid"));
+        for (; !cr.eof(); cr.moveNext())
+            c.characteristics[cr.text(2)].append(Catalogue::Characteristic{cr.number(0), cr.isNull(1) ? QString() : cr.text(1)});
+        Recordset vr(m_cnx, QStringLiteral("SELECT idRef_produit, idRef_categorie, sValeur FROM REF_EXTENSION "
+                                           "WHERE idRef_produit IS NOT NULL AND idRef_categorie IS NOT NULL ORDER BY rowid"));
+        for (; !vr.eof(); vr.moveNext()) {
+            const QPair<qint64, qint64> key(vr.number(0), vr.number(1));
+            if (!c.values.contains(key))
+                c.values.insert(key, vr.isNull(2) ? QString() : vr.text(2));
+        }
+    } catch (const AppError &e) {
+        m_report << QStringLiteral("AfficherFParam: ") + e.boxText();
+    }
+}
+
 QString ShopGenerator::DefaultShipping() const
 {
     QString cost;
@@ -363,9 +420,11 @@ void ShopGenerator::GenererPages()
     list = Remplacer(list, QStringLiteral("[ENTETE]"), header);
 
     const QString row = Fragment(kRow, std::size(kRow), pictures, purchase);
+    Catalogue catalogue;
+    ReadCatalogue(catalogue);
     for (const PageListRow &page : std::as_const(m_pages)) {
         try {
-            WriteFamily(page, list, row, product);
+            WriteFamily(catalogue, page, list, row, product);
         } catch (const AppError &e) {
             m_report << page.fileName + QLatin1String(": ") + e.boxText();
         }
@@ -416,72 +475,28 @@ QString ShopGenerator::Thumbnails(const QStringList &names) const
     return out;
 }
 
-void ShopGenerator::WriteFamily(const PageListRow &page, const QString &listBase, const QString &rowTemplate,
-                                const QString &productBase)
+void ShopGenerator::WriteFamily(const Catalogue &c, const PageListRow &page, const QString &listBase,
+                                const QString &rowTemplate, const QString &productBase)
 {
-    const QString lg = ProductLanguage();
-    Recordset rs(m_cnx,
-                 QStringLiteral("SELECT idProduit, sRef, %1, sPrixVenteHT, sPrixVenteTTC, %2 FROM T_PRODUIT "
-                                "WHERE idCategorie = ? AND idFamille = ? ORDER BY idProduit")
-                     .arg(LanguageColumn(QStringLiteral("sNom"), lg), LanguageColumn(QStringLiteral("sObservation"), lg)),
-                 {page.groupId, page.familyId});
-    if (rs.eof())
+    const auto found = c.products.constFind(qMakePair(page.groupId, page.familyId));
+    if (found == c.products.constEnd() || found->isEmpty())
         return;
-
-    // The family's pictures, characteristics and values, each read once.
-    QHash<qint64, QStringList> pictures;
-    try {
-        Recordset pr(m_cnx, QStringLiteral("SELECT i.idProduit, i.sImage FROM T_PRODUIT_IMAGE i "
-                                           "JOIN T_PRODUIT p ON p.idProduit = i.idProduit "
-                                           "WHERE p.idCategorie = ? AND p.idFamille = ? AND i.iSmall = 0 "
-                                           "AND i.sImage IS NOT NULL ORDER BY i.rowid"),
-                     {page.groupId, page.familyId});
-        for (; !pr.eof(); pr.moveNext())
-            pictures[pr.number(0)] << pr.text(1);
-    } catch (const AppError &e) {
-        m_report << QStringLiteral("ChercherImage: ") + e.boxText();
-    }
-    struct Characteristic {
-        qint64 id;
-        QString label;
-    };
-    QVector<Characteristic> characteristics;
-    QHash<QPair<qint64, qint64>, QString> values;
-    try {
-        Recordset cr(m_cnx, QStringLiteral("SELECT idRef_Categorie, sLibelle, sListe, idListe FROM REF_CATEGORIE_P "
-                                           "WHERE idRef_parent = ? ORDER BY rowid"),
-                     {page.familyId});
-        for (; !cr.eof(); cr.moveNext())
-            characteristics.append(Characteristic{cr.number(0), cr.isNull(1) ? QString() : cr.text(1)});
-        if (!characteristics.isEmpty()) {
-            Recordset vr(m_cnx, QStringLiteral("SELECT idRef_produit, idRef_categorie, sValeur FROM REF_EXTENSION "
-                                               "WHERE idRef_categorie IN (SELECT idRef_Categorie FROM REF_CATEGORIE_P "
-                                               "WHERE idRef_parent = ?) ORDER BY rowid"),
-                         {page.familyId});
-            for (; !vr.eof(); vr.moveNext()) {
-                const QPair<qint64, qint64> key(vr.number(0), vr.number(1));
-                if (!values.contains(key))
-                    values.insert(key, vr.isNull(2) ? QString() : vr.text(2));
-            }
-        }
-    } catch (const AppError &e) {
-        m_report << QStringLiteral("AfficherFParam: ") + e.boxText();
-    }
+    const QVector<Catalogue::Characteristic> characteristics = c.characteristics.value(page.familyId);
 
     QString rows;
-    for (; !rs.eof(); rs.moveNext()) {
-        const qint64 id = rs.number(0);
-        const QString reference = rs.text(1);
-        const QString name = Without(rs.text(2), "'");
-        const QString price = rs.text(4);
-        const QString description = Without(rs.text(5), "'");
+    for (const Catalogue::Product &p : *found) {
+        const qint64 id = p.id;
+        const QString &reference = p.reference;
+        const QString &name = p.name;
+        const QString &price = p.price;
+        const QString &description = p.description;
         QString pageName = reference;
         pageName.remove(QLatin1Char('/'));
         pageName += QLatin1String(".htm");
 
         // Pictures: the first one is the large picture and the list's.
         QStringList names;
-        for (const QString &path : pictures.value(id)) {
+        for (const QString &path : c.pictures.value(id)) {
             const QString n = PictureName(path);
             if (!n.isEmpty())
                 names << n;
@@ -504,14 +519,14 @@ void ShopGenerator::WriteFamily(const PageListRow &page, const QString &listBase
             attributes = QLatin1String("<table border='0' width='100%' id='table7'>    <tr>        <td>&nbsp;</td>    </tr>"
                                        "</table><table border='1' width='100%' id='table3'>")
                          + CRLF;
-            for (const Characteristic &c : characteristics) {
-                if (c.label.isNull())
+            for (const Catalogue::Characteristic &ch : characteristics) {
+                if (ch.label.isNull())
                     continue;
-                QString value = values.value(QPair<qint64, qint64>(id, c.id));
+                QString value = c.values.value(QPair<qint64, qint64>(id, ch.id));
                 value.replace(QLatin1Char('\''), QLatin1Char(' '));
                 value.replace(QLatin1Char('"'), QLatin1Char(' '));
                 attributes += QLatin1String("<tr>") + CRLF;
-                attributes += QLatin1String("<td width='250' bgcolor='#CCCCFF'><b>") + Html(Without(c.label, "'"))
+                attributes += QLatin1String("<td width='250' bgcolor='#CCCCFF'><b>") + Html(Without(ch.label, "'"))
                               + QLatin1String("</b></td>") + CRLF;
                 attributes += QLatin1String("<td bgcolor='#CCCCFF'>") + Html(value) + QLatin1String("</td>") + CRLF;
                 attributes += QLatin1String("</tr>") + CRLF;
