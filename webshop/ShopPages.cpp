@@ -17,6 +17,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <cmath>
+
 namespace {
 
 const QLatin1String CRLF("\r\n");
@@ -588,12 +590,174 @@ void ShopGenerator::GenererSearch()
 
 // ---------------------------------------------------------------- cart and checkout
 
+namespace {
+
+// A number field's value as a script number ("" and text that is no
+// number give 0).
+double FieldNumber(const QString &text)
+{
+    bool ok = false;
+    const double v = text.trimmed().toDouble(&ok);
+    return ok && std::isfinite(v) ? v : 0.0;
+}
+
+QString ScriptNumber(double v)
+{
+    return QString::number(v, 'g', 12);
+}
+
+}
+
 void ShopGenerator::GenererCart()
 {
     m_steps << QStringLiteral("GenererCart");
+    const PublishingParams &p = m_s.params;
+    QString script = LireModele(3, 12);
+    if (p.optTrans != 0) {
+        script = Remplacer(script, QStringLiteral("[SHIP]"), QStringLiteral("0"));
+        script = Remplacer(script, QStringLiteral("[SHIPTRUE]"), QStringLiteral("false"));
+    } else {
+        script = Remplacer(script, QStringLiteral("[SHIP]"), EscapeScriptString(DefaultShipping()));
+        script = Remplacer(script, QStringLiteral("[SHIPTRUE]"), QStringLiteral("true"));
+    }
+    const double rate = FieldNumber(p.optTaxe);
+    if (rate > 0) {
+        script = Remplacer(script, QStringLiteral("[TAXE]"), ScriptNumber(rate / 100.0));
+        script = Remplacer(script, QStringLiteral("[TAXETRUE]"), QStringLiteral("true"));
+        script = Remplacer(script, QStringLiteral("[MTAXE]"),
+                           EscapeScriptString(p.lbTaxe + QLatin1Char('(') + p.optTaxe.trimmed() + QLatin1String(" %)")));
+    } else {
+        script = Remplacer(script, QStringLiteral("[TAXE]"), QStringLiteral("0.0"));
+        script = Remplacer(script, QStringLiteral("[TAXETRUE]"), QStringLiteral("false"));
+    }
+    script = Remplacer(script, QStringLiteral("[DEVISE]"), EscapeScriptString(p.symbol));
+    script = Remplacer(script, QStringLiteral("[MINORDER]"), ScriptNumber(FieldNumber(p.minCmd)));
+    script = Remplacer(script, QStringLiteral("[LBMINORDER]"), EscapeScriptString(Texte(QStringLiteral("65"))));
+    script += CRLF;
+    m_writer.WriteBytes(QStringLiteral("cart.js"), EncodePage(script));
+
+    QString page = LireModele(1, 9);
+    FillThemeAndLogo(page);
+    page += CRLF;
+    const struct {
+        const char *target;
+        QString value;
+    } fills[] = {
+        {"[LANGUAGE]", EscapeUrlPart(LanguageScript())},
+        {"[titre]", Html(Texte(QStringLiteral("67")))},
+        {"[RETOUR]", Html(Texte(QStringLiteral("28")))},
+        {"[CALCUL]", Html(Texte(QStringLiteral("69")))},
+        {"[VERIFIER]", Html(Texte(QStringLiteral("33")))},
+        {"[LBPANIER]", Html(Texte(QStringLiteral("m4")))},
+        {"[LBLISTE]", Html(Texte(QStringLiteral("67")))},
+        {"[LBMODIFERQTE]", QString()},
+        {"[generated]", Html(m_s.signature)},
+    };
+    for (const auto &f : fills)
+        page = Remplacer(page, QLatin1String(f.target), f.value);
+    m_writer.EcrirePage(QStringLiteral("managecart.html"), page);
 }
 
 void ShopGenerator::GenererCheck()
 {
     m_steps << QStringLiteral("GenererCheck");
+    const PublishingParams &p = m_s.params;
+    QString fragment;
+    QString addShip;
+    QString setShip;
+    if (p.optTrans != 0) {
+        for (const char *l : {"<NOBR>", "<SCRIPT language=JavaScript", "type=text/javascript>", "        CheckoutCart();",
+                              "    </SCRIPT>", "</NOBR>"})
+            fragment += QLatin1String(l) + CRLF;
+    } else {
+        for (const char *l : {"<table id='table1' width='413'>",
+                              "<tr><td align='center' bgcolor='#D2D2DA' width='276'><b>[LBSHIP]</b></td>",
+                              "    <td align='center' bgcolor='#D2D2DA' width='127'><b>[PRIX]</b></td></tr>", "[FORSHIP]",
+                              "<tr><td width='276'>[LBSELECT]</td>", "    <td width='127'>", "   <p align='center'>",
+                              " <select name = 'Ship_cost' size ='1' onchange=AddShip(document.mycart.Ship_cost.options.selectedIndex);>",
+                              "[FORSELECTSHIP]", "</select></td>", "</tr>", "<tr><td colspan='2'><br />", "&nbsp;", "</td>", "</tr>",
+                              "</table>", "<NOBR>", "<SCRIPT language=JavaScript", "type=text/javascript>",
+                              "        CheckoutCart();", "        SetShip();", "    </SCRIPT>", "</NOBR>"})
+            fragment += QLatin1String(l) + CRLF;
+        QString rows;
+        QString options;
+        int k = 0;
+        for (int r = 0; r < int(p.shipping.size()); ++r) {
+            const ShippingChoice &c = p.shipping[size_t(r)];
+            if (c.cost.isEmpty())
+                continue;
+            if (!PlainDecimal(c.cost)) {
+                // Only a plain decimal becomes a script number.
+                m_report << QStringLiteral("SVT%1=%2").arg(r + 1).arg(c.cost);
+                continue;
+            }
+            addShip += QStringLiteral("if (selected==%1){SetCookie ('kvship', %2, null, '/');}").arg(k).arg(c.cost) + CRLF;
+            setShip += QStringLiteral("if (sdb==%1){document.mycart.Ship_cost.options.selectedIndex=%2 ;}").arg(c.cost).arg(k) + CRLF;
+            rows += QLatin1String("<tr><td width='276'>") + Html(c.label) + QLatin1String("</td><td width='127'>")
+                    + Html(p.symbol + c.cost) + QLatin1String("</td></tr>") + CRLF;
+            options += QLatin1String("<option value='") + Html(c.label) + QLatin1String("'>") + Html(c.label)
+                       + QLatin1String("</option>") + CRLF;
+            ++k;
+        }
+        fragment.replace(QLatin1Char('\''), QLatin1Char('"'));
+        fragment = Remplacer(fragment, QStringLiteral("[FORSELECTSHIP]"), options);
+        fragment = Remplacer(fragment, QStringLiteral("[FORSHIP]"), rows);
+        fragment = Remplacer(fragment, QStringLiteral("[LBSHIP]"), Html(Texte(QStringLiteral("50"))));
+        fragment = Remplacer(fragment, QStringLiteral("[PRIX]"), Html(Texte(QStringLiteral("22"))));
+        fragment = Remplacer(fragment, QStringLiteral("[LBSELECT]"), Html(Texte(QStringLiteral("66"))));
+    }
+    const QString shopName = m_s.info.isEmpty() ? QString() : m_s.info.at(INFO_NOM - 1);
+    const QString language = EscapeUrlPart(LanguageScript());
+
+    QString page = LireModele(1, 13);
+    FillThemeAndLogo(page);
+    const struct {
+        const char *target;
+        QString value;
+    } fills[] = {
+        {"[FORADDSHIP]", addShip},
+        {"[FORSETSHIP]", setShip},
+        {"[PPRETOUR]", Html(p.ppRetour)},
+        {"[PPEMAIL]", Html(p.ppEmail)},
+        {"[PPDEVISE]", Html(p.ppDevise)},
+        {"[LANGUAGE]", language},
+        {"[titre]", Html(shopName)},
+        {"[generated]", Html(m_s.signature)},
+        {"[TABLESHIP]", fragment},
+        {"[LBCOMMANDE]", Html(Texte(QStringLiteral("m5")))},
+    };
+    for (const auto &f : fills)
+        page = Remplacer(page, QLatin1String(f.target), f.value);
+    m_writer.EcrirePage(QStringLiteral("checkout.htm"), page);
+
+    QString order = LireModele(p.langHtm == QLatin1String("FR") ? 3 : 2, 13);
+    FillThemeAndLogo(order);
+    order = Remplacer(order, QStringLiteral("[FORADDSHIP]"), addShip);
+    order = Remplacer(order, QStringLiteral("[FORSETSHIP]"), setShip);
+    order += CRLF;
+    QString action = p.lForm;
+    if (action.isEmpty()) {
+        const QString email = m_s.info.size() >= INFO_EMAIL ? m_s.info.at(INFO_EMAIL - 1).trimmed() : QString();
+        action = QLatin1String("mailto:") + email + QLatin1String("?subject=Order");
+    }
+    const struct {
+        const char *target;
+        QString value;
+    } orderFills[] = {
+        {"[ACTION]", Html(action)},
+        {"[RECIPIENT]", Html(p.lDest)},
+        {"[EMAIL]", Html(p.lExp)},
+        {"[LANGUAGE]", language},
+        {"[titre]", Html(shopName)},
+        {"[generated]", Html(m_s.signature)},
+        {"[MERCI]", Html(shopName + QLatin1Char(' ') + Texte(QStringLiteral("78")))},
+        {"[AEMAIL]", Html(Texte(QStringLiteral("70")))},
+        {"[PRINT]", EscapeScriptString(Html(Texte(QStringLiteral("57"))))},
+        {"[RESET]", Html(Texte(QStringLiteral("71")))},
+        {"[LBCOMMANDE]", Html(Texte(QStringLiteral("m5")))},
+    };
+    for (const auto &f : orderFills)
+        order = Remplacer(order, QLatin1String(f.target), f.value);
+    m_writer.EcrirePage(QStringLiteral("checkout_cc.htm"), order);
+    m_writer.EcrirePage(QStringLiteral("checkout_mf.htm"), order);
 }

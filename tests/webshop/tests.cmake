@@ -2,7 +2,7 @@
 find_package(LibXml2 REQUIRED)
 # Generated scripts run in QJSEngine (Qt Qml, tests only).
 find_package(Qt6 REQUIRED COMPONENTS Qml)
-foreach(t webshop_tst_shopfills webshop_tst_frmcatalogue webshop_tst_shoppages)
+foreach(t webshop_tst_shopfills webshop_tst_frmcatalogue webshop_tst_shoppages webshop_tst_shopcart)
     if(TARGET ${t})
         target_link_libraries(${t} PRIVATE LibXml2::LibXml2 Qt6::Qml)
     endif()

@@ -1,0 +1,202 @@
+#include "HtmlDoc.h"
+#include "core/Globales.h"
+#include "support/TestEnv.h"
+#include "webshop/PageWriter.h"
+#include "webshop/ShopGenerator.h"
+#include "webshop/WebText.h"
+
+#include <QJSEngine>
+#include <QtTest>
+
+namespace {
+
+QString S(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+ShopSnapshot Snapshot(TestEnv &env)
+{
+    QStringList failed;
+    const OutputFolders o = PrepareOutputFolder(env.programDir(), QString(), &failed);
+    ShopSnapshot s;
+    s.params.temp = S("1");
+    s.params.langHtm = S("FR");
+    s.params.titre = S("Site");
+    s.params.symbol = S("€");
+    s.signature = S("2004 talvorine x");
+    s.info = QStringList{S("Boutique"), S(""), S(""), S(""), S(""), S(""), S(""), S(""), S("shop@example.com")};
+    s.programDir = env.programDir();
+    s.outputDir = o.output;
+    s.outputUsable = o.usable;
+    s.year = 2026;
+    return s;
+}
+
+QByteArray Out(TestEnv &env, const char *name)
+{
+    return ReadTestFile(env.file(S("temp/") + S(name)));
+}
+
+// cart.js in a script engine with a page stand-in.
+void LoadCart(QJSEngine &js, const QByteArray &bytes)
+{
+    for (const char c : bytes)
+        QVERIFY2(uchar(c) < 0x80, "cart.js is ASCII");
+    js.evaluate(S("var document = {cookie: ''}; var window = {location: {search: ''}};"));
+    const QJSValue r = js.evaluate(QString::fromLatin1(bytes));
+    QVERIFY2(!r.isError(), qPrintable(r.toString()));
+}
+
+}
+
+class TestShopCart : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cartSettings_data()
+    {
+        QTest::addColumn<QString>("taxe");
+        QTest::addColumn<int>("free");
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<double>("rate");
+        QTest::addColumn<bool>("taxRow");
+        QTest::addColumn<QString>("strTax");
+        QTest::addColumn<QString>("ship");
+        QTest::addColumn<bool>("shipRow");
+        QTest::newRow("21") << S("21") << 0 << S("FR") << 0.21 << true << S("TVA'\"(21 %)") << S("4.90") << true;
+        QTest::newRow("19.6") << S("19.6") << 0 << S("FR") << 0.196 << true << S("TVA'\"(19.6 %)") << S("4.90") << true;
+        QTest::newRow("0") << S("0") << 0 << S("FR") << 0.0 << false << S("[MTAXE]") << S("4.90") << true;
+        QTest::newRow("empty, free") << S("") << 1 << S("FR") << 0.0 << false << S("[MTAXE]") << S("0") << false;
+        QTest::newRow("unknown language") << S("21") << 0 << S("xx") << 0.21 << true << S("TVA'\"(21 %)") << S("4.90") << true;
+    }
+    void cartSettings()
+    {
+        QFETCH(QString, taxe);
+        QFETCH(int, free);
+        QFETCH(QString, lang);
+        QFETCH(double, rate);
+        QFETCH(bool, taxRow);
+        QFETCH(QString, strTax);
+        QFETCH(QString, ship);
+        QFETCH(bool, shipRow);
+        TestEnv env;
+        sLangueProgramme = S("FR");
+        bCatalogueOuvert = true;
+        sLangueCatalogue = S("FR");
+        ShopSnapshot s = Snapshot(env);
+        s.params.optTaxe = taxe;
+        s.params.lbTaxe = S("TVA'\"");
+        s.params.optTrans = free;
+        s.params.langHtm = lang;
+        s.params.symbol = S("€'\"");
+        s.params.minCmd = S("50");
+        s.params.shipping[1] = {S("Standard"), S("4.90")};
+        ShopGenerator g(s, nullptr);
+        g.GenererCart();
+        QJSEngine js;
+        LoadCart(js, Out(env, "cart.js"));
+        QCOMPARE(js.evaluate(S("TaxRate")).toNumber(), rate);
+        QCOMPARE(js.evaluate(S("DisplayTaxRow")).toBool(), taxRow);
+        QCOMPARE(js.evaluate(S("DisplayShippingRow")).toBool(), shipRow);
+        QCOMPARE(js.evaluate(S("ShipTotal")).toString(), ship);
+        QCOMPARE(js.evaluate(S("MonetarySymbol")).toString(), S("€'\""));
+        QCOMPARE(js.evaluate(S("MinimumOrder")).toNumber(), 50.0);
+        QCOMPARE(js.evaluate(S("MinimumOrderPrompt")).toString(), S("Le montant minimum d'une commande est de"));
+        QCOMPARE(js.evaluate(S("PaymentProcessor")).toString(), S("pp"));
+        // Without a language script the English texts apply, the tax row reading TAX.
+        QCOMPARE(js.evaluate(S("strTAX")).toString(), S("TAX"));
+        QCOMPARE(js.evaluate(S("strErrQty")).toString(), S("Invalid Quantity."));
+        QJSEngine withLanguage;
+        const QJSValue l = withLanguage.evaluate(QString::fromLatin1(ReadTestFile(env.file(S("img/language-fr.js")))));
+        QVERIFY(!l.isError());
+        LoadCart(withLanguage, Out(env, "cart.js"));
+        QCOMPARE(withLanguage.evaluate(S("strTAX")).toString(), strTax);
+        QCOMPARE(withLanguage.evaluate(S("strSUB")).toString(), S("SOUS-TOTAL"));
+
+        const HtmlDoc page(Out(env, "managecart.html"), "iso-8859-1");
+        QCOMPARE(page.value(S("//title")), S("Votre panier"));
+        QCOMPARE(page.value(S("//input[@name='contor']/@value")), S(" Retour "));
+        QCOMPARE(page.value(S("//script[1]/@src")), lang == S("FR") ? S("language-fr.js") : QString());
+        bCatalogueOuvert = false;
+    }
+
+    void cartFunctions()
+    {
+        TestEnv env;
+        ShopGenerator g(Snapshot(env), nullptr);
+        g.GenererCart();
+        QJSEngine js;
+        LoadCart(js, Out(env, "cart.js"));
+        const struct {
+            const char *expr;
+            const char *value;
+        } cases[] = {
+            {"CKquantity('2a')", "2"}, {"CKquantity('')", "1"}, {"CKquantity('1.5')", "1.5"}, {"CKquantity('<b>')", "1"},
+            {"moneyFormat(5)", "5.00"}, {"moneyFormat(12.5)", "12.50"}, {"moneyFormat(0.05)", "0.05"},
+            {"moneyFormat(1.999)", "2.00"}, {"moneyFormat('abc')", "0.00"}, {"cartNumber('5,50')", "0"},
+            {"cartNumber('1e3')", "0"}, {"cartWhole('1.5')", "1"}, {"unpackField(packField('a|b%7C'))", "a|b%7C"},
+            {"packField('plain')", "plain"},
+        };
+        for (const auto &c : cases)
+            QCOMPARE(js.evaluate(S(c.expr)).toString(), S(c.value));
+    }
+
+    void checkoutPages()
+    {
+        TestEnv env;
+        sLangueProgramme = S("FR");
+        ShopSnapshot s = Snapshot(env);
+        s.params.shipping[0] = {S("Standard"), S("5")};
+        s.params.shipping[2] = {S("Express <b>"), S("12.50")};
+        s.params.shipping[3] = {S("Comma"), S("5,50")};
+        s.params.shipping[4] = {S("Evil"), S("1);x=1//")};
+        s.params.ppEmail = S("pay@example.com\"><b>");
+        s.params.ppDevise = S("EUR");
+        s.params.lDest = S("orders@example.com");
+        ShopGenerator g(s, nullptr);
+        g.GenererCheck();
+        const QByteArray checkout = Out(env, "checkout.htm");
+        QVERIFY(checkout.contains("if (selected==0){SetCookie ('kvship', 5, null, '/');}\r\n"
+                                  "if (selected==1){SetCookie ('kvship', 12.50, null, '/');}\r\n"));
+        QVERIFY(checkout.contains("if (sdb==5){document.mycart.Ship_cost.options.selectedIndex=0 ;}\r\n"
+                                  "if (sdb==12.50){document.mycart.Ship_cost.options.selectedIndex=1 ;}\r\n"));
+        QVERIFY(!checkout.contains("5,50"));
+        QVERIFY(!checkout.contains("1);x=1"));
+        QVERIFY(g.report().contains(S("SVT4=5,50")));
+        const HtmlDoc doc(checkout, "iso-8859-1");
+        QCOMPARE(doc.values(S("//select[@name='Ship_cost']/option/@value")), (QStringList{S("Standard"), S("Express <b>")}));
+        QCOMPARE(doc.values(S("//table[@id='table1']//tr/td[2]")).mid(0, 2), (QStringList{S("€5"), S("€12.50")}));
+        QCOMPARE(doc.value(S("//form[@name='mycart']/@action")), S("https://www.paypal.com/cgi-bin/webscr"));
+        QCOMPARE(doc.value(S("//input[@name='business']/@value")), S("pay@example.com\"><b>"));
+        QCOMPARE(doc.value(S("//input[@name='cmd']/@value")), S("_cart"));
+        QCOMPARE(doc.value(S("//title")), S("Boutique"));
+        QCOMPARE(doc.value(S("//input[@name='I1']/@src")), S("images/pp.gif"));
+
+        const QByteArray order = Out(env, "checkout_cc.htm");
+        QCOMPARE(order, Out(env, "checkout_mf.htm"));
+        const HtmlDoc form(order, "iso-8859-1");
+        QCOMPARE(form.value(S("//form[@name='mycart']/@action")), S("mailto:shop@example.com?subject=Order"));
+        QCOMPARE(form.value(S("//form[@name='mycart']/@enctype")), S("text/plain"));
+        QCOMPARE(form.value(S("//input[@value='recipient']/@name")), S("orders@example.com"));
+        QVERIFY(order.contains("Facturation:"));
+        QCOMPARE(form.count(S("//select[@name='PAYMENT_TYPE']/option")), 6);
+
+        s.params.langHtm = S("DE");
+        s.params.optTrans = 1;
+        s.params.lForm = S("http://127.0.0.1/order");
+        ShopGenerator de(s, nullptr);
+        de.GenererCheck();
+        const HtmlDoc english(Out(env, "checkout_mf.htm"), "iso-8859-1");
+        QCOMPARE(english.count(S("//select[@name='PAYMENT_TYPE']/option")), 8);
+        QCOMPARE(english.value(S("//form[@name='mycart']/@action")), S("http://127.0.0.1/order"));
+        const QByteArray free = Out(env, "checkout.htm");
+        QVERIFY(free.contains("        CheckoutCart();\r\n    </SCRIPT>"));
+        QVERIFY(!free.contains("Ship_cost"));
+        QVERIFY(!free.contains("SetCookie ('kvship'"));
+    }
+};
+
+QTEST_MAIN(TestShopCart)
+#include "tst_shopcart.moc"

@@ -1,0 +1,368 @@
+// Cart of the web shop: kept in the visitor's cookies (NumberOrdered, Order.1
+// to Order.12, kvship). Every value read from a cookie or a form reaches the
+// page as text or as a field value, never as markup.
+var ShipTotal = "[SHIP]";
+var MonetarySymbol = "[DEVISE]";
+var DisplayNotice = true;
+var DisplayShippingColumn = false;
+var DisplayShippingRow = [SHIPTRUE];
+var DisplayTaxRow = [TAXETRUE];
+var TaxRate = [TAXE];
+var TaxByRegion = false;
+var TaxPrompt = "";
+var TaxablePrompt = "";
+var NonTaxablePrompt = "";
+var MinimumOrder = [MINORDER];
+var MinimumOrderPrompt = "[LBMINORDER]";
+var PaymentProcessor = "pp";
+var AppendItemNumToOutput = true;
+var HiddenFieldsToCheckout = false;
+var OutputOrderSubtotal = "SUBTOTAL";
+var OutputOrderShipping = "SHIPPING";
+var OutputOrderTax = "TAX";
+var OutputOrderTotal = "TOTAL";
+var strTAX = "[MTAXE]";
+var g_TotalCost = 0;
+var MaxLines = 12;
+
+if (typeof bLanguageDefined == "undefined" || !bLanguageDefined) {
+    var strSorry = "I'm Sorry, your cart is full, please proceed to checkout.";
+    var strAdded = " added to your shopping cart.";
+    var strRemove = "Click 'Ok' to remove this product from your shopping cart.";
+    var strILabel = "Product Id";
+    var strDLabel = "Product Name/Description";
+    var strQLabel = "Quantity";
+    var strPLabel = "Price";
+    var strSLabel = "Shipping";
+    var strRLabel = "Remove From Cart";
+    var strRButton = "Remove";
+    var strSUB = "SUBTOTAL";
+    var strSHIP = "SHIPPING";
+    var strTOT = "TOTAL";
+    var strErrQty = "Invalid Quantity.";
+    var strNewQty = "Please enter new quantity:";
+    strTAX = "TAX";
+}
+
+// ---------------------------------------------------------------- cookies
+function getCookieVal(offset) {
+    var end = document.cookie.indexOf(";", offset);
+    if (end == -1) end = document.cookie.length;
+    return unescape(document.cookie.substring(offset, end));
+}
+function GetCookie(name) {
+    var arg = name + "=";
+    var cookies = document.cookie.split(";");
+    for (var i = 0; i < cookies.length; i++) {
+        var c = cookies[i].replace(/^\s+/, "");
+        if (c.substring(0, arg.length) == arg) return unescape(c.substring(arg.length));
+    }
+    return null;
+}
+function SetCookie(name, value, expires, path, domain, secure) {
+    document.cookie = name + "=" + escape(String(value)) +
+        (expires ? "; expires=" + expires.toGMTString() : "") +
+        (path ? "; path=" + path : "") +
+        (domain ? "; domain=" + domain : "") +
+        (secure ? "; secure" : "");
+}
+function DeleteCookie(name, path, domain) {
+    if (GetCookie(name) !== null) {
+        document.cookie = name + "=" + (path ? "; path=" + path : "") +
+            (domain ? "; domain=" + domain : "") + "; expires=Thu, 01-Jan-70 00:00:01 GMT";
+    }
+}
+
+// ---------------------------------------------------------------- values
+// A decimal number written with digits and at most one "."; anything else is 0.
+function cartNumber(v) {
+    v = String(v === null || v === undefined ? "" : v).replace(/^\s+|\s+$/g, "");
+    return /^-?(\d+\.?\d*|\.\d+)$/.test(v) ? parseFloat(v) : 0;
+}
+function cartWhole(v) {
+    var n = cartNumber(v);
+    return n < 0 ? Math.ceil(n) : Math.floor(n);
+}
+function lineCount() {
+    var v = GetCookie("NumberOrdered");
+    if (v === null || !/^\d{1,2}$/.test(v)) return 0;
+    var n = parseInt(v, 10);
+    return n >= 0 && n <= MaxLines ? n : 0;
+}
+// Fields keep "|" and "%" through the line format; lines without them read
+// as they always did.
+function packField(v) {
+    return String(v === null || v === undefined ? "" : v).replace(/%/g, "%25").replace(/\|/g, "%7C");
+}
+function unpackField(v) {
+    return String(v).replace(/%7C/gi, "|").replace(/%25/g, "%");
+}
+function readLine(i) {
+    var raw = GetCookie("Order." + i);
+    var parts = (raw === null ? "" : raw).split("|");
+    var f = [];
+    for (var k = 0; k < 6; k++) f.push(k < parts.length ? unpackField(k < 5 ? parts[k] : parts.slice(5).join("|")) : "");
+    return {id: f[0], quantity: f[1], price: f[2], name: f[3], shipping: f[4], info: f[5]};
+}
+function writeLine(i, line) {
+    DeleteCookie("Order." + i, "/");
+    SetCookie("Order." + i, [packField(line.id), packField(line.quantity), packField(line.price), packField(line.name),
+        packField(line.shipping), packField(line.info)].join("|"), null, "/");
+}
+function fieldValue(form, name, fallback) {
+    var f = form && form.elements ? form.elements[name] : null;
+    if (!f) return fallback;
+    if (f.options && f.selectedIndex >= 0) return f.options[f.selectedIndex].value;
+    return f.value === undefined ? fallback : f.value;
+}
+
+function moneyFormat(amount) {
+    var n = Number(amount);
+    if (!isFinite(n)) n = 0;
+    return (Math.round(n * 100) / 100).toFixed(2);
+}
+function money(amount) {
+    return MonetarySymbol + moneyFormat(amount);
+}
+function CKquantity(text) {
+    var v = String(text === null || text === undefined ? "" : text).replace(/[^0-9.]/g, "");
+    return v === "" ? "1" : v;
+}
+
+// ---------------------------------------------------------------- cart
+function AddToCart(form) {
+    var n = lineCount();
+    var item = {
+        id: fieldValue(form, "ID_NUM", ""),
+        quantity: fieldValue(form, "QUANTITY", "1"),
+        price: fieldValue(form, "PRICE", "0.00"),
+        name: fieldValue(form, "NAME", ""),
+        shipping: fieldValue(form, "SHIPPING", "0.00"),
+        info: ""
+    };
+    var extra = [];
+    var names = ["ADDITIONALINFO", "ADDITIONALINFO2", "ADDITIONALINFO3", "ADDITIONALINFO4"];
+    for (var a = 0; a < names.length; a++) {
+        var v = fieldValue(form, names[a], null);
+        if (v !== null) extra.push(v);
+    }
+    item.info = extra.join("; ");
+    var notice = null;
+    for (var i = 1; i <= n; i++) {
+        var line = readLine(i);
+        if (line.id == item.id && line.price == item.price && line.name == item.name && line.info == item.info) {
+            line.quantity = String(cartWhole(item.quantity) + cartWhole(line.quantity));
+            line.shipping = item.shipping;
+            writeLine(i, line);
+            notice = item.quantity + " " + item.name + strAdded;
+            break;
+        }
+    }
+    if (notice === null) {
+        if (n + 1 > MaxLines) {
+            alert(strSorry);
+            return;
+        }
+        writeLine(n + 1, item);
+        SetCookie("NumberOrdered", String(n + 1), null, "/");
+        notice = item.quantity + " " + item.name + strAdded;
+    }
+    if (DisplayNotice && notice !== null) alert(notice);
+}
+
+function RemoveFromCart(k) {
+    if (!confirm(strRemove)) return;
+    var n = lineCount();
+    for (var i = k; i < n; i++) writeLine(i, readLine(i + 1));
+    SetCookie("NumberOrdered", String(Math.max(0, n - 1)), null, "/");
+    DeleteCookie("Order." + n, "/");
+    location.reload();
+}
+
+function ChangeQuantity(k, q) {
+    q = String(q);
+    if (!/^(\d+\.?\d*|\.\d+)$/.test(q)) {
+        alert(strErrQty);
+        return;
+    }
+    var line = readLine(k);
+    line.quantity = q;
+    writeLine(k, line);
+    location.reload();
+}
+
+function cartTotals() {
+    var n = lineCount();
+    var sub = 0;
+    for (var i = 1; i <= n; i++) {
+        var line = readLine(i);
+        sub += cartWhole(line.quantity) * cartNumber(line.price);
+    }
+    var ship = cartNumber(GetCookie("kvship"));
+    var tax = (sub + ship) * cartNumber(TaxRate);
+    return {sub: sub, ship: ship, tax: tax, total: sub + ship + tax};
+}
+
+// A place in the page where the script is called; the table goes into it.
+function cartPlace() {
+    var id = "cartplace" + Math.floor(Math.random() * 1e9);
+    document.write('<div id="' + id + '"></div>');
+    return document.getElementById(id);
+}
+function cell(row, tag, cls, text, span) {
+    var c = document.createElement(tag);
+    if (cls) c.className = cls;
+    if (span) c.colSpan = span;
+    if (text !== null && text !== undefined) c.appendChild(document.createTextNode(String(text)));
+    row.appendChild(c);
+    return c;
+}
+function hidden(place, name, value) {
+    var f = document.createElement("input");
+    f.type = "hidden";
+    f.name = name;
+    f.value = String(value);
+    place.appendChild(f);
+}
+function totalRows(table, labelSpan, totals) {
+    var rows = [[strSUB, totals.sub]];
+    if (DisplayShippingRow) rows.push([strSHIP, totals.ship]);
+    if (DisplayTaxRow) rows.push([strTAX, totals.tax]);
+    rows.push([strTOT, totals.total]);
+    for (var r = 0; r < rows.length; r++) {
+        var tr = table.insertRow(-1);
+        var label = cell(tr, "td", "carttotal", null, labelSpan);
+        var b = document.createElement("b");
+        b.appendChild(document.createTextNode(rows[r][0]));
+        label.appendChild(b);
+        var amount = cell(tr, "td", "carttotal", money(rows[r][1]), 2);
+        amount.align = "right";
+    }
+}
+function headerRow(table, labels) {
+    var tr = table.insertRow(-1);
+    for (var i = 0; i < labels.length; i++) {
+        var th = cell(tr, "td", "cartheader", null);
+        var b = document.createElement("b");
+        b.appendChild(document.createTextNode(labels[i]));
+        th.appendChild(b);
+    }
+}
+function nameCell(tr, line) {
+    var c = cell(tr, "td", "cartentry", line.name);
+    if (line.info) {
+        c.appendChild(document.createTextNode(" - "));
+        var i = document.createElement("i");
+        i.appendChild(document.createTextNode(line.info));
+        c.appendChild(i);
+    }
+}
+
+function ManageCart() {
+    var place = cartPlace();
+    var table = document.createElement("table");
+    table.className = "cart";
+    headerRow(table, [strILabel, strDLabel, strQLabel, strPLabel, strRLabel]);
+    var n = lineCount();
+    if (n == 0) {
+        var tr = table.insertRow(-1);
+        var c = cell(tr, "td", "cartentry", null, 6);
+        c.align = "center";
+        var b = document.createElement("b");
+        b.appendChild(document.createTextNode("Your cart is empty"));
+        c.appendChild(b);
+    }
+    for (var i = 1; i <= n; i++) {
+        var line = readLine(i);
+        var row = table.insertRow(-1);
+        cell(row, "td", "cartentry", line.id);
+        nameCell(row, line);
+        var qc = cell(row, "td", "cartentry", null);
+        var q = document.createElement("input");
+        q.type = "text";
+        q.name = "Q";
+        q.size = 2;
+        q.value = line.quantity;
+        q.onchange = (function (k) { return function () { ChangeQuantity(k, this.value); }; })(i);
+        qc.appendChild(q);
+        cell(row, "td", "cartentry", money(cartNumber(line.price)) + "/ea");
+        var rc = cell(row, "td", "cartentry", null);
+        var btn = document.createElement("input");
+        btn.type = "button";
+        btn.className = "cartbutton";
+        btn.value = " " + strRButton + " ";
+        btn.onclick = (function (k) { return function () { RemoveFromCart(k); }; })(i);
+        rc.appendChild(btn);
+    }
+    var totals = cartTotals();
+    totalRows(table, 4, totals);
+    g_TotalCost = totals.total;
+    place.appendChild(table);
+}
+
+function ValidateCart(form) {
+    if (cartNumber(MinimumOrder) >= 0.01 && g_TotalCost < cartNumber(MinimumOrder)) {
+        alert(MinimumOrderPrompt);
+        return false;
+    }
+    return true;
+}
+
+function CheckoutCart() {
+    var place = cartPlace();
+    var table = document.createElement("table");
+    table.className = "cart";
+    headerRow(table, [strILabel, strDLabel, strQLabel, strPLabel]);
+    var n = lineCount();
+    var totals = cartTotals();
+    var fields = document.createElement("div");
+    for (var i = 1; i <= n; i++) {
+        var line = readLine(i);
+        var row = table.insertRow(-1);
+        cell(row, "td", "cartentry", line.id);
+        nameCell(row, line);
+        cell(row, "td", "cartentry", line.quantity);
+        cell(row, "td", "cartentry", money(cartNumber(line.price)) + "/ea");
+        var suffix = AppendItemNumToOutput ? String(i) : "";
+        hidden(fields, "item_number_" + suffix, line.id);
+        hidden(fields, "quantity_" + suffix, line.quantity);
+        hidden(fields, "amount_" + suffix, line.price);
+        hidden(fields, "item_name_" + suffix, line.name);
+        hidden(fields, "shipping_" + suffix, line.shipping);
+        hidden(fields, "on0_" + suffix, line.info);
+        if (i == n) hidden(fields, "shipping_" + suffix, String(totals.ship));
+    }
+    totalRows(table, 3, totals);
+    g_TotalCost = totals.total;
+    place.appendChild(table);
+    place.appendChild(fields);
+    hidden(place, OutputOrderSubtotal, money(totals.sub));
+    hidden(place, OutputOrderShipping, money(totals.ship));
+    hidden(place, OutputOrderTax, money(totals.tax));
+    hidden(place, OutputOrderTotal, money(totals.total));
+}
+
+function GetFromCart(k) {
+    return k >= 1 && k <= lineCount() ? readLine(k) : null;
+}
+function QueryString(key) {
+    return QueryString_Parse()[key];
+}
+function QueryString_Parse() {
+    var out = {};
+    var parts = window.location.search.substring(1).split("&");
+    for (var i = 0; i < parts.length; i++) {
+        var eq = parts[i].indexOf("=");
+        if (eq > 0) {
+            try { out[parts[i].substring(0, eq)] = decodeURIComponent(parts[i].substring(eq + 1).replace(/\+/g, " ")); }
+            catch (e) { out[parts[i].substring(0, eq)] = parts[i].substring(eq + 1); }
+        }
+    }
+    return out;
+}
+function RadioChecked(group) {
+    if (!group) return null;
+    if (group.checked) return group.value;
+    for (var i = 0; i < group.length; i++) if (group[i].checked) return group[i].value;
+    return null;
+}
