@@ -115,7 +115,7 @@ private slots:
         QCOMPARE(withLanguage.evaluate(S("strTAX")).toString(), strTax);
         QCOMPARE(withLanguage.evaluate(S("strSUB")).toString(), S("SOUS-TOTAL"));
 
-        const HtmlDoc page(Out(env, "managecart.html"), "iso-8859-1");
+        const HtmlDoc page(Out(env, "managecart.html"), "windows-1252");
         QCOMPARE(page.value(S("//title")), S("Votre panier"));
         QCOMPARE(page.value(S("//input[@name='contor']/@value")), S(" Retour "));
         QCOMPARE(page.value(S("//script[1]/@src")), lang == S("FR") ? S("language-fr.js") : QString());
@@ -165,9 +165,9 @@ private slots:
         QVERIFY(!checkout.contains("5,50"));
         QVERIFY(!checkout.contains("1);x=1"));
         QVERIFY(g.report().contains(S("SVT4=5,50")));
-        const HtmlDoc doc(checkout, "iso-8859-1");
+        const HtmlDoc doc(checkout, "windows-1252");
         QCOMPARE(doc.values(S("//select[@name='Ship_cost']/option/@value")), (QStringList{S("Standard"), S("Express <b>")}));
-        QCOMPARE(doc.values(S("//table[@id='table1']//tr/td[2]")).mid(0, 2), (QStringList{S("€5"), S("€12.50")}));
+        QCOMPARE(doc.values(S("//table[@id='table1']//tr/td[2]")).mid(1, 2), (QStringList{S("€5"), S("€12.50")}));
         QCOMPARE(doc.value(S("//form[@name='mycart']/@action")), S("https://www.paypal.com/cgi-bin/webscr"));
         QCOMPARE(doc.value(S("//input[@name='business']/@value")), S("pay@example.com\"><b>"));
         QCOMPARE(doc.value(S("//input[@name='cmd']/@value")), S("_cart"));
@@ -176,7 +176,7 @@ private slots:
 
         const QByteArray order = Out(env, "checkout_cc.htm");
         QCOMPARE(order, Out(env, "checkout_mf.htm"));
-        const HtmlDoc form(order, "iso-8859-1");
+        const HtmlDoc form(order, "windows-1252");
         QCOMPARE(form.value(S("//form[@name='mycart']/@action")), S("mailto:shop@example.com?subject=Order"));
         QCOMPARE(form.value(S("//form[@name='mycart']/@enctype")), S("text/plain"));
         QCOMPARE(form.value(S("//input[@value='recipient']/@name")), S("orders@example.com"));
@@ -188,7 +188,7 @@ private slots:
         s.params.lForm = S("http://127.0.0.1/order");
         ShopGenerator de(s, nullptr);
         de.GenererCheck();
-        const HtmlDoc english(Out(env, "checkout_mf.htm"), "iso-8859-1");
+        const HtmlDoc english(Out(env, "checkout_mf.htm"), "windows-1252");
         QCOMPARE(english.count(S("//select[@name='PAYMENT_TYPE']/option")), 8);
         QCOMPARE(english.value(S("//form[@name='mycart']/@action")), S("http://127.0.0.1/order"));
         const QByteArray free = Out(env, "checkout.htm");
