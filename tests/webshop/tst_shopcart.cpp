@@ -152,6 +152,7 @@ private slots:
         s.params.shipping[2] = {S("Express <b>"), S("12.50")};
         s.params.shipping[3] = {S("Comma"), S("5,50")};
         s.params.shipping[4] = {S("Evil"), S("1);x=1//")};
+        s.params.shipping[5] = {S("Octal"), S("012.50")};
         s.params.ppEmail = S("pay@example.com\"><b>");
         s.params.ppDevise = S("EUR");
         s.params.lDest = S("orders@example.com");
@@ -165,6 +166,8 @@ private slots:
         QVERIFY(!checkout.contains("5,50"));
         QVERIFY(!checkout.contains("1);x=1"));
         QVERIFY(g.report().contains(S("SVT4=5,50")));
+        QVERIFY(!checkout.contains("012.50"));
+        QVERIFY(g.report().contains(S("SVT6=012.50")));
         const HtmlDoc doc(checkout, "windows-1252");
         QCOMPARE(doc.values(S("//select[@name='Ship_cost']/option/@value")), (QStringList{S("Standard"), S("Express <b>")}));
         QCOMPARE(doc.values(S("//table[@id='table1']//tr/td[2]")).mid(1, 2), (QStringList{S("€5"), S("€12.50")}));
@@ -195,6 +198,29 @@ private slots:
         QVERIFY(free.contains("        CheckoutCart();\r\n    </SCRIPT>"));
         QVERIFY(!free.contains("Ship_cost"));
         QVERIFY(!free.contains("SetCookie ('kvship'"));
+    }
+
+    // Two choices of one cost: the page shows the later one selected.
+    void equalCosts()
+    {
+        TestEnv env;
+        ShopSnapshot s = Snapshot(env);
+        s.params.shipping[0] = {S("Poste"), S("5")};
+        s.params.shipping[1] = {S("Relais"), S("5")};
+        s.params.shipping[2] = {S("Express"), S("9.5")};
+        ShopGenerator g(s, nullptr);
+        g.GenererCheck();
+        const QString page = QString::fromLatin1(Out(env, "checkout.htm"));
+        const qsizetype from = page.indexOf(S("function SetShip()"));
+        const QString body = page.mid(from, page.indexOf(S("\n}"), from) + 2 - from);
+        for (const auto &c : {std::pair<const char *, int>{"'5'", 1}, {"'9.50'", 2}, {"'4'", -1}, {"null", -1}}) {
+            QJSEngine js;
+            js.evaluate(S("var kv = %1; function GetCookie(n) { return kv; }"
+                          " var document = {mycart: {Ship_cost: {options: {selectedIndex: -1}}}};").arg(S(c.first)));
+            const QJSValue r = js.evaluate(body + S("\nSetShip(); document.mycart.Ship_cost.options.selectedIndex"));
+            QVERIFY2(!r.isError(), qPrintable(r.toString()));
+            QCOMPARE(r.toInt(), c.second);
+        }
     }
 };
 
