@@ -35,6 +35,7 @@ class Handler(http.server.SimpleHTTPRequestHandler):
 
 class Server:
     def __init__(self, folder):
+        self.folder = folder
         self.posts = []
         handler = type("RecordingHandler", (Handler,), {"posts": self.posts})
         self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(handler, directory=folder))

@@ -5,3 +5,7 @@ add_test(NAME e2e_shop_pages COMMAND /usr/bin/python3 ${E2E_DIR}/test_pages.py)
 set_tests_properties(e2e_shop_pages PROPERTIES
     TIMEOUT 300
     ENVIRONMENT "TALVORINE_PROGRAM_DIR=${TALVORINE_PROGRAM_DIR};TALVORINE_SHOPRUN=${CMAKE_BINARY_DIR}/tools/shoprun;TALVORINE_ALLOWED_MISSING=favicon.ico;QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;LC_ALL=C.UTF-8")
+add_test(NAME e2e_shop_cart COMMAND /usr/bin/python3 ${E2E_DIR}/test_cart.py)
+set_tests_properties(e2e_shop_cart PROPERTIES
+    TIMEOUT 300
+    ENVIRONMENT "TALVORINE_PROGRAM_DIR=${TALVORINE_PROGRAM_DIR};TALVORINE_SHOPRUN=${CMAKE_BINARY_DIR}/tools/shoprun;QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;LC_ALL=C.UTF-8")

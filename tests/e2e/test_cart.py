@@ -1,0 +1,423 @@
+"""The cart and checkout of the generated shop in a real headless Chromium:
+the visitor's road from the home page through the cart and the checkout page
+to the order form, whose order the test's own server records, and a sweep of
+hostile product texts and cookies over the cart, checkout and order pages.
+Nothing is ever sent to the payment service: its form is only read."""
+
+import os
+import re
+import sys
+import tempfile
+import time
+import unittest
+import urllib.parse
+
+from selenium.common.exceptions import NoAlertPresentException
+from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
+from selenium.webdriver.support import expected_conditions as EC
+from selenium.webdriver.support.ui import Select, WebDriverWait
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import browser  # noqa: E402
+import shopfixture  # noqa: E402
+
+PROGRAM_DIR = os.environ["TALVORINE_PROGRAM_DIR"]
+SHOPRUN = os.environ["TALVORINE_SHOPRUN"]
+ALLOWED = ("favicon.ico",)
+MONEY = re.compile(r"^\u20ac-?\d+\.\d\d$")
+SENTINEL = shopfixture.SENTINEL
+EVIL_REF = '"><svg onload=%s>' % SENTINEL
+EVIL_TEXTS = ['<img src=x onerror=%s>' % SENTINEL, '"><svg onload=%s>' % SENTINEL,
+              "</script><script>%s</script>" % SENTINEL, "'-alert(1)-'", "<b>1</b>", "%3Csvg onload=" + SENTINEL + "%3E"]
+
+
+def shop(workdir, server, **settings):
+    extra = [("INSERT INTO T_PRODUIT (idProduit, sRef, sNomFR, sNomEN, sPrixVenteHT, sPrixVenteTTC, idCategorie, idFamille, "
+              "sCategorie, sFamille) VALUES (900, ?, 'Ref piegee', 'Ref piegee', '2.00', '2.00', 3, 12, 'Eclairage', 'Lampes')",
+              (EVIL_REF,))]
+    out, run = shopfixture.build(PROGRAM_DIR, SHOPRUN, workdir, settings=settings, extra_sql=extra)
+    assert os.path.realpath(out) == os.path.realpath(server.folder), out
+    # The product page of the hostile reference is refused by name, and only it.
+    refused = [line for line in run.stdout.splitlines() if line.startswith("not written:")]
+    assert refused == ["not written: page of " + EVIL_REF], run.stdout + run.stderr
+    return run
+
+
+class Cart(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.work = tempfile.TemporaryDirectory()
+        en = os.path.join(cls.work.name, "en")
+        fr = os.path.join(cls.work.name, "fr")
+        os.makedirs(en)
+        os.makedirs(fr)
+        cls.server = browser.Server(os.path.join(en, "program", "temp"))
+        cls.fr_server = browser.Server(os.path.join(fr, "program", "temp"))
+        cls.run_en = shop(en, cls.server, LANGHTM="EN", OPTACHAT="1", OPTTAXE="21", LBTAXE="VAT", SNT1="Standard", SVT1="5",
+                          SNT2="Express", SVT2="15", PPEMAIL="seller@example.com", PPDEVISE="EUR",
+                          LFORM=cls.server.url("order"), LDEST="orders@example.com", LEXP="shop@example.com")
+        cls.run_fr = shop(fr, cls.fr_server, LANGHTM="FR", OPTACHAT="1", OPTTAXE="0", OPTTRANS="1", MINCMD="50")
+        cls.browser = browser.Browser()
+        cls.d = cls.browser.driver
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.browser.close()
+        cls.server.close()
+        cls.fr_server.close()
+        cls.work.cleanup()
+
+    def setUp(self):
+        self.d.get(self.server.url("contact.htm"))
+        self.d.delete_all_cookies()
+        self.browser.errors()
+
+    # ------------------------------------------------------------ helpers
+    def open(self, page, server=None):
+        self.d.get((server or self.server).url(page))
+        self.safe(page)
+
+    def safe(self, where):
+        """No dialog open, no hostile text run, no script error."""
+        time.sleep(0.15)
+        try:
+            text = self.d.switch_to.alert.text
+            self.fail("dialog on %s: %s" % (where, text))
+        except NoAlertPresentException:
+            pass
+        self.assertIsNone(self.d.execute_script("return window.__pwned"), where)
+        self.assertEqual(self.browser.errors(ALLOWED), [], where)
+
+    def dialog(self, accept=True):
+        alert = WebDriverWait(self.d, 5).until(EC.alert_is_present())
+        text = alert.text
+        if accept:
+            alert.accept()
+        else:
+            alert.dismiss()
+        return text
+
+    def cookies(self):
+        return {c["name"]: urllib.parse.unquote(c["value"]) for c in self.d.get_cookies()}
+
+    def set_cookies(self, values):
+        """Stores values the way the shop's scripts do (escape(), path /)."""
+        for name, value in values.items():
+            self.d.execute_script("document.cookie = arguments[0] + '=' + escape(arguments[1]) + '; path=/';", name, value)
+
+    def js(self, expr):
+        return self.d.execute_script("return " + expr)
+
+    def totals(self):
+        rows = self.d.execute_script(
+            "var out = []; var cells = document.querySelectorAll('table.cart td.carttotal');"
+            "for (var i = 0; i + 1 < cells.length; i += 2) out.push([cells[i].textContent, cells[i + 1].textContent]);"
+            "return out;")
+        for label, amount in rows:
+            self.assertRegex(amount, MONEY, label)
+        return rows
+
+    def amounts(self):
+        return [a for _, a in self.totals()]
+
+    def lines(self):
+        """The cart table's lines: the text of each cell."""
+        return self.d.execute_script(
+            "var out = []; var rows = document.querySelectorAll('table.cart tr');"
+            "for (var i = 1; i < rows.length; i++) { var c = rows[i].querySelectorAll('td.cartentry');"
+            "  if (c.length > 1) out.push(Array.prototype.map.call(c, function (x) {"
+            "    var q = x.querySelector('input[name=Q]'); return q ? q.value : x.textContent; })); }"
+            "return out;")
+
+    def add(self, reference, page="g3_s12.htm"):
+        """Clicks the purchase button of a list row; returns the dialog's text."""
+        if not self.d.current_url.split("?")[0].endswith("/" + page):
+            self.open(page)
+        form = self.d.find_element(By.XPATH, "//form[.//input[@name='ID_NUM' and @value=%s]]" % xpath_text(reference))
+        button = form.find_element(By.XPATH, ".//input[@type='image']")
+        button.click()
+        text = self.dialog()
+        WebDriverWait(self.d, 5).until(EC.staleness_of(button))
+        return text
+
+    def order_fields(self, form="mycart"):
+        return self.d.execute_script(
+            "var f = document.forms[arguments[0]];"
+            "return [f.getAttribute('action'), Array.prototype.map.call(f.elements, function (e) { return [e.name, e.value]; })];",
+            form)
+
+    # ------------------------------------------------------------ the visitor's road
+    def test_visitor_road(self):
+        en = "language-en.js"
+        self.open("index.htm")
+        self.assertEqual(self.cookies().get("kvship"), "5")
+
+        # An empty cart still counts the shipping and its tax.
+        self.open("managecart.html")
+        self.assertIn("Your cart is empty", self.d.find_element(By.CSS_SELECTOR, "table.cart").text)
+        self.assertEqual(self.totals(), [["SUBTOTAL", "\u20ac0.00"], ["SHIPPING", "\u20ac5.00"], ["VAT(21 %)", "\u20ac1.05"],
+                                         ["TOTAL", "\u20ac6.05"]])
+        self.assertEqual(self.js("document.querySelector('script').getAttribute('src')"), en)
+
+        # Menu to a family, its product page and back.
+        self.open("index.htm")
+        items = self.d.find_element(By.ID, "menubar").find_elements(By.CLASS_NAME, "menuitem")
+        ActionChains(self.d).move_to_element(items[1]).perform()
+        cat = self.d.find_element(By.XPATH, "//div[contains(@class,'level2')]/*[contains(., 'Eclairage')]")
+        ActionChains(self.d).move_to_element(cat).perform()
+        self.d.find_element(By.XPATH, "//div[contains(@class,'level3')]/a[contains(., 'Lampes')]").click()
+        self.assertTrue(self.d.current_url.endswith("/g3_s12.htm"), self.d.current_url)
+        self.d.find_element(By.LINK_TEXT, "12/34").click()
+        self.assertTrue(self.d.current_url.endswith("/1234.htm"))
+        self.d.back()
+        self.assertTrue(self.d.current_url.endswith("/g3_s12.htm"))
+
+        # The same product twice: a notice each time, one line of 2.
+        self.assertEqual(self.add("12/34"), "1 Lampe bureau added to your shopping cart.")
+        self.assertEqual(self.add("12/34"), "1 Lampe bureau added to your shopping cart.")
+        c = self.cookies()
+        self.assertEqual(c["NumberOrdered"], "1")
+        self.assertEqual(c["Order.1"], "12/34|2|10.00|Lampe bureau|0|")
+        self.safe("list page")
+
+        self.open("managecart.html")
+        self.assertEqual(self.lines(), [["12/34", "Lampe bureau", "2", "\u20ac10.00/ea", ""]])
+        self.assertEqual(self.totals(), [["SUBTOTAL", "\u20ac20.00"], ["SHIPPING", "\u20ac5.00"], ["VAT(21 %)", "\u20ac5.25"],
+                                         ["TOTAL", "\u20ac30.25"]])
+
+        # A quantity that is no number is refused and changes nothing.
+        q = self.d.find_element(By.NAME, "Q")
+        q.clear()
+        self.assertEqual(self.dialog(), "Invalid Quantity.")
+        for typed in ("abc", "-1", "1e2", "1.2.3"):
+            q.send_keys(Keys.CONTROL, "a")
+            q.send_keys(typed)
+            self.d.find_element(By.TAG_NAME, "body").click()
+            self.assertEqual(self.dialog(), "Invalid Quantity.", typed)
+        self.assertEqual(self.cookies()["Order.1"], "12/34|2|10.00|Lampe bureau|0|")
+
+        # Three lines, then line 2 removed (after a cancelled try): line 3 moves up.
+        self.add("12/35")
+        self.add("H3")
+        self.assertEqual(self.cookies()["NumberOrdered"], "3")
+        self.open("managecart.html")
+        self.assertEqual([r[0] for r in self.lines()], ["12/34", "12/35", "H3"])
+        self.d.find_elements(By.CSS_SELECTOR, "input.cartbutton")[1].click()
+        self.assertEqual(self.dialog(accept=False), "Click 'Ok' to remove this product from your shopping cart.")
+        self.assertEqual(self.cookies()["NumberOrdered"], "3")
+        button = self.d.find_elements(By.CSS_SELECTOR, "input.cartbutton")[1]
+        button.click()
+        self.dialog()
+        WebDriverWait(self.d, 5).until(EC.staleness_of(button))
+        c = self.cookies()
+        self.assertEqual((c["NumberOrdered"], c["Order.2"], "Order.3" in c), ("2", "H3|1|1.00|Lapostrophe|0|", False))
+        self.assertEqual([r[0] for r in self.lines()], ["12/34", "H3"])
+        self.assertEqual(self.amounts(), ["\u20ac21.00", "\u20ac5.00", "\u20ac5.46", "\u20ac31.46"])
+
+        # Checkout: Express chosen, the page reloads with it selected and its totals.
+        submit = self.d.find_element(By.NAME, "submit")
+        submit.click()
+        WebDriverWait(self.d, 5).until(EC.staleness_of(submit))
+        self.assertEqual(urllib.parse.urlparse(self.d.current_url).path, "/checkout.htm")
+        self.safe("checkout.htm")
+        ship = Select(self.d.find_element(By.NAME, "Ship_cost"))
+        self.assertEqual([o.text for o in ship.options], ["Standard", "Express"])
+        self.assertEqual(ship.first_selected_option.text, "Standard")
+        old = self.d.find_element(By.TAG_NAME, "body")
+        ship.select_by_visible_text("Express")
+        WebDriverWait(self.d, 5).until(EC.staleness_of(old))
+        self.assertEqual(self.cookies()["kvship"], "15")
+        for _ in range(2):
+            self.safe("checkout.htm")
+            self.assertEqual(Select(self.d.find_element(By.NAME, "Ship_cost")).first_selected_option.text, "Express")
+            self.assertEqual(self.amounts(), ["\u20ac21.00", "\u20ac15.00", "\u20ac7.56", "\u20ac43.56"])
+            self.d.refresh()
+
+        # The payment service's form, read and never sent.
+        action, fields = self.order_fields()
+        url = urllib.parse.urlparse(action)
+        self.assertEqual((url.scheme, url.netloc, url.path), ("https", "www.paypal.com", "/cgi-bin/webscr"))
+        self.assertEqual(self.js("document.forms.mycart.target"), "paypal")
+        got = {}
+        for name, value in fields:
+            got.setdefault(name, []).append(value)
+        expected = {
+            "cmd": ["_cart"], "upload": ["1"], "business": ["seller@example.com"], "currency_code": ["EUR"],
+            "item_number_1": ["12/34"], "quantity_1": ["2"], "amount_1": ["10.00"], "item_name_1": ["Lampe bureau"],
+            "shipping_1": ["0"], "on0_1": [""], "item_number_2": ["H3"], "quantity_2": ["1"], "amount_2": ["1.00"],
+            "item_name_2": ["Lapostrophe"], "shipping_2": ["0", "15"], "on0_2": [""], "Ship_cost": ["Express"],
+            "SUBTOTAL": ["\u20ac21.00"], "SHIPPING": ["\u20ac15.00"], "TAX": ["\u20ac7.56"], "TOTAL": ["\u20ac43.56"],
+        }
+        for name, values in expected.items():
+            self.assertEqual(got.get(name), values, name)
+        self.assertEqual(self.server.posts, [])
+
+        # The order form: nothing posted while fields are missing.
+        link = self.d.find_element(By.XPATH, "//a[@href='checkout_cc.htm']")
+        link.click()
+        WebDriverWait(self.d, 5).until(EC.staleness_of(link))
+        self.safe("checkout_cc.htm")
+        self.assertEqual(self.js("document.activeElement.name"), "b_first")
+        self.d.find_element(By.NAME, "sendorder").click()
+        message = self.dialog()
+        self.assertTrue(message.startswith("I'm sorry, but you must provide the following field(s) before continuing:\n"))
+        for missing in ("First Name", "Last Name", "Address", "City", "Province", "Postal Code", "Phone", "Email",
+                        "Payment method"):
+            self.assertIn("     Billing: %s\n" % missing, message)
+        time.sleep(0.3)
+        self.assertEqual(self.server.posts, [])
+
+        typed = {"b_first": "Ann", "b_last": "Lee", "b_addr": "1 Rue Haute", "b_city": "Namur", "b_prov": "NA",
+                 "b_zip": "5000", "b_phone": "081 00 00 00", "b_email": "ann@example.com", "comment": "Back door"}
+        form = self.d.find_element(By.NAME, "checkout")
+        for name, value in typed.items():
+            field = form.find_element(By.NAME, name)
+            field.clear()
+            field.send_keys(value)
+        Select(form.find_element(By.NAME, "PAYMENT_TYPE")).select_by_value("Visa")
+        form.find_element(By.NAME, "sendorder").click()
+        WebDriverWait(self.d, 10).until(lambda d: self.server.posts)
+        time.sleep(0.3)
+        self.assertEqual(len(self.server.posts), 1)
+        path, ctype, body = self.server.posts[0]
+        self.assertEqual(path, "/order")
+        self.assertTrue(ctype.startswith("text/plain"), ctype)
+        sent = body.decode("cp1252").split("\r\n")
+        for line in ("orders@example.com=recipient", "shop@example.com=email", "item_number_1=12/34", "quantity_1=2",
+                     "shipping_2=0", "shipping_2=15", "TOTAL=\u20ac43.56", "TOTAL_ITEMS_ORDERED=2", "b_first=Ann",
+                     "b_email=ann@example.com", "PAYMENT_TYPE=Visa", "comment=Back door", "s_first="):
+            self.assertIn(line, sent)
+        self.assertFalse(any(s.startswith("b_first=") and s != "b_first=Ann" for s in sent))
+
+        # Opening the order form again gives back what was typed.
+        self.open("checkout_mf.htm")
+        form = self.d.find_element(By.NAME, "checkout")
+        for name, value in typed.items():
+            self.assertEqual(form.find_element(By.NAME, name).get_attribute("value"), value, name)
+        self.assertEqual(Select(form.find_element(By.NAME, "PAYMENT_TYPE")).first_selected_option.get_attribute("value"),
+                         "Visa")
+        self.assertEqual(len(self.server.posts), 1)
+
+    def test_cart_full_and_merge_at_twelve_lines(self):
+        self.open("index.htm")
+        lines = {"Order.%d" % (i + 1): "P%02d|1|3.00|Pot %02d|0|" % (i, i) for i in range(12)}
+        lines["NumberOrdered"] = "12"
+        self.set_cookies(lines)
+        self.assertEqual(self.add("P12", "g7_s20.htm"), "I'm Sorry, your cart is full, please proceed to checkout.")
+        c = self.cookies()
+        self.assertEqual((c["NumberOrdered"], "Order.13" in c), ("12", False))
+        self.assertEqual(self.add("P00", "g7_s20.htm"), "1 Pot 00 added to your shopping cart.")
+        self.assertEqual(self.cookies()["Order.1"], "P00|2|3.00|Pot 00|0|")
+        self.open("managecart.html")
+        self.assertEqual(len(self.lines()), 12)
+
+    # ------------------------------------------------------------ the French shop: free shipping, minimum order
+    def test_minimum_order_free_shipping_and_french_form(self):
+        self.open("index.htm", self.fr_server)
+        self.assertEqual(self.cookies().get("kvship"), "0")
+        self.set_cookies({"NumberOrdered": "1", "Order.1": "R1|1|49.99|Produit|0|"})
+        self.open("managecart.html", self.fr_server)
+        self.assertEqual(self.totals(), [["SOUS-TOTAL", "\u20ac49.99"], ["TOTAL", "\u20ac49.99"]])
+        submit = self.d.find_element(By.NAME, "submit")
+        submit.click()
+        self.assertEqual(self.dialog(), "Le montant minimum d'une commande est de")
+        self.assertTrue(self.d.current_url.endswith("/managecart.html"), self.d.current_url)
+
+        self.set_cookies({"Order.1": "R1|1|50.00|Produit|0|"})
+        self.open("managecart.html", self.fr_server)
+        submit = self.d.find_element(By.NAME, "submit")
+        submit.click()
+        WebDriverWait(self.d, 5).until(EC.staleness_of(submit))
+        self.assertEqual(urllib.parse.urlparse(self.d.current_url).path, "/checkout.htm")
+        self.safe("checkout.htm")
+        self.assertEqual(self.d.find_elements(By.NAME, "Ship_cost"), [])
+        self.assertEqual(self.lines(), [["R1", "Produit", "1", "\u20ac50.00/ea"]])
+        self.assertEqual(self.amounts(), ["\u20ac50.00", "\u20ac50.00"])
+
+        self.open("checkout_mf.htm", self.fr_server)
+        body = self.d.find_element(By.TAG_NAME, "body").text
+        self.assertIn("Facturation:", body)
+        self.assertIn("Remplir cette zone pour compl\u00e9ter votre commande.", body)
+        payment = Select(self.d.find_element(By.NAME, "checkout").find_element(By.NAME, "PAYMENT_TYPE"))
+        self.assertEqual([o.get_attribute("value") for o in payment.options],
+                         ["pay", "Visa", "Mastercard", "COD", "Unit Cheque", "Other"])
+        self.assertEqual(payment.options[0].text, "S\u00e9lectionner le mode de paiement")
+
+    # ------------------------------------------------------------ hostile texts and cookies
+    def test_hostile_products_stay_text(self):
+        for ref in ("H0", "H1", "H2", EVIL_REF):
+            notice = self.add(ref)
+            self.assertTrue(notice.endswith(" added to your shopping cart."), notice)
+        self.assertEqual(self.cookies()["NumberOrdered"], "4")
+        for page in ("managecart.html", "checkout.htm", "checkout_cc.htm"):
+            self.open(page)
+            text = self.d.find_element(By.CSS_SELECTOR, "table.cart").text
+            for hostile in shopfixture.HOSTILE[:3] + [EVIL_REF]:
+                self.assertIn(hostile, text, page)
+            self.totals()
+        _, fields = self.order_fields()
+        self.assertIn(["item_number_4", EVIL_REF], fields)
+        self.assertIn(["item_name_1", shopfixture.HOSTILE[0]], fields)
+
+    def test_hostile_cookies(self):
+        self.open("index.htm")
+        good = "A1|1|10.00|Good|0|"
+        cases = [
+            ("markup in every field", {"NumberOrdered": "1", "Order.1": "|".join(EVIL_TEXTS)}),
+            ("markup and bars", {"NumberOrdered": "2", "Order.1": "|".join(EVIL_TEXTS[::-1]) + "|extra|more", "Order.2": "x"}),
+            ("count 99", {"NumberOrdered": "99", "Order.1": good}),
+            ("count x", {"NumberOrdered": "x", "Order.1": good}),
+            ("count -3", {"NumberOrdered": "-3", "Order.1": good}),
+            ("count markup", {"NumberOrdered": EVIL_TEXTS[0], "Order.1": good}),
+            ("shipping markup", {"NumberOrdered": "1", "Order.1": good, "kvship": "</script><svg onload=%s>" % SENTINEL}),
+            ("shipping abc", {"NumberOrdered": "1", "Order.1": good, "kvship": "abc"}),
+            ("quantity and price words", {"NumberOrdered": "1", "Order.1": "A1|abc|1e3|Good|x|"}),
+        ]
+        for label, values in cases:
+            self.d.delete_all_cookies()
+            self.set_cookies(values)
+            for page in ("managecart.html", "checkout.htm", "checkout_cc.htm"):
+                self.open(page)
+                where = "%s, %s" % (label, page)
+                amounts = self.amounts()
+                self.assertEqual(len(amounts), 4, where)
+                self.assertNotIn("NaN", self.d.find_element(By.TAG_NAME, "body").text, where)
+                if label.startswith("count"):
+                    self.assertEqual(amounts[0], "\u20ac0.00", where)
+                    self.assertEqual(self.js("typeof iTotal == 'undefined' ? '0' : iTotal"), "0", where)
+                    self.assertEqual(self.lines(), [], where)
+                if label.startswith("shipping"):
+                    self.assertEqual(amounts[:2], ["\u20ac10.00", "\u20ac0.00"], where)
+                if label.startswith("quantity"):
+                    self.assertEqual(amounts[0], "\u20ac0.00", where)
+                if label == "markup in every field":
+                    text = self.d.find_element(By.CSS_SELECTOR, "table.cart").text
+                    self.assertIn(EVIL_TEXTS[0], text, where)
+                    self.assertIn(EVIL_TEXTS[3], text, where)
+
+        # A saved order form with markup: put back as values when its count fits, ignored otherwise.
+        self.open("checkout_cc.htm")
+        count = self.js("document.forms.checkout.elements.length")
+        for parts in (count, count - 1, count + 3):
+            self.d.delete_all_cookies()
+            values = [EVIL_TEXTS[i % len(EVIL_TEXTS)] for i in range(parts)]
+            self.d.execute_script("document.cookie = 'saved_checkout=' + escape(arguments[0]);", "#cf#".join(values))
+            self.open("checkout_cc.htm")
+            self.assertEqual(self.js("document.forms.checkout.b_first.value"), EVIL_TEXTS[0] if parts == count else "First",
+                             parts)
+            self.assertEqual(self.js("document.forms.checkout.PAYMENT_TYPE.value"), "pay")
+            self.open("checkout.htm")
+
+
+def xpath_text(text):
+    if "'" not in text:
+        return "'%s'" % text
+    if '"' not in text:
+        return '"%s"' % text
+    return "concat(%s)" % ", \"'\", ".join("'%s'" % p for p in text.split("'"))
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
