@@ -8,6 +8,7 @@
 #include "product/ProductNumbers.h"
 #include "product/frmArticle.h"
 #include "productlist/frmListProduct.h"
+#include "support/PdfTools.h"
 #include "support/TestEnv.h"
 
 #include <QComboBox>
@@ -15,7 +16,6 @@
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QProcess>
 #include <QPushButton>
 #include <QtTest>
 
@@ -715,10 +715,7 @@ private slots:
         });
         f.cmdImprimer->click();
         QCOMPARE(ModalSeam::pending(), 0);
-        QProcess text;
-        text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-        QVERIFY2(text.waitForFinished(30000), "pdftotext (poppler-utils) did not run");
-        const QString page = QString::fromUtf8(text.readAllStandardOutput());
+        const QString page = PdfLayoutText(pdf);
         QVERIFY2(page.contains(QStringLiteral("Date: ")
                                + QLocale::system().toString(QDate::currentDate(), QStringLiteral("dd MMM yyyy"))),
                  qPrintable(page));

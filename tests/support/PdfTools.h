@@ -20,6 +20,9 @@ struct PdfWord {
 QVector<PdfWord> PdfWords(const QString &pdf);
 // The words as one text (pdftotext), for "is this text anywhere".
 QString PdfText(const QString &pdf);
+// The same laid out as on the page (pdftotext -layout): the words of one
+// printed line stay together on one line, in their order.
+QString PdfLayoutText(const QString &pdf);
 // Number of pages (pdfinfo); 0 when the file cannot be read.
 int PdfPageCount(const QString &pdf);
 // Page 1 as a picture (pdftoppm) at the given resolution.
