@@ -3,6 +3,7 @@
 #include "core/TexteSql.h"
 #include "platform/AppError.h"
 #include "platform/Recordset.h"
+#include "platform/Transaction.h"
 
 #include <QDir>
 
@@ -32,9 +33,8 @@ void ReplaceAttachments(const DbConnectionPtr &cnx, AttachmentKind kind, qint64 
     if (!cnx)
         throw AppError(ErrorNumbers::ObjectNotSet);
     const bool pictures = kind == AttachmentKind::Pictures;
-    cnx->beginTransaction();
-    try {
-        // The delete and the inserts fail as a whole; the box names the step.
+    // The delete and the inserts fail as a whole; the box names the step.
+    InTransaction(cnx, [&] {
         try {
             if (pictures)
                 ExecuterSql(cnx, QStringLiteral("DELETE FROM T_PRODUIT_IMAGE WHERE idProduit = ? AND iSmall = ? ;"),
@@ -59,11 +59,7 @@ void ReplaceAttachments(const DbConnectionPtr &cnx, AttachmentKind kind, qint64 
         } catch (AppError &e) {
             throw e.setRoutine(QStringLiteral("AjouterDoc"));
         }
-        cnx->commit();
-    } catch (...) {
-        cnx->rollback();
-        throw;
-    }
+    });
 }
 
 QStringList FilesMatching(const QString &folder, const QString &pattern)

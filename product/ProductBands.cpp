@@ -4,6 +4,7 @@
 #include "platform/AppError.h"
 #include "platform/NumberFormat.h"
 #include "platform/Recordset.h"
+#include "platform/Transaction.h"
 
 #include <cmath>
 
@@ -60,16 +61,11 @@ void SaveBands(const DbConnectionPtr &cnx, qint64 idProduit, const QVector<BandR
         inserts << QStringLiteral("INSERT INTO T_PRODUIT_PRIX (idProduit, iQte1, iQte2, idTva, sPrixHT, sPrixTTC) Values (")
                        + values.join(QStringLiteral(", ")) + QStringLiteral("); ");
     }
-    cnx->beginTransaction();
-    try {
+    InTransaction(cnx, [&] {
         ExecuterSql(cnx, QStringLiteral("DELETE FROM T_PRODUIT_PRIX WHERE idproduit = ?;"), {idProduit});
         for (const QString &sql : inserts)
             ExecuterSql(cnx, sql);
-        cnx->commit();
-    } catch (...) {
-        cnx->rollback();
-        throw;
-    }
+    });
 }
 
 QString BandPriceInclVat(const QString &prixHT, const QString &rateText)

@@ -2,6 +2,7 @@
 
 #include "platform/AppError.h"
 #include "platform/Recordset.h"
+#include "platform/Transaction.h"
 
 namespace {
 
@@ -45,15 +46,7 @@ int TakeProductNumber(const DbConnectionPtr &cnx)
         throw AppError(ErrorNumbers::ObjectNotSet);
     if (cnx->inTransaction())
         return nextNumber(cnx);
-    cnx->beginTransaction();
-    try {
-        const int number = nextNumber(cnx);
-        cnx->commit();
-        return number;
-    } catch (...) {
-        cnx->rollback();
-        throw;
-    }
+    return InTransaction(cnx, [&] { return nextNumber(cnx); });
 }
 
 QString NewProductReference(int number, const QDate &date)

@@ -1,7 +1,7 @@
 #include "ReferenceEdits.h"
 
 #include "core/clsString.h"
-#include "platform/AppError.h"
+#include "platform/Transaction.h"
 
 namespace {
 
@@ -66,19 +66,12 @@ int ApplyReferenceEdits(const DbConnectionPtr &cnx, ReferenceEditTable table, qi
     }
     if (written.isEmpty())
         return 0;
-    if (!cnx)
-        throw AppError(ErrorNumbers::ObjectNotSet);
     // Every row or none: a failure half-way must not leave the edit half
     // applied.
-    cnx->beginTransaction();
-    try {
+    InTransaction(cnx, [&] {
         for (const ReferenceEditRow &row : written)
             writeRow(cnx, table, idParent, iNiveau, row);
-        cnx->commit();
-    } catch (...) {
-        cnx->rollback();
-        throw;
-    }
+    });
     return written.size();
 }
 
