@@ -4,34 +4,9 @@
 #include "platform/AppError.h"
 #include "platform/NumberFormat.h"
 #include "platform/Recordset.h"
+#include "platform/Transaction.h"
 
 #include <cmath>
-
-QVector<Characteristic> ReadCharacteristics(const DbConnectionPtr &cnx, qint64 idFamille)
-{
-    Recordset rs(cnx,
-                 QStringLiteral("SELECT idRef_Categorie, sLibelle, sListe, idListe  from REF_CATEGORIE_P "
-                                "WHERE idRef_parent = ? ORDER BY idRef_Categorie; "),
-                 {idFamille});
-    QVector<Characteristic> out;
-    for (; !rs.eof(); rs.moveNext())
-        out.append(Characteristic{rs.field(0), rs.field(1), rs.field(2), rs.field(3)});
-    return out;
-}
-
-QStringList ReadListItems(const DbConnectionPtr &cnx, qint64 idListe)
-{
-    Recordset rs(cnx,
-                 QStringLiteral("SELECT idRef_liste, sLibelle  from REF_LISTE WHERE idRef_parent = ? "
-                                "ORDER BY idRef_liste; "),
-                 {idListe});
-    QStringList items;
-    for (; !rs.eof(); rs.moveNext()) {
-        if (!rs.isNull(1))
-            items << rs.text(1);
-    }
-    return items;
-}
 
 QString ReadCharacteristicValue(const DbConnectionPtr &cnx, qint64 idCategorie, qint64 idProduit)
 {
@@ -57,14 +32,9 @@ void SaveCharacteristicValues(const DbConnectionPtr &cnx, qint64 idProduit,
                        + QString::number(static_cast<qint64>(id)) + QStringLiteral(", ") + QString::number(idProduit)
                        + QStringLiteral(" , ") + FormaterTexteSql(values.at(i).value) + QStringLiteral("); ");
     }
-    cnx->beginTransaction();
-    try {
+    InTransaction(cnx, [&] {
         ExecuterSql(cnx, QStringLiteral("DELETE FROM REF_EXTENSION WHERE idRef_produit = ?;"), {idProduit});
         for (const QString &sql : inserts)
             ExecuterSql(cnx, sql);
-        cnx->commit();
-    } catch (...) {
-        cnx->rollback();
-        throw;
-    }
+    });
 }

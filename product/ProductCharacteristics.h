@@ -3,28 +3,12 @@
 #include "platform/DbConnection.h"
 
 #include <QString>
-#include <QStringList>
-#include <QVariant>
 #include <QVector>
 
 // Free characteristics of a product: the children of its subgroup in the
-// category tree (REF_CATEGORIE_P), each optionally bound to a value list of
-// REF_LISTE, and the product's value of each in REF_EXTENSION.
-
-// One characteristic of a subgroup as read (a NULL field is an invalid
-// QVariant): idRef_Categorie, sLibelle, sListe, idListe.
-struct Characteristic {
-    QVariant id;
-    QVariant libelle;
-    QVariant liste;
-    QVariant idListe;
-};
-
-// The characteristics of a subgroup, by key.
-QVector<Characteristic> ReadCharacteristics(const DbConnectionPtr &cnx, qint64 idFamille);
-
-// The labels of a value list's items, by key; NULL labels are left out.
-QStringList ReadListItems(const DbConnectionPtr &cnx, qint64 idListe);
+// category tree, each optionally bound to a value list (both read through
+// referencedata/ReferenceTables.h: ReadCharacteristics, ReadValueListItems),
+// and the product's value of each in REF_EXTENSION, read and written here.
 
 // The product's stored value of a characteristic: the first stored row's
 // sValeur; "" when there is none or it is NULL.

@@ -14,28 +14,14 @@
 
 // ------------------------------------------------------------ reference lists
 
-QVector<ReferenceEntry> ReadReferenceEntries(const DbConnectionPtr &cnx, const QString &nomTable,
-                                             qint64 idCategorie)
+ReferenceEntries ReadReferenceEntries(const DbConnectionPtr &cnx, const QString &nomTable, qint64 idCategorie)
 {
-    Recordset rs;
-    int textField = 1;
-    if (nomTable == QLatin1String("REF_CATEGORIE_P")) {
-        rs.open(cnx, QStringLiteral("SELECT idRef_Categorie, sLibelle FROM REF_CATEGORIE_P WHERE idRef_parent = 1 "
-                                    "ORDER BY idRef_Categorie; "));
-    } else if (nomTable == QLatin1String("REF_FAMILLE")) {
-        rs.open(cnx, QStringLiteral("SELECT idRef_Categorie, sLibelle FROM REF_CATEGORIE_P WHERE idRef_Parent = ? "
-                                    "ORDER BY idRef_Categorie;"),
-                {idCategorie});
-    } else if (nomTable == QLatin1String("REF_TVA")) {
-        // Rates of equal sort key keep the order of their keys.
-        rs.open(cnx, QStringLiteral("SELECT * FROM REF_TVA ORDER BY 2, 1"));
-        textField = 2;
-    } else {
-        throw AppError(ErrorNumbers::InvalidCall, QStringLiteral("Unknown reference list: %1").arg(nomTable.left(40)));
-    }
-    QVector<ReferenceEntry> entries;
-    for (; !rs.eof(); rs.moveNext())
-        entries.append(ReferenceEntry{rs.number(0, 0), rs.text(textField)});
+    if (nomTable != QLatin1String("REF_TVA"))
+        return ReadCategoryChoice(cnx, nomTable, idCategorie, NullRows::Paired);
+    // Rates of equal sort key keep the order of their keys.
+    ReferenceEntries entries;
+    for (Recordset rs(cnx, QStringLiteral("SELECT * FROM REF_TVA ORDER BY 2, 1")); !rs.eof(); rs.moveNext())
+        entries.append(ReferenceEntry{rs.number(0, 0), rs.text(2)});
     return entries;
 }
 

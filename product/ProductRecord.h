@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/DbConnection.h"
+#include "referencedata/ReferenceTables.h"
 
 #include <QDate>
 #include <QHash>
@@ -16,20 +17,13 @@
 
 // ------------------------------------------------------------ reference lists
 
-// One entry of a reference combo box: the row's key and its text. A NULL
-// key reads 0 and a NULL text "", so that the combo and its keys stay paired.
-struct ReferenceEntry {
-    qint64 key = 0;
-    QString text;
-};
-
-// The entries of a reference combo box, by the name of the list:
+// The entries (key, text) of a reference combo box, by the name of the list:
 //   "REF_CATEGORIE_P"  the groups (children of the tree root), by key
 //   "REF_FAMILLE"      the subgroups of the group idCategorie, by key
 //   "REF_TVA"          the VAT rates: key, rate text; by sort key, then key
-// Any other name raises AppError 5; a failing query raises its error.
-QVector<ReferenceEntry> ReadReferenceEntries(const DbConnectionPtr &cnx, const QString &nomTable,
-                                             qint64 idCategorie = 0);
+// A NULL key reads 0 and a NULL text "", so that the combo and its keys stay
+// paired. Any other name raises AppError 5; a failing query raises its error.
+ReferenceEntries ReadReferenceEntries(const DbConnectionPtr &cnx, const QString &nomTable, qint64 idCategorie = 0);
 
 // ----------------------------------------------------------------- the load
 

@@ -6,15 +6,17 @@
 #include "platform/Recordset.h"
 #include "product/ProductAttachments.h"
 #include "product/ProductCharacteristics.h"
+#include "referencedata/ReferenceTables.h"
 
 namespace {
 
-QString groupLabel(const DbConnectionPtr &cnx, const QVariant &id)
+// The label of the node a product's group or subgroup column names: only a
+// whole number names one.
+QString nodeLabel(const DbConnectionPtr &cnx, const QVariant &stored)
 {
-    if (id.isNull())
+    if (stored.isNull() || (stored.typeId() != QMetaType::LongLong && stored.typeId() != QMetaType::Int))
         return QString();
-    Recordset rs(cnx, QStringLiteral("SELECT sLibelle FROM REF_CATEGORIE_P WHERE idRef_Categorie = ?"), {id});
-    return rs.eof() ? QString() : rs.text(0);
+    return ReadCategoryLabel(cnx, stored.toLongLong());
 }
 
 }
@@ -41,14 +43,13 @@ ProductView ReadProductView(const DbConnectionPtr &cnx, long idProduit)
     p.txtModele = rs.text(QStringLiteral("sModele"));
     const QVariant idCategorie = rs.field(QStringLiteral("idCategorie"));
     const QVariant idFamille = rs.field(QStringLiteral("idFamille"));
-    p.cbCategory = groupLabel(cnx, idCategorie);
-    p.cbFamille = groupLabel(cnx, idFamille);
+    p.cbCategory = nodeLabel(cnx, idCategorie);
+    p.cbFamille = nodeLabel(cnx, idFamille);
 
     if (!idFamille.isNull()) {
-        for (const Characteristic &c : ReadCharacteristics(cnx, idFamille.toLongLong())) {
-            const QString value =
-                c.id.isNull() ? QString() : ReadCharacteristicValue(cnx, c.id.toLongLong(), idProduit);
-            p.fpSpread1.append({c.libelle.toString(), value});
+        for (const ReferenceRow &c : ReadCharacteristics(cnx, idFamille.toLongLong())) {
+            const QString value = c.id ? ReadCharacteristicValue(cnx, *c.id, idProduit) : QString();
+            p.fpSpread1.append({c.libelle(), value});
         }
     }
     p.lstPicture = ReadAttachmentPaths(cnx, AttachmentKind::Pictures, idProduit);

@@ -27,6 +27,7 @@
 #include "product/ProductRecord.h"
 #include "product/frmDlgOpenDoc.h"
 #include "productlist/frmEtiquette.h"
+#include "referencedata/ReferenceTables.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -464,15 +465,15 @@ void frmArticle::setLoadingFlag(bool loading)
 void frmArticle::RemplirCB(QComboBox *cb, QVector<qint64> &cl, const QString &nomTable)
 {
     RunReported(QStringLiteral("RemplirCb"), [&] {
-        const QVector<ReferenceEntry> entries = ReadReferenceEntries(cnxBase, nomTable, lIdCategorie);
+        const ReferenceEntries entries = ReadReferenceEntries(cnxBase, nomTable, lIdCategorie);
         cb->clear();
         cl.clear();
         const bool vatOfBands = nomTable == QLatin1String("REF_TVA") && !bRemplirTvaGrille;
         for (int r = 0; r < entries.size(); ++r) {
-            cl.append(entries.at(r).key);
-            cb->addItem(entries.at(r).text);
+            cl.append(entries.at(r).id);
+            cb->addItem(entries.at(r).label);
             if (vatOfBands)
-                fpSpread2->SetComboListItem(BAND_VAT_COL, r, entries.at(r).text);
+                fpSpread2->SetComboListItem(BAND_VAT_COL, r, entries.at(r).label);
         }
         // A filled list has no choice until one is made.
         cb->setCurrentIndex(-1);
@@ -1054,27 +1055,27 @@ void frmArticle::AfficherFParam()
 {
     fpSpread1->SetMaxRows(0);
     RunReported(QStringLiteral("AfficherFParam"), [this] {
-        const QVector<Characteristic> rows = ReadCharacteristics(cnxBase, lIdFamille);
+        const ReferenceRows rows = ReadCharacteristics(cnxBase, lIdFamille);
         if (rows.size() > std::numeric_limits<qint16>::max())
             throw AppError(ErrorNumbers::Overflow);
         fpSpread1->SetMaxRows(static_cast<int>(rows.size()));
         for (int i = 0; i < rows.size(); ++i) {
-            const Characteristic &c = rows.at(i);
+            const ReferenceRow &c = rows.at(i);
             const int row = i + 1;
-            if (!c.id.isNull())
-                fpSpread1->SetText(5, row, c.id.toString());
-            if (!c.libelle.isNull())
-                fpSpread1->SetText(1, row, c.libelle.toString());
-            if (!c.liste.isNull()) {
-                fpSpread1->SetText(3, row, c.liste.toString());
-                if (!c.idListe.isNull()) {
-                    fpSpread1->SetText(4, row, c.idListe.toString());
-                    RemplirCBT(wholeNumber(c.idListe, 32), row);
+            if (c.id)
+                fpSpread1->SetText(5, row, QString::number(*c.id));
+            if (c.sLibelle)
+                fpSpread1->SetText(1, row, *c.sLibelle);
+            if (c.sListe) {
+                fpSpread1->SetText(3, row, *c.sListe);
+                if (c.idListe) {
+                    fpSpread1->SetText(4, row, QString::number(*c.idListe));
+                    RemplirCBT(ReferenceId(*c.idListe), row);
                 }
             }
             // Modify and consult mode show the product's values.
-            if ((iModeArticle == 2 || iModeArticle == 3) && !c.id.isNull())
-                fpSpread1->SetText(2, row, ChercherValeur(wholeNumber(c.id, 32)));
+            if ((iModeArticle == 2 || iModeArticle == 3) && c.id)
+                fpSpread1->SetText(2, row, ChercherValeur(ReferenceId(*c.id)));
         }
     });
 }
@@ -1082,7 +1083,12 @@ void frmArticle::AfficherFParam()
 void frmArticle::RemplirCBT(qint64 idListe, int row)
 {
     RunReported(QStringLiteral("RemplirCBT"), [&] {
-        const QStringList items = ReadListItems(cnxBase, idListe);
+        // Items without a label offer nothing.
+        QStringList items;
+        for (const ReferenceRow &item : ReadValueListItems(cnxBase, idListe)) {
+            if (item.sLibelle)
+                items << *item.sLibelle;
+        }
         if (!items.isEmpty())
             fpSpread1->SetCellComboEdit(2, row, items);
     });

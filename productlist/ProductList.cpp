@@ -7,31 +7,9 @@
 #include "platform/AppError.h"
 #include "platform/Recordset.h"
 #include "platform/RegionalSettings.h"
+#include "platform/Transaction.h"
 
 #include <limits>
-
-ReferenceEntries ReadReferenceEntries(const DbConnectionPtr &cnx, const QString &nomTable, long idCategorie)
-{
-    QString sql;
-    QVariantList values;
-    if (nomTable == QLatin1String("REF_CATEGORIE_P")) {
-        sql = QStringLiteral("SELECT idRef_Categorie, sLibelle FROM REF_CATEGORIE_P"
-                             " WHERE idRef_parent = 1 ORDER BY idRef_Categorie; ");
-    } else if (nomTable == QLatin1String("REF_FAMILLE")) {
-        sql = QStringLiteral("SELECT idRef_Categorie, sLibelle FROM REF_CATEGORIE_P"
-                             " WHERE idRef_Parent = ? ORDER BY idRef_Categorie;");
-        values << qlonglong(idCategorie);
-    } else {
-        throw AppError(ErrorNumbers::InvalidCall);
-    }
-    ReferenceEntries entries;
-    for (Recordset rs(cnx, sql, values); !rs.eof(); rs.moveNext()) {
-        if (rs.isNull(0) || rs.isNull(1))
-            continue;
-        entries << ReferenceEntry{long(rs.number(0)), rs.text(1)};
-    }
-    return entries;
-}
 
 QString ProductListWhere(const ProductListFilters &filters)
 {
@@ -119,27 +97,6 @@ const QStringList &ProductColumns()
         "sPrixAchatTTC sPrixVenteHT sObservationEN sObservationNL sObservationDE sObservationIT "
         "sObservationES idUnite bQteStock sCategorie sFamille bPrixQte").split(QLatin1Char(' '));
     return columns;
-}
-
-namespace {
-
-// Runs work in one transaction: committed when it returns, rolled back when
-// it raises.
-template <class Work>
-void InTransaction(const DbConnectionPtr &cnx, Work &&work)
-{
-    if (!cnx)
-        throw AppError(ErrorNumbers::ObjectNotSet);
-    cnx->beginTransaction();
-    try {
-        work();
-        cnx->commit();
-    } catch (...) {
-        cnx->rollback();
-        throw;
-    }
-}
-
 }
 
 void CopyProduct(const DbConnectionPtr &cnx, long source, int number, const QString &reference)

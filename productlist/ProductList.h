@@ -1,9 +1,10 @@
 #pragma once
 
-// The work of the product list that needs no window: the group and subgroup
-// choices, the search statement built from the filters, the stored column
-// widths, the copy and the deletion of a product, the choice of export
-// format and the page header of the printed list.
+// The work of the product list that needs no window: the search statement
+// built from the filters, the stored column widths, the copy and the
+// deletion of a product, the choice of export format and the page header of
+// the printed list. Its group and subgroup choices are read by
+// ReadCategoryChoice (referencedata/ReferenceTables.h).
 
 #include "platform/DbConnection.h"
 
@@ -16,19 +17,6 @@
 
 // The largest number of rows the list shows (its row count is 16-bit).
 constexpr int PRODUCT_LIST_MAX_ROWS = 32767;
-
-// One entry of a choice list: the row's id and its label.
-struct ReferenceEntry {
-    long id = 0;
-    QString label;
-};
-using ReferenceEntries = QVector<ReferenceEntry>;
-
-// The entries of the group choice ("REF_CATEGORIE_P": the children of the
-// root row 1) or of the subgroup choice ("REF_FAMILLE": the children of the
-// group idCategorie), by id. Rows whose id or label is NULL are left out.
-// Another table name raises AppError 5.
-ReferenceEntries ReadReferenceEntries(const DbConnectionPtr &cnx, const QString &nomTable, long idCategorie);
 
 // The filters of the search; a filter is active when its text is not blank
 // (spaces only) or its id is set.

@@ -17,6 +17,7 @@
 #include "product/ProductNumbers.h"
 #include "product/frmArticle.h"
 #include "productlist/ProductList.h"
+#include "referencedata/ReferenceTables.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -231,13 +232,14 @@ void frmListProduct::Form_Load()
 void frmListProduct::RemplirCB(QComboBox *cb, QList<long> &cl, const QString &NomTable)
 {
     RunReported(QStringLiteral("RemplirCb"), [&] {
-        const ReferenceEntries entries = ReadReferenceEntries(cnxBase, NomTable, lIdCategorie);
+        // A row without id or label makes no entry: entries and ids stay paired.
+        const ReferenceEntries entries = ReadCategoryChoice(cnxBase, NomTable, lIdCategorie, NullRows::LeftOut);
         const QSignalBlocker bloque(cb);
         cb->clear();
         cl.clear();
         for (const ReferenceEntry &e : entries) {
             cb->addItem(e.label);
-            cl << e.id;
+            cl << long(e.id);
         }
         cb->setCurrentIndex(-1);
     });

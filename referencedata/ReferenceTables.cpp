@@ -85,7 +85,7 @@ ReferenceRows ReadValueListTree(const DbConnectionPtr &cnx)
                     {IdParent, Id, Code, Libelle});
 }
 
-ReferenceRows ReadCategoryChildren(const DbConnectionPtr &cnx, qint32 idParent)
+ReferenceRows ReadCategoryChildren(const DbConnectionPtr &cnx, qint64 idParent)
 {
     return readRows(cnx,
                     QStringLiteral("SELECT idRef_Categorie, sCode, sLibelle FROM REF_CATEGORIE_P "
@@ -93,7 +93,7 @@ ReferenceRows ReadCategoryChildren(const DbConnectionPtr &cnx, qint32 idParent)
                     {Id, Code, Libelle}, {idParent});
 }
 
-ReferenceRows ReadValueListChildren(const DbConnectionPtr &cnx, qint32 idParent)
+ReferenceRows ReadValueListChildren(const DbConnectionPtr &cnx, qint64 idParent)
 {
     return readRows(cnx,
                     QStringLiteral("SELECT idRef_liste, sCode, sLibelle FROM REF_LISTE "
@@ -101,7 +101,7 @@ ReferenceRows ReadValueListChildren(const DbConnectionPtr &cnx, qint32 idParent)
                     {Id, Code, Libelle}, {idParent});
 }
 
-ReferenceRows ReadCharacteristicsForEditing(const DbConnectionPtr &cnx, qint32 idSubgroup)
+ReferenceRows ReadCharacteristicsForEditing(const DbConnectionPtr &cnx, qint64 idSubgroup)
 {
     return readRows(cnx,
                     QStringLiteral("SELECT idRef_Categorie, sCode, sLibelle, sListe, idListe FROM REF_CATEGORIE_P "
@@ -119,7 +119,7 @@ ReferenceRows ReadGroups(const DbConnectionPtr &cnx)
     return ReadSubgroups(cnx, REFERENCE_ROOT_ID);
 }
 
-ReferenceRows ReadSubgroups(const DbConnectionPtr &cnx, qint32 idGroup)
+ReferenceRows ReadSubgroups(const DbConnectionPtr &cnx, qint64 idGroup)
 {
     return readRows(cnx,
                     QStringLiteral("SELECT idRef_Categorie, sLibelle FROM REF_CATEGORIE_P "
@@ -127,7 +127,7 @@ ReferenceRows ReadSubgroups(const DbConnectionPtr &cnx, qint32 idGroup)
                     {Id, Libelle}, {idGroup});
 }
 
-ReferenceRows ReadCharacteristics(const DbConnectionPtr &cnx, qint32 idSubgroup)
+ReferenceRows ReadCharacteristics(const DbConnectionPtr &cnx, qint64 idSubgroup)
 {
     return readRows(cnx,
                     QStringLiteral("SELECT idRef_Categorie, sLibelle, sListe, idListe FROM REF_CATEGORIE_P "
@@ -135,12 +135,40 @@ ReferenceRows ReadCharacteristics(const DbConnectionPtr &cnx, qint32 idSubgroup)
                     {Id, Libelle, Liste, IdListe}, {idSubgroup});
 }
 
-ReferenceRows ReadValueListItems(const DbConnectionPtr &cnx, qint32 idList)
+ReferenceRows ReadValueListItems(const DbConnectionPtr &cnx, qint64 idList)
 {
     return readRows(cnx,
                     QStringLiteral("SELECT idRef_liste, sLibelle FROM REF_LISTE "
                                    "WHERE idRef_parent = ? ORDER BY idRef_liste"),
                     {Id, Libelle}, {idList});
+}
+
+QString ReadCategoryLabel(const DbConnectionPtr &cnx, qint64 id)
+{
+    Recordset rs(cnx, QStringLiteral("SELECT sLibelle FROM REF_CATEGORIE_P WHERE idRef_Categorie = ?"), {id});
+    return rs.eof() ? QString() : rs.text(0);
+}
+
+// ------------------------------------------------------- choice lists
+
+ReferenceEntries ReadCategoryChoice(const DbConnectionPtr &cnx, const QString &nomTable, qint64 idGroup,
+                                    NullRows nullRows)
+{
+    ReferenceRows rows;
+    if (nomTable == QLatin1String("REF_CATEGORIE_P"))
+        rows = ReadGroups(cnx);
+    else if (nomTable == QLatin1String("REF_FAMILLE"))
+        rows = ReadSubgroups(cnx, idGroup);
+    else
+        throw AppError(ErrorNumbers::InvalidCall, QStringLiteral("Unknown reference list: %1").arg(nomTable.left(40)));
+    ReferenceEntries entries;
+    entries.reserve(rows.size());
+    for (const ReferenceRow &row : rows) {
+        if (nullRows == NullRows::LeftOut && (!row.id || !row.sLibelle))
+            continue;
+        entries << ReferenceEntry{row.id.value_or(0), row.libelle()};
+    }
+    return entries;
 }
 
 // ---------------------------------------------------------------- writes

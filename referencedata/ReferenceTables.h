@@ -20,7 +20,9 @@
 //   products' ids and label copies, and the bindings to a deleted list.
 // - Nothing here rewrites idRef_parent, sets sListe/idListe back to NULL,
 //   or writes a root row.
-// - Reads in "table order" are ordered by id. Every value is bound.
+// - Reads in "table order" are ordered by id. Every value is bound. A read
+//   takes its id as the caller holds it: one that names no row (beyond 32
+//   bits, say) finds nothing.
 // - A failing statement throws AppError; nothing is retried.
 
 #include "platform/DbConnection.h"
@@ -57,25 +59,52 @@ ReferenceRows ReadCategoryTree(const DbConnectionPtr &cnx);
 ReferenceRows ReadValueListTree(const DbConnectionPtr &cnx);
 
 // Children of a category node (id, sCode, sLibelle), by id.
-ReferenceRows ReadCategoryChildren(const DbConnectionPtr &cnx, qint32 idParent);
+ReferenceRows ReadCategoryChildren(const DbConnectionPtr &cnx, qint64 idParent);
 // Children of a value-list node (id, sCode, sLibelle), by id.
-ReferenceRows ReadValueListChildren(const DbConnectionPtr &cnx, qint32 idParent);
+ReferenceRows ReadValueListChildren(const DbConnectionPtr &cnx, qint64 idParent);
 // Characteristics of a subgroup with their codes, for the characteristic
 // editor (id, sCode, sLibelle, sListe, idListe), by id.
-ReferenceRows ReadCharacteristicsForEditing(const DbConnectionPtr &cnx, qint32 idSubgroup);
+ReferenceRows ReadCharacteristicsForEditing(const DbConnectionPtr &cnx, qint64 idSubgroup);
 
 // The value lists, children of the root (id, sLibelle), by id.
 ReferenceRows ReadValueLists(const DbConnectionPtr &cnx);
 // The groups, children of the root (id, sLibelle), by id.
 ReferenceRows ReadGroups(const DbConnectionPtr &cnx);
 // The subgroups of a group (id, sLibelle), by id.
-ReferenceRows ReadSubgroups(const DbConnectionPtr &cnx, qint32 idGroup);
+ReferenceRows ReadSubgroups(const DbConnectionPtr &cnx, qint64 idGroup);
 // The characteristics of a subgroup (id, sLibelle, sListe, idListe), by id:
 // what the product record and the product pages show. A characteristic is
 // list-valued when sListe is set; its values are then the items of idListe.
-ReferenceRows ReadCharacteristics(const DbConnectionPtr &cnx, qint32 idSubgroup);
+ReferenceRows ReadCharacteristics(const DbConnectionPtr &cnx, qint64 idSubgroup);
 // The items of a value list (id, sLibelle), by id.
-ReferenceRows ReadValueListItems(const DbConnectionPtr &cnx, qint32 idList);
+ReferenceRows ReadValueListItems(const DbConnectionPtr &cnx, qint64 idList);
+
+// The label of one node of the category tree, by its id; "" when there is
+// no such node or its label is NULL. For the label copies of a product's
+// group and subgroup.
+QString ReadCategoryLabel(const DbConnectionPtr &cnx, qint64 id);
+
+// ------------------------------------------------------- choice lists
+
+// One entry of a group or subgroup choice: a row's id and label.
+struct ReferenceEntry {
+    qint64 id = 0;
+    QString label;
+};
+using ReferenceEntries = QVector<ReferenceEntry>;
+
+// What a choice does with a row whose id or label is NULL.
+enum class NullRows {
+    Paired,    // kept, the id as 0 and the label as "": one entry per row
+    LeftOut,   // left out
+};
+
+// The entries of a group or subgroup choice, by the name the windows give
+// the list: "REF_CATEGORIE_P" the groups (ReadGroups), "REF_FAMILLE" the
+// subgroups of idGroup (ReadSubgroups), by id. Any other name raises
+// AppError InvalidCall.
+ReferenceEntries ReadCategoryChoice(const DbConnectionPtr &cnx, const QString &nomTable, qint64 idGroup,
+                                    NullRows nullRows);
 
 // ---------------------------------------------------------------- writes
 // Codes are stored trimmed of spaces, labels as given. Inserts refuse a

@@ -103,6 +103,30 @@ private slots:
         QCOMPARE(ReadValueListTree(cnxBase).size(), 1);
     }
 
+    // The group and subgroup choices of the product list and record: a row
+    // without label is left out or kept as "", as the window asks; a label
+    // by id.
+    void choicesAndLabels()
+    {
+        TestEnv env;
+        env.openCatalogue();
+        fixture();
+        Sql({QStringLiteral("INSERT INTO REF_CATEGORIE_P VALUES (5, 1, 'N', NULL, 1, NULL, NULL)")});
+        const auto choice = [](const char *list, qint64 group, NullRows nullRows) {
+            QStringList out;
+            for (const ReferenceEntry &e : ReadCategoryChoice(cnxBase, QString::fromLatin1(list), group, nullRows))
+                out << QString::number(e.id) + QLatin1Char(' ') + e.label;
+            return out.join(QStringLiteral(", "));
+        };
+        QCOMPARE(choice("REF_CATEGORIE_P", 0, NullRows::LeftOut), QStringLiteral("3 Autre groupe, 40000 Groupe"));
+        QCOMPARE(choice("REF_CATEGORIE_P", 0, NullRows::Paired), QStringLiteral("3 Autre groupe, 5 , 40000 Groupe"));
+        QCOMPARE(choice("REF_FAMILLE", 40000, NullRows::LeftOut), QStringLiteral("40001 Sous-groupe"));
+        QVERIFY_THROWS_EXCEPTION(AppError, choice("REF_TVA", 0, NullRows::Paired));
+        QCOMPARE(ReadCategoryLabel(cnxBase, 40001), QStringLiteral("Sous-groupe"));
+        QCOMPARE(ReadCategoryLabel(cnxBase, 5), QString());
+        QCOMPARE(ReadCategoryLabel(cnxBase, 99), QString());
+    }
+
     void editorReadHasCodesAndBindings()
     {
         TestEnv env;
