@@ -3,6 +3,7 @@
 #include "core/Globales.h"
 #include "platform/AppError.h"
 #include "platform/Recordset.h"
+#include "platform/Transaction.h"
 
 #include <QSet>
 
@@ -95,16 +96,16 @@ void SaveShopInfo(const DbConnectionPtr &cnx, const QString &table, const QVecto
     if (!cnx)
         throw AppError(AppError(ErrorNumbers::ObjectNotSet).setRoutine(QStringLiteral("SuppInfo")));
     // Delete and inserts stand or fall together: a failure must neither
-    // lose rows the grid still shows nor keep them twice.
-    cnx->beginTransaction();
+    // lose rows the grid still shows nor keep them twice. The box names the
+    // step that failed.
     QString routine = QStringLiteral("SuppInfo");
     try {
-        SupprimerInfo(cnx, table);
-        routine = QStringLiteral("AjouterInfo");
-        AjouterInfo(cnx, table, lignes);
-        cnx->commit();
+        InTransaction(cnx, [&] {
+            SupprimerInfo(cnx, table);
+            routine = QStringLiteral("AjouterInfo");
+            AjouterInfo(cnx, table, lignes);
+        });
     } catch (AppError &e) {
-        cnx->rollback();
         throw e.setRoutine(routine);
     }
 }
