@@ -4,6 +4,7 @@
 #include "mainwindow/frmInfo.h"
 #include "platform/Recordset.h"
 #include "platform/SpreadGrid.h"
+#include "support/QueryRows.h"
 #include "support/TestEnv.h"
 
 #include <QPushButton>
@@ -18,13 +19,11 @@ void ChargerClInfo()
     RunReported(QStringLiteral("AfficherInfo"), [] { LoadShopInfo(); });
 }
 
+// The table as stored, in written order: "id|label|value", NULL shown as "".
 QStringList contenu()
 {
-    QStringList rows;
-    Recordset rs(cnxBase, QStringLiteral("SELECT idInfo, sInfo, sValeur FROM REF_INFO ORDER BY rowid"));
-    for (; !rs.eof(); rs.moveNext())
-        rows << QStringLiteral("%1|%2|%3").arg(rs.text(0), rs.text(1), rs.text(2));
-    return rows;
+    return QueryRows(cnxBase, QStringLiteral("SELECT idInfo, sInfo, sValeur FROM REF_INFO ORDER BY rowid"), {},
+                     QString());
 }
 
 }

@@ -2,6 +2,7 @@
 #include "mainwindow/ShopInfo.h"
 #include "platform/ErrorBox.h"
 #include "platform/Recordset.h"
+#include "support/QueryRows.h"
 #include "support/TestEnv.h"
 
 #include <QtTest>
@@ -23,15 +24,8 @@ bool EnregistrerInfo(const DbConnectionPtr &cnx, const QString &table, const QVe
 // The table as stored, in written order: "id|label|value", NULL shown as "<null>".
 QStringList contenu()
 {
-    QStringList rows;
-    Recordset rs(cnxBase, QStringLiteral("SELECT idInfo, sInfo, sValeur FROM REF_INFO ORDER BY rowid"));
-    for (; !rs.eof(); rs.moveNext()) {
-        QStringList f;
-        for (int i = 0; i < 3; ++i)
-            f << (rs.isNull(i) ? QStringLiteral("<null>") : rs.text(i));
-        rows << f.join(QLatin1Char('|'));
-    }
-    return rows;
+    return QueryRows(cnxBase, QStringLiteral("SELECT idInfo, sInfo, sValeur FROM REF_INFO ORDER BY rowid"), {},
+                     QStringLiteral("<null>"));
 }
 
 void remplacerTable(const QStringList &inserts)

@@ -4,6 +4,7 @@
 #include "product/ProductAttachments.h"
 #include "product/ProductBands.h"
 #include "product/ProductCharacteristics.h"
+#include "support/QueryRows.h"
 #include "support/TestEnv.h"
 
 #include <QtTest>
@@ -13,18 +14,6 @@
 Q_DECLARE_METATYPE(std::function<void(const DbConnectionPtr &)>)
 
 namespace {
-
-QStringList rows(const DbConnectionPtr &cnx, const QString &sql)
-{
-    QStringList out;
-    for (Recordset rs(cnx, sql); !rs.eof(); rs.moveNext()) {
-        QStringList fields;
-        for (int i = 0; i < rs.fieldCount(); ++i)
-            fields << (rs.isNull(i) ? QStringLiteral("NULL") : rs.text(i));
-        out << fields.join(QLatin1Char('|'));
-    }
-    return out;
-}
 
 // Makes every insert into the table whose text column holds the marker fail.
 void refuseInsertsOf(const DbConnectionPtr &cnx, const QString &table, const QString &column)
@@ -51,7 +40,7 @@ private slots:
         QCOMPARE(n, 1);
         QVERIFY(!cnx->inTransaction());
         InTransaction(cnx, [&] { ExecuterSql(cnx, QStringLiteral("INSERT INTO T_PRODUIT_DOC VALUES (1, 'b')")); });
-        QCOMPARE(rows(cnx, QStringLiteral("SELECT sDoc FROM T_PRODUIT_DOC ORDER BY rowid")),
+        QCOMPARE(QueryRows(cnx, QStringLiteral("SELECT sDoc FROM T_PRODUIT_DOC ORDER BY rowid")),
                  (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
     }
 
@@ -59,7 +48,7 @@ private slots:
     {
         TestEnv env;
         const DbConnectionPtr cnx = env.openCatalogue();
-        const QStringList before = rows(cnx, QStringLiteral("SELECT * FROM REF_INFO ORDER BY idInfo"));
+        const QStringList before = QueryRows(cnx, QStringLiteral("SELECT * FROM REF_INFO ORDER BY idInfo"));
         try {
             InTransaction(cnx, [&] {
                 ExecuterSql(cnx, QStringLiteral("DELETE FROM REF_INFO"));
@@ -70,7 +59,7 @@ private slots:
             QCOMPARE(e.number(), ErrorNumbers::InvalidCall);
         }
         QVERIFY(!cnx->inTransaction());
-        QCOMPARE(rows(cnx, QStringLiteral("SELECT * FROM REF_INFO ORDER BY idInfo")), before);
+        QCOMPARE(QueryRows(cnx, QStringLiteral("SELECT * FROM REF_INFO ORDER BY idInfo")), before);
     }
 
     void refusedWithoutConnectionOrInsideAnother()
@@ -145,15 +134,15 @@ private slots:
         ExecuterSql(cnx, stored);
         refuseInsertsOf(cnx, table, column);
         const QString all = QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(table);
-        const QStringList before = rows(cnx, all);
+        const QStringList before = QueryRows(cnx, all);
         QCOMPARE(before.size(), 1);
         QVERIFY_THROWS_EXCEPTION(AppError, save(cnx));
         QVERIFY(!cnx->inTransaction());
-        QCOMPARE(rows(cnx, all), before);
+        QCOMPARE(QueryRows(cnx, all), before);
         // The same save goes through once the insert is no longer refused.
         ExecuterSql(cnx, QStringLiteral("DROP TRIGGER refuse_%1").arg(table));
         save(cnx);
-        const QStringList after = rows(cnx, all);
+        const QStringList after = QueryRows(cnx, all);
         QCOMPARE(after.size(), 2);
         QVERIFY(!after.contains(before.first()));
     }

@@ -9,6 +9,7 @@
 #include "product/frmArticle.h"
 #include "productlist/frmListProduct.h"
 #include "support/PdfTools.h"
+#include "support/QueryRows.h"
 #include "support/TestEnv.h"
 
 #include <QComboBox>
@@ -35,14 +36,7 @@ QString value(const QString &statement, const QVariantList &values = {})
 // Rows of a statement, fields joined by "|", rows by " ; ".
 QString rows(const QString &statement, const QVariantList &values = {})
 {
-    QStringList out;
-    for (Recordset rs(cnxBase, statement, values); !rs.eof(); rs.moveNext()) {
-        QStringList fields;
-        for (int i = 0; i < rs.fieldCount(); ++i)
-            fields << rs.text(i, QStringLiteral("NULL"));
-        out << fields.join(QLatin1Char('|'));
-    }
-    return out.join(QStringLiteral(" ; "));
+    return QueryRows(cnxBase, statement, values).join(QStringLiteral(" ; "));
 }
 
 // A session on the test catalogue with two groups and their subgroups (and

@@ -4,6 +4,7 @@
 
 #include "core/Globales.h"
 #include "platform/Recordset.h"
+#include "support/QueryRows.h"
 
 #include <QStringList>
 #include <QtTest>
@@ -89,19 +90,11 @@ inline void FailWritesOf(const QString &table, const QString &label, Fail which 
 inline QStringList Rows(const QString &table)
 {
     const bool categories = table == QLatin1String("REF_CATEGORIE_P");
-    Recordset rs(cnxBase, categories
-                              ? QStringLiteral("SELECT idRef_Categorie, idRef_parent, sCode, sLibelle, iNiveau, sListe, idListe "
-                                               "FROM REF_CATEGORIE_P ORDER BY idRef_Categorie")
-                              : QStringLiteral("SELECT idRef_liste, idRef_parent, sCode, sLibelle FROM REF_LISTE "
-                                               "ORDER BY idRef_liste"));
-    QStringList rows;
-    for (; !rs.eof(); rs.moveNext()) {
-        QStringList cells;
-        for (int i = 0; i < rs.fieldCount(); ++i)
-            cells << rs.text(i, QStringLiteral("NULL"));
-        rows << cells.join(QLatin1Char('|'));
-    }
-    return rows;
+    return QueryRows(cnxBase, categories
+                                  ? QStringLiteral("SELECT idRef_Categorie, idRef_parent, sCode, sLibelle, iNiveau, sListe, "
+                                                   "idListe FROM REF_CATEGORIE_P ORDER BY idRef_Categorie")
+                                  : QStringLiteral("SELECT idRef_liste, idRef_parent, sCode, sLibelle FROM REF_LISTE "
+                                                   "ORDER BY idRef_liste"));
 }
 
 }
