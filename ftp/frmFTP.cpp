@@ -198,7 +198,8 @@ void frmFTP::buildControls()
             Toolbar1->addSeparator();
             continue;
         }
-        QAction *a = Toolbar1->addAction(ImageList1.value(QString::fromLatin1(b.icon)), QString::fromLatin1(b.key));
+        // No text: a tool tip left empty must not fall back to it.
+        QAction *a = Toolbar1->addAction(ImageList1.value(QString::fromLatin1(b.icon)), QString());
         a->setObjectName(QString::fromLatin1(b.key));
         a->setToolTip(QString::fromLatin1(b.tip));
         connect(a, &QAction::triggered, this, b.command);
@@ -1141,7 +1142,9 @@ void frmFTP::ShowUnparsedListing(const QString &lines)
 
 void frmFTP::DoRemoteRefresh(const QString &path)
 {
-    if (Ftp1->state() != FtpState::Connected)
+    // Inside another call (the Refresh button stays on while a folder is
+    // changed) the listing would fail and leave the pane empty.
+    if (Ftp1->state() != FtpState::Connected || Ftp1->busy())
         return;
     SetState(Busy);
     SetFtpProperties();
@@ -1341,6 +1344,9 @@ QString frmFTP::UniqueRemoteName(const QString &base) const
 
 void frmFTP::MakeRemoteFolder()
 {
+    // Inside another call: it would end that call's command state early.
+    if (Ftp1->busy())
+        return;
     const QString base = UniqueRemoteName(QStringLiteral("New Folder"));
     QString suffix;
     int counter = 0;

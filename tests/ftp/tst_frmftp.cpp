@@ -22,6 +22,8 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 namespace {
 
 // The secret store of the tests: in memory, refusing on demand.
@@ -211,6 +213,12 @@ private slots:
         w.resize(900, 700);
         QVERIFY(w.lvwLocal->geometry().right() < w.lvwRemote->geometry().left());
         QVERIFY(w.lvwStatus->geometry().bottom() < w.txtLog->geometry().top());
+        // A minimised window keeps its layout.
+        const QRect local = w.lvwLocal->geometry();
+        w.showMinimized();
+        QVERIFY(w.isMinimized());
+        w.resize(700, 600);
+        QCOMPARE(w.lvwLocal->geometry(), local);
     }
 
     void regroup()
@@ -434,6 +442,19 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(w.Ftp1->state(), int(FtpState::Closed), 10000);
         QVERIFY(w.mnuLogin->isEnabled());
         QCOMPARE(w.lvwRemote->topLevelItemCount(), 0);
+
+        // Exit while connected: the connection closes and the view folder goes.
+        FtpTestServer second;
+        QVERIFY(second.ok());
+        Login(w, second.port());
+        QCOMPARE(w.Ftp1->state(), int(FtpState::Connected));
+        const QString view = QFileInfo(sViewTempFile).absolutePath();
+        QVERIFY(QFileInfo(view).isDir());
+        w.show();
+        w.mnuExit_Click();
+        QCOMPARE(w.Ftp1->state(), int(FtpState::Closed));
+        QVERIFY(!w.isVisible());
+        QVERIFY(!QFileInfo::exists(view));
     }
 
     void localPane()
@@ -446,8 +467,9 @@ private slots:
         QVERIFY(WriteFile(temp + QStringLiteral("/images/logo.gif"), "x"));
         QVERIFY(WriteFile(temp + QStringLiteral("/Apps/readme.txt"), "x"));
         QVERIFY(QDir(temp).mkdir(QStringLiteral("photos [2023]")));
+        QCOMPARE(::mkfifo(QFile::encodeName(temp + QStringLiteral("/pipe")).constData(), 0600), 0);
         frmFTP w;
-        // Up item, folders sorted (case ignored), files; hidden ones left out.
+        // Up item, folders sorted (case ignored), files; hidden and special ones left out.
         QCOMPARE(Names(w.lvwLocal), (QStringList{QString(), QStringLiteral("Apps"), QStringLiteral("images"),
                                                  QStringLiteral("photos [2023]"), QStringLiteral("index.htm")}));
         QVERIFY(Log(w).isEmpty());
@@ -647,6 +669,17 @@ private slots:
             QCOMPARE(w.cmbLocalDir->currentText(), before);
             w.cmbRemoteDir_Click();
             w.lvwRemote_DblClick();
+            // Refresh and Make Directory of the remote pane (the tool-bar
+            // buttons stay on while a folder is changed) leave the call alone.
+            const int rows = w.lvwRemote->topLevelItemCount();
+            w.RemoteHasFocus = true;
+            w.LocalHasFocus = false;
+            w.RefreshFocusedPane();
+            w.MakeFolderInFocusedPane();
+            w.RemoteHasFocus = false;
+            w.LocalHasFocus = true;
+            QCOMPARE(w.lvwRemote->topLevelItemCount(), rows);
+            QVERIFY(!QFileInfo::exists(server.path(QStringLiteral("New Folder"))));
             QVERIFY(w.cmdAbort->isEnabled());
             QVERIFY(!w.mnuLogin->isEnabled());
             w.cmdAbort_Click();
@@ -663,6 +696,167 @@ private slots:
         QCOMPARE(w.Ftp1->state(), int(FtpState::Closed));
         QCOMPARE(env.boxes().count(), boxes);
         QVERIFY(w.mnuLogin->isEnabled());
+    }
+
+    // Settings while connected: every field but the transfer type is locked;
+    // confirming stores the eight settings, changed in the type alone.
+    void settingsWhileConnected()
+    {
+        TestEnv env;
+        StoreGuard guard;
+        FtpTestServer server;
+        QVERIFY(server.ok());
+        frmFTP w;
+        Login(w, server.port());
+        QCOMPARE(w.Ftp1->state(), int(FtpState::Connected));
+        const QString host = LireReglage(Settings::FtpRemoteHost), port = LireReglage(Settings::FtpRemotePort),
+                      timeout = LireReglage(Settings::FtpTimeout), passive = LireReglage(Settings::FtpPassive);
+        bool locked = false;
+        ModalSeam::push([&](QDialog *d) {
+            auto *c = qobject_cast<frmConnect *>(d);
+            locked = true;
+            for (QWidget *f : std::initializer_list<QWidget *>{c->txtRemoteHost, c->txtUserName, c->txtPassword,
+                                                                c->txtRemoteDir, c->txtRemotePort, c->chkPassive,
+                                                                c->txtTimeout})
+                locked = locked && !f->isEnabled();
+            locked = locked && c->lstTransferType->isEnabled() && c->cmdOK->isEnabled() && c->cmdCancel->isEnabled();
+            c->lstTransferType->setCurrentItem(c->lstTransferType->findItems(QStringLiteral("Ascii"), Qt::MatchExactly).first());
+            c->cmdOK->click();
+        });
+        w.mnuSettings_Click();
+        QVERIFY(locked);
+        QCOMPARE(LireReglage(Settings::FtpTransferType), QStringLiteral("0"));
+        QCOMPARE(LireReglage(Settings::FtpRemoteHost), host);
+        QCOMPARE(LireReglage(Settings::FtpRemotePort), port);
+        QCOMPARE(LireReglage(Settings::FtpTimeout), timeout);
+        QCOMPARE(LireReglage(Settings::FtpPassive), passive);
+        QCOMPARE(LireReglage(Settings::FtpPassword), FtpPasswordMarker());
+        QCOMPARE(w.Ftp1->state(), int(FtpState::Connected));
+        // Not connected: the fields are open again.
+        w.mnuClose_Click();
+        bool open = false;
+        ModalSeam::push([&](QDialog *d) {
+            auto *c = qobject_cast<frmConnect *>(d);
+            open = c->txtRemoteHost->isEnabled() && c->txtTimeout->isEnabled();
+            c->cmdCancel->click();
+        });
+        w.mnuSettings_Click();
+        QVERIFY(open);
+    }
+
+    // Listings as a server sends them: "." and ".." never shown, type "D"
+    // is a file, "l" and "L" are links; a server that always answers that
+    // the folder exists stops the make-folder loop after 100 names.
+    void listingKindsAndEndlessExists()
+    {
+        TestEnv env;
+        StoreGuard guard;
+        const QString listing = env.file(QStringLiteral("listing.txt"));
+        QVERIFY(WriteFile(listing, "drwxr-xr-x 2 u g 4096 Jan 01 12:00 .\r\n"
+                                   "drwxr-xr-x 2 u g 4096 Jan 01 12:00 ..\r\n"
+                                   "Drwxr-xr-x 1 u g 5 Jan 01 12:00 upper.zip\r\n"
+                                   "lrwxrwxrwx 1 u g 5 Jan 01 12:00 low -> x\r\n"
+                                   "Lrwxrwxrwx 1 u g 5 Jan 01 12:00 Up -> y\r\n"
+                                   "drwxr-xr-x 2 u g 4096 Jan 01 12:00 sub\r\n"));
+        FtpTestServer server({QStringLiteral("--listing"), listing, QStringLiteral("--mkd-exists")});
+        QVERIFY(server.ok());
+        frmFTP w;
+        Login(w, server.port());
+        QCOMPARE(Names(w.lvwRemote), (QStringList{QString(), QStringLiteral("sub"), QStringLiteral("low"),
+                                                  QStringLiteral("Up"), QStringLiteral("upper.zip")}));
+        QCOMPARE(frmFTP::ItemIcon(Row(w.lvwRemote, QStringLiteral("upper.zip"))), QStringLiteral("ZipFile"));
+        QCOMPARE(frmFTP::ItemIcon(Row(w.lvwRemote, QStringLiteral("low"))), QStringLiteral("Link"));
+        QCOMPARE(frmFTP::ItemIcon(Row(w.lvwRemote, QStringLiteral("Up"))), QStringLiteral("Link"));
+        QCOMPARE(frmFTP::ItemIcon(Row(w.lvwRemote, QStringLiteral("sub"))), QStringLiteral("FolderClose"));
+
+        w.RemoteHasFocus = true;
+        w.LocalHasFocus = false;
+        w.MakeFolderInFocusedPane();
+        QVERIFY(Log(w).contains(QLatin1String("no free name after 100 tries")));
+        QVERIFY(Log(w).contains(QLatin1String("MKD New Folder(99)")));
+        QVERIFY(!Log(w).contains(QLatin1String("MKD New Folder(100)")));
+        QCOMPARE(w.lvwRemote->topLevelItemCount(), 5);
+        QCOMPARE(w.Ftp1->state(), int(FtpState::Connected));
+        QVERIFY(w.mnuLogout->isEnabled());
+    }
+
+    // A listing nobody reads, from the server itself: the up item alone and the notice.
+    void unreadableListingFromTheServer()
+    {
+        TestEnv env;
+        StoreGuard guard;
+        const QString listing = env.file(QStringLiteral("listing.txt"));
+        QVERIFY(WriteFile(listing, "type=file;size=1;modify=20230115103000; a.htm\r\n"));
+        FtpTestServer server({QStringLiteral("--listing"), listing});
+        QVERIFY(server.ok());
+        frmFTP w;
+        Login(w, server.port());
+        QCOMPARE(w.Ftp1->state(), int(FtpState::Connected));
+        QCOMPARE(w.lvwRemote->topLevelItemCount(), 1);
+        QCOMPARE(env.boxes().last().title, QStringLiteral("PLOVENA"));
+        QVERIFY(env.boxes().last().text.contains(QLatin1String("Here are some of the lines that failed")));
+        QVERIFY(env.boxes().last().text.contains(QLatin1String("type=file;size=1;modify=20230115103000; a.htm")));
+    }
+
+    // A folder where the server takes the rights away: making and renaming
+    // are refused there; no row, the old name kept, the reply in the log,
+    // the connection kept.
+    void refusedInAReadOnlyFolder()
+    {
+        TestEnv env;
+        StoreGuard guard;
+        FtpTestServer server({QStringLiteral("--readonly"), QStringLiteral("ro")});
+        QVERIFY(server.ok());
+        QVERIFY(WriteFile(server.path(QStringLiteral("ro/a.htm")), "a"));
+        frmFTP w;
+        Login(w, server.port());
+        w.RemoteHasFocus = true;
+        w.LocalHasFocus = false;
+        w.lvwRemote->setCurrentItem(Row(w.lvwRemote, QStringLiteral("ro")));
+        w.lvwRemote_DblClick();
+        QCOMPARE(w.Ftp1->currentFolder(), QStringLiteral("/ro"));
+        QCOMPARE(Names(w.lvwRemote), (QStringList{QString(), QStringLiteral("a.htm")}));
+
+        w.MakeFolderInFocusedPane();
+        QCOMPARE(Names(w.lvwRemote), (QStringList{QString(), QStringLiteral("a.htm")}));
+        QVERIFY(!QFileInfo::exists(server.path(QStringLiteral("ro/New Folder"))));
+        QVERIFY(Log(w).contains(QLatin1String("Not enough privileges")));
+        QVERIFY(w.mnuLogout->isEnabled());
+
+        w.lvwRemote->setCurrentItem(Row(w.lvwRemote, QStringLiteral("a.htm")));
+        Row(w.lvwRemote, QStringLiteral("a.htm"))->setSelected(true);
+        w.RenameInFocusedPane();
+        Row(w.lvwRemote, QStringLiteral("a.htm"))->setText(0, QStringLiteral("b.htm"));
+        QVERIFY(Row(w.lvwRemote, QStringLiteral("a.htm")));
+        QVERIFY(!Row(w.lvwRemote, QStringLiteral("b.htm")));
+        QVERIFY(QFile::exists(server.path(QStringLiteral("ro/a.htm"))));
+        QCOMPARE(w.Ftp1->state(), int(FtpState::Connected));
+    }
+
+    // A key missing from the site-language file leaves its button without a tooltip.
+    void missingTooltipKey()
+    {
+        TestEnv env;
+        StoreGuard guard;
+        const QString en = env.file(QStringLiteral("EN.qla"));
+        QFile f(en);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QString text = QString::fromUtf8(f.readAll());
+        f.close();
+        const qsizetype section = text.indexOf(QLatin1String("[PLOVENA]"));
+        QVERIFY(section >= 0);
+        const qsizetype key = text.indexOf(QLatin1String("\n8="), section);
+        QVERIFY(key > section);
+        text.remove(key + 1, text.indexOf(QLatin1Char('\n'), key + 1) - key);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(text.toUtf8());
+        f.close();
+        sLangueProgramme = QStringLiteral("FR");
+        sLangueCatalogue = QStringLiteral("EN");
+        bCatalogueOuvert = true;
+        frmFTP w;
+        QCOMPARE(w.toolButton(QStringLiteral("Refresh"))->toolTip(), QString());
+        QCOMPARE(w.toolButton(QStringLiteral("connect"))->toolTip(), QStringLiteral("Connect to the server"));
     }
 
     void tooltipsFromTheSiteLanguage()

@@ -10,6 +10,12 @@ Lines on standard input: "mute" makes the server stop answering commands,
 close the connection. Each line is acknowledged with "OK <line>" on
 standard output once it is in force. The server ends when its standard
 input closes, so it never outlives the test that started it.
+
+--readonly NAME makes the folder NAME under the root (made when missing) one
+the users may enter and list but not change: making, renaming, deleting and
+storing there are refused. --listing FILE answers every LIST with the bytes
+of FILE, whatever the folder. --mkd-exists answers every MKD with
+"550 File exists.".
 """
 import argparse
 import logging
@@ -23,6 +29,7 @@ from pyftpdlib.servers import FTPServer
 
 muted = threading.Event()
 dropping = threading.Event()
+options = argparse.Namespace(listing=None, mkd_exists=False)
 
 
 class Handler(FTPHandler):
@@ -41,6 +48,19 @@ class Handler(FTPHandler):
             self.close_when_done()
             return
         FTPHandler.pre_process_command(self, line, cmd, arg)
+
+    def ftp_LIST(self, path):
+        if options.listing is None:
+            return FTPHandler.ftp_LIST(self, path)
+        with open(options.listing, 'rb') as f:
+            self.push_dtp_data(f.read(), isproducer=False, cmd='LIST')
+        return path
+
+    def ftp_MKD(self, path):
+        if options.mkd_exists:
+            self.respond('550 File exists.')
+            return None
+        return FTPHandler.ftp_MKD(self, path)
 
     def ftp_PASS(self, line):
         if self.username == 'acct' and self._account_password is None:
@@ -77,13 +97,26 @@ def main():
                         help='bytes per second of each data connection (0: no limit)')
     parser.add_argument('--disable', default='',
                         help='commands the server does not know, comma-separated (EPSV,EPRT,REST...)')
+    parser.add_argument('--readonly', default='',
+                        help='folder under the root that may be entered and listed but not changed')
+    parser.add_argument('--listing', default=None,
+                        help='file whose bytes answer every LIST')
+    parser.add_argument('--mkd-exists', action='store_true',
+                        help='answer every MKD with "550 File exists."')
     args = parser.parse_args()
+    options.listing = args.listing
+    options.mkd_exists = args.mkd_exists
 
     logging.basicConfig(level=logging.CRITICAL)
 
     authorizer = DummyAuthorizer()
     authorizer.add_user('user', 'secret', args.root, perm='elradfmwMT')
     authorizer.add_user('acct', 'secret', args.root, perm='elradfmwMT')
+    if args.readonly:
+        folder = os.path.join(args.root, args.readonly)
+        os.makedirs(folder, exist_ok=True)
+        for user in ('user', 'acct'):
+            authorizer.override_perm(user, folder, perm='elr', recursive=True)
 
     handler = Handler
     handler.authorizer = authorizer
