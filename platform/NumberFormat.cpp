@@ -121,3 +121,13 @@ bool ParseNumberText(const QString &text, double *value)
         *value = v;
     return true;
 }
+
+bool ParseWholeNumberText(const QString &text, qint64 *value)
+{
+    double v = 0;
+    if (!ParseNumberText(text, &v) || v != std::floor(v) || std::fabs(v) > 1e15)
+        return false;
+    if (value)
+        *value = static_cast<qint64>(v);
+    return true;
+}

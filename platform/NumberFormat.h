@@ -28,3 +28,7 @@ QString FormatNumber(double value, const QString &pattern);
 // Reads a number text ("12", "-3.5", ".5", " 7 "); false for anything else
 // (empty text, "," as separator, exponents, letters).
 bool ParseNumberText(const QString &text, double *value);
+
+// Reads a whole-number text as ParseNumberText does ("7", "7.0", " -3 "):
+// false as well for a fraction ("2.5") or a size beyond 10^15.
+bool ParseWholeNumberText(const QString &text, qint64 *value);

@@ -6,8 +6,6 @@
 #include "platform/Recordset.h"
 #include "platform/Transaction.h"
 
-#include <cmath>
-
 namespace {
 
 double priceOrZero(const QString &text)
@@ -24,11 +22,11 @@ QString twoDecimals(double value)
 // A band quantity as a whole number; AppError 13 for anything else.
 qint64 quantity(const QString &text, int row)
 {
-    double v = 0;
-    if (!ParseNumberText(text, &v) || v != std::floor(v) || std::fabs(v) > 1e15)
+    qint64 v = 0;
+    if (!ParseWholeNumberText(text, &v))
         throw AppError(ErrorNumbers::TypeMismatch,
                        QStringLiteral("Band %1: the quantities must be whole numbers.").arg(row));
-    return static_cast<qint64>(v);
+    return v;
 }
 
 }
@@ -83,8 +81,8 @@ QString BandPriceExclVat(const QString &prixTTC, const QString &rateText)
 
 qint64 NextBandMinimum(const QString &maximumText)
 {
-    double v = 0;
-    if (!ParseNumberText(maximumText, &v) || v != std::floor(v) || std::fabs(v) > 1e15)
+    qint64 v = 0;
+    if (!ParseWholeNumberText(maximumText, &v))
         v = 0;
-    return static_cast<qint64>(v) + 1;
+    return v + 1;
 }

@@ -6,8 +6,6 @@
 #include "platform/Recordset.h"
 #include "platform/Transaction.h"
 
-#include <cmath>
-
 QString ReadCharacteristicValue(const DbConnectionPtr &cnx, qint64 idCategorie, qint64 idProduit)
 {
     Recordset rs(cnx,
@@ -24,12 +22,12 @@ void SaveCharacteristicValues(const DbConnectionPtr &cnx, qint64 idProduit,
         throw AppError(ErrorNumbers::ObjectNotSet);
     QStringList inserts;
     for (int i = 0; i < values.size(); ++i) {
-        double id = 0;
-        if (!ParseNumberText(values.at(i).id, &id) || id != std::floor(id) || std::fabs(id) > 1e15)
+        qint64 id = 0;
+        if (!ParseWholeNumberText(values.at(i).id, &id))
             throw AppError(ErrorNumbers::TypeMismatch,
                            QStringLiteral("Row %1: the characteristic has no valid id.").arg(i + 1));
         inserts << QStringLiteral("INSERT INTO REF_EXTENSION (idRef_Categorie, idRef_produit, sValeur) Values (")
-                       + QString::number(static_cast<qint64>(id)) + QStringLiteral(", ") + QString::number(idProduit)
+                       + QString::number(id) + QStringLiteral(", ") + QString::number(idProduit)
                        + QStringLiteral(" , ") + FormaterTexteSql(values.at(i).value) + QStringLiteral("); ");
     }
     InTransaction(cnx, [&] {

@@ -78,6 +78,30 @@ private slots:
             QCOMPARE(v, value);
     }
 
+    void parseWholeNumber_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<qint64>("value");
+        QTest::newRow("whole") << " 7 " << true << qint64(7);
+        QTest::newRow("point zero") << "-3.0" << true << qint64(-3);
+        QTest::newRow("largest") << "1000000000000000" << true << qint64(1000000000000000);
+        QTest::newRow("too large") << "1000000000000001" << false << qint64(0);
+        QTest::newRow("fraction") << "2.5" << false << qint64(0);
+        QTest::newRow("no number") << "1e3" << false << qint64(0);
+    }
+
+    void parseWholeNumber()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, ok);
+        QFETCH(qint64, value);
+        qint64 v = 0;
+        QCOMPARE(ParseWholeNumberText(text, &v), ok);
+        if (ok)
+            QCOMPARE(v, value);
+    }
+
     void valueAndSignal()
     {
         NumberField f;

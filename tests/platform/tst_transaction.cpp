@@ -82,6 +82,34 @@ private slots:
         cnx->rollback();
     }
 
+    // A row that cannot be written is refused before anything is.
+    void invalidRowsRefusedBeforeWriting()
+    {
+        TestEnv env;
+        const DbConnectionPtr cnx = env.openCatalogue();
+        ExecuterSql(cnx, QStringLiteral("INSERT INTO T_PRODUIT_PRIX VALUES (7, 1, 5, 0, '1.00', '1.20', NULL)"));
+        ExecuterSql(cnx, QStringLiteral("INSERT INTO REF_EXTENSION VALUES (40, 7, 'old')"));
+        const QString all = QStringLiteral("SELECT * FROM T_PRODUIT_PRIX, REF_EXTENSION ORDER BY 1");
+        const QStringList before = QueryRows(cnx, all);
+        const auto refusedWith13 = [](const std::function<void()> &save) {
+            try {
+                save();
+            } catch (const AppError &e) {
+                return e.number() == ErrorNumbers::TypeMismatch;
+            }
+            return false;
+        };
+        QVERIFY(refusedWith13([&] {
+            SaveBands(cnx, 7, {BandRow{QStringLiteral("2.00"), 0, QStringLiteral("2.40"), QStringLiteral("1"),
+                                       QStringLiteral("9.5")}});
+        }));
+        QVERIFY(refusedWith13([&] {
+            SaveCharacteristicValues(cnx, 7, {CharacteristicValue{QStringLiteral("40"), QStringLiteral("new")},
+                                              CharacteristicValue{QStringLiteral("4x"), QStringLiteral("new")}});
+        }));
+        QCOMPARE(QueryRows(cnx, all), before);
+    }
+
     // A save whose last write fails leaves the stored rows as they were.
     void failedSavesLeaveTheRowsAsTheyWere_data()
     {

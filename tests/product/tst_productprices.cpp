@@ -1,4 +1,5 @@
 #include "platform/NumberFormat.h"
+#include "product/ProductBands.h"
 #include "product/ProductPrices.h"
 #include "product/ProductRecord.h"
 
@@ -125,6 +126,16 @@ private slots:
         QFETCH(QString, reference);
         QFETCH(QString, ean);
         QCOMPARE(EanFromReference(reference).value_or(QString()), ean);
+    }
+
+    // The next band starts one above a whole maximum; anything else counts 0.
+    void nextBandMinimum()
+    {
+        QCOMPARE(NextBandMinimum(QStringLiteral(" 9 ")), qint64(10));
+        QCOMPARE(NextBandMinimum(QStringLiteral("9.0")), qint64(10));
+        QCOMPARE(NextBandMinimum(QStringLiteral("9.5")), qint64(1));
+        QCOMPARE(NextBandMinimum(QStringLiteral("abc")), qint64(1));
+        QCOMPARE(NextBandMinimum(QStringLiteral("2000000000000000")), qint64(1));
     }
 };
 
