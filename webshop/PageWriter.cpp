@@ -17,8 +17,11 @@ namespace {
 bool WritePageFile(const QString &path, const QByteArray &bytes)
 {
     const QString part = path + QStringLiteral(".part");
+    // A leftover of that name (a link included) goes first, and the new file
+    // is created afresh, so no link there is ever followed.
+    QFile::remove(part);
     QFile f(part);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         return false;
     const bool written = f.write(bytes) == bytes.size();
     f.close();

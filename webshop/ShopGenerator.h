@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QVector>
 #include <functional>
+#include <memory>
 #include <optional>
 
 // What the generators read of the generator window, taken once when a run
@@ -108,11 +109,24 @@ public:
     // Appends a row to the search index (the search option is ticked).
     void AddIndexRow(const QString &fileName, const QString &page);
 
+    // The lookups of the product pages, answered from the catalogue that
+    // GenererPages reads once per run (empty answers before that).
+    // ChercherImage: the paths of a product's normal-size pictures into
+    // clImages, in the order stored; "IMAGE" when there is one, else "".
+    QString ChercherImage(qint64 iP);
+    // AfficherFParam: the characteristics table of a product of the family
+    // sCa, a row per labelled characteristic; "" when the family has none.
+    QString AfficherFParam(qint64 iP, const QString &sCa) const;
+    // ChercherValeur: the value of one characteristic of a product, its
+    // apostrophes and double quotes turned into blanks; "" when none.
+    QString ChercherValeur(qint64 iP, qint64 iCat) const;
+    QStringList clImages;
+
 private:
     void pumpEvents();
     struct Catalogue;
-    void ReadCatalogue(Catalogue &c);
-    void WriteFamily(const Catalogue &c, const PageListRow &row, const QString &listBase, const QString &rowTemplate,
+    void ReadCatalogue();
+    void WriteFamily(const PageListRow &row, const QString &listBase, const QString &rowTemplate,
                      const QString &productBase);
     QString PictureName(const QString &path);
     QString Thumbnails(const QStringList &names) const;
@@ -126,6 +140,7 @@ private:
     QStringList m_steps;
     std::function<void()> m_pump;
     qint64 m_lastPump = 0;
+    std::shared_ptr<Catalogue> m_catalogue;   // read by GenererPages
     QHash<QString, QString> m_pictureNames;   // source path -> name in images/
     QSet<QString> m_usedPictureNames;         // names in images/ taken this run
     QSet<QString> m_pageNames;                // product pages written this run

@@ -151,8 +151,10 @@ struct ShopGenerator::Catalogue {
     QHash<QPair<qint64, qint64>, QString> values;                // (product, characteristic)
 };
 
-void ShopGenerator::ReadCatalogue(Catalogue &c)
+void ShopGenerator::ReadCatalogue()
 {
+    m_catalogue = std::make_shared<Catalogue>();
+    Catalogue &c = *m_catalogue;
     const QString lg = ProductLanguage();
     Recordset rs(m_cnx,
                  QStringLiteral("SELECT idProduit, sRef, %1, sPrixVenteHT, sPrixVenteTTC, %2, idCategorie, idFamille "
@@ -175,6 +177,10 @@ void ShopGenerator::ReadCatalogue(Catalogue &c)
                                            "WHERE idRef_parent IS NOT NULL ORDER BY rowid"));
         for (; !cr.eof(); cr.moveNext())
             c.characteristics[cr.text(2)].append(Catalogue::Characteristic{cr.number(0), cr.isNull(1) ? QString() : cr.text(1)});
+    } catch (const AppError &e) {
+        m_report << QStringLiteral("AfficherFParam: ") + e.boxText();
+    }
+    try {
         Recordset vr(m_cnx, QStringLiteral("SELECT idRef_produit, idRef_categorie, sValeur FROM REF_EXTENSION "
                                            "WHERE idRef_produit IS NOT NULL AND idRef_categorie IS NOT NULL ORDER BY rowid"));
         for (; !vr.eof(); vr.moveNext()) {
@@ -183,8 +189,50 @@ void ShopGenerator::ReadCatalogue(Catalogue &c)
                 c.values.insert(key, vr.isNull(2) ? QString() : vr.text(2));
         }
     } catch (const AppError &e) {
-        m_report << QStringLiteral("AfficherFParam: ") + e.boxText();
+        m_report << QStringLiteral("ChercherValeur: ") + e.boxText();
     }
+}
+
+QString ShopGenerator::ChercherImage(qint64 iP)
+{
+    clImages.clear();
+    if (m_catalogue)
+        clImages = m_catalogue->pictures.value(iP);
+    return clImages.isEmpty() ? QString() : QStringLiteral("IMAGE");
+}
+
+QString ShopGenerator::AfficherFParam(qint64 iP, const QString &sCa) const
+{
+    if (!m_catalogue)
+        return QString();
+    const auto found = m_catalogue->characteristics.constFind(sCa);
+    if (found == m_catalogue->characteristics.constEnd() || found->isEmpty())
+        return QString();
+    QString table = QLatin1String("<table border='0' width='100%' id='table7'>    <tr>        <td>&nbsp;</td>    </tr>"
+                                  "</table><table border='1' width='100%' id='table3'>")
+                    + CRLF;
+    for (const Catalogue::Characteristic &ch : *found) {
+        if (ch.label.isNull())
+            continue;
+        table += QLatin1String("<tr>") + CRLF;
+        table += QLatin1String("<td width='250' bgcolor='#CCCCFF'><b>") + Html(Without(ch.label, "'"))
+                 + QLatin1String("</b></td>") + CRLF;
+        table += QLatin1String("<td bgcolor='#CCCCFF'>") + Html(ChercherValeur(iP, ch.id)) + QLatin1String("</td>") + CRLF;
+        table += QLatin1String("</tr>") + CRLF;
+    }
+    table += QLatin1String("</table>") + CRLF;
+    table.replace(QLatin1Char('\''), QLatin1Char('"'));
+    return table;
+}
+
+QString ShopGenerator::ChercherValeur(qint64 iP, qint64 iCat) const
+{
+    if (!m_catalogue)
+        return QString();
+    QString value = m_catalogue->values.value(QPair<qint64, qint64>(iP, iCat));
+    value.replace(QLatin1Char('\''), QLatin1Char(' '));
+    value.replace(QLatin1Char('"'), QLatin1Char(' '));
+    return value;
 }
 
 QString ShopGenerator::DefaultShipping() const
@@ -425,11 +473,10 @@ void ShopGenerator::GenererPages()
     list = Remplacer(list, QStringLiteral("[ENTETE]"), header);
 
     const QString row = Fragment(kRow, std::size(kRow), pictures, purchase);
-    Catalogue catalogue;
-    ReadCatalogue(catalogue);
+    ReadCatalogue();
     for (const PageListRow &page : std::as_const(m_pages)) {
         try {
-            WriteFamily(catalogue, page, list, row, product);
+            WriteFamily(page, list, row, product);
         } catch (const AppError &e) {
             m_report << page.fileName + QLatin1String(": ") + e.boxText();
         }
@@ -480,16 +527,15 @@ QString ShopGenerator::Thumbnails(const QStringList &names) const
     return out;
 }
 
-void ShopGenerator::WriteFamily(const Catalogue &c, const PageListRow &page, const QString &listBase,
-                                const QString &rowTemplate, const QString &productBase)
+void ShopGenerator::WriteFamily(const PageListRow &page, const QString &listBase, const QString &rowTemplate,
+                                const QString &productBase)
 {
-    const auto found = c.products.constFind(qMakePair(page.groupId, page.familyId));
-    if (found == c.products.constEnd() || found->isEmpty())
+    const auto found = m_catalogue->products.constFind(qMakePair(page.groupId, page.familyId));
+    if (found == m_catalogue->products.constEnd() || found->isEmpty())
         return;
-    const QVector<Catalogue::Characteristic> characteristics = c.characteristics.value(page.familyId);
 
     QString rows;
-    for (const Catalogue::Product &p : *found) {
+    for (const Catalogue::Product &p : std::as_const(*found)) {
         const qint64 id = p.id;
         const QString &reference = p.reference;
         const QString &name = p.name;
@@ -501,10 +547,12 @@ void ShopGenerator::WriteFamily(const Catalogue &c, const PageListRow &page, con
 
         // Pictures: the first one is the large picture and the list's.
         QStringList names;
-        for (const QString &path : c.pictures.value(id)) {
-            const QString n = PictureName(path);
-            if (!n.isEmpty())
-                names << n;
+        if (!ChercherImage(id).isEmpty()) {
+            for (const QString &path : std::as_const(clImages)) {
+                const QString n = PictureName(path);
+                if (!n.isEmpty())
+                    names << n;
+            }
         }
         const QString picture = names.isEmpty() ? QStringLiteral("spacer.gif") : names.first();
 
@@ -518,27 +566,7 @@ void ShopGenerator::WriteFamily(const Catalogue &c, const PageListRow &page, con
         r = Remplacer(r, QStringLiteral("[transport]"), QStringLiteral("0"));
         rows += r;
 
-        // The characteristics table.
-        QString attributes;
-        if (!characteristics.isEmpty()) {
-            attributes = QLatin1String("<table border='0' width='100%' id='table7'>    <tr>        <td>&nbsp;</td>    </tr>"
-                                       "</table><table border='1' width='100%' id='table3'>")
-                         + CRLF;
-            for (const Catalogue::Characteristic &ch : characteristics) {
-                if (ch.label.isNull())
-                    continue;
-                QString value = c.values.value(QPair<qint64, qint64>(id, ch.id));
-                value.replace(QLatin1Char('\''), QLatin1Char(' '));
-                value.replace(QLatin1Char('"'), QLatin1Char(' '));
-                attributes += QLatin1String("<tr>") + CRLF;
-                attributes += QLatin1String("<td width='250' bgcolor='#CCCCFF'><b>") + Html(Without(ch.label, "'"))
-                              + QLatin1String("</b></td>") + CRLF;
-                attributes += QLatin1String("<td bgcolor='#CCCCFF'>") + Html(value) + QLatin1String("</td>") + CRLF;
-                attributes += QLatin1String("</tr>") + CRLF;
-            }
-            attributes += QLatin1String("</table>") + CRLF;
-            attributes.replace(QLatin1Char('\''), QLatin1Char('"'));
-        }
+        const QString attributes = AfficherFParam(id, page.familyId);
 
         QString productPage = productBase;
         productPage = Remplacer(productPage, QStringLiteral("[imageprod]"), EscapeUrlPart(picture));

@@ -228,6 +228,14 @@ private slots:
         QVERIFY(!w.EcrirePage(QStringLiteral("../b.htm"), QStringLiteral("new")));
         QVERIFY(!QFile::exists(QDir(dir.path()).filePath(QStringLiteral("../b.htm"))));
         QCOMPARE(report, (QStringList{QStringLiteral("ro.htm"), QStringLiteral("../b.htm")}));
+        // A link left where the new file is first written is not followed.
+        QTemporaryDir outside;
+        const QString victim = QDir(outside.path()).filePath(QStringLiteral("victim"));
+        WriteTestFile(victim, "v");
+        QVERIFY(QFile::link(victim, dir.filePath(QStringLiteral("c.htm.part"))));
+        QVERIFY(w.EcrirePage(QStringLiteral("c.htm"), QStringLiteral("c")));
+        QCOMPARE(ReadTestFile(dir.filePath(QStringLiteral("c.htm"))), QByteArray("c"));
+        QCOMPARE(ReadTestFile(victim), QByteArray("v"));
     }
 
     void outputFolder()

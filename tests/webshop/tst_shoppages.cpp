@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QJSEngine>
+#include <QUrl>
 #include <QtTest>
 
 namespace {
@@ -338,6 +339,91 @@ private slots:
         QCOMPARE(js.evaluate(S("array_files[5][2]")).toString(), S("1234.htm"));
         QCOMPARE(js.evaluate(S("array_files[5][3]")).toString(), S("Boutique"));
         QVERIFY(!js.evaluate(S("array_files[5][6]")).toString().contains(QLatin1Char('-')));
+
+        // Every address in the written pages names a written file, save the
+        // files the report names and those the cart and checkout bring.
+        const QDir out(env.file(S("temp")));
+        const QStringList cartFiles{S("cart.js"), S("language-fr.js"), S("managecart.html"), S("checkout.htm")};
+        int links = 0;
+        for (const QString &name : out.entryList({S("*.htm")}, QDir::Files)) {
+            const HtmlDoc doc(ReadTestFile(out.filePath(name)));
+            for (const QString &link : doc.values(S("//@href | //@src | //@background"))) {
+                const QString file = QUrl::fromPercentEncoding(link.toUtf8());
+                if (cartFiles.contains(file) || g.report().contains(file)
+                    || (file.endsWith(S(".htm")) && g.report().contains(S("page of ") + file.chopped(4))))
+                    continue;
+                QVERIFY2(QFileInfo(out.filePath(file)).isFile(), qPrintable(name + S(": ") + link));
+                ++links;
+            }
+        }
+        QVERIFY(links > 0);
+    }
+
+    void listOptions_data()
+    {
+        QTest::addColumn<bool>("pictures");
+        QTest::addColumn<bool>("purchase");
+        QTest::newRow("pictures and purchase") << true << true;
+        QTest::newRow("pictures only") << true << false;
+        QTest::newRow("purchase only") << false << true;
+        QTest::newRow("neither") << false << false;
+    }
+    void listOptions()
+    {
+        QFETCH(bool, pictures);
+        QFETCH(bool, purchase);
+        TestEnv env;
+        env.openCatalogue();
+        sLangueProgramme = S("FR");
+        sMonnaieProgramme = S("EUR");
+        QTemporaryDir pics;
+        WriteTestFile(pics.filePath(S("p.jpg")), "p");
+        // One product in a family without characteristics.
+        ExecuterSql(cnxBase, S("INSERT INTO T_PRODUIT (idProduit, sRef, sNomFR, sPrixVenteTTC, idCategorie, idFamille, "
+                               "sCategorie, sFamille) VALUES (1, 'R1', 'N1', '7', 3, 12, 'G', 'F')"));
+        ExecuterSql(cnxBase, S("INSERT INTO T_PRODUIT_IMAGE (idProduit, sImage, iSmall) VALUES (1, ?, 0)"),
+                    {pics.filePath(S("p.jpg"))});
+        ShopSnapshot s = Snapshot(env);
+        s.params.optPhoto = pictures ? 1 : 0;
+        s.params.optAchat = purchase ? 1 : 0;
+        s.groupGrid = {GridCategory(S("3"), S("G"), 2, 2), GridFamily(S("12"), S("F"))};
+        ShopGenerator g(s, cnxBase);
+        g.GenererMenu();
+        g.GenererPages();
+
+        const QByteArray bytes = ReadTestFile(Out(env, S("g3_s12.htm")));
+        const HtmlDoc list(bytes);
+        QCOMPARE(list.count(S("//table[@id='table1']/tr[1]/td")), 3 + int(pictures) + int(purchase));
+        QCOMPARE(list.count(S("//table[@id='table1']//a/img")), int(pictures));
+        QCOMPARE(list.count(S("//form[@name='order']")), int(purchase));
+        QCOMPARE(bytes.contains("7 EUR"), purchase);
+        QCOMPARE(list.values(S("//table[@id='table1']//td/a")).contains(S("R1")), true);
+        // The product page shows its picture whatever the options say; no
+        // characteristics give no table.
+        const QByteArray productBytes = ReadTestFile(Out(env, S("R1.htm")));
+        const HtmlDoc product(productBytes);
+        QCOMPARE(product.value(S("//img[@name='bigimage']/@src")), S("images/p.jpg"));
+        QCOMPARE(ReadTestFile(Out(env, S("images/p.jpg"))), QByteArray("p"));
+        QCOMPARE(product.count(S("//table[@id='table7'] | //td[@bgcolor='#CCCCFF']")), 0);
+        QVERIFY(!productBytes.contains("[attribut]"));
+        QVERIFY(g.report().isEmpty());
+    }
+
+    void searchScriptStrings()
+    {
+        TestEnv env;
+        ShopSnapshot s = Snapshot(env);
+        s.params.titre = S("L'a \"b\" \\c@ </script> \u0151-");
+        ShopGenerator g(s, nullptr);
+        g.AddIndexRow(S("a\"b'.htm"), S("<html><body>x \"y\" \\z@ &lt;/script&gt; \u0151 l'eau - fin</body></html>\r\n"));
+        g.GenererSearch();
+        QJSEngine js;
+        RunScript(js, ReadTestFile(Out(env, S("searchdb.js"))));
+        QCOMPARE(js.evaluate(S("file_count")).toInt(), 1);
+        QCOMPARE(js.evaluate(S("array_files[0][1]")).toString(), S("HTM"));
+        QCOMPARE(js.evaluate(S("array_files[0][2]")).toString(), S("a\"b'.htm"));
+        QCOMPARE(js.evaluate(S("array_files[0][3]")).toString(), S("La \"b\" \\c@ </script> \u0151-"));
+        QCOMPARE(js.evaluate(S("array_files[0][6]")).toString(), S("x \"y\" \\z@ </script> \u0151 leau  fin"));
     }
 };
 
