@@ -370,9 +370,21 @@ void frmFTP::closeEvent(QCloseEvent *event)
 {
     // Mid-call too: the connection closes, the call in hand fails, and the
     // window goes once its handler has returned.
-    m_unloading = true;
-    Form_Unload();
+    if (!m_unloading) {
+        m_unloading = true;
+        Form_Unload();
+    }
     TranslatedDialog::closeEvent(event);
+}
+
+// Esc leaves the window as its close box does.
+void frmFTP::reject()
+{
+    if (!m_unloading) {
+        m_unloading = true;
+        Form_Unload();
+    }
+    TranslatedDialog::reject();
 }
 
 void frmFTP::resizeEvent(QResizeEvent *event)

@@ -455,6 +455,18 @@ private slots:
         QCOMPARE(w.Ftp1->state(), int(FtpState::Closed));
         QVERIFY(!w.isVisible());
         QVERIFY(!QFileInfo::exists(view));
+
+        // Esc leaves as the close box does: connection closed, view folder gone.
+        frmFTP other;
+        Login(other, second.port());
+        QCOMPARE(other.Ftp1->state(), int(FtpState::Connected));
+        const QString otherView = QFileInfo(sViewTempFile).absolutePath();
+        QVERIFY(QFileInfo(otherView).isDir());
+        other.show();
+        QTest::keyClick(&other, Qt::Key_Escape);
+        QVERIFY(!other.isVisible());
+        QCOMPARE(other.Ftp1->state(), int(FtpState::Closed));
+        QVERIFY(!QFileInfo::exists(otherView));
     }
 
     void localPane()
