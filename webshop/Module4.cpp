@@ -43,7 +43,8 @@ public:
                     tag();
                 else
                     text();
-                if (m_pump && m_timer.elapsed() >= 50) {
+                // The clock is read every 1024 steps, the events run every 50 ms.
+                if (m_pump && (++m_steps & 1023) == 0 && m_timer.elapsed() >= 50) {
                     m_pump();
                     m_timer.restart();
                 }
@@ -74,6 +75,7 @@ private:
     bool bCelluleEcrite = false;
     std::function<void()> m_pump;
     QElapsedTimer m_timer;
+    unsigned m_steps = 0;
 
     static const QLatin1String crlf() { return QLatin1String("\r\n"); }
 
