@@ -2,6 +2,7 @@
 
 #include "core/Catalogue.h"
 #include "core/Globales.h"
+#include "core/Langue.h"
 #include "core/Message.h"
 #include "core/Reglages.h"
 #include "core/clsConnection.h"
@@ -12,7 +13,6 @@
 #include "mainwindow/frmMain.h"
 #include "platform/Modal.h"
 #include "platform/MsgBox.h"
-#include "platform/ProgramFolder.h"
 
 #include <QApplication>
 
@@ -59,21 +59,31 @@ bool Main()
     if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         QGuiApplication::setQuitOnLastWindowClosed(false);
 
-    sCheminBase = ProgramFolder::file(CATALOGUE_FILE);
+    // The first run reads the catalogue shipped beside the program.
+    sCheminBase = ShippedCataloguePath();
     bPremierLancement = false;
+
+    // The user's data folder: the working catalogue is made from the shipped
+    // one on first use, and the user's language files take the texts a newer
+    // shipped file brings. A failure here shows later (no catalogue in the
+    // folder the path dialog proposes, an empty caption).
+    PrepareUserCatalogue();
+    UpdateUserLanguageFiles();
 
     sPaysProgramme = LireReglage(Settings::Pays);
     sLangueProgramme = LireReglage(Settings::Langue);
     sMonnaieProgramme = LireReglage(Settings::Monnaie);
+    LoadQtTranslations(sLangueProgramme.isEmpty() ? LANGUE_DEFAUT : sLangueProgramme);
 
     if (sPaysProgramme.isEmpty() || sLangueProgramme.isEmpty() || sMonnaieProgramme.isEmpty()) {
         if (!PremierLancement())
             return false;
     }
     if (sPaysProgramme.isEmpty()) {
-        sPaysProgramme = QStringLiteral("FR");
-        sLangueProgramme = QStringLiteral("FR");
+        sPaysProgramme = PAYS_DEFAUT;
+        sLangueProgramme = LANGUE_DEFAUT;
     }
+    LoadQtTranslations(sLangueProgramme);
 
     CreerSourceOdbc();
 
@@ -84,6 +94,14 @@ bool Main()
         ShowModal(&chemin);
         if (!bValider)
             return false;
+    }
+    // The shipped catalogue is never worked on: a build may replace it at
+    // any time. A path naming it (earlier versions proposed the program
+    // folder) moves to the user's copy, made from it above.
+    const QString catalogue = WorkingCataloguePath(sCheminBase);
+    if (catalogue != sCheminBase) {
+        sCheminBase = catalogue;
+        EcrireReglage(Settings::CheminBase, sCheminBase);
     }
 
     // The language files need no loading: every lookup opens its file.

@@ -15,6 +15,7 @@
 #include "core/Traduction.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramFolder.h"
+#include "platform/UserDataFolder.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -94,6 +95,7 @@ int main(int argc, char **argv)
 
     QTemporaryDir dir;
     ProgramFolder::setOverride(dir.path());
+    UserDataFolder::setOverride(dir.filePath(QStringLiteral("data")));
     sLangueProgramme = QStringLiteral("FR");
     const QString path = FichierLangue(sLangueProgramme);
     QFile file(path);

@@ -2,8 +2,12 @@
 
 #include "platform/AppError.h"
 #include "platform/DbConnection.h"
+#include "platform/ProgramFolder.h"
+#include "platform/UserDataFolder.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 QString CataloguePath(const QString &dossier)
 {
@@ -19,4 +23,49 @@ bool IsCatalogue(const QString &chemin)
     } catch (const AppError &) {
         return false;
     }
+}
+
+QString ShippedCataloguePath()
+{
+    return ProgramFolder::file(CATALOGUE_FILE);
+}
+
+QString UserCataloguePath()
+{
+    return UserDataFolder::file(CATALOGUE_FILE);
+}
+
+bool PrepareUserCatalogue()
+{
+    const QString user = UserCataloguePath();
+    if (QFileInfo::exists(user))
+        return true;
+    const QString shipped = ShippedCataloguePath();
+    if (!QFileInfo(shipped).isFile() || !UserDataFolder::make())
+        return false;
+    // Copied beside under another name, then renamed: an interrupted copy
+    // never passes for the user's catalogue.
+    const QString part = user + QStringLiteral(".part");
+    QFile::remove(part);
+    if (!QFile::copy(shipped, part)) {
+        QFile::remove(part);
+        return false;
+    }
+    QFile(part).setPermissions(QFile(part).permissions() | QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (!QFile::rename(part, user)) {
+        QFile::remove(part);
+        return QFileInfo::exists(user);
+    }
+    return true;
+}
+
+QString WorkingCataloguePath(const QString &chemin)
+{
+    const QFileInfo stored(chemin);
+    const QFileInfo shipped(ShippedCataloguePath());
+    if (chemin.isEmpty() || !stored.exists() || !shipped.exists() || !QFileInfo::exists(UserCataloguePath()))
+        return chemin;
+    if (stored.canonicalFilePath() != shipped.canonicalFilePath())
+        return chemin;
+    return UserCataloguePath();
 }

@@ -21,6 +21,12 @@ inline QString sMonnaieProgramme;        // setting MONNAIE: printed after price
 inline QString sCheminBase;              // database file (setting DB)
 inline bool bPremierLancement = false;   // start-up ran its first-run step
 
+// The country, language and currency the first run proposes; country and
+// language are also those of a run without a stored country.
+inline const QString PAYS_DEFAUT = QStringLiteral("FR");
+inline const QString LANGUE_DEFAUT = QStringLiteral("FR");
+inline const QString MONNAIE_DEFAUT = QStringLiteral("EUR");
+
 // Result flag of the last modal window: true when the user confirmed or
 // data was saved.
 inline bool bValider = false;

@@ -3,12 +3,80 @@
 #include "core/Globales.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramFolder.h"
+#include "platform/UserDataFolder.h"
+#include "platform/WholeFile.h"
 
-QString FichierLangue(const QString &code)
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QPointer>
+#include <QTranslator>
+
+namespace {
+
+QString fileName(const QString &code)
+{
+    return code + QStringLiteral(".qla");
+}
+
+}
+
+QString ShippedLanguageFile(const QString &code)
 {
     if (!LANGUES_PRODUIT.contains(code))
         return QString();
-    return ProgramFolder::file(code + QStringLiteral(".qla"));
+    return ProgramFolder::file(fileName(code));
+}
+
+QString UserLanguageFile(const QString &code)
+{
+    if (!LANGUES_PRODUIT.contains(code))
+        return QString();
+    return UserDataFolder::file(fileName(code));
+}
+
+QString FichierLangue(const QString &code)
+{
+    const QString user = UserLanguageFile(code);
+    if (user.isEmpty())
+        return QString();
+    return QFileInfo::exists(user) ? user : ShippedLanguageFile(code);
+}
+
+QString WritableLanguageFile(const QString &code)
+{
+    const QString user = UserLanguageFile(code);
+    if (user.isEmpty() || QFileInfo::exists(user))
+        return user;
+    QFile shipped(ShippedLanguageFile(code));
+    if (!shipped.open(QIODevice::ReadOnly) || !UserDataFolder::make())
+        return QString();
+    // The copy appears whole or not at all.
+    return WriteWholeFile(user, shipped.readAll()) ? user : QString();
+}
+
+QStringList UpdateUserLanguageFiles()
+{
+    QStringList failed;
+    for (const QString &code : LANGUES_PRODUIT) {
+        const QString userPath = UserLanguageFile(code);
+        if (!QFileInfo::exists(userPath))
+            continue;
+        const IniFile shipped(ShippedLanguageFile(code));
+        IniFile user(userPath);
+        QVector<IniEntry> missing;
+        for (const QString &section : shipped.sections()) {
+            for (const QString &key : shipped.keys(section)) {
+                if (!user.contains(section, key))
+                    missing << IniEntry{section, key, shipped.read(section, key)};
+            }
+        }
+        if (!missing.isEmpty() && !user.writeAll(missing))
+            failed << code;
+    }
+    return failed;
 }
 
 QString ProgramLanguageFile()
@@ -32,4 +100,38 @@ short CompterTextes(const QString &section)
         return 0;
     const int n = IniFile(path).count(section);
     return n > 32767 ? short(0) : short(n);
+}
+
+bool LoadQtTranslations(const QString &code)
+{
+    // Owned by the application object, so it goes with it.
+    static QPointer<QTranslator> installed;
+    static QString installedCode;
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app)
+        return false;
+    const bool known = LANGUES_PRODUIT.contains(code);
+    if (installed && known && installedCode == code)
+        return true;
+    if (installed) {
+        QCoreApplication::removeTranslator(installed);
+        delete installed;
+    }
+    installedCode.clear();
+    if (!known)
+        return false;
+    // Qt's own texts are English: nothing to install.
+    if (code == QLatin1String("EN"))
+        return true;
+    // "qt_<language>" gathers the catalogues of Qt's modules.
+    auto *translator = new QTranslator(app);
+    if (!translator->load(QLocale(code.toLower()), QStringLiteral("qt"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))
+        || !QCoreApplication::installTranslator(translator)) {
+        delete translator;
+        return false;
+    }
+    installed = translator;
+    installedCode = code;
+    return true;
 }

@@ -9,9 +9,11 @@
 #include "core/frmTrad.h"
 #include "platform/FolderList.h"
 #include "platform/MsgBox.h"
+#include "platform/UserDataFolder.h"
 #include "platform/VolumeList.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -51,8 +53,11 @@ frmDbPath::frmDbPath(QWidget *parent)
     connect(cmdValider, &QPushButton::clicked, this, &frmDbPath::cmdValider_Click);
     connect(cmdFermer, &QPushButton::clicked, this, &frmDbPath::cmdFermer_Click);
 
-    // The folder list starts at the process's current folder.
-    Dir1->setPath(QDir::currentPath());
+    // The folder list starts in the user's data folder, where start-up puts
+    // the user's working catalogue; at the process's current folder when
+    // there is no such folder.
+    if (!QFileInfo(UserDataFolder::path()).isDir() || !Dir1->setPath(UserDataFolder::path()))
+        Dir1->setPath(QDir::currentPath());
     Drive1->setDriveOf(Dir1->path());
 
     Form_Load();

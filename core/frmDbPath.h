@@ -7,7 +7,8 @@ class QLabel;
 class QPushButton;
 class VolumeList;
 
-// Database path dialog: the folder that holds the catalogue. Apply stores the
+// Database path dialog: the folder that holds the catalogue; the folder list
+// starts in the user's data folder (the user's working catalogue). Apply stores the
 // path (setting DB) and sets bValider; Close (or the close box) clears
 // bValider, and start-up then ends the program.
 class frmDbPath : public TranslatedDialog

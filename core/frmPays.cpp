@@ -78,9 +78,11 @@ frmPays::frmPays(QWidget *parent)
 void frmPays::Form_Load()
 {
     translate();
-    iIndexMonnaie = 0;
-    iIndexPays = 72;
-    iIndexLangue = 2;
+    // Nothing chosen unless the list holds the current code or the code
+    // proposed by default (France, French, euro).
+    iIndexMonnaie = -1;
+    iIndexPays = -1;
+    iIndexLangue = -1;
     RemplirCB(cbPays, clPays, QStringLiteral("REF_PAYS_ISO"));
     RemplirCB(cbLangue, clLangue, QStringLiteral("REF_LANGUE_U"));
     RemplirCB(cbMonnaie, clMonnaie, QStringLiteral("REF_DEVISE"));
@@ -97,18 +99,22 @@ void frmPays::RemplirCB(QComboBox *cb, QStringList &cl, const QString &NomTable)
 {
     QString sql;
     QString codeCourant;
+    QString codeDefaut;
     int *index = nullptr;
     if (NomTable == QLatin1String("REF_PAYS_ISO")) {
         sql = QStringLiteral("SELECT CODE, PAYS_EN FROM REF_PAYS_ISO ORDER BY PAYS_EN");
         codeCourant = sPaysProgramme;
+        codeDefaut = PAYS_DEFAUT;
         index = &iIndexPays;
     } else if (NomTable == QLatin1String("REF_LANGUE_U")) {
         sql = QStringLiteral("SELECT * FROM REF_LANGUE_U ORDER BY LANGUE");
         codeCourant = sLangueProgramme;
+        codeDefaut = LANGUE_DEFAUT;
         index = &iIndexLangue;
     } else if (NomTable == QLatin1String("REF_DEVISE")) {
         sql = QStringLiteral("SELECT * FROM REF_DEVISE ORDER BY rowid");
         codeCourant = sMonnaieProgramme;
+        codeDefaut = MONNAIE_DEFAUT;
         index = &iIndexMonnaie;
     } else {
         return;
@@ -118,14 +124,23 @@ void frmPays::RemplirCB(QComboBox *cb, QStringList &cl, const QString &NomTable)
         const QString texte = cb->currentText();
         cb->clear();
         cl.clear();
+        int courant = -1;
+        int defaut = -1;
         for (; !rs.eof(); rs.moveNext()) {
             if (!rs.isNull(0))
                 cl << rs.text(0);
             if (!rs.isNull(1))
                 cb->addItem(rs.text(1));
+            // Codes compare exactly; with several matching rows the last wins.
             if (!rs.isNull(0) && rs.text(0) == codeCourant)
-                *index = cb->count() - 1;
+                courant = cb->count() - 1;
+            if (!rs.isNull(0) && rs.text(0) == codeDefaut)
+                defaut = cb->count() - 1;
         }
+        if (courant >= 0)
+            *index = courant;
+        else if (defaut >= 0)
+            *index = defaut;
         // Filling chooses nothing by itself.
         cb->setCurrentIndex(-1);
         cb->setEditText(texte);

@@ -17,7 +17,9 @@ public:
     explicit frmPays(QWidget *parent = nullptr);
 
     // Fills one list and its parallel code list from NomTable ("REF_PAYS_ISO",
-    // "REF_LANGUE_U" or "REF_DEVISE"), and finds the entry of the current code.
+    // "REF_LANGUE_U" or "REF_DEVISE"), and finds the entry to choose: the one
+    // of the current code, else the one of the code proposed by default
+    // (PAYS_DEFAUT, LANGUE_DEFAUT, MONNAIE_DEFAUT).
     void RemplirCB(QComboBox *cb, QStringList &cl, const QString &NomTable);
 
     QLabel *Label1 = nullptr;
@@ -33,7 +35,7 @@ public:
     QStringList clPays;
     QStringList clLangue;
     QStringList clMonnaie;
-    // Entries chosen at load.
+    // Entries chosen at load (-1: none).
     int iIndexPays = 0;
     int iIndexLangue = 0;
     int iIndexMonnaie = 0;

@@ -78,7 +78,10 @@ bool IsLanguageCodeKey(const QString &key)
 
 void frmTrad::Ajouter()
 {
-    const QString path = ProgramLanguageFile();
+    if (fpSpread1->MaxRows() == 0)
+        return;
+    // The user's copy of the file: the shipped one is never written.
+    const QString path = WritableLanguageFile(sLangueProgramme);
     if (path.isEmpty())
         return;
     IniFile ini(path);

@@ -30,7 +30,9 @@ public:
     // empty and whose text is not blank (column 1 the text, hidden column 2
     // the key).
     void Afficher();
-    // Writes every grid row back into section Tag, in grid order.
+    // Writes every grid row back into section Tag, in grid order, in the
+    // user's copy of the program-language file (made from the shipped file
+    // on the first write; core/Langue.h).
     void Ajouter();
 
     SpreadGrid *fpSpread1 = nullptr;

@@ -15,6 +15,7 @@
 #include "platform/Twips.h"
 #include "platform/AppError.h"
 #include "platform/ErrorBox.h"
+#include "platform/MsgBox.h"
 #include "platform/ButtonBar.h"
 #include "platform/Modal.h"
 #include "platform/PrinterDocument.h"
@@ -31,6 +32,7 @@
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QDockWidget>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -47,6 +49,14 @@ namespace {
 const QString TITRE = QStringLiteral("TALVORINE");
 const QString GUIDE = QStringLiteral("user_guide_n.pdf");
 const QString SITE = QStringLiteral(TALVORINE_HOME_PAGE);
+
+// The frame's messages: section MAINMSG of the language file.
+const QString MESSAGES = QStringLiteral("MAINMSG");
+const QString MSG_NO_PRINTER = QStringLiteral("1");
+const QString MSG_PRINT_FAILED = QStringLiteral("2");
+const QString MSG_NO_GUIDE = QStringLiteral("3");
+const QString MSG_GUIDE_NOT_OPENED = QStringLiteral("4");
+const QString MSG_PAGE_NOT_OPENED = QStringLiteral("5");
 
 // The navigation bar's items: header, key, caption when built, picture, key
 // of the caption in section MAIN.
@@ -280,9 +290,8 @@ void frmMain::ButtonBar1_ItemClick(const QString &key)
                 ShowModal(&f);
             }
             if (sAncienneLangue != sLangueProgramme) {
-                TraduireFenetre(this);
-                ChangerLangue();
-                setWindowTitle(TITRE);
+                LoadQtTranslations(sLangueProgramme);
+                Retraduire();
             }
         } else if (cle == QLatin1String("password")) {
             frmPW f(this);
@@ -301,6 +310,11 @@ void frmMain::ButtonBar1_ItemClick(const QString &key)
 
 void frmMain::mnuImprimEcran_Click()
 {
+    // Without a printer there is nothing to wait for.
+    if (!PrinterChosen(ProgramPrinter())) {
+        TellNoPrinter();
+        return;
+    }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     ++m_impressionsEnAttente;
     // Wait until the clock, in whole seconds, is past start + 3 without
@@ -314,20 +328,39 @@ void frmMain::mnuImprimEcran_Click()
 
 void frmMain::PrintScreen()
 {
-    // Whatever window is in front now is the one captured.
-    RunReported(QStringLiteral("PrintScreen"), [this] {
-        Picture1->clear();
-        const QImage image = CapturerFenetreActive();
-        Picture1->setPixmap(QPixmap::fromImage(image));
-        PrinterDocument document(ProgramPrinter());
-        ImprimerImage(document, image);
-        document.EndDoc();
-    });
+    QPrinter *printer = ProgramPrinter();
+    // Without a printer (it may have changed during the wait) nothing is
+    // captured; the printer set-up can choose one (a printer, or a PDF file)
+    // and the next Print Screen uses it.
+    const bool chosen = PrinterChosen(printer);
+    bool refused = false;
+    if (chosen) {
+        // Whatever window is in front now is the one captured.
+        RunReported(QStringLiteral("PrintScreen"), [&] {
+            Picture1->clear();
+            const QImage image = CapturerFenetreActive();
+            Picture1->setPixmap(QPixmap::fromImage(image));
+            PrinterDocument document(printer);
+            try {
+                ImprimerImage(document, image);
+            } catch (const AppError &e) {
+                if (e.number() != ErrorNumbers::PrinterError)
+                    throw;
+                refused = true;
+            }
+            document.EndDoc();
+        });
+    }
     Picture1->clear();
     if (m_impressionsEnAttente > 0) {
         --m_impressionsEnAttente;
         QApplication::restoreOverrideCursor();
     }
+    if (!chosen)
+        TellNoPrinter();
+    else if (refused)
+        Tell(MSG_PRINT_FAILED, printer->outputFormat() == QPrinter::PdfFormat ? printer->outputFileName()
+                                                                               : printer->printerName());
 }
 
 void frmMain::mnupreview_Click()
@@ -348,13 +381,46 @@ void frmMain::mnQuiter_Click()
 
 void frmMain::miHelp_Click()
 {
-    // A missing guide or a refused "open" shows nothing.
-    ShellOpen(QUrl::fromLocalFile(ProgramFolder::file(GUIDE)));
+    const QString guide = ProgramFolder::file(GUIDE);
+    if (!QFileInfo(guide).isFile()) {
+        Tell(MSG_NO_GUIDE, guide);
+        return;
+    }
+    OpenOrTell(QUrl::fromLocalFile(guide), MSG_GUIDE_NOT_OPENED, guide);
 }
 
 void frmMain::mn_homepage_Click()
 {
-    ShellOpen(QUrl(SITE));
+    OpenOrTell(QUrl(SITE), MSG_PAGE_NOT_OPENED, SITE);
+}
+
+void frmMain::OpenOrTell(const QUrl &target, const QString &key, const QString &detail)
+{
+    // Refused at once, or no program found for it a moment later.
+    if (!ShellOpen(target, this, [this, key, detail] { Tell(key, detail); }))
+        Tell(key, detail);
+}
+
+void frmMain::Tell(const QString &key, const QString &detail)
+{
+    MsgBox(LireTexte(MESSAGES, key) + QLatin1Char('\n') + detail, MsgStyle::OKOnly | MsgStyle::Exclamation, TITRE);
+}
+
+void frmMain::TellNoPrinter()
+{
+    Tell(MSG_NO_PRINTER, MenuPath(mnuFichier->title(), mnupreview->text()));
+}
+
+QString frmMain::MenuPath(const QString &menu, const QString &entry)
+{
+    // The captions as shown, without their "&" marks.
+    const auto shown = [](QString text) {
+        text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+        text.remove(QLatin1Char('&'));
+        text.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+        return text;
+    };
+    return shown(menu) + QStringLiteral(" > ") + shown(entry);
 }
 
 void frmMain::miAbout_Click()
@@ -374,9 +440,16 @@ void frmMain::Form_MouseUp(QMouseEvent *event)
 {
     if (!IsTranslationClick(event))
         return;
-    // The frame's own texts are re-read by the bar's language switch only.
+    // The menus and the bar take the edited texts at once.
     if (OpenTranslationEditor(this))
-        ChangerLangue();
+        Retraduire();
+}
+
+void frmMain::Retraduire()
+{
+    TraduireFenetre(this);
+    ChangerLangue();
+    setWindowTitle(TITRE);
 }
 
 void frmMain::closeEvent(QCloseEvent *event)

@@ -13,6 +13,7 @@ class QMdiArea;
 class QMenu;
 class QStatusBar;
 class QTimer;
+class QUrl;
 class frmListProduct;
 
 // The program's main window (fPrincipal): the frame that holds the product
@@ -24,6 +25,11 @@ class frmListProduct;
 // back when the frame closes and on Exit). Closing it loads the closing
 // window frmEnd, which ends the program two seconds later; Exit ends the
 // program at once.
+//
+// Print Screen without a printer, a missing user guide, and no program to
+// open the guide or the home page are told in boxes (section MAINMSG). A
+// confirmed edit in the translation editor, like a language switch,
+// translates the menus and the bar again.
 class frmMain : public QMainWindow
 {
     Q_OBJECT
@@ -85,6 +91,18 @@ private:
     void Form_MouseUp(QMouseEvent *event);
     void PrintScreen();
     void UpdateClock();
+    // Translates the frame again: menus, bar and the fixed caption.
+    void Retraduire();
+    // A message of section MAINMSG by key, a new line and the detail (a
+    // path, an address), in a box titled TALVORINE.
+    void Tell(const QString &key, const QString &detail);
+    // Asks the desktop to open the target; tells the message of key when it
+    // refuses or finds no program for it.
+    void OpenOrTell(const QUrl &target, const QString &key, const QString &detail);
+    // No printer chosen: where to choose one.
+    void TellNoPrinter();
+    // "Menu > Entry" as the menus show them.
+    static QString MenuPath(const QString &menu, const QString &entry);
 
     QVector<QLabel *> m_panels;
     QTimer *m_horloge = nullptr;

@@ -273,21 +273,22 @@ QStringList IniFile::sections() const
     return load(m_path)->sectionOrder;
 }
 
-bool IniFile::write(const QString &section, const QString &key, const QString &value)
-{
-    const QString k = key.trimmed();
-    const QString s = section.trimmed();
-    if (m_path.isEmpty() || k.isEmpty() || k.contains(QLatin1Char('=')) || k.contains(QLatin1Char('\n'))
-        || k.contains(QLatin1Char('\r')) || isSectionLine(k) || isComment(k) || s.isEmpty()
-        || s.contains(QLatin1Char('\n')) || s.contains(QLatin1Char('\r')) || s.contains(QLatin1Char(']'))) {
-        return false;
-    }
-    Parsed p = *load(m_path);
-    // Writing back a file read with losses would spoil its other entries.
-    if (!p.intact)
-        return false;
-    const QString line = k + QLatin1Char('=') + oneLine(value);
+namespace {
 
+bool usableEntry(const QString &s, const QString &k)
+{
+    return !k.isEmpty() && !k.contains(QLatin1Char('=')) && !k.contains(QLatin1Char('\n'))
+        && !k.contains(QLatin1Char('\r')) && !isSectionLine(k) && !isComment(k) && !s.isEmpty()
+        && !s.contains(QLatin1Char('\n')) && !s.contains(QLatin1Char('\r')) && !s.contains(QLatin1Char(']'));
+}
+
+// Puts one entry into the lines of a parsed file: where it stands, after the
+// last entry of its section, or in a new section at the end. The entries
+// (their lines and the section bookkeeping) follow the change, so several
+// entries can be put one after the other.
+void put(Parsed &p, const QString &s, const QString &k, const QString &value)
+{
+    const QString line = k + QLatin1Char('=') + oneLine(value);
     int found = -1;
     int lastOfSection = -1;
     for (const Entry &e : p.entries) {
@@ -299,27 +300,70 @@ bool IniFile::write(const QString &section, const QString &key, const QString &v
     }
     if (found >= 0) {
         p.lines[found] = line;
-    } else {
-        const int sectionAt = p.sectionOrder.indexOf(s);
-        if (sectionAt >= 0) {
-            const int after = qMax(lastOfSection, p.sectionHeaderLine.at(sectionAt));
-            p.lines.insert(after + 1, line);
-        } else {
-            if (!p.lines.isEmpty() && !p.lines.last().trimmed().isEmpty())
-                p.lines << QString();
-            p.lines << QLatin1Char('[') + s + QLatin1Char(']') << line;
-        }
-        p.endsWithNewline = true;
+        return;
     }
+    int at;
+    const int sectionAt = p.sectionOrder.indexOf(s);
+    if (sectionAt >= 0) {
+        at = qMax(lastOfSection, p.sectionHeaderLine.at(sectionAt)) + 1;
+        p.lines.insert(at, line);
+    } else {
+        if (!p.lines.isEmpty() && !p.lines.last().trimmed().isEmpty())
+            p.lines << QString();
+        p.lines << QLatin1Char('[') + s + QLatin1Char(']');
+        p.sectionOrder << s;
+        p.sectionHeaderLine << p.lines.size() - 1;
+        at = p.lines.size();
+        p.lines << line;
+    }
+    // Lines below the new one moved down by one.
+    for (Entry &e : p.entries) {
+        if (e.line >= at)
+            ++e.line;
+    }
+    for (int &header : p.sectionHeaderLine) {
+        if (header >= at)
+            ++header;
+    }
+    p.entries << Entry{s, k, value, at};
+    p.endsWithNewline = true;
+}
 
+bool save(const QString &path, const Parsed &p)
+{
     QString text = p.lines.join(p.lineEnd);
     if (p.endsWithNewline && !p.lines.isEmpty())
         text += p.lineEnd;
     QByteArray bytes = text.toUtf8();
     if (p.bom)
         bytes.prepend("\xEF\xBB\xBF");
-
-    const bool written = WriteWholeFile(m_path, bytes);
-    forget(m_path);
+    const bool written = WriteWholeFile(path, bytes);
+    forget(path);
     return written;
+}
+
+}
+
+bool IniFile::write(const QString &section, const QString &key, const QString &value)
+{
+    return writeAll({IniEntry{section, key, value}});
+}
+
+bool IniFile::writeAll(const QVector<IniEntry> &entries)
+{
+    if (m_path.isEmpty())
+        return false;
+    for (const IniEntry &e : entries) {
+        if (!usableEntry(e.section.trimmed(), e.key.trimmed()))
+            return false;
+    }
+    Parsed p = *load(m_path);
+    // Writing back a file read with losses would spoil its other entries.
+    if (!p.intact)
+        return false;
+    if (entries.isEmpty())
+        return true;
+    for (const IniEntry &e : entries)
+        put(p, e.section.trimmed(), e.key.trimmed(), e.value);
+    return save(m_path, p);
 }

@@ -2,6 +2,14 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVector>
+
+// One entry of a section, for writing several at once.
+struct IniEntry {
+    QString section;
+    QString key;
+    QString value;
+};
 
 // INI reader/writer for the language files. QSettings does not fit those
 // files: it reorders entries, escapes values and treats "," and ";" specially.
@@ -53,6 +61,9 @@ public:
     // but cannot be read as UTF-8 text, or the file could not be written (the
     // file is then left as it was).
     bool write(const QString &section, const QString &key, const QString &value);
+    // Writes several entries, each as write() does, with one write of the
+    // file; when one of them is refused nothing is written.
+    bool writeAll(const QVector<IniEntry> &entries);
 
 private:
     QString m_path;

@@ -28,6 +28,8 @@ QPainter *PrinterDocument::painter()
         m_printer->setOutputFormat(QPrinter::PdfFormat);
         m_printer->setOutputFileName(redirectFile());
     }
+    if (!PrinterChosen(m_printer))
+        return nullptr;
     auto p = std::make_unique<QPainter>();
     if (!p->begin(m_printer))
         return nullptr;
@@ -44,6 +46,17 @@ bool PrinterDocument::EndDoc()
     m_painter->end();
     m_painter.reset();
     return true;
+}
+
+bool PrinterChosen(const QPrinter *printer)
+{
+    if (!printer)
+        return false;
+    if (!redirectFile().isEmpty())
+        return true;
+    if (printer->outputFormat() == QPrinter::PdfFormat)
+        return !printer->outputFileName().isEmpty();
+    return !printer->printerName().isEmpty();
 }
 
 QPrinter *ProgramPrinter()

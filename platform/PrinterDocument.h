@@ -21,7 +21,8 @@ public:
     QPrinter *printer() const { return m_printer; }
     bool isOpen() const { return m_painter && m_painter->isActive(); }
     // The painter of the open document; opens it when needed. nullptr when
-    // the printer refuses to start a document.
+    // no printer is chosen (PrinterChosen) or the printer refuses to start a
+    // document.
     QPainter *painter();
     // Ends the document; false when none was open.
     bool EndDoc();
@@ -30,6 +31,13 @@ private:
     QPrinter *m_printer;
     std::unique_ptr<QPainter> m_painter;
 };
+
+// True when a document can open on the printer: a printer is named, or a
+// PDF file when it prints to a file (the printer set-up's "print to file"),
+// or the tests' redirection is on. Without any printer on the system Qt
+// starts the printer as a PDF writer without a file: no document can open
+// then, and trying would leave the printer unusable for the rest of the run.
+bool PrinterChosen(const QPrinter *printer);
 
 // The program's printer: the system default printer, as the print-outs that
 // go "to the printer" without asking use it. Not owned; lives until the

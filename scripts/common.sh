@@ -25,6 +25,7 @@ BUILD_PACKAGES=(
     qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libgl-dev
     libsqlite3-dev fonts-dejavu-core
     qtkeychain-qt6-dev
+    qt6-translations-l10n
 )
 
 # Extra packages the tests need (real peers: FTP server, browser; pdftotext
@@ -63,8 +64,10 @@ install_packages() {
 }
 
 # Warnings are errors here; a plain developer build keeps them as warnings.
+# With a target (run.sh: "program") only that target and what it needs are
+# built; without one, everything (the tests included).
 build_program() {
     cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE="$BUILD_TYPE" \
           -DTALVORINE_WERROR=ON -DTALVORINE_SANITIZE="$SANITIZE" >/dev/null
-    cmake --build "$BUILD_DIR" --parallel "$(nproc)"
+    cmake --build "$BUILD_DIR" --parallel "$(nproc)" ${1:+--target "$1"}
 }

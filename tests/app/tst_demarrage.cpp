@@ -7,6 +7,7 @@
 #include "core/frmLogin.h"
 #include "core/frmPays.h"
 #include "core/frmSplash.h"
+#include "mainwindow/ShopInfo.h"
 #include "mainwindow/frmMain.h"
 #include "platform/FolderList.h"
 #include "platform/Modal.h"
@@ -35,13 +36,14 @@ void ecrire(const QString &cle, const QString &valeur)
     EcrireReglage(APP_PROGRAMME, SECTION_PROGRAMME, cle, valeur);
 }
 
-// Settings of an installation that has run before.
+// Settings of an installation that has run before: it works on the user's
+// catalogue in the user's data folder (start-up makes it when missing).
 void installationComplete(const TestEnv &env)
 {
     ecrire(QStringLiteral("PAYS"), QStringLiteral("BE"));
     ecrire(QStringLiteral("LANGUE"), QStringLiteral("NL"));
     ecrire(QStringLiteral("MONNAIE"), QStringLiteral("EUR"));
-    ecrire(QStringLiteral("DB"), env.catalogue());
+    ecrire(QStringLiteral("DB"), env.dataFile(QStringLiteral("talvorine.db")));
 }
 
 // Answers the login window: name and password, then OK.
@@ -93,8 +95,9 @@ private slots:
         QCOMPARE(sPaysProgramme, QStringLiteral("BE"));
         QCOMPARE(sLangueProgramme, QStringLiteral("NL"));
         QCOMPARE(sMonnaieProgramme, QStringLiteral("EUR"));
-        QCOMPARE(sCheminBase, env.catalogue());
+        QCOMPARE(sCheminBase, env.dataFile(QStringLiteral("talvorine.db")));
         QVERIFY(cnxBase && cnxBase->isOpen());
+        QCOMPARE(cnxBase->path(), sCheminBase);
         QCOMPARE(sLoginUtilisateur, QStringLiteral("admin"));
         QCOMPARE(reglage(QStringLiteral("NomLogin")), QStringLiteral("admin"));
         // The data source is written at every start.
@@ -130,10 +133,10 @@ private slots:
             cheminPays = cnxBase ? cnxBase->path() : QString();
             QVERIFY(bPremierLancement);
             QCOMPARE(sLoginUtilisateur, QStringLiteral("admin"));
-            // The stored country and language are chosen; no stored currency: the first one.
+            // The stored country and language are chosen; no stored currency: the euro.
             QCOMPARE(w->clPays.value(w->cbPays->currentIndex()), QStringLiteral("BE"));
             QCOMPARE(w->clLangue.value(w->cbLangue->currentIndex()), QStringLiteral("NL"));
-            QCOMPARE(w->cbMonnaie->currentIndex(), 0);
+            QCOMPARE(w->clMonnaie.value(w->cbMonnaie->currentIndex()), QStringLiteral("EUR"));
             w->cmdValider->click();
         });
         QString propose;
@@ -200,16 +203,30 @@ private slots:
         QVERIFY(!fPrincipal);
     }
 
+    // The path dialog proposes the user's data folder, where start-up made
+    // the user's catalogue. Choosing the program folder instead also ends on
+    // the user's catalogue: the shipped one is never worked on.
+    void dbMissingAndPathChosen_data()
+    {
+        QTest::addColumn<bool>("programFolder");
+        QTest::newRow("folder proposed") << false;
+        QTest::newRow("program folder") << true;
+    }
+
     void dbMissingAndPathChosen()
     {
+        QFETCH(bool, programFolder);
         TestEnv env;
         installationComplete(env);
         ecrire(QStringLiteral("DB"), QString());
         const QString avant = QDir::currentPath();
         QDir::setCurrent(QDir::tempPath());
+        QString propose;
         ModalSeam::push([&](QDialog *d) {
             auto *w = qobject_cast<frmDbPath *>(d);
-            QVERIFY(w->Dir1->setPath(env.programDir()));
+            propose = w->Dir1->path();
+            if (programFolder)
+                QVERIFY(w->Dir1->setPath(env.programDir()));
             w->cmdValider->click();
         });
         repondreLogin(QStringLiteral("admin"), QString());
@@ -217,9 +234,66 @@ private slots:
         QDir::setCurrent(avant);
         QVERIFY(ok);
         QCOMPARE(ModalSeam::shown(), (QStringList{QStringLiteral("frmDbPath"), QStringLiteral("frmLogin")}));
-        QCOMPARE(reglage(QStringLiteral("DB")), QDir(env.programDir()).filePath(QStringLiteral("talvorine.db")));
+        QCOMPARE(propose, env.dataDir());
+        QCOMPARE(reglage(QStringLiteral("DB")), env.dataFile(QStringLiteral("talvorine.db")));
         QCOMPARE(sCheminBase, reglage(QStringLiteral("DB")));
         QVERIFY(cnxBase && cnxBase->isOpen());
+        QCOMPARE(cnxBase->path(), sCheminBase);
+        QCOMPARE(env.boxes().count(), 0);
+        fermerProgramme();
+    }
+
+    // An installation of an earlier version stored the catalogue beside the
+    // program: start-up moves it, with its data, to the user's data folder.
+    void dbNamingTheShippedCatalogueMoves()
+    {
+        TestEnv env;
+        installationComplete(env);
+        ecrire(QStringLiteral("DB"), env.catalogue());
+        {
+            DbConnectionPtr cnx = env.openCatalogue();
+            QVector<InfoLine> lignes = ReadInfoLines(cnx, TABLE_INFO);
+            lignes[INFO_NOM - 1].sValeur = QStringLiteral("Chez Bob");
+            SaveShopInfo(cnx, TABLE_INFO, lignes);
+            cnx->close();
+            cnxBase.reset();
+        }
+        repondreLogin(QStringLiteral("admin"), QString());
+        QVERIFY(Main());
+        QCOMPARE(sCheminBase, env.dataFile(QStringLiteral("talvorine.db")));
+        QCOMPARE(reglage(QStringLiteral("DB")), sCheminBase);
+        QCOMPARE(cnxBase->path(), sCheminBase);
+        QCOMPARE(clInfo.value(INFO_NOM - 1), QStringLiteral("Chez Bob"));
+        fermerProgramme();
+    }
+
+    // A new user who confirms the first-run dialog as proposed gets France,
+    // French and the euro.
+    void freshAccountProposesFrance()
+    {
+        TestEnv env;
+        QString pays, langue, monnaie;
+        ModalSeam::push([&](QDialog *d) {
+            auto *w = qobject_cast<frmPays *>(d);
+            QVERIFY(w);
+            pays = w->cbPays->currentText();
+            langue = w->cbLangue->currentText();
+            monnaie = w->clMonnaie.value(w->cbMonnaie->currentIndex());
+            w->cmdValider->click();
+        });
+        ModalSeam::push([](QDialog *d) { qobject_cast<frmDbPath *>(d)->cmdValider->click(); });
+        repondreLogin(QStringLiteral("admin"), QString());
+        QVERIFY(Main());
+        QCOMPARE(ModalSeam::shown(), (QStringList{QStringLiteral("frmPays"), QStringLiteral("frmDbPath"),
+                                                  QStringLiteral("frmLogin")}));
+        QCOMPARE(pays, QStringLiteral("France"));
+        QCOMPARE(langue, QStringLiteral("French"));
+        QCOMPARE(monnaie, QStringLiteral("EUR"));
+        QCOMPARE(reglage(QStringLiteral("PAYS")), QStringLiteral("FR"));
+        QCOMPARE(reglage(QStringLiteral("LANGUE")), QStringLiteral("FR"));
+        QCOMPARE(reglage(QStringLiteral("MONNAIE")), QStringLiteral("EUR"));
+        QCOMPARE(reglage(QStringLiteral("DB")), env.dataFile(QStringLiteral("talvorine.db")));
+        QCOMPARE(env.boxes().count(), 0);
         fermerProgramme();
     }
 

@@ -1,3 +1,4 @@
+#include "core/Catalogue.h"
 #include "core/Globales.h"
 #include "core/Message.h"
 #include "core/Reglages.h"
@@ -109,6 +110,23 @@ private slots:
         QCOMPARE(env.boxes().count(), 0);
     }
 
+    // Once start-up has made the user's working catalogue, the dialog starts
+    // in the user's data folder and Apply alone takes that catalogue.
+    void startsInTheUsersDataFolder()
+    {
+        TestEnv env;
+        DossierCourant ici(env.programDir());
+        QVERIFY(PrepareUserCatalogue());
+        bValider = true;
+        frmDbPath w;
+        QCOMPARE(w.Dir1->path(), env.dataDir());
+        w.show();
+        w.cmdValider->click();
+        QVERIFY(bValider);
+        QCOMPARE(reglage(QStringLiteral("DB")), env.dataFile(QStringLiteral("talvorine.db")));
+        QCOMPARE(env.boxes().count(), 0);
+    }
+
     void folderWithoutCatalogueKeepsTheDialogOpen()
     {
         TestEnv env;
@@ -212,18 +230,21 @@ private slots:
 
     // ---- Country, language and currency dialog
 
+    // Without stored codes France, French and the euro are proposed, found
+    // by their codes wherever the tables list them.
     void firstRunDefaults()
     {
         TestEnv env;
         DbConnectionPtr cnx = env.openCatalogue();
         frmPays w;
         QCOMPARE(w.property("Tag").toString(), QStringLiteral("PAYS"));
-        QCOMPARE(w.cbPays->currentIndex(), 72);
-        QCOMPARE(w.cbPays->currentText(),
-                 valeur(cnx, QStringLiteral("SELECT PAYS_EN FROM REF_PAYS_ISO ORDER BY PAYS_EN LIMIT 1 OFFSET 72")));
+        QCOMPARE(w.clPays.value(w.cbPays->currentIndex()), QStringLiteral("FR"));
+        QCOMPARE(w.cbPays->currentText(), QStringLiteral("France"));
+        QCOMPARE(w.clLangue.value(w.cbLangue->currentIndex()), QStringLiteral("FR"));
         QCOMPARE(w.cbLangue->currentText(), QStringLiteral("French"));
-        QCOMPARE(w.cbMonnaie->currentIndex(), 0);
-        QCOMPARE(w.clMonnaie.value(0), QStringLiteral("EUR"));
+        QCOMPARE(w.clMonnaie.value(w.cbMonnaie->currentIndex()), QStringLiteral("EUR"));
+        QCOMPARE(w.cbMonnaie->currentText(),
+                 valeur(cnx, QStringLiteral("SELECT NOM_DEVISE FROM REF_DEVISE WHERE CODE_DEVISE = 'EUR'")));
         QCOMPARE(w.clPays.size(), w.cbPays->count());
         QCOMPARE(w.clLangue, (QStringList{QStringLiteral("NL"), QStringLiteral("EN"), QStringLiteral("FR"),
                                           QStringLiteral("DE"), QStringLiteral("IT"), QStringLiteral("ES")}));
@@ -240,10 +261,10 @@ private slots:
         QCOMPARE(w.cbPays->currentText(), QStringLiteral("Germany"));
         QCOMPARE(w.cbLangue->currentText(), QStringLiteral("Italian"));
         QCOMPARE(w.cbMonnaie->currentText(), valeur(cnx, QStringLiteral("SELECT NOM_DEVISE FROM REF_DEVISE WHERE CODE_DEVISE = 'CHF'")));
-        // Codes are compared exactly.
+        // Codes are compared exactly: a code no row has gives the default.
         sPaysProgramme = QStringLiteral("de");
         frmPays w2;
-        QCOMPARE(w2.cbPays->currentIndex(), 72);
+        QCOMPARE(w2.clPays.value(w2.cbPays->currentIndex()), QStringLiteral("FR"));
     }
 
     void validerStoresTheChoice()
@@ -285,11 +306,13 @@ private slots:
         QVERIFY(!SettingsStore::contains(APP_PROGRAMME, SECTION_PROGRAMME, QStringLiteral("LANGUE")));
     }
 
+    // A country table without France (and no stored country) chooses no
+    // country.
     void shortCountryTableChoosesNothing()
     {
         TestEnv env;
         DbConnectionPtr cnx = env.openCatalogue();
-        ExecuterSql(cnx, QStringLiteral("DELETE FROM REF_PAYS_ISO WHERE CODE NOT IN ('FR', 'BE', 'DE')"));
+        ExecuterSql(cnx, QStringLiteral("DELETE FROM REF_PAYS_ISO WHERE CODE NOT IN ('LU', 'BE', 'DE')"));
         frmPays w;
         w.show();
         QCOMPARE(w.cbPays->count(), 3);

@@ -139,6 +139,7 @@ private slots:
             QTest::mouseClick(t.cmdFermer, Qt::LeftButton);
             QVERIFY(!bValider);
             QCOMPARE(ReadTestFile(path), kFile);
+            QVERIFY(!QFile::exists(env.dataFile(QStringLiteral("FR.qla"))));
         }
         {
             frmTrad t;
@@ -150,9 +151,13 @@ private slots:
             QVERIFY(bValider);
             QCOMPARE(t.result(), int(QDialog::Accepted));
         }
-        // Unlisted entries (2 and 3) stay as they were.
-        QCOMPARE(ReadTestFile(path), QByteArray("[PARAM]\n28=Texte\n[MVT]\n11=&Valider\n12=&Fermer\n"
-                                                "[TEST]\n0=Essai\n1= Uno = 1 \n2=\n3=   \n4=\n"));
+        // The user's copy takes the texts; unlisted entries (2 and 3) stay as
+        // they were. The file shipped beside the program is never written.
+        QCOMPARE(ReadTestFile(env.dataFile(QStringLiteral("FR.qla"))),
+                 QByteArray("[PARAM]\n28=Texte\n[MVT]\n11=&Valider\n12=&Fermer\n"
+                            "[TEST]\n0=Essai\n1= Uno = 1 \n2=\n3=   \n4=\n"));
+        QCOMPARE(ReadTestFile(path), kFile);
+        QCOMPARE(FichierLangue(QStringLiteral("FR")), env.dataFile(QStringLiteral("FR.qla")));
         // The close box writes nothing and is no confirmation.
         frmTrad t;
         t.setProperty("Tag", QStringLiteral("TEST"));
@@ -199,7 +204,8 @@ private slots:
         QCOMPARE(t.fpSpread1->MaxRows(), 1);
         t.fpSpread1->SetText(1, 1, text);
         t.Ajouter();
-        QCOMPARE(IniFile(path).read(section, key), written ? text : QStringLiteral("FR"));
+        QCOMPARE(IniFile(FichierLangue(QStringLiteral("FR"))).read(section, key), written ? text : QStringLiteral("FR"));
+        QCOMPARE(ReadTestFile(path), before);
     }
 
     void opener_data()

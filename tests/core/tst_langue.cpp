@@ -99,6 +99,35 @@ private slots:
         QCOMPARE(CompterTextes(QStringLiteral("A")), short(2));
     }
 
+    // Qt's own texts follow the program language; another code gives Qt's
+    // English.
+    void qtTranslations_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<bool>("loaded");
+        QTest::addColumn<QString>("cancel");
+        QTest::newRow("FR") << "FR" << true << "Annuler";
+        QTest::newRow("EN") << "EN" << true << "Cancel";
+        QTest::newRow("NL") << "NL" << true << "Annuleren";
+        QTest::newRow("DE") << "DE" << true << "Abbrechen";
+        QTest::newRow("IT") << "IT" << true << "Annulla";
+        QTest::newRow("ES") << "ES" << true << "Cancelar";
+        QTest::newRow("other code") << "PT" << false << "Cancel";
+        QTest::newRow("none") << "" << false << "Cancel";
+    }
+
+    void qtTranslations()
+    {
+        QFETCH(QString, code);
+        QFETCH(bool, loaded);
+        QFETCH(QString, cancel);
+        TestEnv env(TestEnv::EmptyProgramFolder);
+        // Whatever was installed before is replaced.
+        QVERIFY(LoadQtTranslations(QStringLiteral("DE")));
+        QCOMPARE(LoadQtTranslations(code), loaded);
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), cancel);
+    }
+
     void missingFileOrCode()
     {
         TestEnv env(TestEnv::EmptyProgramFolder);

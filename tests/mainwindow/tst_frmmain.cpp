@@ -1,4 +1,5 @@
 #include "core/Globales.h"
+#include "core/Langue.h"
 #include "core/Routines.h"
 #include "core/WindowRoutines.h"
 #include "mainwindow/frmEnd.h"
@@ -262,6 +263,8 @@ private slots:
         QFETCH(bool, retranslated);
         TestEnv env;
         session(env);
+        QVERIFY(LoadQtTranslations(sLangueProgramme));   // as start-up does
+        const auto qtCancel = [] { return QCoreApplication::translate("QPlatformTheme", "Cancel"); };
         frmMain f;
         // Marks that a re-translation would overwrite.
         f.mnQuiter->setText(QStringLiteral("marque"));
@@ -281,6 +284,8 @@ private slots:
         // The bar's key is "Regionale": it must reach the lower-case action.
         cliquer(f, QStringLiteral("Regionale"));
         QCOMPARE(ModalSeam::shown(), QStringList{QStringLiteral("frmPays")});
+        // Qt's own texts follow the language.
+        QCOMPARE(qtCancel(), retranslated ? QStringLiteral("Cancel") : QStringLiteral("Annuler"));
         if (!retranslated) {
             QCOMPARE(f.mnQuiter->text(), QStringLiteral("marque"));
             QCOMPARE(f.ButtonBar1->HeaderCaption(2), QStringLiteral("marque"));
@@ -347,7 +352,7 @@ private slots:
         QList<QUrl> ouverts;
         ShellOpenSeam::install([&](const QUrl &u) {
             ouverts << u;
-            return false;   // a refused "open" shows nothing
+            return true;
         });
         f.miHelp->trigger();
         f.mn_homepage->trigger();
@@ -448,8 +453,129 @@ private slots:
         QCOMPARE(tag, QStringLiteral("MAIN"));
         QCOMPARE(titre, QStringLiteral("TALVORINE"));
         QCOMPARE(f.ButtonBar1->HeaderCaption(2), QStringLiteral("REGLAGES"));
-        // Only the bar is read again, not the menus.
-        QCOMPARE(f.mnQuiter->text(), QStringLiteral("marque"));
+        // The menus are read again too.
+        QCOMPARE(f.mnQuiter->text(), QStringLiteral("&Quitter"));
+        QCOMPARE(f.windowTitle(), QStringLiteral("TALVORINE"));
+
+        // A menu text edited in the editor shows at once.
+        ModalSeam::push([&](QDialog *d) {
+            auto *t = qobject_cast<frmTrad *>(d);
+            for (int r = 1; r <= t->fpSpread1->MaxRows(); ++r) {
+                if (t->fpSpread1->GetText(2, r) == QLatin1String("mnQuiter"))
+                    t->fpSpread1->SetText(1, r, QStringLiteral("&Sortir"));
+            }
+            t->cmdValider0->click();
+        });
+        QTest::mouseClick(zone, Qt::RightButton, Qt::ControlModifier, centre);
+        QCOMPARE(f.mnQuiter->text(), QStringLiteral("&Sortir"));
+        QCOMPARE(f.ButtonBar1->HeaderCaption(2), QStringLiteral("REGLAGES"));
+    }
+
+    // Print Screen without a printer says so, and leaves the printer as it
+    // was: a printer chosen afterwards (here the set-up's "print to file")
+    // is used by the next Print Screen. A printer that refuses the page is
+    // told as well.
+    void printScreenFailuresAreTold()
+    {
+        TestEnv env;
+        session(env);
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("ecran.pdf"));
+        // What Qt makes of the program's printer on a system without printers.
+        QPrinter *printer = ProgramPrinter();
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(QString());
+        frmMain f;
+        f.showNormal();
+        f.resize(800, 500);
+        f.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+
+        f.mnuImprimEcran->trigger();
+        QCOMPARE(env.boxes().count(), 1);
+        QCOMPARE(env.boxes().last().title, QStringLiteral("TALVORINE"));
+        QCOMPARE(env.boxes().last().text, LireTexte(QStringLiteral("MAINMSG"), QStringLiteral("1"))
+                                              + QStringLiteral("\nFichier > Mise en page..."));
+        QVERIFY(!QApplication::overrideCursor());
+
+        const QString refuse = dir.filePath(QStringLiteral("absent/ecran.pdf"));
+        printer->setOutputFileName(refuse);
+        QCOMPARE(printer->outputFileName(), refuse);
+        f.mnuImprimEcran->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(env.boxes().count(), 2, 15000);
+        QCOMPARE(env.boxes().last().text,
+                 LireTexte(QStringLiteral("MAINMSG"), QStringLiteral("2")) + QLatin1Char('\n') + refuse);
+
+        printer->setOutputFileName(pdf);
+        QCOMPARE(printer->outputFileName(), pdf);
+        f.mnuImprimEcran->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(pdf).size() > 0, 15000);
+        QTRY_VERIFY(!QApplication::overrideCursor());
+        QCOMPARE(env.boxes().count(), 2);
+        printer->setOutputFileName(QString());
+    }
+
+    // Help and the home page say why nothing opened: no guide, the desktop
+    // refusing at once, or the desktop's opener (xdg-open, here a stand-in
+    // that exits as told) finding no program for it.
+    void openFailuresAreTold_data()
+    {
+        QTest::addColumn<bool>("guide");        // true: Help, false: the home page
+        QTest::addColumn<int>("opener");        // -1 refused at once, else xdg-open's exit code
+        QTest::addColumn<bool>("guideThere");
+        QTest::addColumn<QString>("message");   // key in MAINMSG; empty: no box
+        QTest::newRow("no guide") << true << 0 << false << QStringLiteral("3");
+        QTest::newRow("guide refused") << true << -1 << true << QStringLiteral("4");
+        QTest::newRow("no PDF viewer") << true << 3 << true << QStringLiteral("4");
+        QTest::newRow("guide opened") << true << 0 << true << QString();
+        QTest::newRow("home page refused") << false << -1 << true << QStringLiteral("5");
+        QTest::newRow("no browser") << false << 3 << true << QStringLiteral("5");
+        QTest::newRow("home page opened") << false << 0 << true << QString();
+    }
+
+    void openFailuresAreTold()
+    {
+        QFETCH(bool, guide);
+        QFETCH(int, opener);
+        QFETCH(bool, guideThere);
+        QFETCH(QString, message);
+        TestEnv env;
+        session(env);
+        const QString path = env.file(QStringLiteral("user_guide_n.pdf"));
+        if (!guideThere)
+            QVERIFY(QFile::remove(path));
+        const QString target = guide ? path : QStringLiteral(TALVORINE_HOME_PAGE);
+
+        QTemporaryDir bin;
+        const QString handed = bin.filePath(QStringLiteral("handed"));
+        const QByteArray pathAvant = qgetenv("PATH");
+        if (opener < 0) {
+            ShellOpenSeam::install([](const QUrl &) { return false; });
+        } else {
+            // The real desktop call, reaching only this stand-in.
+            ShellOpenSeam::install(nullptr);
+            const QString script = bin.filePath(QStringLiteral("xdg-open"));
+            WriteTestFile(script, "#!/bin/sh\nprintf '%s' \"$1\" > '" + handed.toUtf8() + "'\nexit "
+                                      + QByteArray::number(opener) + "\n");
+            QFile(script).setPermissions(QFile(script).permissions() | QFileDevice::ExeOwner);
+            qputenv("PATH", QFile::encodeName(bin.path()));
+        }
+        frmMain f;
+        if (guide)
+            f.miHelp->trigger();
+        else
+            f.mn_homepage->trigger();
+        if (opener >= 0 && guideThere)
+            QTRY_COMPARE_WITH_TIMEOUT(ReadTestFile(handed), target.toUtf8(), 10000);
+        if (message.isEmpty()) {
+            QTest::qWait(200);
+            QCOMPARE(env.boxes().count(), 0);
+        } else {
+            QTRY_COMPARE_WITH_TIMEOUT(env.boxes().count(), 1, 10000);
+            QCOMPARE(env.boxes().last().title, QStringLiteral("TALVORINE"));
+            QCOMPARE(env.boxes().last().text, LireTexte(QStringLiteral("MAINMSG"), message) + QLatin1Char('\n') + target);
+        }
+        qputenv("PATH", pathAvant);
     }
 };
 

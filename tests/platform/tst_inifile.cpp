@@ -136,6 +136,37 @@ private slots:
         QCOMPARE(IniFile(path).read(section, key), QString(value).replace(QLatin1Char('\n'), QLatin1Char(' ')));
     }
 
+    // Several entries in one write land exactly where one write each puts
+    // them; one unusable entry refuses the whole batch.
+    void writingSeveral()
+    {
+        QTemporaryDir dir;
+        const QByteArray before = "; keep me\r\n[A]\r\nk1=one\r\n\r\n[B]\r\nx=1\r\n[A]\r\nk2=two\r\n";
+        const QVector<IniEntry> entries = {
+            {QStringLiteral("A"), QStringLiteral("k3"), QStringLiteral("three")},
+            {QStringLiteral("C"), QStringLiteral("0"), QStringLiteral("c")},
+            {QStringLiteral("B"), QStringLiteral("y"), QStringLiteral("2")},
+            {QStringLiteral("A"), QStringLiteral("k1"), QStringLiteral("uno")},
+            {QStringLiteral("C"), QStringLiteral("1"), QStringLiteral("c1")},
+            {QStringLiteral("A"), QStringLiteral("k3"), QStringLiteral("tres")},
+            {QStringLiteral("D"), QStringLiteral("0"), QStringLiteral("d")},
+        };
+        const QString oneByOne = dir.filePath(QStringLiteral("one.qla"));
+        const QString batch = dir.filePath(QStringLiteral("batch.qla"));
+        WriteTestFile(oneByOne, before);
+        WriteTestFile(batch, before);
+        for (const IniEntry &e : entries)
+            QVERIFY(IniFile(oneByOne).write(e.section, e.key, e.value));
+        QVERIFY(IniFile(batch).writeAll(entries));
+        QCOMPARE(ReadTestFile(batch), ReadTestFile(oneByOne));
+        QCOMPARE(IniFile(batch).read(QStringLiteral("A"), QStringLiteral("k3")), QStringLiteral("tres"));
+
+        const QByteArray written = ReadTestFile(batch);
+        QVERIFY(!IniFile(batch).writeAll({{QStringLiteral("A"), QStringLiteral("k9"), QStringLiteral("x")},
+                                          {QStringLiteral("A"), QStringLiteral("a=b"), QStringLiteral("x")}}));
+        QCOMPARE(ReadTestFile(batch), written);
+    }
+
     void unusableKeysAreRefused_data()
     {
         QTest::addColumn<QString>("section");

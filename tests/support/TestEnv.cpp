@@ -1,12 +1,14 @@
 #include "TestEnv.h"
 
 #include "core/Globales.h"
+#include "core/Langue.h"
 #include "platform/Modal.h"
 #include "platform/ProgramEnd.h"
 #include "platform/PrinterDocument.h"
 #include "platform/ProgramFolder.h"
 #include "platform/ShellOpen.h"
 #include "platform/SettingsStore.h"
+#include "platform/UserDataFolder.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -45,6 +47,8 @@ TestEnv::TestEnv(Option option)
         CopyFolder(builtProgramDir(), m_program.path(), {QStringLiteral("talvorine")});
     ProgramFolder::setOverride(m_program.path());
     SettingsStore::setRootFolder(m_settings.path());
+    UserDataFolder::setOverride(dataDir());
+    LoadQtTranslations(QString());
     // Asking the program to end is counted, never done, in a test.
     ProgramEndSeam::reset();
     ProgramEndSeam::install([](int) {});
@@ -64,6 +68,8 @@ TestEnv::~TestEnv()
     m_boxes.reset();
     ProgramFolder::setOverride(QString());
     SettingsStore::setRootFolder(QString());
+    UserDataFolder::setOverride(QString());
+    LoadQtTranslations(QString());
     ProgramEndSeam::install(nullptr);
     ShellOpenSeam::install(nullptr);
     PrinterSeam::redirectToPdf(QString());
@@ -73,6 +79,16 @@ TestEnv::~TestEnv()
 QString TestEnv::file(const QString &name) const
 {
     return QDir(m_program.path()).filePath(name);
+}
+
+QString TestEnv::dataDir() const
+{
+    return QDir(m_data.path()).filePath(QStringLiteral("data"));
+}
+
+QString TestEnv::dataFile(const QString &name) const
+{
+    return QDir(dataDir()).filePath(name);
 }
 
 DbConnectionPtr TestEnv::openCatalogue()

@@ -11,7 +11,9 @@
 
 // The world of one test: its own program folder (a copy of the built one:
 // catalogue, language files and the other files beside the program), its own
-// settings store, fresh process-wide variables, a recorder that answers
+// settings store, its own user's data folder (not made yet, as on a fresh
+// account; never the user's real one), fresh process-wide variables, Qt's
+// own texts in English, a recorder that answers
 // every message box, a seam that counts (never does) the end of the program
 // (ProgramEndSeam::count()), the desktop's "open" recorded instead of done
 // (openedUrls()), no printer redirection and no modal handler left from an
@@ -28,6 +30,9 @@ public:
 
     QString programDir() const { return m_program.path(); }
     QString settingsDir() const { return m_settings.path(); }
+    // The user's data folder (working catalogue, edited language files).
+    QString dataDir() const;
+    QString dataFile(const QString &name) const;
     QString file(const QString &name) const;
     QString catalogue() const { return file(QStringLiteral("talvorine.db")); }
 
@@ -45,6 +50,7 @@ public:
 private:
     QTemporaryDir m_program;
     QTemporaryDir m_settings;
+    QTemporaryDir m_data;
     std::unique_ptr<MessageBoxRecorder> m_boxes;
     std::shared_ptr<QList<QUrl>> m_opened = std::make_shared<QList<QUrl>>();
 };
