@@ -5,6 +5,7 @@
 #include "core/Reglages.h"
 #include "core/frmDbPath.h"
 #include "core/frmLogin.h"
+#include "core/frmPays.h"
 #include "core/frmTrad.h"
 #include "mainwindow/ShopInfo.h"
 #include "mainwindow/frmMain.h"
@@ -26,11 +27,6 @@
 // folder, away from the program folder that a build lays out.
 
 namespace {
-
-void ecrire(const QString &cle, const QString &valeur)
-{
-    EcrireReglage(APP_PROGRAMME, SECTION_PROGRAMME, cle, valeur);
-}
 
 void repondreLogin()
 {
@@ -82,12 +78,11 @@ private slots:
     void userDataSurvivesANewBuild()
     {
         TestEnv env;
-        ecrire(QStringLiteral("PAYS"), QStringLiteral("FR"));
-        ecrire(QStringLiteral("LANGUE"), QStringLiteral("FR"));
-        ecrire(QStringLiteral("MONNAIE"), QStringLiteral("EUR"));
         const QMap<QString, QByteArray> construit = contenu(env.programDir());
 
-        // First start: the path dialog proposes the user's data folder.
+        // First start on a fresh account: the proposals confirmed as they
+        // are, the path dialog proposing the user's data folder.
+        ModalSeam::push([](QDialog *d) { qobject_cast<frmPays *>(d)->cmdValider->click(); });
         ModalSeam::push([](QDialog *d) { qobject_cast<frmDbPath *>(d)->cmdValider->click(); });
         repondreLogin();
         QVERIFY(Main());
@@ -174,6 +169,29 @@ private slots:
         QVERIFY(SettingsStore::rootFolder() != reglagesUtilisateur);
         QCOMPARE(ProgramFolder::path(), env.programDir());
         QVERIFY(env.programDir() != TestEnv::builtProgramDir());
+    }
+
+    // A test's program folder holds what the build laid out, never what
+    // using the program added beside it (the web shop's output folders and
+    // page texts, the FTP window's local folder).
+    void testsStartFromTheBuildsFiles()
+    {
+        QTemporaryDir construit;
+        QTemporaryDir copie;
+        const QStringList laisses = {QStringLiteral("catalog/index.htm"), QStringLiteral("temp/images/a.gif"),
+                                     QStringLiteral("accueil.txt"), QStringLiteral("des.txt"),
+                                     QStringLiteral("talvorine")};
+        const QStringList copies = {QStringLiteral("FR.qla"), QStringLiteral("img/a.gif"),
+                                    QStringLiteral("img/temp/b.gif"), QStringLiteral("talvorine.db")};
+        for (const QString &nom : laisses + copies) {
+            QVERIFY(QDir().mkpath(QFileInfo(construit.filePath(nom)).absolutePath()));
+            WriteTestFile(construit.filePath(nom), nom.toUtf8());
+        }
+        QVERIFY(CopyProgramFiles(construit.path(), copie.path()));
+        QStringList attendus = copies;
+        attendus.sort();
+        QCOMPARE(contenu(copie.path()).keys(), attendus);
+        QCOMPARE(ReadTestFile(copie.filePath(QStringLiteral("img/temp/b.gif"))), QByteArray("img/temp/b.gif"));
     }
 };
 

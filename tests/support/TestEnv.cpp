@@ -9,6 +9,7 @@
 #include "platform/ShellOpen.h"
 #include "platform/SettingsStore.h"
 #include "platform/UserDataFolder.h"
+#include "webshop/PublishingParams.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -26,9 +27,9 @@ bool CopyFolder(const QString &from, const QString &to, const QStringList &skipN
     while (it.hasNext()) {
         const QString path = it.next();
         const QFileInfo fi(path);
-        if (skipNames.contains(fi.fileName()))
-            continue;
         const QString rel = src.relativeFilePath(path);
+        if (skipNames.contains(fi.fileName()) || skipNames.contains(rel.section(QLatin1Char('/'), 0, 0)))
+            continue;
         const QString dst = QDir(to).filePath(rel);
         QDir().mkpath(QFileInfo(dst).absolutePath());
         QFile::remove(dst);
@@ -38,13 +39,23 @@ bool CopyFolder(const QString &from, const QString &to, const QStringList &skipN
     return ok;
 }
 
+bool CopyProgramFiles(const QString &from, const QString &to)
+{
+    // What a run of the program leaves beside it: the web shop's output
+    // folders and page texts, the FTP window's local folder (temp). The
+    // program itself is not needed.
+    QStringList skip = PageTextFileNames();
+    skip << QStringLiteral("catalog") << QStringLiteral("temp") << QStringLiteral("talvorine");
+    return CopyFolder(from, to, skip);
+}
+
 TestEnv::TestEnv(Option option)
 {
     ResetGlobals();
     ModalSeam::clear();
     ModalSeam::clearShown();
     if (option == WithProgramFiles)
-        CopyFolder(builtProgramDir(), m_program.path(), {QStringLiteral("talvorine")});
+        CopyProgramFiles(builtProgramDir(), m_program.path());
     ProgramFolder::setOverride(m_program.path());
     SettingsStore::setRootFolder(m_settings.path());
     UserDataFolder::setOverride(dataDir());

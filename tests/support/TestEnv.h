@@ -10,7 +10,8 @@
 #include <memory>
 
 // The world of one test: its own program folder (a copy of the built one:
-// catalogue, language files and the other files beside the program), its own
+// catalogue, language files and the other files the build lays out beside
+// the program; CopyProgramFiles), its own
 // settings store, its own user's data folder (not made yet, as on a fresh
 // account; never the user's real one), fresh process-wide variables, Qt's
 // own texts in English, a recorder that answers
@@ -55,8 +56,13 @@ private:
     std::shared_ptr<QList<QUrl>> m_opened = std::make_shared<QList<QUrl>>();
 };
 
-// Copies a folder's files (recursively) into another folder.
+// Copies a folder's files (recursively) into another folder, leaving out the
+// files of the skipped names and the top-level folders of those names.
 bool CopyFolder(const QString &from, const QString &to, const QStringList &skipNames = {});
+
+// Copies what the build lays out in a program folder, without what using the
+// program adds there (a test never starts from a user's run).
+bool CopyProgramFiles(const QString &from, const QString &to);
 
 // Files of a test: writes the bytes (the test fails when the file cannot be
 // opened), and reads a whole file ("" when there is none).
