@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include <cctype>
+#include <utility>
 
 namespace {
 
@@ -20,6 +21,10 @@ constexpr qint64 kChunk = 256 * 1024;          // bytes read from a local file a
 constexpr qint64 kMaxQueued = 1024 * 1024;     // upload bytes left in the socket before we wait
 constexpr int kMaxReplyBytes = 1024 * 1024;    // a reply longer than this is not FTP
 constexpr int kAbortGrace = 1000;              // ms a second reply to an ABOR may take
+// Download bytes taken at a time, and the most a data socket holds for us
+// before it stops reading from the system (which then holds back the server).
+// One buffer of this size (m_readBuffer) takes every chunk of every transfer.
+constexpr qint64 kDataRead = 1024 * 1024;
 
 const QString kCrLf = QStringLiteral("\r\n");
 
@@ -786,6 +791,7 @@ void FtpClient::ensureType(int type)
 
 void FtpClient::wireData(QTcpSocket *socket)
 {
+    socket->setReadBufferSize(kDataRead);
     connect(socket, &QTcpSocket::readyRead, this, &FtpClient::onDataReadyRead);
     connect(socket, &QTcpSocket::disconnected, this, &FtpClient::onDataReadyRead);
     connect(socket, &QTcpSocket::connected, this, &FtpClient::onActivity);
@@ -793,9 +799,13 @@ void FtpClient::wireData(QTcpSocket *socket)
     connect(socket, &QTcpSocket::errorOccurred, this, [this] { wake(); });
 }
 
+// Download bytes are read by the receive loop straight into its buffer; only
+// what is left when the server closes the connection is kept here, before
+// the socket lets go of it.
 void FtpClient::onDataReadyRead()
 {
-    if (m_data && sender() == m_data && m_data->isOpen())
+    if (m_data && sender() == m_data && m_data->isOpen()
+        && m_data->state() != QAbstractSocket::ConnectedState)
         m_dataInbox += m_data->readAll();
     onActivity();
 }
@@ -962,7 +972,7 @@ bool FtpClient::takeTransferReplies(Reply *final, const std::function<void()> &o
 }
 
 FtpClient::Reply FtpClient::receive(const QString &command, const std::function<void()> &begin,
-                                    const std::function<void(const QByteArray &)> &sink)
+                                    const std::function<void(const char *, qsizetype)> &sink)
 {
     const bool counted = m_operation >= FtpOperation::GetFile && m_operation <= FtpOperation::PutFile;
     sendCommand(command);
@@ -982,21 +992,31 @@ FtpClient::Reply FtpClient::receive(const QString &command, const std::function<
         if (!haveFinal)
             haveFinal = takeTransferReplies(&final, beginOnce);
         acceptData();
-        if (m_data) {
+        if (m_data)
             connectedSeen = true;
-            if (m_data->isOpen())
-                m_dataInbox += m_data->readAll();
-        }
+        qsizetype got = 0;
         if (!m_dataInbox.isEmpty()) {
+            // Taken before the rest that the socket still holds.
             beginOnce();
-            const QByteArray chunk = m_dataInbox;
-            m_dataInbox.clear();
-            m_bytes += chunk.size();
-            sink(chunk);
-            if (counted) {
-                emit progress(m_operation, FtpStatus::Running, QString(), m_bytes);
-                continue;   // checks cancel first, then looks for more
+            const QByteArray early = std::exchange(m_dataInbox, QByteArray());
+            got = early.size();
+            m_bytes += got;
+            sink(early.constData(), got);
+        } else if (m_data && m_data->isOpen() && m_data->bytesAvailable() > 0) {
+            if (m_readBuffer.size() < kDataRead)
+                m_readBuffer.resize(kDataRead);
+            const qint64 n = m_data->read(m_readBuffer.data(), kDataRead);
+            if (n > 0) {
+                beginOnce();
+                got = qsizetype(n);
+                m_bytes += got;
+                sink(m_readBuffer.constData(), got);
             }
+        }
+        if (got > 0) {
+            if (counted)
+                emit progress(m_operation, FtpStatus::Running, QString(), m_bytes);
+            continue;   // checks cancel first, then looks for more
         }
         const bool dataDone = connectedSeen && (!m_data || m_data->state() == QAbstractSocket::UnconnectedState);
         if (haveFinal && dataDone)
@@ -1017,6 +1037,9 @@ FtpClient::Reply FtpClient::send(const QString &command, QFile *source, bool asc
     bool eof = false;
     AsciiToNetwork toNetwork;
     QByteArray converted;
+    if (m_readBuffer.size() < kDataRead)
+        m_readBuffer.resize(kDataRead);
+    char *const chunk = m_readBuffer.data();
     bool haveFinal = false;
     Reply final;
     for (;;) {
@@ -1033,22 +1056,22 @@ FtpClient::Reply FtpClient::send(const QString &command, QFile *source, bool asc
         if (started && !eof && m_data && m_data->state() == QAbstractSocket::ConnectedState
             && m_data->bytesToWrite() < kMaxQueued) {
             while (!eof && m_data->bytesToWrite() < kMaxQueued) {
-                QByteArray chunk = source->read(kChunk);
-                if (chunk.isEmpty()) {
-                    if (source->error() != QFileDevice::NoError)
+                const qint64 n = source->read(chunk, kChunk);
+                if (n <= 0) {
+                    if (n < 0 || source->error() != QFileDevice::NoError)
                         fail(FtpError::LocalFile,
                              QStringLiteral("Cannot read %1: %2").arg(source->fileName(), source->errorString()),
                              false);
                     eof = true;
                     break;
                 }
-                m_bytes += chunk.size();
+                m_bytes += n;
                 if (ascii) {
                     converted.resize(0);
-                    toNetwork.convert(chunk.constData(), chunk.size(), &converted);
+                    toNetwork.convert(chunk, qsizetype(n), &converted);
                     m_data->write(converted);
                 } else {
-                    m_data->write(chunk);
+                    m_data->write(chunk, n);
                 }
             }
             if (eof)
@@ -1105,7 +1128,8 @@ FtpClient::Reply FtpClient::listHere(FtpListing *out)
     ensureType(0);
     openData();
     QByteArray raw;
-    const Reply r = receive(QStringLiteral("LIST"), [] {}, [&](const QByteArray &chunk) { raw += chunk; });
+    const Reply r = receive(QStringLiteral("LIST"), [] {},
+                            [&](const char *data, qsizetype size) { raw.append(data, size); });
     *out = ParseFtpListing(QString::fromUtf8(raw));
     return r;
 }
@@ -1130,14 +1154,14 @@ void FtpClient::getOne(const QString &remotePath, const QString &localPath, qint
         if (!file.open(mode) || (offset > 0 && (!file.resize(offset) || !file.seek(offset))))
             fail(FtpError::LocalFile, QStringLiteral("Cannot write %1: %2").arg(localPath, file.errorString()), false);
     };
-    auto sink = [&](const QByteArray &chunk) {
-        const QByteArray *out = &chunk;
+    auto sink = [&](const char *data, qsizetype size) {
         if (ascii) {
             converted.resize(0);
-            fromNetwork.convert(chunk.constData(), chunk.size(), &converted);
-            out = &converted;
+            fromNetwork.convert(data, size, &converted);
+            data = converted.constData();
+            size = converted.size();
         }
-        if (file.write(*out) != out->size())
+        if (file.write(data, size) != size)
             fail(FtpError::LocalFile, QStringLiteral("Cannot write %1: %2").arg(localPath, file.errorString()), false);
     };
     hold(receive(QStringLiteral("RETR ") + remotePath, begin, sink));

@@ -216,7 +216,7 @@ private:
     void abortTransfer();
     bool takeTransferReplies(Reply *final, const std::function<void()> &onPreliminary);
     Reply receive(const QString &command, const std::function<void()> &begin,
-                  const std::function<void(const QByteArray &)> &sink);
+                  const std::function<void(const char *, qsizetype)> &sink);
     Reply send(const QString &command, QFile *source, bool ascii);
     Reply listHere(FtpListing *out);
     void getOne(const QString &remotePath, const QString &localPath, qint64 offset);
@@ -234,7 +234,8 @@ private:
     QPointer<QTcpSocket> m_data;
     QPointer<QTcpServer> m_listener;
     QByteArray m_inbox;        // control bytes not yet taken as replies
-    QByteArray m_dataInbox;    // data bytes not yet handed to the file
+    QByteArray m_dataInbox;    // data bytes taken from a socket outside the receive loop
+    QByteArray m_readBuffer;   // one buffer every transfer chunk is read into, kept between calls
     QEventLoop *m_loop = nullptr;
     QElapsedTimer m_activity;  // since the server last showed a sign of life
 

@@ -357,14 +357,21 @@ private slots:
         QTest::addColumn<int>("type");
         QTest::addColumn<QStringList>("serverOptions");
         QTest::addColumn<QString>("dataCommand");
-        QTest::newRow("passive binary") << true << 1 << QStringList() << "EPSV";
-        QTest::newRow("passive ascii") << true << 0 << QStringList() << "EPSV";
-        QTest::newRow("active binary") << false << 1 << QStringList() << "EPRT |1|127.0.0.1|";
-        QTest::newRow("active ascii") << false << 0 << QStringList() << "EPRT |1|127.0.0.1|";
+        QTest::addColumn<int>("size");   // bytes in binary, lines in ASCII
+        const int bytes = 300 * 1024 + 7;
+        const int lines = 3000;
+        QTest::newRow("passive binary") << true << 1 << QStringList() << "EPSV" << bytes;
+        QTest::newRow("passive ascii") << true << 0 << QStringList() << "EPSV" << lines;
+        QTest::newRow("active binary") << false << 1 << QStringList() << "EPRT |1|127.0.0.1|" << bytes;
+        QTest::newRow("active ascii") << false << 0 << QStringList() << "EPRT |1|127.0.0.1|" << lines;
         QTest::newRow("passive without EPSV")
-            << true << 1 << QStringList{QStringLiteral("--disable"), QStringLiteral("EPSV")} << "PASV";
+            << true << 1 << QStringList{QStringLiteral("--disable"), QStringLiteral("EPSV")} << "PASV" << bytes;
         QTest::newRow("active without EPRT")
-            << false << 1 << QStringList{QStringLiteral("--disable"), QStringLiteral("EPRT")} << "PORT 127,0,0,1,";
+            << false << 1 << QStringList{QStringLiteral("--disable"), QStringLiteral("EPRT")} << "PORT 127,0,0,1,"
+            << bytes;
+        // Several times what a data socket buffers for us, so that it fills and resumes.
+        QTest::newRow("passive binary, many buffers") << true << 1 << QStringList() << "EPSV" << 5 * 1024 * 1024 + 7;
+        QTest::newRow("active ascii, many buffers") << false << 0 << QStringList() << "EPRT |1|127.0.0.1|" << 50000;
     }
 
     void transfers()
@@ -373,11 +380,12 @@ private slots:
         QFETCH(int, type);
         QFETCH(QStringList, serverOptions);
         QFETCH(QString, dataCommand);
+        QFETCH(int, size);
         TestEnv env;
         FtpTestServer server(serverOptions);
         QVERIFY(server.ok());
         QTemporaryDir local;
-        const QByteArray data = type == 0 ? TextBytes(3000) : RandomBytes(300 * 1024 + 7, 42);
+        const QByteArray data = type == 0 ? TextBytes(size) : RandomBytes(size, 42);
         QVERIFY(WriteFile(local.filePath(QStringLiteral("up.bin")), data));
 
         FtpClient client;
