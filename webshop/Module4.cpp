@@ -27,6 +27,22 @@ int Code(QChar c)
     return b < 0 ? 256 : b;
 }
 
+// Upper case of a tag text: ASCII letters directly, anything else through
+// the full case mapping.
+QString TagUpper(const QString &text)
+{
+    QString out = text;
+    QChar *d = out.data();
+    for (qsizetype i = 0, n = out.size(); i < n; ++i) {
+        const char16_t u = d[i].unicode();
+        if (u >= 0x80)
+            return text.toUpper();
+        if (u >= 'a' && u <= 'z')
+            d[i] = QChar(char16_t(u - ('a' - 'A')));
+    }
+    return out;
+}
+
 struct EndEarly {};
 struct Failed {};
 
@@ -94,6 +110,14 @@ private:
         bParagrapheCoupe = false;
     }
 
+    void writeChar(QChar c)
+    {
+        out += c;
+        bDernierBlanc = false;
+        bLigneCoupee = false;
+        bParagrapheCoupe = false;
+    }
+
     static bool Alone(const QString &tagUpper, const char *name)
     {
         const QLatin1String n(name);
@@ -109,22 +133,24 @@ private:
 
     void tag()
     {
-        QString raw;
+        // The tag text runs from after the "<" to the ">"; a comment's
+        // opening "!--" ends it at once.
+        const int start = p + 1;
         bool comment = false;
         for (;;) {
             if (p >= L - 1)
                 throw EndEarly();
             ++p;
-            const QChar c = t.at(p);
-            if (c == QLatin1Char('>'))
+            if (t.at(p) == QLatin1Char('>'))
                 break;
-            raw += c;
-            if (raw == QLatin1String("!--")) {
+            if (p - start == 2 && t.at(start) == QLatin1Char('!') && t.at(start + 1) == QLatin1Char('-')
+                && t.at(start + 2) == QLatin1Char('-')) {
                 ++p;
                 comment = true;
                 break;
             }
         }
+        const QString raw = t.mid(start, comment ? 3 : p - start);
         if (!comment && p + 1 < L && Code(t.at(p + 1)) < 32)
             bDernierBlanc = true;
 
@@ -153,7 +179,7 @@ private:
 
     void opening(const QString &name)
     {
-        const QString T = name.toUpper();
+        const QString T = TagUpper(name);
         if (T.startsWith(QLatin1String("TITLE"))) {
             int k = p + 1;
             while (k < L - 1 && t.at(k) != QLatin1Char('<')) {
@@ -239,14 +265,13 @@ private:
     bool shortRow() const
     {
         int R = 0;
-        QString inHand;
+        QString H;   // the upper case of the tag in hand
         int k = p + 1;
         for (;;) {
             if (k >= L)
                 throw EndEarly();
             if (t.at(k) == QLatin1Char('<'))
-                inHand = tagAt(k);
-            const QString H = inHand.toUpper();
+                H = TagUpper(tagAt(k));
             if (H == QLatin1String("/TR") || H == QLatin1String("/TABLE"))
                 return R < 65;
             if (Alone(H, "TABLE"))
@@ -257,9 +282,9 @@ private:
                     if (m >= L)
                         throw EndEarly();
                     if (t.at(m) == QLatin1Char('<')) {
-                        const QString tg = tagAt(m).toUpper();
+                        const QString tg = TagUpper(tagAt(m));
                         if (SupprimerEspaces(tg) == QLatin1String("/TD")) {
-                            inHand.clear();
+                            H.clear();
                             break;
                         }
                         if (Alone(tg, "P") || Alone(tg, "BR")) {
@@ -282,7 +307,7 @@ private:
 
     void closing(const QString &name)
     {
-        const QString T = SupprimerEspaces(name).toUpper();
+        const QString T = TagUpper(SupprimerEspaces(name));
         if (T.startsWith(QLatin1String("/SCRIPT")))
             bDansScript = false;
         if (!bTexteVu)
@@ -344,7 +369,7 @@ private:
                     from = gt + 1;
                 }
             }
-            writeText(QStringLiteral("-"));
+            writeChar(QLatin1Char('-'));
             column(1);
             return;
         }
@@ -368,7 +393,7 @@ private:
                     column(int(s.size()));
                 }
             } else if (!inside) {
-                writeText(QStringLiteral("&"));
+                writeChar(QLatin1Char('&'));
                 column(1);
             }
             return;
@@ -377,7 +402,7 @@ private:
         if (code == 31)
             return;
         if (!inside) {
-            writeText(QString(c));
+            writeChar(c);
             column(1);
         }
     }

@@ -7,7 +7,12 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <cstdio>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -16,18 +21,34 @@ namespace {
 // every run, so they are not forced to disk one by one.
 bool WritePageFile(const QString &path, const QByteArray &bytes)
 {
-    const QString part = path + QStringLiteral(".part");
-    // A leftover of that name (a link included) goes first, and the new file
-    // is created afresh, so no link there is ever followed.
-    QFile::remove(part);
-    QFile f(part);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+    const QByteArray target = QFile::encodeName(path);
+    const QByteArray part = target + ".part";
+    // The new file is created afresh (O_EXCL: a link of that name is never
+    // followed); a leftover of that name, a link included, is removed first.
+    const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+    int fd = ::open(part.constData(), flags, 0666);
+    if (fd < 0 && errno == EEXIST && ::unlink(part.constData()) == 0)
+        fd = ::open(part.constData(), flags, 0666);
+    if (fd < 0)
         return false;
-    const bool written = f.write(bytes) == bytes.size();
-    f.close();
-    if (!written || f.error() != QFileDevice::NoError
-        || std::rename(QFile::encodeName(part).constData(), QFile::encodeName(path).constData()) != 0) {
-        QFile::remove(part);
+    const char *data = bytes.constData();
+    qsizetype left = bytes.size();
+    bool written = true;
+    while (left > 0) {
+        const ssize_t n = ::write(fd, data, size_t(left));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            written = false;
+            break;
+        }
+        data += n;
+        left -= n;
+    }
+    if (::close(fd) != 0)
+        written = false;
+    if (!written || std::rename(part.constData(), target.constData()) != 0) {
+        ::unlink(part.constData());
         return false;
     }
     return true;
@@ -37,25 +58,26 @@ bool WritePageFile(const QString &path, const QByteArray &bytes)
 
 bool IsProtectedTarget(const QString &path)
 {
-    const QFileInfo fi(path);
-    if (fi.isSymLink())
-        return true;
-    if (!fi.exists())
+    // One lstat: a link (never followed), a folder, or a file without the
+    // owner's write permission is protected; a missing name is not.
+    struct stat st;
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
         return false;
-    return fi.isDir() || !(QFile::permissions(path) & QFileDevice::WriteOwner);
+    return S_ISLNK(st.st_mode) || S_ISDIR(st.st_mode) || !(st.st_mode & S_IWUSR);
 }
 
 bool CopyReplacing(const QString &source, const QString &target)
 {
-    const QFileInfo src(source);
-    if (!src.isFile())
+    struct stat st;
+    if (::stat(QFile::encodeName(source).constData(), &st) != 0 || !S_ISREG(st.st_mode))
         return false;
-    const QFileInfo dst(target);
-    if (dst.isSymLink()) {
-        if (!QFile::remove(target))
+    // One lstat of the target: a link goes as a link; a folder or a
+    // write-protected file stays; another file goes.
+    const QByteArray dst = QFile::encodeName(target);
+    if (::lstat(dst.constData(), &st) == 0) {
+        if (!S_ISLNK(st.st_mode) && (S_ISDIR(st.st_mode) || !(st.st_mode & S_IWUSR)))
             return false;
-    } else if (dst.exists()) {
-        if (IsProtectedTarget(target) || !QFile::remove(target))
+        if (::unlink(dst.constData()) != 0)
             return false;
     }
     QFile in(source);

@@ -3,6 +3,9 @@
 #include <QStringDecoder>
 #include <QUrl>
 
+#include <cstdio>
+#include <cstring>
+
 namespace {
 
 // Characters of bytes 0x80 to 0x9F; 0 where the code page has none.
@@ -50,18 +53,43 @@ void ForEachCodePoint(const QString &text, Emit fn)
 
 QByteArray EncodePage(const QString &text)
 {
+    // Runs of characters below 0x80 or from 0xA0 to 0xFF are copied as they
+    // are into the reserved buffer; only the other characters take the slow
+    // way (a byte from the table or a numeric reference).
+    const qsizetype n = text.size();
+    const QChar *src = text.constData();
     QByteArray out;
-    out.reserve(text.size() + text.size() / 16);
-    ForEachCodePoint(text, [&out](char32_t c) {
+    out.resize(n);
+    char *dst = out.data();
+    qsizetype used = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t u = src[i].unicode();
+        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
+            dst[used++] = char(u);
+            continue;
+        }
+        char32_t c = u;
+        if (QChar::isHighSurrogate(u) && i + 1 < n && QChar::isLowSurrogate(src[i + 1].unicode())) {
+            c = QChar::surrogateToUcs4(u, src[i + 1].unicode());
+            ++i;
+        }
         const int b = ByteOf(c);
         if (b >= 0) {
-            out.append(char(b));
-        } else {
-            out.append("&#");
-            out.append(QByteArray::number(quint32(c)));
-            out.append(';');
+            dst[used++] = char(b);
+            continue;
         }
-    });
+        char ref[16];
+        const int len = std::snprintf(ref, sizeof ref, "&#%u;", unsigned(c));
+        // The rest of the text still needs one byte a character at most.
+        const qsizetype need = used + len + (n - i - 1);
+        if (need > out.size()) {
+            out.resize(need + need / 8);
+            dst = out.data();
+        }
+        std::memcpy(dst + used, ref, size_t(len));
+        used += len;
+    }
+    out.resize(used);
     return out;
 }
 

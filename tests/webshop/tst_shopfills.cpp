@@ -87,6 +87,17 @@ private slots:
     {
         const QByteArray bytes = EncodePage(QStringLiteral("a\r\n€ é ő 😀"));
         QCOMPARE(bytes, QByteArray("a\r\n\x80 \xE9 &#337; &#128512;"));
+        QCOMPARE(EncodePage(QString()), QByteArray());
+        // Control characters without a byte, lone surrogates, and a page of
+        // references only (longer than the text it comes from).
+        const char16_t odd[] = {0x81, 0xD800, u'x', 0xDC00, 0x9D, 0xFF, 0x153};
+        QCOMPARE(EncodePage(QString::fromUtf16(odd, qsizetype(std::size(odd)))),
+                 QByteArray("&#129;&#55296;x&#56320;&#157;\xFF\x9C"));
+        const QString many(300, QChar(0x0151));
+        QByteArray expected;
+        for (int i = 0; i < 300; ++i)
+            expected += "&#337;";
+        QCOMPARE(EncodePage(many + QLatin1Char('.')), expected + '.');
     }
 
     void textFiles()

@@ -89,6 +89,8 @@ private slots:
                                << S("x\r\n\r\n\r\n1. a\r\n2. b\r\n\r\n\r\n\r\n\r\n• c\r\n\r\ny");
         QTest::newRow("comment and script") << S("<body>a<!-- hidden -->b<script>var x-1;</script>c</body></html>\r\n")
                                             << S("ab-c");
+        QTest::newRow("tag case") << S("<html><head><t\u0131tle>T</t\u0131tle></head><BoDy><P>x</body></html>\r\n")
+                                  << S("T\r\n\r\nx");
         QTest::newRow("before body") << S("<html>junk<body>a b</body></html>\r\n") << S("a b");
         QTest::newRow("early end") << S("<body>text<b") << S("text");
     }
