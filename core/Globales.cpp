@@ -54,5 +54,15 @@ void ResetGlobals()
     sViewTempFile.clear();
     bSkipTransfer = true;
     bSettingsOnly = false;
+    sLocalName.clear();
+    sLocalFolder.clear();
+    lLocalSize = 0;
+    sRemoteName.clear();
+    sRemoteFolder.clear();
+    lRemoteSize = 0;
+    bStoring = false;
+    bOverwriteChosen = false;
+    bTargetRenamed = false;
+    iApplyToAll = 0;
     RegionalSettings::reset();
 }

@@ -79,6 +79,17 @@ inline QString sCurrentRemoteDir;
 inline QString sViewTempFile;
 inline bool bSkipTransfer = true;
 inline bool bSettingsOnly = false;
+// The FTP item in transfer (read and answered by the name-clash dialogs).
+inline QString sLocalName;
+inline QString sLocalFolder;
+inline qint64 lLocalSize = 0;
+inline QString sRemoteName;
+inline QString sRemoteFolder;
+inline qint64 lRemoteSize = 0;
+inline bool bStoring = false;
+inline bool bOverwriteChosen = false;
+inline bool bTargetRenamed = false;
+inline int iApplyToAll = 0;
 
 // Shop information values by 1-based position (clInfo.at(n - 1)).
 inline QStringList clInfo;

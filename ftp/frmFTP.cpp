@@ -6,6 +6,7 @@
 #include "ftp/FtpPaths.h"
 #include "ftp/FtpSettings.h"
 #include "ftp/frmConnect.h"
+#include "ftp/frmTransfer.h"
 #include "platform/FolderLists.h"
 #include "platform/FtpClient.h"
 #include "platform/Modal.h"
@@ -44,7 +45,6 @@
 
 bool frmFTP::FolderCreated = false;
 bool frmFTP::FolderDone = false;
-int frmFTP::iApplyToAll = 0;
 
 namespace {
 
@@ -253,6 +253,9 @@ void frmFTP::buildControls()
     connect(Ftp1, &FtpClient::progress, this, &frmFTP::FtpProgress);
     connect(Ftp1, &FtpClient::stateChanged, this, &frmFTP::FtpStateChanged);
     connect(cmdAbort, &QPushButton::clicked, this, &frmFTP::cmdAbort_Click);
+    connect(cmdAjouter, &QPushButton::clicked, this, &frmFTP::cmdAjouter_Click);
+    connect(cmdRetirer, &QPushButton::clicked, this, &frmFTP::cmdRetirer_Click);
+    connect(lvwStatus->header(), &QHeaderView::sectionClicked, this, &frmFTP::lvwStatus_ColumnClick);
 
     // Local pane.
     connect(cmbLocalDir, &QComboBox::editTextChanged, this, [this](const QString &text) {
@@ -310,6 +313,8 @@ bool frmFTP::eventFilter(QObject *watched, QEvent *event)
             lvwLocal_KeyUp(key);
         else if (watched == lvwRemote)
             lvwRemote_KeyUp(key);
+        else if (watched == lvwStatus && key == Qt::Key_Delete && !mnuDelete->isEnabled())
+            DeleteStatusLines();   // when enabled, the Del shortcut has done it already
     }
     return TranslatedDialog::eventFilter(watched, event);
 }
@@ -677,14 +682,20 @@ void frmFTP::SelectAllInFocusedPane()
 
 void frmFTP::ViewInFocusedPane()
 {
-    if (RemoteHasFocus)
-        return;   // viewing a remote file comes with the transfers
+    if (RemoteHasFocus) {
+        QTreeWidgetItem *item = lvwRemote->currentItem();
+        if (item && item->isSelected() && connectedAndIdle())
+            ViewRemoteFile(item);
+        return;
+    }
     ViewLocalFile(lvwLocal->currentItem());
 }
 
 void frmFTP::DeleteInFocusedPane()
 {
-    // Deletions come with the transfers.
+    if (StatusHasFocus)
+        DeleteStatusLines();
+    // Deleting files and folders of the panes is not built yet.
 }
 
 void frmFTP::GoParentInFocusedPane()
@@ -814,7 +825,6 @@ void frmFTP::FtpStateChanged()
 
 void frmFTP::FtpProgress(int operation, int status, const QString &text, qint64 bytes)
 {
-    Q_UNUSED(bytes);
     if (status == FtpStatus::Done) {
         cmdAbort->setEnabled(false);
         if (operation == FtpOperation::MakeFolder) {
@@ -825,8 +835,27 @@ void frmFTP::FtpProgress(int operation, int status, const QString &text, qint64 
         AppendLog(text);
     } else if (status == FtpStatus::Running) {
         cmdAbort->setEnabled(true);
-        if (operation < FtpOperation::GetFile || operation > FtpOperation::PutFile)
+        if (operation >= FtpOperation::GetFile && operation <= FtpOperation::PutFile) {
+            if (!text.isEmpty())
+                AppendLog(text);   // commands and replies of a transfer stay in the log
+            if (bytes <= 0 && !text.isEmpty())
+                return;
+            qint64 total = bytes;
+            if (operation == FtpOperation::GetFile)
+                total = lLocalSize + bytes;
+            else if (operation == FtpOperation::PutFile)
+                total = lRemoteSize + bytes;
+            const bool fits = operation == FtpOperation::PutFile ? m_progressMax >= total : m_progressMax > total;
+            if (fits) {
+                setProgressValue(total);
+            } else {
+                setProgressValue(m_progressMax);
+                setProgressMax(total + total / 10);
+            }
+            lblRate->setText(FormatBytes(double(m_progressValue)));
+        } else {
             AppendLog(text);
+        }
     } else if (status == FtpStatus::Failed) {
         cmdAbort->setEnabled(false);
         if (operation == FtpOperation::MakeFolder) {
@@ -844,13 +873,6 @@ void frmFTP::cmdAbort_Click()
 {
     cmdAbort->setEnabled(false);
     Ftp1->abort();
-}
-
-void frmFTP::setProgress(qint64 value, qint64 max)
-{
-    m_progressMax = max;
-    m_progressValue = value;
-    Progress->setValue(max > 0 ? int(value * 1000 / max) : 0);
 }
 
 // ------------------------------------------------------------ local pane
@@ -976,8 +998,13 @@ void frmFTP::lvwLocal_DblClick()
     } else if (icon == QLatin1String("FolderClose")) {
         path = NormalizePath(path) + item->text(0);
         OpenLocalFolder(path);
+    } else if (Ftp1->state() == FtpState::Connected) {
+        QueueLocalSelection(path, true);
+        QString remote = cmbRemoteDir->currentText();
+        StoreQueue(remote);
+        if (m_unloading)
+            return;
     }
-    // A file: uploads come with the transfers.
     AddLocalHistory(path);
 }
 
@@ -1316,7 +1343,13 @@ void frmFTP::lvwRemote_DblClick()
         ChangeRemoteFolder(tag);
     else if (icon == QLatin1String("Link"))
         ResolveRemoteLink(item);
-    // A file: downloads come with the transfers.
+    else {
+        QueueRemoteSelection(shown, true);
+        QString local = cmbLocalDir->currentText();
+        RetrieveQueue(local);
+        if (m_unloading)
+            return;
+    }
     AddRemoteHistory(shown);
 }
 
@@ -1442,4 +1475,544 @@ bool frmFTP::RenameRemoteEntryAt(int row, const QString &newName)
     if (QTreeWidgetItem *again = lvwRemote->topLevelItem(row); again && again->text(0) == oldName)
         SetItemTag(again, NormalizePath(folder, true) + newName);
     return true;
+}
+
+// ------------------------------------------------------------ queue and status list
+
+void frmFTP::QueueEntry(const QString &folder, QTreeWidgetItem *row, int position)
+{
+    if (Queue.size() <= QueueCount)
+        Queue.resize(QueueCount + 1);
+    FileEntry &e = Queue[QueueCount];
+    e = FileEntry();
+    e.Name = row->text(0);
+    e.Location = folder;
+    e.Icon = ItemIcon(row);
+    e.Size = row->text(1);
+    e.Index = position;
+    ++QueueCount;
+}
+
+static void FillQueue(frmFTP *w, QTreeWidget *pane, const QString &folder, bool focusedOnly,
+                      void (frmFTP::*mark)(int, bool, int))
+{
+    w->QueueCount = 1;
+    if (w->Queue.isEmpty())
+        w->Queue.resize(1);
+    if (focusedOnly) {
+        QTreeWidgetItem *row = pane->currentItem();
+        if (row && !row->text(0).isEmpty()) {
+            const int position = pane->indexOfTopLevelItem(row) + 1;
+            w->QueueEntry(folder, row, position);
+            (w->*mark)(position, true, 1);
+        }
+        return;
+    }
+    for (int i = 0; i < pane->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *row = pane->topLevelItem(i);
+        if (row->isSelected() && frmFTP::ItemIcon(row) != QLatin1String("Cdup")) {
+            w->QueueEntry(folder, row, i + 1);
+            (w->*mark)(i + 1, true, 1);
+        }
+    }
+}
+
+void frmFTP::QueueLocalSelection(const QString &folder, bool focusedOnly)
+{
+    FillQueue(this, lvwLocal, folder, focusedOnly, &frmFTP::MarkLocalEntry);
+}
+
+void frmFTP::QueueRemoteSelection(const QString &folder, bool focusedOnly)
+{
+    FillQueue(this, lvwRemote, folder, focusedOnly, &frmFTP::MarkRemoteEntry);
+}
+
+static void Mark(QTreeWidget *pane, int position, bool dimmed, int colour)
+{
+    QTreeWidgetItem *row = pane->topLevelItem(position - 1);
+    if (!row)
+        return;
+    const QColor c = colour == 1 ? QColor(0, 0, 128) : QColor(0, 0, 0);
+    for (int col = 0; col < pane->columnCount(); ++col) {
+        row->setForeground(col, c);
+        QFont f = row->font(col);
+        f.setItalic(dimmed);
+        row->setFont(col, f);
+    }
+    row->setData(0, Qt::UserRole + 2, dimmed);
+}
+
+void frmFTP::MarkLocalEntry(int position, bool dimmed, int colour)
+{
+    const bool was = m_filling;
+    m_filling = true;
+    Mark(lvwLocal, position, dimmed, colour);
+    m_filling = was;
+}
+
+void frmFTP::MarkRemoteEntry(int position, bool dimmed, int colour)
+{
+    const bool was = m_filling;
+    m_filling = true;
+    Mark(lvwRemote, position, dimmed, colour);
+    m_filling = was;
+}
+
+void frmFTP::UnmarkQueue(bool local)
+{
+    for (int i = 1; i < QueueCount && i < Queue.size(); ++i) {
+        if (local)
+            MarkLocalEntry(Queue[i].Index, false, 0);
+        else
+            MarkRemoteEntry(Queue[i].Index, false, 0);
+    }
+}
+
+void frmFTP::AddStatusLine(const QString &status, const QString &local, const QString &size,
+                           const QString &direction, const QString &remote, const QString &host)
+{
+    if (m_unloading)
+        return;
+    auto *line = new QTreeWidgetItem(lvwStatus, QStringList{status, local, size, direction, remote, host});
+    Q_UNUSED(line);
+    if (m_statusSorted)
+        sortPane(lvwStatus, lvwStatus->property("sortColumn").toInt(), Qt::AscendingOrder, 0);
+}
+
+void frmFTP::ShowTransferLabels(const QString &name, const QString &size)
+{
+    lblFileName->setText(name.size() >= 16 ? name.left(15) + QStringLiteral("...") : name);
+    lblFileSize->setText(size.isEmpty() ? QString() : FormatBytes(double(size.toLongLong())));
+}
+
+void frmFTP::EnableFolderCombos(bool local, bool remote)
+{
+    cmbLocalDir->setEnabled(local);
+    cmbRemoteDir->setEnabled(remote);
+}
+
+void frmFTP::lvwStatus_ColumnClick(int column)
+{
+    m_statusSorted = true;
+    lvwStatus->setProperty("sortColumn", column);
+    sortPane(lvwStatus, column, Qt::AscendingOrder, 0);
+}
+
+void frmFTP::DeleteStatusLines()
+{
+    if (MsgBox(QStringLiteral("Delete queue items selected?"), MsgStyle::OKCancel,
+               QStringLiteral("Confirm Delete Queue Items")) != MsgAnswer::OK)
+        return;
+    QList<QTreeWidgetItem *> doomed;
+    for (int i = 0; i < lvwStatus->topLevelItemCount(); ++i)
+        if (lvwStatus->topLevelItem(i)->isSelected())
+            doomed << lvwStatus->topLevelItem(i);
+    qDeleteAll(doomed);
+}
+
+// ------------------------------------------------------------ transfers
+
+void frmFTP::setProgress(qint64 value, qint64 max)
+{
+    m_progressMax = max;
+    m_progressValue = value;
+    Progress->setValue(max > 0 ? int(qMin<qint64>(value, max) * 1000 / max) : 0);
+}
+
+void frmFTP::cmdAjouter_Click()
+{
+    if (Ftp1->busy())
+        return;
+    QString folder = cmbLocalDir->currentText();
+    QTreeWidgetItem *item = lvwLocal->currentItem();
+    const QString icon = ItemIcon(item);
+    if (item && icon == QLatin1String("Cdup")) {
+        GoLocalParent(folder);
+    } else if (item && icon == QLatin1String("FolderClose")) {
+        folder = NormalizePath(folder) + item->text(0);
+        OpenLocalFolder(folder);
+    } else if (item && icon == QLatin1String("FolderLink")) {
+        folder = ItemTag(item);
+        OpenLocalFolder(folder);
+    } else if (Ftp1->state() == FtpState::Connected) {
+        QueueLocalSelection(folder, false);
+        QString remote = cmbRemoteDir->currentText();
+        StoreQueue(remote);
+        if (m_unloading)
+            return;
+    }
+    AddLocalHistory(folder);
+}
+
+void frmFTP::cmdRetirer_Click()
+{
+    if (Ftp1->busy() || Ftp1->state() != FtpState::Connected)
+        return;
+    QTreeWidgetItem *item = lvwRemote->currentItem();
+    if (!item)
+        return;
+    const QString shown = cmbRemoteDir->currentText();
+    const QString icon = ItemIcon(item);
+    if (icon == QLatin1String("Cdup")) {
+        GoRemoteParent();
+    } else if (icon == QLatin1String("FolderClose")) {
+        ChangeRemoteFolder(item->text(0));
+    } else if (icon == QLatin1String("FolderLink")) {
+        ChangeRemoteFolder(ItemTag(item));
+    } else if (icon == QLatin1String("Link")) {
+        ResolveRemoteLink(item);
+    } else {
+        QueueRemoteSelection(shown, false);
+        QString local = cmbLocalDir->currentText();
+        RetrieveQueue(local);
+        if (m_unloading)
+            return;
+    }
+    AddRemoteHistory(shown);
+}
+
+static bool IsFolderIcon(const QString &icon)
+{
+    return icon == QLatin1String("FolderClose") || icon == QLatin1String("FolderLink") || icon == QLatin1String("Link");
+}
+
+void frmFTP::StoreQueue(QString &remoteFolder)
+{
+    bSkipTransfer = false;   // a cancelled connection dialog never skips the first item
+    EnableFolderCombos(false, false);
+    iApplyToAll = 0;
+    // The run's clash checks look at a fresh listing of its target.
+    DoRemoteRefresh(remoteFolder);
+    const int count = QueueCount;
+    for (int i = 1; i < count && !m_unloading; ++i) {
+        if (!Queue[i].Location.isEmpty()) {
+            SetState(Busy);
+            SetFtpProperties();
+            bStoring = true;
+            if (IsFolderIcon(Queue[i].Icon))
+                StoreFolder(remoteFolder, i);
+            else
+                StoreFile(remoteFolder, i);
+        }
+        MarkLocalEntry(Queue[i].Index, false, 0);
+    }
+    if (m_unloading)
+        return;
+    DoRemoteRefresh(Ftp1->currentFolder());
+    bSkipTransfer = false;
+    SetState(ConnectionLost || Ftp1->state() != FtpState::Connected ? Closed : Connected);
+    setProgress(0, m_progressMax);
+    lblRate->clear();
+    UnmarkQueue(true);
+    EnableFolderCombos(true, true);
+}
+
+void frmFTP::RetrieveQueue(QString &localFolder)
+{
+    bSkipTransfer = false;
+    EnableFolderCombos(false, false);
+    iApplyToAll = 0;
+    const int count = QueueCount;
+    for (int i = 1; i < count && !m_unloading; ++i) {
+        if (!Queue[i].Location.isEmpty()) {
+            SetState(Busy);
+            SetFtpProperties();
+            bStoring = false;
+            if (IsFolderIcon(Queue[i].Icon))
+                RetrieveFolder(localFolder, i);
+            else
+                RetrieveFile(localFolder, i);
+        }
+        MarkRemoteEntry(Queue[i].Index, false, 0);
+    }
+    if (m_unloading)
+        return;
+    ListLocalFolder(localFolder);
+    cmbLocalDir->blockSignals(true);
+    cmbLocalDir->setEditText(localFolder);
+    cmbLocalDir->blockSignals(false);
+    bSkipTransfer = false;
+    SetState(ConnectionLost || Ftp1->state() != FtpState::Connected ? Closed : Connected);
+    setProgress(0, m_progressMax);
+    lblRate->clear();
+    UnmarkQueue(false);
+    EnableFolderCombos(true, true);
+}
+
+// The entry of the remote pane that bears the whole name, letter case counting.
+QTreeWidgetItem *frmFTP::RemoteItem(const FileEntry &item, int i)
+{
+    Q_UNUSED(item);
+    if (i < 1 || i >= Queue.size())
+        return nullptr;
+    for (int r = 0; r < lvwRemote->topLevelItemCount(); ++r)
+        if (lvwRemote->topLevelItem(r)->text(0) == Queue[i].Name)
+            return lvwRemote->topLevelItem(r);
+    return nullptr;
+}
+
+void frmFTP::GetLocalFileSize()
+{
+    const QFileInfo fi(sLocalFolder + sLocalName);
+    lLocalSize = fi.isFile() ? fi.size() : 0;
+}
+
+bool frmFTP::LocalPathExists(const QString &path)
+{
+    const QFileInfo fi(path);
+    return fi.exists() || fi.isSymLink();
+}
+
+void frmFTP::EnsureLocalFolder(const QString &path)
+{
+    if (!LocalPathExists(path))
+        QDir().mkdir(path);
+}
+
+void frmFTP::ResetSkipFlag()
+{
+    if (!(iApplyToAll == 1 && bSkipTransfer))
+        bSkipTransfer = false;
+}
+
+// Shows the clash dialog unless "All" is in force; false when it was not shown.
+bool frmFTP::showClashDialog()
+{
+    if (iApplyToAll == 1 && !bTargetRenamed)
+        return false;
+    frmTransfer::Ask(this);
+    return true;
+}
+
+void frmFTP::RetrieveFile(const QString &localFolder, int i)
+{
+    const FileEntry e = Queue[i];
+    sRemoteFolder = e.Location;
+    NormalizePath(sRemoteFolder, true);
+    sRemoteName = e.Name;
+    lRemoteSize = e.Size.toLongLong();
+    sLocalFolder = localFolder;
+    NormalizePath(sLocalFolder);
+    sLocalName = e.Name;
+    if (!IsSafeFtpName(sLocalName)) {
+        AppendLog(QStringLiteral("Unsafe name refused: %1").arg(sLocalName) + kCrLf);
+        ResetSkipFlag();
+        return;
+    }
+    GetLocalFileSize();
+    if (!bSkipTransfer) {
+        if (lLocalSize > 0) {
+            showClashDialog();
+            if (m_unloading)
+                return;
+            if (!bSkipTransfer) {
+                if (bTargetRenamed || bOverwriteChosen) {
+                    lLocalSize = 0;
+                } else if (lFtpTransferType != 1 || lLocalSize >= lRemoteSize) {
+                    AppendLog(QStringLiteral("%1%2 is passed over: it cannot be resumed").arg(sLocalFolder, sLocalName)
+                              + kCrLf);
+                    bSkipTransfer = true;
+                }
+            }
+        }
+        if (lRemoteSize > 0)
+            setProgressMax(lRemoteSize);
+        setProgressValue(lLocalSize);
+        if (!bSkipTransfer) {
+            ShowTransferLabels(QStringLiteral("File:") + e.Name, e.Size);
+            QString failure;
+            try {
+                Ftp1->setTransferType(int(lFtpTransferType));
+                Ftp1->getFile(sRemoteFolder + sRemoteName, sLocalFolder + sLocalName, lLocalSize);
+            } catch (const AppError &err) {
+                failure = err.description();
+            }
+            ShowTransferLabels(QString(), QString());
+            AddStatusLine(failure.isEmpty() ? QStringLiteral("Download") : QStringLiteral("Error"),
+                          sLocalFolder + sLocalName, e.Size, QStringLiteral("<--"), sRemoteFolder + sRemoteName,
+                          sFtpHost);
+        }
+    }
+    setProgressValue(0);
+    ResetSkipFlag();
+}
+
+void frmFTP::StoreFile(const QString &remoteFolder, int i)
+{
+    const FileEntry e = Queue[i];
+    sRemoteFolder = remoteFolder;
+    NormalizePath(sRemoteFolder, true);
+    sRemoteName = e.Name;
+    sLocalFolder = e.Location;
+    NormalizePath(sLocalFolder);
+    sLocalName = e.Name;
+    lLocalSize = e.Size.toLongLong();
+    QTreeWidgetItem *target = RemoteItem(e, i);
+    lRemoteSize = target ? target->text(1).toLongLong() : 0;
+    if (!bSkipTransfer) {
+        int storeMode = 0;
+        if (target) {
+            showClashDialog();
+            if (m_unloading)
+                return;
+            if (!bSkipTransfer) {
+                if (bTargetRenamed || bOverwriteChosen) {
+                    lRemoteSize = 0;
+                } else if (lFtpTransferType != 1 || lRemoteSize >= lLocalSize) {
+                    AppendLog(QStringLiteral("%1%2 is passed over: it cannot be resumed").arg(sRemoteFolder, sRemoteName)
+                              + kCrLf);
+                    bSkipTransfer = true;
+                } else {
+                    storeMode = 2;
+                }
+            }
+        } else {
+            lRemoteSize = 0;
+        }
+        if (lLocalSize > 0)
+            setProgressMax(lLocalSize);
+        setProgressValue(lRemoteSize);
+        if (!bSkipTransfer) {
+            ShowTransferLabels(QStringLiteral("File:") + e.Name, e.Size);
+            QString failure;
+            try {
+                Ftp1->setStoreMode(storeMode);
+                Ftp1->setTransferType(int(lFtpTransferType));
+                Ftp1->putFile(sRemoteFolder + sRemoteName, sLocalFolder + sLocalName, lRemoteSize);
+            } catch (const AppError &err) {
+                failure = err.description();
+            }
+            ShowTransferLabels(QString(), QString());
+            AddStatusLine(failure.isEmpty() ? QStringLiteral("Upload") : QStringLiteral("Upload Denied"),
+                          sLocalFolder + sLocalName, e.Size, QStringLiteral("-->"), sRemoteFolder + sRemoteName,
+                          sFtpHost);
+        }
+    }
+    setProgressValue(0);
+    ResetSkipFlag();
+}
+
+void frmFTP::RetrieveFolder(const QString &localFolder, int i)
+{
+    const FileEntry e = Queue[i];
+    sRemoteFolder = e.Location;
+    NormalizePath(sRemoteFolder, true);
+    sRemoteName = e.Name;
+    lRemoteSize = e.Size.toLongLong();
+    sLocalFolder = localFolder;
+    NormalizePath(sLocalFolder);
+    sLocalName = e.Name;
+    if (!IsSafeFtpName(sLocalName)) {
+        AppendLog(QStringLiteral("Unsafe name refused: %1").arg(sLocalName) + kCrLf);
+        ResetSkipFlag();
+        return;
+    }
+    if (!bSkipTransfer) {
+        const QString local = sLocalFolder + sLocalName;
+        if (LocalPathExists(local)) {
+            // The folder's own sizes, never the previous item's.
+            lLocalSize = 0;
+            lRemoteSize = 0;
+            if (iApplyToAll != 1 || bTargetRenamed)
+                frmTransfer::Ask(this);
+            if (m_unloading)
+                return;
+        }
+        EnsureLocalFolder(local);
+        if (lRemoteSize > 0)
+            setProgressMax(lRemoteSize);
+        setProgressValue(0);
+        if (!bSkipTransfer) {
+            ShowTransferLabels(QStringLiteral("Folder:") + e.Name, QString());
+            const QString path = sRemoteFolder + sRemoteName;
+            QString spec = path + QStringLiteral("/*");
+            if (path.contains(QLatin1Char(' ')))
+                spec = QLatin1Char('"') + spec + QLatin1Char('"');
+            QString failure;
+            try {
+                Ftp1->setTransferType(int(lFtpTransferType));
+                Ftp1->getFiles(spec, local);
+            } catch (const AppError &err) {
+                failure = err.description();
+            }
+            ShowTransferLabels(QString(), QString());
+            AddStatusLine(failure.isEmpty() ? QStringLiteral("Download") : QStringLiteral("Error"), local, QString(),
+                          QStringLiteral("<--"), path, sFtpHost);
+        }
+    }
+    ResetSkipFlag();
+}
+
+void frmFTP::StoreFolder(const QString &remoteFolder, int i)
+{
+    const FileEntry e = Queue[i];
+    sRemoteFolder = remoteFolder;
+    NormalizePath(sRemoteFolder, true);
+    sRemoteName = e.Name;
+    sLocalFolder = e.Location;
+    NormalizePath(sLocalFolder);
+    sLocalName = e.Name;
+    if (!bSkipTransfer) {
+        if (RemoteItem(e, i) && (iApplyToAll != 1 || bTargetRenamed)) {
+            lLocalSize = 0;
+            lRemoteSize = 0;
+            frmTransfer::Ask(this);
+            if (m_unloading)
+                return;
+        }
+        const QString path = sRemoteFolder + sRemoteName;
+        if (!RemoteItem(e, i) && !bSkipTransfer) {
+            try {
+                Ftp1->makeFolder(path);
+            } catch (const AppError &err) {
+                AppendLog(err.description() + kCrLf);
+            }
+        }
+        if (!bSkipTransfer) {
+            ShowTransferLabels(QStringLiteral("Folder:") + e.Name, QString());
+            const QString local = sLocalFolder + sLocalName;
+            QString spec = local + QStringLiteral("/*");
+            if (local.contains(QLatin1Char(' ')))
+                spec = QLatin1Char('"') + spec + QLatin1Char('"');
+            QString failure;
+            try {
+                Ftp1->setTransferType(int(lFtpTransferType));
+                Ftp1->putFiles(spec, path);
+            } catch (const AppError &err) {
+                failure = err.description();
+            }
+            ShowTransferLabels(QString(), QString());
+            AddStatusLine(failure.isEmpty() ? QStringLiteral("Upload") : QStringLiteral("Upload Denied"), local,
+                          QString(), QStringLiteral("-->"), path, sFtpHost);
+        }
+    }
+    ResetSkipFlag();
+}
+
+void frmFTP::ViewRemoteFile(QTreeWidgetItem *item)
+{
+    if (!item || item->text(0).isEmpty() || sViewTempFile.isEmpty())
+        return;
+    const QString remote = ItemTag(item);
+    lRemoteSize = item->text(1).toLongLong();
+    if (lRemoteSize > 0)
+        setProgressMax(lRemoteSize);
+    setProgressValue(0);
+    lLocalSize = 0;
+    SetState(Busy);
+    QString failure;
+    try {
+        SetFtpProperties();
+        Ftp1->setTransferType(int(lFtpTransferType));
+        Ftp1->getFile(remote, sViewTempFile, 0);
+    } catch (const AppError &e) {
+        failure = e.description();
+    }
+    if (failure.isEmpty() && !m_unloading)
+        ShellOpen(QUrl::fromLocalFile(sViewTempFile));
+    else if (!failure.isEmpty())
+        AppendLog(failure + kCrLf);
+    setProgressValue(0);
+    lblRate->clear();
+    endOperation();
 }

@@ -97,7 +97,6 @@ public:
     // Kept from one opening to the next.
     static bool FolderCreated;
     static bool FolderDone;
-    static int iApplyToAll;
 
     // Progress bar as numbers (the widget shows them scaled).
     qint64 progressMax() const { return m_progressMax; }
@@ -183,6 +182,39 @@ public:
     bool RenameRemoteEntry(const QString &newName);
     bool RenameRemoteEntryAt(int row, const QString &newName);
 
+    // Queue and status list.
+    QVector<FileEntry> Queue;
+    qint32 QueueCount = 0;
+    void QueueLocalSelection(const QString &folder, bool focusedOnly);
+    void QueueRemoteSelection(const QString &folder, bool focusedOnly);
+    void QueueEntry(const QString &folder, QTreeWidgetItem *row, int position);
+    void MarkLocalEntry(int position, bool dimmed, int colour);
+    void MarkRemoteEntry(int position, bool dimmed, int colour);
+    void UnmarkQueue(bool local);
+    void AddStatusLine(const QString &status, const QString &local, const QString &size, const QString &direction,
+                       const QString &remote, const QString &host);
+    void ShowTransferLabels(const QString &name, const QString &size);
+    void EnableFolderCombos(bool local, bool remote);
+    void DeleteStatusLines();
+    void lvwStatus_ColumnClick(int column);
+
+    // Transfers.
+    void cmdAjouter_Click();
+    void cmdRetirer_Click();
+    void StoreQueue(QString &remoteFolder);
+    void RetrieveQueue(QString &localFolder);
+    void StoreFile(const QString &remoteFolder, int i);
+    void StoreFolder(const QString &remoteFolder, int i);
+    void RetrieveFile(const QString &localFolder, int i);
+    void RetrieveFolder(const QString &localFolder, int i);
+    QTreeWidgetItem *RemoteItem(const FileEntry &item, int i);
+    void GetLocalFileSize();
+    static bool LocalPathExists(const QString &path);
+    static void EnsureLocalFolder(const QString &path);
+    static void ResetSkipFlag();
+    void ViewRemoteFile(QTreeWidgetItem *item);
+    bool unloading() const { return m_unloading; }
+
     // Events of the client.
     void FtpProgress(int operation, int status, const QString &text, qint64 bytes);
     void cmdAbort_Click();
@@ -207,6 +239,8 @@ private:
                             const QString &date, const QString &permission, const QString &tag);
     void addUpItem(QTreeWidget *pane);
     void setProgress(qint64 value, qint64 max);
+    void setProgressMax(qint64 max) { setProgress(m_progressValue, max); }
+    void setProgressValue(qint64 value) { setProgress(value, m_progressMax); }
 
     int m_localSortColumn = 0;
     Qt::SortOrder m_localSortOrder = Qt::AscendingOrder;
@@ -217,6 +251,8 @@ private:
     bool m_filling = false;                 // rows are being added: item changes are not edits
     bool m_unloading = false;
     bool m_folderResult = false;            // the client reported the end of a make-folder call               // Exit or the close box came: no further work
+    bool showClashDialog();
+    bool m_statusSorted = false;
     qint64 m_progressMax = 100;
     qint64 m_progressValue = 0;
 };

@@ -1,0 +1,585 @@
+#include "core/Globales.h"
+#include "core/Reglages.h"
+#include "ftp/FtpSettings.h"
+#include "ftp/frmConnect.h"
+#include "ftp/frmTransfer.h"
+#include "ftp/FtpPaths.h"
+#include "ftp/frmFTP.h"
+#include "platform/FtpClient.h"
+#include "platform/FtpTestServer.h"
+#include "platform/Modal.h"
+#include "support/TestEnv.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QLabel>
+#include <QRandomGenerator>
+#include <QtTest>
+
+namespace {
+
+// The secret store of the tests: in memory, refusing on demand.
+class MemoryStore : public SecretStore
+{
+public:
+    QMap<QString, QString> entries;
+    bool refuse = false;
+    bool write(const QString &entry, const QString &secret, QString *error) override
+    {
+        if (refuse) {
+            *error = QStringLiteral("store locked");
+            return false;
+        }
+        entries[entry] = secret;
+        return true;
+    }
+    bool read(const QString &entry, QString *secret, QString *error) override
+    {
+        if (refuse || !entries.contains(entry)) {
+            *error = QStringLiteral("no such entry");
+            return false;
+        }
+        *secret = entries[entry];
+        return true;
+    }
+    bool remove(const QString &entry, QString *) override
+    {
+        entries.remove(entry);
+        return true;
+    }
+};
+
+// Every test gets its own store; the desktop's is never touched by accident.
+struct StoreGuard {
+    std::shared_ptr<MemoryStore> store = std::make_shared<MemoryStore>();
+    StoreGuard() { SecretStoreSeam::install(store); }
+    ~StoreGuard() { SecretStoreSeam::install(nullptr); }
+};
+
+bool WriteFile(const QString &path, const QByteArray &data)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
+}
+
+struct Fields {
+    QString host = QStringLiteral("127.0.0.1");
+    QString user = QStringLiteral("user");
+    QString password = QStringLiteral("secret");
+    QString port;
+    QString timeout = QStringLiteral("15");
+    QString type;   // "" leaves the list as it is
+    bool passive = true;
+};
+
+// Fills the settings dialog and confirms it.
+void FillConnect(QDialog *d, const Fields &f)
+{
+    auto *c = qobject_cast<frmConnect *>(d);
+    QVERIFY(c);
+    c->txtRemoteHost->setText(f.host);
+    c->txtUserName->setText(f.user);
+    c->txtPassword->setText(f.password);
+    c->txtRemotePort->setText(f.port);
+    c->txtTimeout->setText(f.timeout);
+    c->chkPassive->setChecked(f.passive);
+    if (!f.type.isEmpty())
+        c->lstTransferType->setCurrentItem(c->lstTransferType->findItems(f.type, Qt::MatchExactly).first());
+    c->cmdOK->click();
+}
+
+void Login(frmFTP &w, int port, const QString &password = QStringLiteral("secret"))
+{
+    Fields f;
+    f.port = QString::number(port);
+    f.password = password;
+    ModalSeam::push([f](QDialog *d) { FillConnect(d, f); });
+    w.mnuLogin_Click();
+}
+
+QTreeWidgetItem *Row(QTreeWidget *pane, const QString &name)
+{
+    for (int i = 0; i < pane->topLevelItemCount(); ++i)
+        if (pane->topLevelItem(i)->text(0) == name)
+            return pane->topLevelItem(i);
+    return nullptr;
+}
+
+QString Log(frmFTP &w)
+{
+    return w.txtLog->toPlainText();
+}
+
+
+QByteArray Random(int size, quint32 seed)
+{
+    QRandomGenerator gen(seed);
+    QByteArray data(size, Qt::Uninitialized);
+    for (char &c : data)
+        c = char(gen.bounded(256));
+    return data;
+}
+
+QByteArray ReadAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+// Every file under a folder with its bytes, by relative path; folders as "/".
+QMap<QString, QByteArray> Tree(const QString &root)
+{
+    QMap<QString, QByteArray> out;
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString p = it.next();
+        const QString rel = QDir(root).relativeFilePath(p);
+        out.insert(rel, QFileInfo(p).isDir() ? QByteArray("/") : ReadAll(p));
+    }
+    return out;
+}
+
+void SelectAll(QTreeWidget *pane)
+{
+    for (int i = 1; i < pane->topLevelItemCount(); ++i)
+        pane->topLevelItem(i)->setSelected(true);
+}
+
+// Answers the next clash dialog with a button (and "All" first when asked).
+void AnswerClash(const QByteArray &button, bool all = false, QStringList *shown = nullptr)
+{
+    ModalSeam::push([=](QDialog *d) {
+        auto *t = qobject_cast<frmTransfer *>(d);
+        QVERIFY(t);
+        if (shown)
+            shown->append(t->lblMessage->text() + QStringLiteral(" resume=") + (t->cmdResume->isEnabled() ? QStringLiteral("on") : QStringLiteral("off")));
+        if (all)
+            t->chkSelectedAll->click();
+        if (button == "close")
+            t->close();
+        else
+            t->findChild<QPushButton *>(QString::fromLatin1(button))->click();
+    });
+}
+
+} // namespace
+
+class TestFtpTransfers : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void formatBytes_data()
+    {
+        QTest::addColumn<double>("count");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("0") << 0.0 << "";
+        QTest::newRow("512") << 512.0 << "512 B";
+        QTest::newRow("1000") << 1000.0 << "1000 B";
+        QTest::newRow("1001") << 1001.0 << "1.0 KB";
+        QTest::newRow("1048576") << 1048576.0 << "1024.0 KB";
+        QTest::newRow("1048577") << 1048577.0 << "1.0 MB";
+    }
+
+    void formatBytes()
+    {
+        QFETCH(double, count);
+        QFETCH(QString, text);
+        QCOMPARE(FormatBytes(count), text);
+    }
+
+    void labelsAndStatusLines()
+    {
+        TestEnv env;
+        StoreGuard guard;
+        frmFTP w;
+        w.ShowTransferLabels(QStringLiteral("123456789012345"), QStringLiteral("0"));
+        QCOMPARE(w.lblFileName->text(), QStringLiteral("123456789012345"));
+        QCOMPARE(w.lblFileSize->text(), QString());
+        w.ShowTransferLabels(QStringLiteral("File:abcdefghijk"), QStringLiteral("2048"));
+        QCOMPARE(w.lblFileName->text(), QStringLiteral("File:abcdefghij..."));
+        QCOMPARE(w.lblFileSize->text(), QStringLiteral("2.0 KB"));
+        // Sorted by Size: text order, lines added afterwards land sorted.
+        for (const char *size : {"9", "10", "5", "7", "8"})
+            w.AddStatusLine(QStringLiteral("Upload"), QString(), QString::fromLatin1(size), QString(), QString(), QString());
+        w.lvwStatus_ColumnClick(2);
+        w.lvwStatus_ColumnClick(2);
+        w.AddStatusLine(QStringLiteral("Upload"), QString(), QStringLiteral("6"), QString(), QString(), QString());
+        QStringList sizes;
+        for (int i = 0; i < w.lvwStatus->topLevelItemCount(); ++i)
+            sizes << w.lvwStatus->topLevelItem(i)->text(2);
+        QCOMPARE(sizes, (QStringList{QStringLiteral("10"), QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("7"),
+                                     QStringLiteral("8"), QStringLiteral("9")}));
+        // Deleting lines 2, 3 and 5; then none selected.
+        for (int i : {1, 2, 4})
+            w.lvwStatus->topLevelItem(i)->setSelected(true);
+        env.boxes().answerNext(MsgAnswer::OK);
+        w.DeleteStatusLines();
+        QCOMPARE(env.boxes().last().title, QStringLiteral("Confirm Delete Queue Items"));
+        QCOMPARE(w.lvwStatus->topLevelItemCount(), 3);
+        QCOMPARE(w.lvwStatus->topLevelItem(1)->text(2), QStringLiteral("7"));
+        w.lvwStatus->clearSelection();
+        env.boxes().answerNext(MsgAnswer::OK);
+        w.DeleteStatusLines();
+        QCOMPARE(w.lvwStatus->topLevelItemCount(), 3);
+    }
+
+    void endToEnd_data()
+    {
+        QTest::addColumn<bool>("passive");
+        QTest::newRow("passive") << true;
+        QTest::newRow("active") << false;
+    }
+
+    // Upload of a whole tree, then download of it into an empty folder.
+    void endToEnd()
+    {
+        QFETCH(bool, passive);
+        TestEnv env;
+        StoreGuard guard;
+        FtpTestServer server;
+        QVERIFY(server.ok());
+        const QString temp = env.file(QStringLiteral("temp"));
+        QDir(temp).removeRecursively();
+        QVERIFY(WriteFile(temp + QStringLiteral("/index.htm"), "<html>\n</html>\n"));
+        QVERIFY(WriteFile(temp + QStringLiteral("/empty.bin"), QByteArray()));
+        QVERIFY(WriteFile(temp + QStringLiteral("/one.bin"), "1"));
+        QVERIFY(WriteFile(temp + QStringLiteral("/k.bin"), Random(1000, 1)));
+        QVERIFY(WriteFile(temp + QStringLiteral("/big file.bin"), Random(3 * 1024 * 1024, 2)));
+        QVERIFY(WriteFile(temp + QStringLiteral("/images/a b.gif"), Random(5000, 3)));
+        QVERIFY(WriteFile(temp + QStringLiteral("/images/deep/x.jpg"), Random(10, 4)));
+        QVERIFY(QDir(temp).mkpath(QStringLiteral("void")));
+        frmFTP w;
+        Fields f;
+        f.port = QString::number(server.port());
+        f.passive = passive;
+        ModalSeam::push([f](QDialog *d) { FillConnect(d, f); });
+        w.mnuLogin_Click();
+        QCOMPARE(w.Ftp1->state(), int(FtpState::Connected));
+
+        qint64 maxSeen = 0;
+        QString rateSeen;
+        QObject::connect(w.Ftp1, &FtpClient::progress, &w, [&](int op, int, const QString &, qint64) {
+            if (op == FtpOperation::PutFile && w.progressValue() > maxSeen) {
+                maxSeen = w.progressValue();
+                rateSeen = w.lblRate->text();
+            }
+        });
+        SelectAll(w.lvwLocal);
+        w.lvwLocal->setCurrentItem(Row(w.lvwLocal, QStringLiteral("index.htm")), 0, QItemSelectionModel::NoUpdate);
+        w.cmdAjouter_Click();
+        QCOMPARE(Tree(server.root()), Tree(temp));
+        QVERIFY(maxSeen > 1024 * 1024);
+        QVERIFY(!rateSeen.isEmpty());
+        QCOMPARE(w.lvwStatus->topLevelItemCount(), 7);
+        for (int i = 0; i < w.lvwStatus->topLevelItemCount(); ++i) {
+            QCOMPARE(w.lvwStatus->topLevelItem(i)->text(0), QStringLiteral("Upload"));
+            QCOMPARE(w.lvwStatus->topLevelItem(i)->text(3), QStringLiteral("-->"));
+            QCOMPARE(w.lvwStatus->topLevelItem(i)->text(5), QStringLiteral("127.0.0.1"));
+        }
+        QVERIFY(w.cmbLocalDir->isEnabled() && w.cmbRemoteDir->isEnabled());
+        QCOMPARE(w.progressValue(), 0);
+        QVERIFY(w.mnuLogout->isEnabled());
+        for (int i = 0; i < w.lvwLocal->topLevelItemCount(); ++i)
+            QVERIFY(!w.lvwLocal->topLevelItem(i)->font(0).italic());
+
+        // Back into a new empty folder.
+        const QString back = env.file(QStringLiteral("back"));
+        QVERIFY(QDir().mkpath(back));
+        w.cmbLocalDir->setEditText(back);
+        SelectAll(w.lvwRemote);
+        w.lvwRemote->setCurrentItem(Row(w.lvwRemote, QStringLiteral("index.htm")), 0, QItemSelectionModel::NoUpdate);
+        w.cmdRetirer_Click();
+        QCOMPARE(Tree(back), Tree(temp));
+        QCOMPARE(w.lvwStatus->topLevelItemCount(), 14);
+        QCOMPARE(w.lvwStatus->topLevelItem(13)->text(0), QStringLiteral("Download"));
+        QCOMPARE(w.Ftp1->state(), int(FtpState::Connected));
+    }
+
+    void clashes_data()
+    {
+        QTest::addColumn<bool>("upload");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("all");
+        QTest::addColumn<QByteArray>("first");    // the first target's bytes afterwards
+        QTest::addColumn<QByteArray>("second");
+        QTest::addColumn<int>("dialogs");
+        QTest::addColumn<int>("lines");
+        const QByteArray a = "AAAAAAAAAAAAAAAAAAAA", b = "BBBBBBBBBBBBBBBBBBBB";
+        for (bool up : {true, false}) {
+            const QByteArray d = up ? "upload: " : "download: ";
+            QTest::newRow(d + "Overwrite") << up << "cmdTransfer" << false << a << a << 2 << 2;
+            QTest::newRow(d + "Overwrite All") << up << "cmdTransfer" << true << a << a << 1 << 2;
+            QTest::newRow(d + "Resume") << up << "cmdResume" << false << a << a << 2 << 2;
+            QTest::newRow(d + "Cancel") << up << "cmdCancel" << false << a.left(5) << a.left(5) << 2 << 0;
+            QTest::newRow(d + "Cancel All") << up << "cmdCancel" << true << a.left(5) << a.left(5) << 1 << 0;
+            QTest::newRow(d + "close box") << up << "close" << false << a.left(5) << a.left(5) << 2 << 0;
+        }
+        Q_UNUSED(b);
+    }
+
+    // Two files whose targets hold their first five bytes.
+    void clashes()
+    {
+        QFETCH(bool, upload);
+        QFETCH(QString, button);
+        QFETCH(bool, all);
+        QFETCH(QByteArray, first);
+        QFETCH(QByteArray, second);
+        QFETCH(int, dialogs);
+        QFETCH(int, lines);
+        TestEnv env;
+        StoreGuard guard;
+        FtpTestServer server;
+        QVERIFY(server.ok());
+        const QString temp = env.file(QStringLiteral("temp"));
+        QDir(temp).removeRecursively();
+        const QByteArray full = "AAAAAAAAAAAAAAAAAAAA";
+        const QString source = upload ? temp : server.root();
+        const QString target = upload ? server.root() : temp;
+        for (const char *name : {"f1.bin", "f2.bin"}) {
+            QVERIFY(WriteFile(source + QLatin1Char('/') + QLatin1String(name), full));
+            QVERIFY(WriteFile(target + QLatin1Char('/') + QLatin1String(name), full.left(5)));
+        }
+        frmFTP w;
+        Login(w, server.port());
+        QStringList shown;
+        for (int i = 0; i < (all ? 1 : 2); ++i)
+            AnswerClash(button.toLatin1(), all, &shown);
+        QTreeWidget *pane = upload ? w.lvwLocal : w.lvwRemote;
+        SelectAll(pane);
+        pane->setCurrentItem(Row(pane, QStringLiteral("f1.bin")), 0, QItemSelectionModel::NoUpdate);
+        if (upload)
+            w.cmdAjouter_Click();
+        else
+            w.cmdRetirer_Click();
+        QCOMPARE(ModalSeam::pending(), 0);
+        QCOMPARE(shown.size(), dialogs);
+        // Local files come in the order the folder gives them.
+        const QRegularExpression message(upload ? QStringLiteral("^Overwrite /(f[12]\\.bin)\\(5\\) with .*/temp/\\1\\(20\\)")
+                                                : QStringLiteral("^Overwrite .*/temp/(f[12]\\.bin)\\(5\\) with /\\1\\(20\\)"));
+        QVERIFY2(message.match(shown.first()).hasMatch(), qPrintable(shown.first()));
+        QVERIFY(shown.first().endsWith(QLatin1String("resume=on")));
+        QCOMPARE(ReadAll(target + QStringLiteral("/f1.bin")), first);
+        QCOMPARE(ReadAll(target + QStringLiteral("/f2.bin")), second);
+        QCOMPARE(w.lvwStatus->topLevelItemCount(), lines);
+        for (int i = 0; i < w.lvwLocal->topLevelItemCount(); ++i)
+            QVERIFY(!w.lvwLocal->topLevelItem(i)->font(0).italic());
+        // The next run is not affected by a remembered Cancel.
+        if (button == QLatin1String("cmdCancel") && all) {
+            AnswerClash("cmdTransfer", true);
+            SelectAll(pane);
+            if (upload)
+                w.cmdAjouter_Click();
+            else
+                w.cmdRetirer_Click();
+            QCOMPARE(ReadAll(target + QStringLiteral("/f2.bin")), full);
+        }
+    }
+
+    void resumeOffered_data()
+    {
+        QTest::addColumn<bool>("upload");
+        QTest::addColumn<int>("targetSize");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QStringList>("serverOptions");
+        QTest::addColumn<bool>("resume");
+        QTest::newRow("download, local not smaller") << false << 20 << 1 << QStringList() << false;
+        QTest::newRow("download, server without REST")
+            << false << 5 << 1 << QStringList{QStringLiteral("--disable"), QStringLiteral("REST")} << false;
+        QTest::newRow("upload, smaller remote, server without REST")
+            << true << 5 << 1 << QStringList{QStringLiteral("--disable"), QStringLiteral("REST")} << true;
+        QTest::newRow("upload in ASCII") << true << 5 << 0 << QStringList() << false;
+    }
+
+    void resumeOffered()
+    {
+        QFETCH(bool, upload);
+        QFETCH(int, targetSize);
+        QFETCH(int, type);
+        QFETCH(QStringList, serverOptions);
+        QFETCH(bool, resume);
+        TestEnv env;
+        StoreGuard guard;
+        FtpTestServer server(serverOptions);
+        QVERIFY(server.ok());
+        const QString temp = env.file(QStringLiteral("temp"));
+        QDir(temp).removeRecursively();
+        const QByteArray full = "AAAAAAAAAAAAAAAAAAAA";
+        QVERIFY(WriteFile((upload ? temp : server.root()) + QStringLiteral("/f.bin"), full));
+        QVERIFY(WriteFile((upload ? server.root() : temp) + QStringLiteral("/f.bin"), full.left(targetSize)));
+        frmFTP w;
+        Fields f;
+        f.port = QString::number(server.port());
+        f.type = type == 0 ? QStringLiteral("Ascii") : QStringLiteral("Binary");
+        ModalSeam::push([f](QDialog *d) { FillConnect(d, f); });
+        w.mnuLogin_Click();
+        QStringList shown;
+        AnswerClash("cmdCancel", false, &shown);
+        QTreeWidget *pane = upload ? w.lvwLocal : w.lvwRemote;
+        pane->setCurrentItem(Row(pane, QStringLiteral("f.bin")));
+        if (upload)
+            w.cmdAjouter_Click();
+        else
+            w.cmdRetirer_Click();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.first().endsWith(QLatin1String("resume=on")), resume);
+    }
+
+    void renameTheTarget()
+    {
+        TestEnv env;
+        StoreGuard guard;
+        FtpTestServer server;
+        QVERIFY(server.ok());
+        const QString temp = env.file(QStringLiteral("temp"));
+        QDir(temp).removeRecursively();
+        QVERIFY(WriteFile(server.path(QStringLiteral("f.bin")), "new"));
+        QVERIFY(WriteFile(server.path(QStringLiteral("g.bin")), "new"));
+        QVERIFY(WriteFile(temp + QStringLiteral("/f.bin"), "old"));
+        QVERIFY(WriteFile(temp + QStringLiteral("/g.bin"), "old"));
+        QVERIFY(WriteFile(temp + QStringLiteral("/.hidden"), "h"));
+        frmFTP w;
+        Login(w, server.port());
+        // f.bin: Rename to a hidden name that exists (refused, asked again), to "a/b"
+        // (refused), then to a free name; g.bin asks again despite "All".
+        QStringList order;
+        auto rename = [&](const QString &name) {
+            ModalSeam::push([&order, name](QDialog *d) {
+                order << d->objectName();
+                auto *r = qobject_cast<frmRename *>(d);
+                QVERIFY(r);
+                r->txtRename->setText(name);
+                r->cmdOK->click();
+            });
+        };
+        ModalSeam::push([&](QDialog *d) {
+            order << d->objectName();
+            auto *t = qobject_cast<frmTransfer *>(d);
+            t->chkSelectedAll->click();
+            t->cmdRename->click();
+        });
+        rename(QStringLiteral(".hidden"));
+        ModalSeam::push([&](QDialog *d) {
+            order << d->objectName();
+            qobject_cast<frmTransfer *>(d)->cmdRename->click();
+        });
+        rename(QStringLiteral("a/b"));
+        ModalSeam::push([&](QDialog *d) {
+            order << d->objectName();
+            qobject_cast<frmTransfer *>(d)->cmdRename->click();
+        });
+        rename(QStringLiteral("f.old"));
+        ModalSeam::push([&](QDialog *d) {
+            order << d->objectName();
+            qobject_cast<frmTransfer *>(d)->cmdTransfer->click();
+        });
+        SelectAll(w.lvwRemote);
+        w.lvwRemote->setCurrentItem(Row(w.lvwRemote, QStringLiteral("f.bin")), 0, QItemSelectionModel::NoUpdate);
+        w.cmdRetirer_Click();
+        QCOMPARE(order, (QStringList{QStringLiteral("frmTransfer"), QStringLiteral("frmRename"), QStringLiteral("frmTransfer"),
+                                     QStringLiteral("frmRename"), QStringLiteral("frmTransfer"), QStringLiteral("frmRename"),
+                                     QStringLiteral("frmTransfer")}));
+        QCOMPARE(ReadAll(temp + QStringLiteral("/f.old")), QByteArray("old"));
+        QCOMPARE(ReadAll(temp + QStringLiteral("/.hidden")), QByteArray("h"));
+        QCOMPARE(ReadAll(temp + QStringLiteral("/f.bin")), QByteArray("new"));
+        QCOMPARE(ReadAll(temp + QStringLiteral("/g.bin")), QByteArray("new"));
+        QVERIFY(Log(w).contains(QLatin1String("exists already")));
+    }
+
+    void abortTheSecondOfThree()
+    {
+        TestEnv env;
+        StoreGuard guard;
+        FtpTestServer server({QStringLiteral("--rate"), QStringLiteral("200000")});
+        QVERIFY(server.ok());
+        const QString temp = env.file(QStringLiteral("temp"));
+        QDir(temp).removeRecursively();
+        QVERIFY(WriteFile(temp + QStringLiteral("/1.bin"), Random(1000, 1)));
+        QVERIFY(WriteFile(temp + QStringLiteral("/2.bin"), Random(2 * 1024 * 1024, 2)));
+        QVERIFY(WriteFile(temp + QStringLiteral("/3.bin"), Random(1000, 3)));
+        frmFTP w;
+        Login(w, server.port());
+        bool aborted = false;
+        // Abort during 2.bin: that file fails, the others arrive.
+        QObject::connect(w.Ftp1, &FtpClient::progress, &w, [&](int op, int, const QString &, qint64 bytes) {
+            if (op == FtpOperation::PutFile && bytes > 0 && sLocalName == QLatin1String("2.bin") && !aborted) {
+                aborted = true;
+                w.cmdAbort_Click();
+            }
+        });
+        SelectAll(w.lvwLocal);
+        w.cmdAjouter_Click();
+        QVERIFY(aborted);
+        QMap<QString, QString> lines;
+        for (int i = 0; i < w.lvwStatus->topLevelItemCount(); ++i)
+            lines.insert(QFileInfo(w.lvwStatus->topLevelItem(i)->text(1)).fileName(), w.lvwStatus->topLevelItem(i)->text(0));
+        QCOMPARE(lines.value(QStringLiteral("1.bin")), QStringLiteral("Upload"));
+        QCOMPARE(lines.value(QStringLiteral("2.bin")), QStringLiteral("Upload Denied"));
+        QCOMPARE(lines.value(QStringLiteral("3.bin")), QStringLiteral("Upload"));
+        QCOMPARE(ReadAll(server.path(QStringLiteral("3.bin"))), ReadAll(temp + QStringLiteral("/3.bin")));
+        QCOMPARE(w.Ftp1->state(), int(FtpState::Connected));
+    }
+
+    void viewRemoteFile()
+    {
+        TestEnv env;
+        StoreGuard guard;
+        FtpTestServer server;
+        QVERIFY(server.ok());
+        const QByteArray data = Random(70000, 9);
+        QVERIFY(WriteFile(server.path(QStringLiteral("page.htm")), data));
+        frmFTP w;
+        Login(w, server.port());
+        w.RemoteHasFocus = true;
+        w.LocalHasFocus = false;
+        w.lvwRemote->setCurrentItem(Row(w.lvwRemote, QStringLiteral("page.htm")));
+        w.ViewInFocusedPane();
+        QCOMPARE(env.openedUrls().size(), 1);
+        const QString copy = env.openedUrls().first().toLocalFile();
+        QCOMPARE(copy, sViewTempFile);
+        QCOMPARE(ReadAll(copy), data);
+        // A failure opens nothing.
+        QVERIFY(QFile::remove(server.path(QStringLiteral("page.htm"))));
+        w.lvwRemote->setCurrentItem(Row(w.lvwRemote, QStringLiteral("page.htm")));
+        w.ViewInFocusedPane();
+        QCOMPARE(env.openedUrls().size(), 1);
+        QVERIFY(w.mnuLogout->isEnabled());
+        w.close();
+        QVERIFY(!QFileInfo::exists(copy));
+    }
+
+    // A cancelled connection dialog, then a double click on a file: it goes.
+    void cancelledDialogDoesNotSkip()
+    {
+        TestEnv env;
+        StoreGuard guard;
+        FtpTestServer server;
+        QVERIFY(server.ok());
+        const QString temp = env.file(QStringLiteral("temp"));
+        QDir(temp).removeRecursively();
+        QVERIFY(WriteFile(temp + QStringLiteral("/a.htm"), "a"));
+        frmFTP w;
+        Login(w, server.port());
+        ModalSeam::push([](QDialog *d) { qobject_cast<frmConnect *>(d)->cmdCancel->click(); });
+        w.mnuSettings_Click();
+        QVERIFY(bSkipTransfer);
+        w.lvwLocal->setCurrentItem(Row(w.lvwLocal, QStringLiteral("a.htm")));
+        w.lvwLocal_DblClick();
+        QCOMPARE(ReadAll(server.path(QStringLiteral("a.htm"))), QByteArray("a"));
+    }
+};
+
+QTEST_MAIN(TestFtpTransfers)
+#include "tst_ftptransfers.moc"
