@@ -307,14 +307,25 @@ bool frmFTP::eventFilter(QObject *watched, QEvent *event)
         RemoteHasFocus = watched == lvwRemote;
         LocalHasFocus = watched == lvwLocal;
         StatusHasFocus = watched == lvwStatus;
+    } else if (event->type() == QEvent::ShortcutOverride) {
+        // The Delete key of a list is the list's own: the menu's Del shortcut
+        // does not fire as well, so one key makes one deletion.
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Delete && (watched == lvwLocal || watched == lvwRemote || watched == lvwStatus)) {
+            event->accept();
+            return true;
+        }
     } else if (event->type() == QEvent::KeyRelease) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
+        auto *release = static_cast<QKeyEvent *>(event);
+        if (release->isAutoRepeat())
+            return TranslatedDialog::eventFilter(watched, event);
+        const int key = release->key();
         if (watched == lvwLocal)
             lvwLocal_KeyUp(key);
         else if (watched == lvwRemote)
             lvwRemote_KeyUp(key);
-        else if (watched == lvwStatus && key == Qt::Key_Delete && !mnuDelete->isEnabled())
-            DeleteStatusLines();   // when enabled, the Del shortcut has done it already
+        else if (watched == lvwStatus && key == Qt::Key_Delete)
+            DeleteStatusLines();
     }
     return TranslatedDialog::eventFilter(watched, event);
 }
@@ -693,9 +704,12 @@ void frmFTP::ViewInFocusedPane()
 
 void frmFTP::DeleteInFocusedPane()
 {
-    if (StatusHasFocus)
+    if (RemoteHasFocus)
+        DeleteRemoteSelection();
+    else if (LocalHasFocus)
+        DeleteLocalSelection();
+    else if (StatusHasFocus)
         DeleteStatusLines();
-    // Deleting files and folders of the panes is not built yet.
 }
 
 void frmFTP::GoParentInFocusedPane()
@@ -1012,6 +1026,10 @@ void frmFTP::lvwLocal_KeyUp(int key)
 {
     if (Ftp1->busy())
         return;
+    if (key == Qt::Key_Delete) {
+        DeleteLocalSelection();
+        return;
+    }
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         QTreeWidgetItem *item = lvwLocal->currentItem();
         if (!item)
@@ -1357,6 +1375,10 @@ void frmFTP::lvwRemote_KeyUp(int key)
 {
     if (!connectedAndIdle())
         return;
+    if (key == Qt::Key_Delete) {
+        DeleteRemoteSelection();
+        return;
+    }
     if (key != Qt::Key_Return && key != Qt::Key_Enter)
         return;
     QTreeWidgetItem *item = lvwRemote->currentItem();
@@ -1801,7 +1823,7 @@ void frmFTP::RetrieveFile(const QString &localFolder, int i)
     }
     GetLocalFileSize();
     if (!bSkipTransfer) {
-        if (lLocalSize > 0) {
+        if (LocalPathExists(sLocalFolder + sLocalName)) {   // an empty file is overwritten only when asked too
             showClashDialog();
             if (m_unloading)
                 return;

@@ -215,6 +215,13 @@ public:
     void ViewRemoteFile(QTreeWidgetItem *item);
     bool unloading() const { return m_unloading; }
 
+    // Deletions.
+    void DeleteLocalSelection();
+    bool DeleteLocalTree(QString &path);
+    void DeleteRemoteSelection();
+    bool DeleteRemoteTree(QString &parent, QString &path, long *number, QString *failure);
+    static bool EndsTheWork(long number);
+
     // Events of the client.
     void FtpProgress(int operation, int status, const QString &text, qint64 bytes);
     void cmdAbort_Click();
@@ -250,7 +257,7 @@ private:
     QString m_editOldName;
     bool m_filling = false;                 // rows are being added: item changes are not edits
     bool m_unloading = false;
-    bool m_folderResult = false;            // the client reported the end of a make-folder call               // Exit or the close box came: no further work
+    bool m_folderResult = false;            // the client reported the end of a make-folder call
     bool showClashDialog();
     bool m_statusSorted = false;
     qint64 m_progressMax = 100;

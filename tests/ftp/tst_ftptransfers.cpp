@@ -9,6 +9,7 @@
 #include "platform/FtpTestServer.h"
 #include "platform/Modal.h"
 #include "support/TestEnv.h"
+#include "ftp/FtpWindowTest.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -28,126 +29,11 @@
 
 namespace {
 
-// The secret store of the tests: in memory, refusing on demand.
-class MemoryStore : public SecretStore
-{
-public:
-    QMap<QString, QString> entries;
-    bool refuse = false;
-    bool write(const QString &entry, const QString &secret, QString *error) override
-    {
-        if (refuse) {
-            *error = QStringLiteral("store locked");
-            return false;
-        }
-        entries[entry] = secret;
-        return true;
-    }
-    bool read(const QString &entry, QString *secret, QString *error) override
-    {
-        if (refuse || !entries.contains(entry)) {
-            *error = QStringLiteral("no such entry");
-            return false;
-        }
-        *secret = entries[entry];
-        return true;
-    }
-    bool remove(const QString &entry, QString *) override
-    {
-        entries.remove(entry);
-        return true;
-    }
-};
-
-// Every test gets its own store; the desktop's is never touched by accident.
-struct StoreGuard {
-    std::shared_ptr<MemoryStore> store = std::make_shared<MemoryStore>();
-    StoreGuard() { SecretStoreSeam::install(store); }
-    ~StoreGuard() { SecretStoreSeam::install(nullptr); }
-};
-
-bool WriteFile(const QString &path, const QByteArray &data)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
-}
-
-struct Fields {
-    QString host = QStringLiteral("127.0.0.1");
-    QString user = QStringLiteral("user");
-    QString password = QStringLiteral("secret");
-    QString port;
-    QString timeout = QStringLiteral("15");
-    QString type;   // "" leaves the list as it is
-    bool passive = true;
-};
-
-// Fills the settings dialog and confirms it.
-void FillConnect(QDialog *d, const Fields &f)
-{
-    auto *c = qobject_cast<frmConnect *>(d);
-    QVERIFY(c);
-    c->txtRemoteHost->setText(f.host);
-    c->txtUserName->setText(f.user);
-    c->txtPassword->setText(f.password);
-    c->txtRemotePort->setText(f.port);
-    c->txtTimeout->setText(f.timeout);
-    c->chkPassive->setChecked(f.passive);
-    if (!f.type.isEmpty())
-        c->lstTransferType->setCurrentItem(c->lstTransferType->findItems(f.type, Qt::MatchExactly).first());
-    c->cmdOK->click();
-}
-
-void Login(frmFTP &w, int port, const QString &password = QStringLiteral("secret"))
-{
-    Fields f;
-    f.port = QString::number(port);
-    f.password = password;
-    ModalSeam::push([f](QDialog *d) { FillConnect(d, f); });
-    w.mnuLogin_Click();
-}
-
-QTreeWidgetItem *Row(QTreeWidget *pane, const QString &name)
-{
-    for (int i = 0; i < pane->topLevelItemCount(); ++i)
-        if (pane->topLevelItem(i)->text(0) == name)
-            return pane->topLevelItem(i);
-    return nullptr;
-}
+using namespace ftptest;
 
 QString Log(frmFTP &w)
 {
     return w.txtLog->toPlainText();
-}
-
-
-QByteArray Random(int size, quint32 seed)
-{
-    QRandomGenerator gen(seed);
-    QByteArray data(size, Qt::Uninitialized);
-    for (char &c : data)
-        c = char(gen.bounded(256));
-    return data;
-}
-
-QByteArray ReadAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-// Every file under a folder with its bytes, by relative path; folders as "/".
-QMap<QString, QByteArray> Tree(const QString &root)
-{
-    QMap<QString, QByteArray> out;
-    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString p = it.next();
-        const QString rel = QDir(root).relativeFilePath(p);
-        out.insert(rel, QFileInfo(p).isDir() ? QByteArray("/") : ReadAll(p));
-    }
-    return out;
 }
 
 void SelectAll(QTreeWidget *pane)
@@ -260,6 +146,7 @@ private slots:
         QVERIFY(WriteFile(temp + QStringLiteral("/images/a b.gif"), Random(5000, 3)));
         QVERIFY(WriteFile(temp + QStringLiteral("/images/deep/x.jpg"), Random(10, 4)));
         QVERIFY(QDir(temp).mkpath(QStringLiteral("void")));
+        QVERIFY(WriteFile(temp + QStringLiteral("/my pics/p q.png"), Random(300, 5)));
         frmFTP w;
         Fields f;
         f.port = QString::number(server.port());
@@ -282,7 +169,7 @@ private slots:
         QCOMPARE(Tree(server.root()), Tree(temp));
         QVERIFY(maxSeen > 1024 * 1024);
         QVERIFY(!rateSeen.isEmpty());
-        QCOMPARE(w.lvwStatus->topLevelItemCount(), 7);
+        QCOMPARE(w.lvwStatus->topLevelItemCount(), 8);
         for (int i = 0; i < w.lvwStatus->topLevelItemCount(); ++i) {
             QCOMPARE(w.lvwStatus->topLevelItem(i)->text(0), QStringLiteral("Upload"));
             QCOMPARE(w.lvwStatus->topLevelItem(i)->text(3), QStringLiteral("-->"));
@@ -302,8 +189,8 @@ private slots:
         w.lvwRemote->setCurrentItem(Row(w.lvwRemote, QStringLiteral("index.htm")), 0, QItemSelectionModel::NoUpdate);
         w.cmdRetirer_Click();
         QCOMPARE(Tree(back), Tree(temp));
-        QCOMPARE(w.lvwStatus->topLevelItemCount(), 14);
-        QCOMPARE(w.lvwStatus->topLevelItem(13)->text(0), QStringLiteral("Download"));
+        QCOMPARE(w.lvwStatus->topLevelItemCount(), 16);
+        QCOMPARE(w.lvwStatus->topLevelItem(15)->text(0), QStringLiteral("Download"));
         QCOMPARE(w.Ftp1->state(), int(FtpState::Connected));
     }
 
@@ -578,6 +465,227 @@ private slots:
         w.lvwLocal->setCurrentItem(Row(w.lvwLocal, QStringLiteral("a.htm")));
         w.lvwLocal_DblClick();
         QCOMPARE(ReadAll(server.path(QStringLiteral("a.htm"))), QByteArray("a"));
+    }
+
+    // The bar at exactly its maximum: a download grows it by a tenth, an upload does not.
+    void progressAtMax_data()
+    {
+        QTest::addColumn<int>("operation");
+        QTest::addColumn<qint64>("value");
+        QTest::addColumn<qint64>("max");
+        QTest::newRow("get file") << int(FtpOperation::GetFile) << qint64(100) << qint64(110);
+        QTest::newRow("put file") << int(FtpOperation::PutFile) << qint64(100) << qint64(100);
+        QTest::newRow("get files") << int(FtpOperation::GetFiles) << qint64(100) << qint64(110);
+    }
+
+    void progressAtMax()
+    {
+        QFETCH(int, operation);
+        QFETCH(qint64, value);
+        QFETCH(qint64, max);
+        TestEnv env;
+        StoreGuard guard;
+        frmFTP w;
+        lLocalSize = 40;
+        lRemoteSize = 40;
+        QCOMPARE(w.progressMax(), qint64(100));
+        const qint64 count = operation == FtpOperation::GetFiles ? 100 : 60;   // plus the offset: exactly 100
+        w.FtpProgress(operation, FtpStatus::Running, QString(), count);
+        QCOMPARE(w.progressValue(), value);
+        QCOMPARE(w.progressMax(), max);
+        QCOMPARE(w.lblRate->text(), QStringLiteral("100 B"));
+        QVERIFY(w.cmdAbort->isEnabled());
+        w.FtpProgress(operation, FtpStatus::Done, QStringLiteral("226 done\r\n"), 0);
+        QVERIFY(!w.cmdAbort->isEnabled());
+    }
+
+    void queueFill_data()
+    {
+        QTest::addColumn<QStringList>("selected");
+        QTest::addColumn<QString>("focused");
+        QTest::addColumn<bool>("focusedOnly");
+        QTest::addColumn<QStringList>("queued");
+        QTest::newRow("up item and two files") << QStringList{QString(), QStringLiteral("a.txt"), QStringLiteral("c.txt")}
+                                               << QString() << false
+                                               << QStringList{QStringLiteral("a.txt"), QStringLiteral("c.txt")};
+        QTest::newRow("up item alone") << QStringList{QString()} << QString() << false << QStringList();
+        QTest::newRow("nothing selected") << QStringList() << QString() << false << QStringList();
+        QTest::newRow("focused only") << QStringList{QStringLiteral("a.txt"), QStringLiteral("c.txt")}
+                                      << QStringLiteral("b.txt") << true << QStringList{QStringLiteral("b.txt")};
+        QTest::newRow("focused up item") << QStringList() << QString() << true << QStringList();
+    }
+
+    void queueFill()
+    {
+        QFETCH(QStringList, selected);
+        QFETCH(QString, focused);
+        QFETCH(bool, focusedOnly);
+        QFETCH(QStringList, queued);
+        TestEnv env;
+        StoreGuard guard;
+        const QString temp = env.file(QStringLiteral("temp"));
+        QDir(temp).removeRecursively();
+        for (const char *name : {"a.txt", "b.txt", "c.txt", "d.txt"})
+            QVERIFY(WriteFile(temp + QLatin1Char('/') + QLatin1String(name), "x"));
+        frmFTP w;
+        // A longer queue first: its entries beyond the new end are left as they are.
+        Select(w.lvwLocal);
+        w.QueueLocalSelection(temp, false);
+        QCOMPARE(w.QueueCount, 5);
+        const QString fourth = w.Queue[4].Name;
+        w.UnmarkQueue(true);
+        w.lvwLocal->clearSelection();
+        for (const QString &name : selected)
+            Row(w.lvwLocal, name)->setSelected(true);
+        w.lvwLocal->setCurrentItem(Row(w.lvwLocal, focused), 0, QItemSelectionModel::NoUpdate);
+        w.QueueLocalSelection(temp, focusedOnly);
+        QStringList names;
+        for (int i = 1; i < w.QueueCount; ++i) {
+            names << w.Queue[i].Name;
+            QCOMPARE(w.Queue[i].Location, temp);
+            QTreeWidgetItem *row = w.lvwLocal->topLevelItem(w.Queue[i].Index - 1);
+            QCOMPARE(row->text(0), w.Queue[i].Name);
+            QCOMPARE(row->foreground(0).color(), QColor(0, 0, 128));
+        }
+        names.sort();
+        QCOMPARE(names, queued);
+        QCOMPARE(w.Queue.size() >= 5, true);
+        QCOMPARE(w.Queue[4].Name, fourth);
+        w.UnmarkQueue(true);
+        for (int i = 0; i < w.lvwLocal->topLevelItemCount(); ++i)
+            QCOMPARE(w.lvwLocal->topLevelItem(i)->foreground(0).color(), QColor(0, 0, 0));
+    }
+
+    // Upload: a taken name, then a name the server refuses, then Cancel.
+    void renameOnTheServer()
+    {
+        TestEnv env;
+        StoreGuard guard;
+        FtpTestServer server({QStringLiteral("--disable"), QStringLiteral("RNFR,RNTO")});
+        QVERIFY(server.ok());
+        const QString temp = env.file(QStringLiteral("temp"));
+        QDir(temp).removeRecursively();
+        QVERIFY(WriteFile(temp + QStringLiteral("/f.bin"), "new"));
+        QVERIFY(WriteFile(server.path(QStringLiteral("f.bin")), "old"));
+        QVERIFY(WriteFile(server.path(QStringLiteral("g.bin")), "other"));
+        frmFTP w;
+        Login(w, server.port());
+        QStringList order;
+        for (const QString &name : {QStringLiteral("g.bin"), QStringLiteral("f.old")}) {
+            ModalSeam::push([&order](QDialog *d) {
+                order << d->objectName();
+                qobject_cast<frmTransfer *>(d)->cmdRename->click();
+            });
+            ModalSeam::push([&order, name](QDialog *d) {
+                order << d->objectName();
+                auto *r = qobject_cast<frmRename *>(d);
+                QCOMPARE(r->txtRename->text(), QStringLiteral("f.bin"));
+                r->txtRename->setText(name);
+                r->cmdOK->click();
+            });
+        }
+        ModalSeam::push([&order](QDialog *d) {
+            order << d->objectName();
+            qobject_cast<frmTransfer *>(d)->cmdCancel->click();
+        });
+        w.lvwLocal->setCurrentItem(Row(w.lvwLocal, QStringLiteral("f.bin")));
+        w.cmdAjouter_Click();
+        QCOMPARE(order, (QStringList{QStringLiteral("frmTransfer"), QStringLiteral("frmRename"), QStringLiteral("frmTransfer"),
+                                     QStringLiteral("frmRename"), QStringLiteral("frmTransfer")}));
+        QCOMPARE(ReadAll(server.path(QStringLiteral("f.bin"))), QByteArray("old"));
+        QCOMPARE(ReadAll(server.path(QStringLiteral("g.bin"))), QByteArray("other"));
+        QVERIFY(!QFileInfo::exists(server.path(QStringLiteral("f.old"))));
+        QVERIFY(Log(w).contains(QLatin1String("exists already")));
+        QCOMPARE(w.lvwStatus->topLevelItemCount(), 0);
+    }
+
+    // A folder clash shows the folder's own sizes and offers no Resume.
+    void folderClash_data()
+    {
+        QTest::addColumn<bool>("upload");
+        QTest::newRow("upload") << true;
+        QTest::newRow("download") << false;
+    }
+
+    void folderClash()
+    {
+        QFETCH(bool, upload);
+        TestEnv env;
+        StoreGuard guard;
+        FtpTestServer server;
+        QVERIFY(server.ok());
+        const QString temp = env.file(QStringLiteral("temp"));
+        QDir(temp).removeRecursively();
+        const QString source = upload ? temp : server.root();
+        const QString target = upload ? server.root() : temp;
+        // The file before the folder leaves its sizes behind.
+        QVERIFY(WriteFile(source + QStringLiteral("/a.bin"), Random(3000, 5)));
+        QVERIFY(WriteFile(target + QStringLiteral("/a.bin"), "12345"));
+        QVERIFY(WriteFile(source + QStringLiteral("/d/x.txt"), "x"));
+        QVERIFY(WriteFile(target + QStringLiteral("/d/y.txt"), "y"));
+        frmFTP w;
+        Login(w, server.port());
+        QStringList shown;
+        AnswerClash("cmdTransfer", false, &shown);
+        AnswerClash("cmdTransfer", false, &shown);
+        QTreeWidget *pane = upload ? w.lvwLocal : w.lvwRemote;
+        Select(pane);
+        pane->setCurrentItem(Row(pane, QStringLiteral("a.bin")), 0, QItemSelectionModel::NoUpdate);
+        if (upload)
+            w.cmdAjouter_Click();
+        else
+            w.cmdRetirer_Click();
+        QCOMPARE(shown.size(), 2);
+        // Folders come first in the pane, so in the queue.
+        QVERIFY2(shown.first().contains(QLatin1String("/d(0) with ")) && shown.first().endsWith(QLatin1String("/d(0) resume=off")),
+                 qPrintable(shown.first()));
+        QCOMPARE(ReadAll(target + QStringLiteral("/d/x.txt")), QByteArray("x"));
+        QCOMPARE(ReadAll(target + QStringLiteral("/d/y.txt")), QByteArray("y"));
+        QCOMPARE(ReadAll(target + QStringLiteral("/a.bin")), ReadAll(source + QStringLiteral("/a.bin")));
+    }
+
+    // The server goes away in the middle of the second of three files.
+    void serverKilledMidRun()
+    {
+        TestEnv env;
+        StoreGuard guard;
+        FtpTestServer server({QStringLiteral("--rate"), QStringLiteral("200000")});
+        QVERIFY(server.ok());
+        const QString temp = env.file(QStringLiteral("temp"));
+        QDir(temp).removeRecursively();
+        QVERIFY(WriteFile(temp + QStringLiteral("/1.bin"), Random(1000, 1)));
+        QVERIFY(WriteFile(temp + QStringLiteral("/2.bin"), Random(2 * 1024 * 1024, 2)));
+        QVERIFY(WriteFile(temp + QStringLiteral("/3.bin"), Random(1000, 3)));
+        frmFTP w;
+        Login(w, server.port());
+        bool killed = false;
+        QObject::connect(w.Ftp1, &FtpClient::progress, &w, [&](int op, int, const QString &, qint64 bytes) {
+            if (op == FtpOperation::PutFile && bytes > 0 && sLocalName == QLatin1String("2.bin") && !killed) {
+                killed = true;
+                server.kill();
+            }
+        });
+        Select(w.lvwLocal);
+        QElapsedTimer clock;
+        clock.start();
+        w.cmdAjouter_Click();
+        QVERIFY(killed);
+        QVERIFY(clock.elapsed() < 30000);
+        // The files go in the order the folder lists them: after 2.bin every one fails.
+        QStringList lines = StatusLines(w);
+        QCOMPARE(lines.size(), 3);
+        int second = -1;
+        for (int i = 0; i < lines.size(); ++i)
+            if (lines[i].contains(QLatin1String("/2.bin|")))
+                second = i;
+        QVERIFY2(second >= 0, qPrintable(lines.join(QLatin1Char('\n'))));
+        for (int i = 0; i < lines.size(); ++i)
+            QVERIFY2(lines[i].startsWith(i < second ? QLatin1String("Upload|") : QLatin1String("Upload Denied|")),
+                     qPrintable(lines.join(QLatin1Char('\n'))));
+        QCOMPARE(w.Ftp1->state(), int(FtpState::Closed));
+        QVERIFY(w.mnuLogin->isEnabled() && !w.mnuLogout->isEnabled());
+        QVERIFY(w.cmbLocalDir->isEnabled() && w.cmbRemoteDir->isEnabled());
+        QCOMPARE(w.progressValue(), qint64(0));
     }
 };
 

@@ -5,6 +5,7 @@ Serves --root on 127.0.0.1, on --port (0: a free port), and prints
 "PORT <n>" once it listens. Users:
   user / secret            full rights on the root
   acct / secret + ACCT     the same, but the server asks for the account "billing"
+--perm FOLDER=RIGHTS narrows (or widens) the rights of "user" in one folder.
 Lines on standard input: "mute" makes the server stop answering commands,
 "unmute" undoes it; "drop" makes it answer the next command with 421 and
 close the connection. Each line is acknowledged with "OK <line>" on
@@ -95,6 +96,10 @@ def main():
     parser.add_argument('--port', type=int, default=0)
     parser.add_argument('--rate', type=int, default=0,
                         help='bytes per second of each data connection (0: no limit)')
+    parser.add_argument('--perm', action='append', default=[],
+                        help='FOLDER=RIGHTS: the rights of "user" in FOLDER (relative to the root) '
+                             'and on the files directly in it, in pyftpdlib letters (elradfmwMT); '
+                             'the folder is made when missing')
     parser.add_argument('--disable', default='',
                         help='commands the server does not know, comma-separated (EPSV,EPRT,REST...)')
     parser.add_argument('--readonly', default='',
@@ -117,6 +122,11 @@ def main():
         os.makedirs(folder, exist_ok=True)
         for user in ('user', 'acct'):
             authorizer.override_perm(user, folder, perm='elr', recursive=True)
+    for rule in args.perm:
+        folder, _, rights = rule.partition('=')
+        path = os.path.join(args.root, folder)
+        os.makedirs(path, exist_ok=True)
+        authorizer.override_perm('user', path, rights)
 
     handler = Handler
     handler.authorizer = authorizer

@@ -1,0 +1,175 @@
+#pragma once
+
+// Helpers of the FTP window tests: an in-memory secret store, the login
+// through the settings dialog, rows of the panes, files and trees on disk.
+
+#include "ftp/FtpSettings.h"
+#include "ftp/frmConnect.h"
+#include "ftp/frmFTP.h"
+#include "platform/Modal.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QCheckBox>
+#include <QMap>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include <memory>
+
+namespace ftptest {
+
+// The secret store of the tests: in memory, refusing on demand.
+class MemoryStore : public SecretStore
+{
+public:
+    QMap<QString, QString> entries;
+    bool refuse = false;
+    bool write(const QString &entry, const QString &secret, QString *error) override
+    {
+        if (refuse) {
+            *error = QStringLiteral("store locked");
+            return false;
+        }
+        entries[entry] = secret;
+        return true;
+    }
+    bool read(const QString &entry, QString *secret, QString *error) override
+    {
+        if (refuse || !entries.contains(entry)) {
+            *error = QStringLiteral("no such entry");
+            return false;
+        }
+        *secret = entries[entry];
+        return true;
+    }
+    bool remove(const QString &entry, QString *) override
+    {
+        entries.remove(entry);
+        return true;
+    }
+};
+
+// Every test gets its own store; the desktop's is never touched by accident.
+struct StoreGuard {
+    std::shared_ptr<MemoryStore> store = std::make_shared<MemoryStore>();
+    StoreGuard() { SecretStoreSeam::install(store); }
+    ~StoreGuard() { SecretStoreSeam::install(nullptr); }
+};
+
+inline bool WriteFile(const QString &path, const QByteArray &data)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
+}
+
+inline QByteArray ReadAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+inline QByteArray Random(int size, quint32 seed)
+{
+    QRandomGenerator gen(seed);
+    QByteArray data(size, Qt::Uninitialized);
+    for (char &c : data)
+        c = char(gen.bounded(256));
+    return data;
+}
+
+// Every entry under a folder with its bytes, by relative path; folders as "/".
+inline QMap<QString, QByteArray> Tree(const QString &root)
+{
+    QMap<QString, QByteArray> out;
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString p = it.next();
+        const QString rel = QDir(root).relativeFilePath(p);
+        out.insert(rel, QFileInfo(p).isDir() ? QByteArray("/") : ReadAll(p));
+    }
+    return out;
+}
+
+struct Fields {
+    QString host = QStringLiteral("127.0.0.1");
+    QString user = QStringLiteral("user");
+    QString password = QStringLiteral("secret");
+    QString port;
+    QString timeout = QStringLiteral("15");
+    QString type;   // "" leaves the list as it is
+    bool passive = true;
+};
+
+// Fills the settings dialog and confirms it.
+inline void FillConnect(QDialog *d, const Fields &f)
+{
+    auto *c = qobject_cast<frmConnect *>(d);
+    QVERIFY(c);
+    c->txtRemoteHost->setText(f.host);
+    c->txtUserName->setText(f.user);
+    c->txtPassword->setText(f.password);
+    c->txtRemotePort->setText(f.port);
+    c->txtTimeout->setText(f.timeout);
+    c->chkPassive->setChecked(f.passive);
+    if (!f.type.isEmpty())
+        c->lstTransferType->setCurrentItem(c->lstTransferType->findItems(f.type, Qt::MatchExactly).first());
+    c->cmdOK->click();
+}
+
+inline void Login(frmFTP &w, int port, const QString &password = QStringLiteral("secret"))
+{
+    Fields f;
+    f.port = QString::number(port);
+    f.password = password;
+    ModalSeam::push([f](QDialog *d) { FillConnect(d, f); });
+    w.mnuLogin_Click();
+}
+
+inline QTreeWidgetItem *Row(QTreeWidget *pane, const QString &name)
+{
+    for (int i = 0; i < pane->topLevelItemCount(); ++i)
+        if (pane->topLevelItem(i)->text(0) == name)
+            return pane->topLevelItem(i);
+    return nullptr;
+}
+
+inline QStringList Names(QTreeWidget *pane)
+{
+    QStringList out;
+    for (int i = 0; i < pane->topLevelItemCount(); ++i)
+        out << pane->topLevelItem(i)->text(0);
+    return out;
+}
+
+// Selects the named rows (all but the up item when the list is empty).
+inline void Select(QTreeWidget *pane, const QStringList &names = {})
+{
+    pane->clearSelection();
+    for (int i = 1; i < pane->topLevelItemCount(); ++i)
+        if (names.isEmpty() || names.contains(pane->topLevelItem(i)->text(0)))
+            pane->topLevelItem(i)->setSelected(true);
+}
+
+// The status lines as "Status|Local|Size|Direction|Remote|Host".
+inline QStringList StatusLines(const frmFTP &w)
+{
+    QStringList out;
+    for (int i = 0; i < w.lvwStatus->topLevelItemCount(); ++i) {
+        QStringList cols;
+        for (int c = 0; c < 6; ++c)
+            cols << w.lvwStatus->topLevelItem(i)->text(c);
+        out << cols.join(QLatin1Char('|'));
+    }
+    return out;
+}
+
+} // namespace ftptest

@@ -1,0 +1,252 @@
+#include "core/Globales.h"
+#include "ftp/FtpWindowTest.h"
+#include "ftp/frmFTP.h"
+#include "platform/FtpClient.h"
+#include "platform/FtpTestServer.h"
+#include "platform/MsgBox.h"
+#include "support/TestEnv.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QPlainTextEdit>
+#include <QtTest>
+
+using namespace ftptest;
+
+namespace {
+
+bool Exists(const QString &path)
+{
+    const QFileInfo fi(path);
+    return fi.exists() || fi.isSymLink();
+}
+
+// The status line of an entry (by the end of its Local or Remote path).
+QString StatusOf(const frmFTP &w, const QString &name)
+{
+    for (const QString &line : StatusLines(w)) {
+        const QStringList cols = line.split(QLatin1Char('|'));
+        if (cols[1].endsWith(QLatin1Char('/') + name) || cols[4].endsWith(QLatin1Char('/') + name)
+            || cols[4].endsWith(QLatin1Char('/') + name + QLatin1Char('/')))
+            return cols[0];
+    }
+    return QStringLiteral("<none>");
+}
+
+// Shows the window and gives a pane the keyboard focus, as a person would.
+void Focus(frmFTP &w, QTreeWidget *pane)
+{
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    pane->setFocus();
+    QTRY_VERIFY(pane->hasFocus());
+}
+
+} // namespace
+
+class TestFtpDeletions : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void localSelection()
+    {
+        TestEnv env;
+        StoreGuard guard;
+        const QString temp = env.file(QStringLiteral("temp"));
+        QDir(temp).removeRecursively();
+        const QString outside = env.file(QStringLiteral("outside"));
+        QVERIFY(WriteFile(outside + QStringLiteral("/keep.txt"), "keep"));
+        // a: sub1 goes, sub2 keeps its hidden file, sub3 and a1.txt come after it.
+        QVERIFY(WriteFile(temp + QStringLiteral("/a/sub1/x.txt"), "x"));
+        QVERIFY(WriteFile(temp + QStringLiteral("/a/sub2/.hidden"), "h"));
+        QVERIFY(WriteFile(temp + QStringLiteral("/a/sub2/y.txt"), "y"));
+        QVERIFY(WriteFile(temp + QStringLiteral("/a/sub3/z.txt"), "z"));
+        QVERIFY(WriteFile(temp + QStringLiteral("/a/a1.txt"), "1"));
+        QVERIFY(WriteFile(temp + QStringLiteral("/ro.txt"), "r"));
+        QVERIFY(QFile::setPermissions(temp + QStringLiteral("/ro.txt"), QFile::ReadOwner));
+        QVERIFY(WriteFile(temp + QStringLiteral("/rofolder/deep/inner.txt"), "i"));
+        QVERIFY(QFile::setPermissions(temp + QStringLiteral("/rofolder/deep"), QFile::ReadOwner | QFile::ExeOwner));
+        QVERIFY(QFile::setPermissions(temp + QStringLiteral("/rofolder"), QFile::ReadOwner | QFile::ExeOwner));
+        QVERIFY(QFile::link(outside, temp + QStringLiteral("/link")));
+        QVERIFY(QFile::setPermissions(outside, QFile::ReadOwner | QFile::ExeOwner));
+        QVERIFY(WriteFile(temp + QStringLiteral("/stays.txt"), "s"));
+
+        frmFTP w;
+        w.cmbLocalDir->addItem(temp + QStringLiteral("/rofolder"));   // in the history, without its final "/"
+        Focus(w, w.lvwLocal);
+        Select(w.lvwLocal, {QStringLiteral("a"), QStringLiteral("ro.txt"), QStringLiteral("rofolder"), QStringLiteral("link")});
+
+        // Cancel: nothing goes, the marks come off.
+        env.boxes().answerNext(MsgAnswer::Cancel);
+        QTest::keyClick(w.lvwLocal, Qt::Key_Delete);
+        QCOMPARE(env.boxes().count(), 1);
+        QCOMPARE(env.boxes().last().title, QStringLiteral("Confirm Delete"));
+        QCOMPARE(env.boxes().last().text, QStringLiteral("Are you sure you want to delete 4 Files or Folder?"));
+        QVERIFY(Exists(temp + QStringLiteral("/ro.txt")));
+        QCOMPARE(w.lvwStatus->topLevelItemCount(), 0);
+        for (int i = 0; i < w.lvwLocal->topLevelItemCount(); ++i)
+            QVERIFY(!w.lvwLocal->topLevelItem(i)->font(0).italic());
+
+        // OK, through the Delete key: one question, one deletion.
+        Select(w.lvwLocal, {QStringLiteral("a"), QStringLiteral("ro.txt"), QStringLiteral("rofolder"), QStringLiteral("link")});
+        env.boxes().answerNext(MsgAnswer::OK);
+        QTest::keyClick(w.lvwLocal, Qt::Key_Delete);
+        QCOMPARE(env.boxes().count(), 2);
+        QCOMPARE(StatusOf(w, QStringLiteral("a")), QStringLiteral("Delete Denied"));
+        QCOMPARE(StatusOf(w, QStringLiteral("ro.txt")), QStringLiteral("Delete"));
+        QCOMPARE(StatusOf(w, QStringLiteral("rofolder")), QStringLiteral("Delete"));
+        QCOMPARE(StatusOf(w, QStringLiteral("link")), QStringLiteral("Delete"));
+        QCOMPARE(w.lvwStatus->topLevelItemCount(), 4);
+        QVERIFY(w.txtLog->toPlainText().contains(temp + QStringLiteral("/a")));
+        // Sub-folders first, depth first; the one that stays stops the rest.
+        QVERIFY(!Exists(temp + QStringLiteral("/a/sub1")));
+        QVERIFY(!Exists(temp + QStringLiteral("/a/sub2/y.txt")));
+        QVERIFY(Exists(temp + QStringLiteral("/a/sub2/.hidden")));
+        QCOMPARE(ReadAll(temp + QStringLiteral("/a/sub3/z.txt")), QByteArray("z"));
+        QCOMPARE(ReadAll(temp + QStringLiteral("/a/a1.txt")), QByteArray("1"));
+        QVERIFY(!Exists(temp + QStringLiteral("/ro.txt")));
+        QVERIFY(!Exists(temp + QStringLiteral("/rofolder")));
+        // The link went as a link; its target and the target's rights are untouched.
+        QVERIFY(!Exists(temp + QStringLiteral("/link")));
+        QCOMPARE(ReadAll(outside + QStringLiteral("/keep.txt")), QByteArray("keep"));
+        QCOMPARE(QFile::permissions(outside) & (QFile::WriteOwner | QFile::ExeOwner), QFile::ExeOwner);
+        QCOMPARE(ReadAll(temp + QStringLiteral("/stays.txt")), QByteArray("s"));
+        // The deleted folder left the history; the pane lists the folder again.
+        for (int i = 0; i < w.cmbLocalDir->count(); ++i)
+            QVERIFY(!w.cmbLocalDir->itemText(i).contains(QLatin1String("rofolder")));
+        QCOMPARE(Names(w.lvwLocal), (QStringList{QString(), QStringLiteral("a"), QStringLiteral("stays.txt")}));
+        QVERIFY(w.cmbLocalDir->isEnabled() && w.cmbRemoteDir->isEnabled());
+        QVERIFY(!w.lvwLocal->currentItem());
+
+        // Nothing selected: nothing asked.
+        Select(w.lvwLocal, {QStringLiteral("none")});
+        QTest::keyClick(w.lvwLocal, Qt::Key_Delete);
+        QCOMPARE(env.boxes().count(), 2);
+        QVERIFY(QFile::setPermissions(outside, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    }
+
+    // Through the status list's Delete key as well: one question per key.
+    void statusListDeleteKey()
+    {
+        TestEnv env;
+        StoreGuard guard;
+        frmFTP w;
+        for (const char *s : {"1", "2"})
+            w.AddStatusLine(QStringLiteral("Upload"), QString(), QString::fromLatin1(s), QString(), QString(), QString());
+        Focus(w, w.lvwStatus);
+        QVERIFY(w.StatusHasFocus);
+        w.lvwStatus->topLevelItem(0)->setSelected(true);
+        env.boxes().answerNext(MsgAnswer::OK);
+        QTest::keyClick(w.lvwStatus, Qt::Key_Delete);
+        QCOMPARE(env.boxes().count(), 1);
+        QCOMPARE(w.lvwStatus->topLevelItemCount(), 1);
+        // The Delete command with the status list focused.
+        w.lvwStatus->topLevelItem(0)->setSelected(true);
+        env.boxes().answerNext(MsgAnswer::OK);
+        w.DeleteInFocusedPane();
+        QCOMPARE(env.boxes().count(), 2);
+        QCOMPARE(w.lvwStatus->topLevelItemCount(), 0);
+    }
+
+    void remoteSelection()
+    {
+        TestEnv env;
+        StoreGuard guard;
+        // In /work files cannot be deleted; work/deny cannot be entered.
+        FtpTestServer server({QStringLiteral("--perm"), QStringLiteral("work=elrafmwMT"), QStringLiteral("--perm"),
+                              QStringLiteral("work/deny=lr")});
+        QVERIFY(server.ok());
+        const QString work = server.path(QStringLiteral("work"));
+        QVERIFY(WriteFile(work + QStringLiteral("/tree/f0.txt"), "0"));
+        QVERIFY(WriteFile(work + QStringLiteral("/tree/d1/f1.txt"), "1"));
+        QVERIFY(WriteFile(work + QStringLiteral("/tree/d2/d3/f3.txt"), "3"));
+        QVERIFY(QDir().mkpath(work + QStringLiteral("/tree/d2/empty")));
+        QVERIFY(WriteFile(work + QStringLiteral("/deny/secret.txt"), "s"));
+        QVERIFY(WriteFile(work + QStringLiteral("/hold/h.txt"), "h"));
+        QVERIFY(WriteFile(server.path(QStringLiteral("target/t.txt")), "t"));
+        QVERIFY(QFile::link(server.path(QStringLiteral("target")), work + QStringLiteral("/hold/ln")));
+        QVERIFY(WriteFile(work + QStringLiteral("/refused.txt"), "r"));
+        QVERIFY(WriteFile(server.path(QStringLiteral("other.txt")), "o"));
+
+        frmFTP w;
+        Login(w, server.port());
+        w.ChangeRemoteFolder(QStringLiteral("/work"));
+        w.AddRemoteHistory(QStringLiteral("/work"));
+        w.cmbRemoteDir->addItem(QStringLiteral("/work/tree/"));
+        QCOMPARE(w.cmbRemoteDir->currentText(), QStringLiteral("/work"));
+        Focus(w, w.lvwRemote);
+        Select(w.lvwRemote, {QStringLiteral("tree"), QStringLiteral("deny"), QStringLiteral("hold"), QStringLiteral("refused.txt")});
+        env.boxes().answerNext(MsgAnswer::OK);
+        QTest::keyClick(w.lvwRemote, Qt::Key_Delete);
+        QCOMPARE(env.boxes().count(), 1);
+        QCOMPARE(env.boxes().last().text, QStringLiteral("Are you sure you want to delete 4 Files or Folders?"));
+        QCOMPARE(env.boxes().last().title, QStringLiteral("Confirm Delete"));
+        QCOMPARE(w.lvwStatus->topLevelItemCount(), 4);
+        // Depth first, everything below it.
+        QCOMPARE(StatusOf(w, QStringLiteral("tree")), QStringLiteral("Delete"));
+        QVERIFY(!Exists(work + QStringLiteral("/tree")));
+        // Not entered: nothing touched.
+        QCOMPARE(StatusOf(w, QStringLiteral("deny")), QStringLiteral("Delete Denied"));
+        QCOMPARE(ReadAll(work + QStringLiteral("/deny/secret.txt")), QByteArray("s"));
+        // A link inside: neither followed nor deleted, the folder stays.
+        QCOMPARE(StatusOf(w, QStringLiteral("hold")), QStringLiteral("Delete Denied"));
+        QVERIFY(Exists(work + QStringLiteral("/hold/ln")));
+        QCOMPARE(ReadAll(server.path(QStringLiteral("target/t.txt"))), QByteArray("t"));
+        // A refused file.
+        QCOMPARE(StatusOf(w, QStringLiteral("refused.txt")), QStringLiteral("Delete Denied"));
+        QCOMPARE(ReadAll(work + QStringLiteral("/refused.txt")), QByteArray("r"));
+        QCOMPARE(ReadAll(server.path(QStringLiteral("other.txt"))), QByteArray("o"));
+        for (const QString &line : StatusLines(w))
+            QVERIFY2(line.contains(QLatin1String("||/work/")) && line.endsWith(QLatin1String("|127.0.0.1")), qPrintable(line));
+        // The pane is back on the start folder; the deleted one left the history.
+        QCOMPARE(w.cmbRemoteDir->currentText(), QStringLiteral("/work"));
+        QCOMPARE(Names(w.lvwRemote),
+                 (QStringList{QString(), QStringLiteral("deny"), QStringLiteral("hold"), QStringLiteral("refused.txt")}));
+        for (int i = 0; i < w.cmbRemoteDir->count(); ++i)
+            QVERIFY(!w.cmbRemoteDir->itemText(i).contains(QLatin1String("tree")));
+        QVERIFY(w.mnuLogout->isEnabled());
+        QVERIFY(w.cmbLocalDir->isEnabled() && w.cmbRemoteDir->isEnabled());
+    }
+
+    // The connection ends in the middle of a tree: the deletion stops at once.
+    void connectionLostMidTree()
+    {
+        TestEnv env;
+        StoreGuard guard;
+        FtpTestServer server;
+        QVERIFY(server.ok());
+        for (const char *name : {"big/a.txt", "big/b.txt", "big/c.txt", "big/d.txt"})
+            QVERIFY(WriteFile(server.path(QString::fromLatin1(name)), "x"));
+        QVERIFY(WriteFile(server.path(QStringLiteral("later.txt")), "l"));
+        frmFTP w;
+        Login(w, server.port());
+        int deleted = 0;
+        QObject::connect(w.Ftp1, &FtpClient::progress, &w, [&](int op, int status, const QString &, qint64) {
+            if (op == FtpOperation::DeleteFile && status == FtpStatus::Done && ++deleted == 1)
+                server.drop();
+        });
+        Select(w.lvwRemote, {QStringLiteral("big"), QStringLiteral("later.txt")});
+        env.boxes().answerNext(MsgAnswer::OK);
+        QElapsedTimer clock;
+        clock.start();
+        w.RemoteHasFocus = true;
+        w.LocalHasFocus = false;
+        w.DeleteInFocusedPane();
+        QVERIFY(clock.elapsed() < 30000);
+        QCOMPARE(deleted, 1);
+        QCOMPARE(QDir(server.path(QStringLiteral("big"))).entryList(QDir::Files).size(), 3);
+        QCOMPARE(StatusOf(w, QStringLiteral("big")), QStringLiteral("Delete Denied"));
+        QCOMPARE(StatusOf(w, QStringLiteral("later.txt")), QStringLiteral("Delete Denied"));
+        QVERIFY(Exists(server.path(QStringLiteral("later.txt"))));
+        QCOMPARE(w.Ftp1->state(), int(FtpState::Closed));
+        QVERIFY(w.mnuLogin->isEnabled());
+        QVERIFY(!w.mnuLogout->isEnabled());
+    }
+};
+
+QTEST_MAIN(TestFtpDeletions)
+#include "tst_ftpdeletions.moc"
