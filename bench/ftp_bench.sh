@@ -4,6 +4,7 @@
 #
 #   bench/ftp_bench.sh
 #   SMALL_COUNT=500 BIG_MB=1024 RUNS=3 SERVERS="vsftpd" bench/ftp_bench.sh
+#   WORKLOADS=big bench/ftp_bench.sh          (only the large file; or small)
 #
 # What keeps it honest:
 # - every file lives in memory (a tmpfs: /dev/shm, or TMPDIR when that is
@@ -24,6 +25,7 @@ SMALL_COUNT="${SMALL_COUNT:-1000}"
 BIG_MB="${BIG_MB:-1024}"
 RUNS="${RUNS:-5}"
 SERVERS="${SERVERS:-pyftpdlib vsftpd}"
+WORKLOADS="${WORKLOADS:-small big}"
 if [ "$BIG_MB" -lt 1024 ]; then
     echo "Note: BIG_MB=$BIG_MB is below 1024; start-up and login weigh on the large-file rows." >&2
 fi
@@ -259,10 +261,14 @@ get_big_check() { same_file "$WORK/local/big.bin" "$WORK/big_down.bin"; rm -f "$
 for SERVER in $SERVERS; do
     echo "Server: $SERVER"
     start_server "$SERVER"
-    workload "upload $SMALL_COUNT files" small "$SMALL_COUNT" "$SMALL_BYTES" put_small
-    workload "download $SMALL_COUNT files" small "$SMALL_COUNT" "$SMALL_BYTES" get_small
-    workload "upload ${BIG_MB} MiB" big 1 "$BIG_BYTES" put_big
-    workload "download ${BIG_MB} MiB" big 1 "$BIG_BYTES" get_big
+    if [[ " $WORKLOADS " == *" small "* ]]; then
+        workload "upload $SMALL_COUNT files" small "$SMALL_COUNT" "$SMALL_BYTES" put_small
+        workload "download $SMALL_COUNT files" small "$SMALL_COUNT" "$SMALL_BYTES" get_small
+    fi
+    if [[ " $WORKLOADS " == *" big "* ]]; then
+        workload "upload ${BIG_MB} MiB" big 1 "$BIG_BYTES" put_big
+        workload "download ${BIG_MB} MiB" big 1 "$BIG_BYTES" get_big
+    fi
     stop_server
     rm -rf "$ROOT_DIR"
 done
