@@ -212,6 +212,64 @@ private slots:
         QVERIFY(w.cmbLocalDir->isEnabled() && w.cmbRemoteDir->isEnabled());
     }
 
+    // A selected link is removed itself (delete file); what it points to stays.
+    void selectedRemoteLink()
+    {
+        TestEnv env;
+        StoreGuard guard;
+        FtpTestServer server;
+        QVERIFY(server.ok());
+        QVERIFY(WriteFile(server.path(QStringLiteral("target/t.txt")), "t"));
+        QVERIFY(QFile::link(server.path(QStringLiteral("target")), server.path(QStringLiteral("ln"))));
+        frmFTP w;
+        Login(w, server.port());
+        QVERIFY(Row(w.lvwRemote, QStringLiteral("ln")));
+        Select(w.lvwRemote, {QStringLiteral("ln")});
+        env.boxes().answerNext(MsgAnswer::OK);
+        w.RemoteHasFocus = true;
+        w.LocalHasFocus = false;
+        w.DeleteInFocusedPane();
+        QCOMPARE(env.boxes().count(), 1);
+        QCOMPARE(StatusOf(w, QStringLiteral("ln")), QStringLiteral("Delete"));
+        QVERIFY(!Exists(server.path(QStringLiteral("ln"))));
+        QCOMPARE(ReadAll(server.path(QStringLiteral("target/t.txt"))), QByteArray("t"));
+        QVERIFY(w.txtLog->toPlainText().contains(QLatin1String("DELE /ln")));
+        QCOMPARE(Names(w.lvwRemote), (QStringList{QString(), QStringLiteral("target")}));
+    }
+
+    // The close box in the middle of a tree: it stops after the call in hand,
+    // with no further deletion, box or status line.
+    void closedMidTree()
+    {
+        TestEnv env;
+        StoreGuard guard;
+        FtpTestServer server;
+        QVERIFY(server.ok());
+        for (const char *name : {"big/a.txt", "big/b.txt", "big/c.txt"})
+            QVERIFY(WriteFile(server.path(QString::fromLatin1(name)), "x"));
+        QVERIFY(WriteFile(server.path(QStringLiteral("later.txt")), "l"));
+        frmFTP w;
+        w.show();
+        Login(w, server.port());
+        int deleted = 0;
+        QObject::connect(w.Ftp1, &FtpClient::progress, &w, [&](int op, int status, const QString &, qint64) {
+            if (op == FtpOperation::DeleteFile && status == FtpStatus::Done && ++deleted == 1)
+                w.close();
+        });
+        Select(w.lvwRemote, {QStringLiteral("big"), QStringLiteral("later.txt")});
+        env.boxes().answerNext(MsgAnswer::OK);
+        w.RemoteHasFocus = true;
+        w.LocalHasFocus = false;
+        w.DeleteInFocusedPane();
+        QCOMPARE(deleted, 1);
+        QCOMPARE(env.boxes().count(), 1);
+        QCOMPARE(QDir(server.path(QStringLiteral("big"))).entryList(QDir::Files).size(), 2);
+        QVERIFY(Exists(server.path(QStringLiteral("later.txt"))));
+        QCOMPARE(w.lvwStatus->topLevelItemCount(), 0);
+        QVERIFY(!w.isVisible());
+        QCOMPARE(w.Ftp1->state(), int(FtpState::Closed));
+    }
+
     // The connection ends in the middle of a tree: the deletion stops at once.
     void connectionLostMidTree()
     {

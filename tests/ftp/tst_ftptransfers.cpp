@@ -20,6 +20,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -417,6 +418,96 @@ private slots:
         QCOMPARE(lines.value(QStringLiteral("3.bin")), QStringLiteral("Upload"));
         QCOMPARE(ReadAll(server.path(QStringLiteral("3.bin"))), ReadAll(temp + QStringLiteral("/3.bin")));
         QCOMPARE(w.Ftp1->state(), int(FtpState::Connected));
+    }
+
+    // Exit in the middle of an upload, the close box in the middle of a
+    // download: the call in hand fails, and nothing follows it (no further
+    // item, dialog or status line). Before it, a clash is asked, also for an
+    // empty local file.
+    void exitMidRun_data()
+    {
+        QTest::addColumn<bool>("upload");
+        QTest::newRow("exit during an upload") << true;
+        QTest::newRow("close box during a download") << false;
+    }
+
+    void exitMidRun()
+    {
+        QFETCH(bool, upload);
+        TestEnv env;
+        StoreGuard guard;
+        FtpTestServer server({QStringLiteral("--rate"), QStringLiteral("200000")});
+        QVERIFY(server.ok());
+        const QString temp = env.file(QStringLiteral("temp"));
+        QDir(temp).removeRecursively();
+        QVERIFY(QDir().mkpath(temp));
+        const QString from = upload ? temp : server.root();
+        const QString to = upload ? server.root() : temp;
+        QVERIFY(WriteFile(from + QStringLiteral("/1.bin"), Random(1000, 1)));
+        QVERIFY(WriteFile(from + QStringLiteral("/2.bin"), Random(2 * 1024 * 1024, 2)));
+        QVERIFY(WriteFile(from + QStringLiteral("/3.bin"), Random(1000, 3)));
+        QVERIFY(WriteFile(to + QStringLiteral("/1.bin"), upload ? QByteArray("clash") : QByteArray()));
+        QVERIFY(WriteFile(to + QStringLiteral("/3.bin"), "clash"));
+        auto *w = new frmFTP;
+        QPointer<frmFTP> alive(w);
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        Login(*w, server.port());
+        QCOMPARE(w->Ftp1->state(), int(FtpState::Connected));
+        w->SortLocalByName();
+        w->SortRemoteByName();
+        bool closed = false;
+        const int op = upload ? int(FtpOperation::PutFile) : int(FtpOperation::GetFile);
+        QObject::connect(w->Ftp1, &FtpClient::progress, w, [&](int operation, int, const QString &, qint64 bytes) {
+            if (!closed && operation == op && bytes > 0 && sLocalName == QLatin1String("2.bin")) {
+                closed = true;
+                if (upload)
+                    w->mnuExit_Click();
+                else
+                    w->close();
+            }
+        });
+        // 1.bin clashes and is overwritten; a dialog after the close is a
+        // fault, answered here so that the test fails instead of waiting.
+        QStringList asked;
+        ModalSeam::clearShown();
+        AnswerClash("cmdTransfer", false, &asked);
+        bool lateDialog = false;
+        ModalSeam::push([&](QDialog *d) {
+            lateDialog = true;
+            d->reject();
+        });
+        if (upload) {
+            Select(w->lvwLocal);
+            w->cmdAjouter_Click();
+        } else {
+            Select(w->lvwRemote);
+            w->lvwRemote->setCurrentItem(Row(w->lvwRemote, QStringLiteral("1.bin")), 0, QItemSelectionModel::NoUpdate);
+            w->cmdRetirer_Click();
+        }
+        const int unused = ModalSeam::pending();
+        ModalSeam::clear();
+        QVERIFY(closed);
+        QVERIFY(!lateDialog);
+        QCOMPARE(unused, 1);
+        QCOMPARE(ModalSeam::shown(), QStringList{QStringLiteral("frmTransfer")});
+        QCOMPARE(asked.size(), 1);
+        QVERIFY2(asked.first().contains(QLatin1String("1.bin")), qPrintable(asked.first()));
+        QVERIFY2(env.boxes().count() == 0, qPrintable(env.boxes().dump()));
+        QVERIFY(alive);   // goes once the event loop runs
+        QVERIFY(w->unloading());
+        QCOMPARE(w->Ftp1->state(), int(FtpState::Closed));
+        // Only the item before the close got a line.
+        const QStringList lines = StatusLines(*w);
+        QCOMPARE(lines.size(), 1);
+        QVERIFY2(lines.first().startsWith(upload ? QLatin1String("Upload|") : QLatin1String("Download|"))
+                     && lines.first().contains(QLatin1String("/1.bin|")),
+                 qPrintable(lines.first()));
+        QCOMPARE(ReadAll(to + QStringLiteral("/1.bin")), ReadAll(from + QStringLiteral("/1.bin")));
+        QCOMPARE(ReadAll(to + QStringLiteral("/3.bin")), QByteArray("clash"));
+        QTRY_VERIFY(!alive);
+        QCOMPARE(env.boxes().count(), 0);
     }
 
     void viewRemoteFile()
