@@ -7,6 +7,7 @@
 #include "platform/FtpTestServer.h"
 #include "platform/Modal.h"
 #include "support/TestEnv.h"
+#include "ftp/FtpWindowTest.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -26,50 +27,7 @@
 
 namespace {
 
-// The secret store of the tests: in memory, refusing on demand.
-class MemoryStore : public SecretStore
-{
-public:
-    QMap<QString, QString> entries;
-    bool refuse = false;
-    bool write(const QString &entry, const QString &secret, QString *error) override
-    {
-        if (refuse) {
-            *error = QStringLiteral("store locked");
-            return false;
-        }
-        entries[entry] = secret;
-        return true;
-    }
-    bool read(const QString &entry, QString *secret, QString *error) override
-    {
-        if (refuse || !entries.contains(entry)) {
-            *error = QStringLiteral("no such entry");
-            return false;
-        }
-        *secret = entries[entry];
-        return true;
-    }
-    bool remove(const QString &entry, QString *) override
-    {
-        entries.remove(entry);
-        return true;
-    }
-};
-
-// Every test gets its own store; the desktop's is never touched by accident.
-struct StoreGuard {
-    std::shared_ptr<MemoryStore> store = std::make_shared<MemoryStore>();
-    StoreGuard() { SecretStoreSeam::install(store); }
-    ~StoreGuard() { SecretStoreSeam::install(nullptr); }
-};
-
-bool WriteFile(const QString &path, const QByteArray &data)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
-}
+using namespace ftptest;
 
 // Everything under the settings folder, as one text.
 QString SettingsText(const TestEnv &env)
@@ -82,57 +40,6 @@ QString SettingsText(const TestEnv &env)
             all += QString::fromUtf8(f.readAll());
     }
     return all;
-}
-
-struct Fields {
-    QString host = QStringLiteral("127.0.0.1");
-    QString user = QStringLiteral("user");
-    QString password = QStringLiteral("secret");
-    QString port;
-    QString timeout = QStringLiteral("15");
-    QString type;   // "" leaves the list as it is
-    bool passive = true;
-};
-
-// Fills the settings dialog and confirms it.
-void FillConnect(QDialog *d, const Fields &f)
-{
-    auto *c = qobject_cast<frmConnect *>(d);
-    QVERIFY(c);
-    c->txtRemoteHost->setText(f.host);
-    c->txtUserName->setText(f.user);
-    c->txtPassword->setText(f.password);
-    c->txtRemotePort->setText(f.port);
-    c->txtTimeout->setText(f.timeout);
-    c->chkPassive->setChecked(f.passive);
-    if (!f.type.isEmpty())
-        c->lstTransferType->setCurrentItem(c->lstTransferType->findItems(f.type, Qt::MatchExactly).first());
-    c->cmdOK->click();
-}
-
-void Login(frmFTP &w, int port, const QString &password = QStringLiteral("secret"))
-{
-    Fields f;
-    f.port = QString::number(port);
-    f.password = password;
-    ModalSeam::push([f](QDialog *d) { FillConnect(d, f); });
-    w.mnuLogin_Click();
-}
-
-QStringList Names(QTreeWidget *pane)
-{
-    QStringList out;
-    for (int i = 0; i < pane->topLevelItemCount(); ++i)
-        out << pane->topLevelItem(i)->text(0);
-    return out;
-}
-
-QTreeWidgetItem *Row(QTreeWidget *pane, const QString &name)
-{
-    for (int i = 0; i < pane->topLevelItemCount(); ++i)
-        if (pane->topLevelItem(i)->text(0) == name)
-            return pane->topLevelItem(i);
-    return nullptr;
 }
 
 QString Log(frmFTP &w)
