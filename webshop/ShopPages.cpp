@@ -439,6 +439,9 @@ void ShopGenerator::GenererPages()
 {
     m_steps << QStringLiteral("GenererPages");
     pumpEvents();
+    // The pages are written in the background while the next ones are made;
+    // every write is done (and reported) before this returns or throws.
+    PageWriter::Batch batch(m_writer);
     const bool pictures = m_s.params.optPhoto == 1;
     const bool purchase = m_s.params.optAchat == 1;
 

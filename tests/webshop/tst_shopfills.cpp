@@ -249,6 +249,41 @@ private slots:
         QCOMPARE(ReadTestFile(victim), QByteArray("v"));
     }
 
+    // Writes of a batch land as direct ones would: same bytes, the last write
+    // of a name wins, protected files and links kept, and the failures take
+    // their places among the entries the caller added meanwhile.
+    void writerBatch()
+    {
+        QTemporaryDir dir;
+        QStringList report;
+        PageWriter w(dir.path(), true, &report);
+        WriteTestFile(dir.filePath(QStringLiteral("ro.htm")), "old");
+        MakeReadOnly(dir.filePath(QStringLiteral("ro.htm")));
+        QTemporaryDir outside;
+        const QString victim = QDir(outside.path()).filePath(QStringLiteral("victim"));
+        WriteTestFile(victim, "v");
+        QVERIFY(QFile::link(victim, dir.filePath(QStringLiteral("c.htm.part"))));
+        {
+            PageWriter::Batch batch(w);
+            report << QStringLiteral("first");
+            w.EcrirePage(QStringLiteral("ro.htm"), QStringLiteral("new"));
+            report << QStringLiteral("second");
+            for (int i = 0; i < 300; ++i)
+                w.EcrirePage(QStringLiteral("p%1.htm").arg(i % 100), QStringLiteral("page %1 €").arg(i));
+            w.EcrirePage(QStringLiteral("c.htm"), QStringLiteral("c"));
+            w.EcrirePage(QStringLiteral("../b.htm"), QStringLiteral("new"));
+            w.EcrirePage(QStringLiteral("ro.htm"), QStringLiteral("again"));
+            report << QStringLiteral("third");
+        }
+        QCOMPARE(report, (QStringList{QStringLiteral("first"), QStringLiteral("ro.htm"), QStringLiteral("second"),
+                                      QStringLiteral("../b.htm"), QStringLiteral("third")}));
+        QCOMPARE(ReadTestFile(dir.filePath(QStringLiteral("ro.htm"))), QByteArray("old"));
+        QCOMPARE(ReadTestFile(dir.filePath(QStringLiteral("p7.htm"))), QByteArray("page 207 \x80"));
+        QCOMPARE(ReadTestFile(dir.filePath(QStringLiteral("c.htm"))), QByteArray("c"));
+        QCOMPARE(ReadTestFile(victim), QByteArray("v"));
+        QVERIFY(!QFile::exists(QDir(dir.path()).filePath(QStringLiteral("../b.htm"))));
+    }
+
     void outputFolder()
     {
         TestEnv env;
