@@ -5,6 +5,7 @@
 #include "core/Langue.h"
 #include "core/Message.h"
 #include "core/Reglages.h"
+#include "core/ShopFiles.h"
 #include "core/clsConnection.h"
 #include "core/frmDbPath.h"
 #include "core/frmLogin.h"
@@ -84,6 +85,14 @@ bool Main()
         sLangueProgramme = LANGUE_DEFAUT;
     }
     LoadQtTranslations(sLangueProgramme);
+
+    // The web shop's files of a set-up that kept them beside the program
+    // (and page texts shipped there) join the catalogue in the data folder.
+    const QStringList notMoved = PrepareUserShopFiles();
+    if (!notMoved.isEmpty())
+        MsgBox(LireTexte(QStringLiteral("MESSAGES"), QStringLiteral("152")) + QLatin1String("\n\n")
+                   + notMoved.join(QLatin1Char('\n')),
+               MsgStyle::Exclamation);
 
     CreerSourceOdbc();
 

@@ -32,11 +32,11 @@ measure() {   # label, command...: prints "label seconds kilobytes"
     echo "$label $secs $kb"
 }
 
-T=$(measure talvorine env QT_QPA_PLATFORM=offscreen "$BUILD/tools/shoprun" "$WORK/data/program" "$WORK/data/settings")
+T=$(measure talvorine env QT_QPA_PLATFORM=offscreen "$BUILD/tools/shoprun" "$WORK/data/program" "$WORK/data/settings" "$WORK/data/user")
 H=$(measure hugo hugo --quiet -s "$WORK/data/hugo" -d "$WORK/hugo-out")
 read -r _ ts tk <<<"$T"
 read -r _ hs hk <<<"$H"
 echo "products=$PRODUCTS families=$FAMILIES"
-printf "talvorine: %6.2f s  %7d KB peak  (%s pages)\n" "$ts" "$tk" "$(ls "$WORK/data/program/temp" | grep -c 'htm$')"
+printf "talvorine: %6.2f s  %7d KB peak  (%s pages)\n" "$ts" "$tk" "$(ls "$WORK/data/user/temp" | grep -c 'htm$')"
 printf "hugo:      %6.2f s  %7d KB peak  (%s pages)\n" "$hs" "$hk" "$(find "$WORK/hugo-out" -name '*.html' | wc -l)"
 awk -v t="$ts" -v h="$hs" 'BEGIN { printf "ratio talvorine/hugo: %.2f (below 1: faster than Hugo)\n", (h > 0 ? t / h : 0) }'

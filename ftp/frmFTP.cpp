@@ -3,6 +3,7 @@
 #include "core/CaptionedControl.h"
 #include "core/Globales.h"
 #include "core/Langue.h"
+#include "core/ShopFiles.h"
 #include "ftp/FtpPaths.h"
 #include "ftp/FtpSettings.h"
 #include "ftp/frmConnect.h"
@@ -10,7 +11,6 @@
 #include "platform/FolderLists.h"
 #include "platform/FtpClient.h"
 #include "platform/Modal.h"
-#include "platform/ProgramFolder.h"
 #include "platform/MsgBox.h"
 #include "platform/ShellOpen.h"
 #include "platform/Twips.h"
@@ -346,7 +346,7 @@ void frmFTP::Form_Load()
         if (!note.isEmpty())
             AppendLog(note);
         cmbLocalDir->blockSignals(true);
-        cmbLocalDir->setEditText(ProgramFolder::file(QStringLiteral("temp")));
+        cmbLocalDir->setEditText(ShopFiles::outputFolder());
         cmbLocalDir->blockSignals(false);
         setWindowTitle(QStringLiteral("PLOVENA"));
         LocalHasFocus = true;
@@ -977,7 +977,7 @@ void frmFTP::FillDriveList()
     }
     cmbLocalDir->setEditText(text);
     cmbLocalDir->blockSignals(false);
-    cmbLocalDir->setEditText(ProgramFolder::file(QStringLiteral("temp")));
+    cmbLocalDir->setEditText(ShopFiles::outputFolder());
 }
 
 void frmFTP::SortLocalByName()

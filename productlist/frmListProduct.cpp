@@ -21,7 +21,9 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -30,6 +32,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QStandardPaths>
 #include <QVBoxLayout>
 
 namespace {
@@ -435,6 +438,10 @@ void frmListProduct::cmdExporter_Click()
     dlgCommonDialog.setOption(QFileDialog::DontUseNativeDialog);
     dlgCommonDialog.setAcceptMode(QFileDialog::AcceptSave);
     dlgCommonDialog.setFileMode(QFileDialog::AnyFile);
+    // It starts among the user's documents, never in the program's folder
+    // (the working folder of a program started from there).
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    dlgCommonDialog.setDirectory(QFileInfo(documents).isDir() ? documents : QDir::homePath());
     dlgCommonDialog.setNameFilters({QStringLiteral("Texte (*.txt)"), QStringLiteral("Excel (*.xls)"),
                                     QStringLiteral("HTML (*.html)")});
     if (ShowModal(&dlgCommonDialog) != QDialog::Accepted)

@@ -2,10 +2,11 @@
 // generator window is opened (offscreen), loaded and its "&Valider" pressed.
 // For tests and benchmarks; not shipped.
 //
-//   shoprun <program folder> <settings folder> [login]
+//   shoprun <program folder> <settings folder> <data folder> [login]
 //
 // The program folder holds the catalogue talvorine.db, the language files
-// and img/; the shop is written to its folder temp/. Message boxes are
+// and img/; the data folder stands for the user's: the shop is written to
+// its folder temp/, the page texts are read and written there. Message boxes are
 // printed instead of shown; the address the program would open in the
 // browser is printed as "open: <url>". Exit status 1 when the run reported
 // files it could not write (they are printed), 2 on a usage error.
@@ -19,6 +20,7 @@
 #include "platform/ProgramFolder.h"
 #include "platform/SettingsStore.h"
 #include "platform/ShellOpen.h"
+#include "platform/UserDataFolder.h"
 #include "webshop/frmCatalogue.h"
 
 #include <QApplication>
@@ -32,14 +34,15 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: shoprun <program folder> <settings folder> [login]\n");
+    if (argc < 4) {
+        std::fprintf(stderr, "usage: shoprun <program folder> <settings folder> <data folder> [login]\n");
         return 2;
     }
     const QString program = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
     ProgramFolder::setOverride(program);
     SettingsStore::setRootFolder(QDir(QString::fromLocal8Bit(argv[2])).absolutePath());
-    sLoginUtilisateur = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QStringLiteral("ADMIN");
+    UserDataFolder::setOverride(QDir(QString::fromLocal8Bit(argv[3])).absolutePath());
+    sLoginUtilisateur = argc > 4 ? QString::fromLocal8Bit(argv[4]) : QStringLiteral("ADMIN");
     sLangueProgramme = LireReglage(Settings::Langue);
     if (sLangueProgramme.isEmpty())
         sLangueProgramme = QStringLiteral("FR");

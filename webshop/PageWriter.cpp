@@ -1,5 +1,6 @@
 #include "PageWriter.h"
 
+#include "core/ShopFiles.h"
 #include "webshop/PublishingParams.h"
 #include "webshop/WebText.h"
 
@@ -253,8 +254,8 @@ OutputFolders PrepareOutputFolder(const QString &programDir, const QString &logo
 {
     OutputFolders o;
     const QDir program(programDir);
-    o.catalog = program.filePath(QStringLiteral("catalog"));
-    o.output = program.filePath(QStringLiteral("temp"));
+    o.catalog = ShopFiles::catalogFolder();
+    o.output = ShopFiles::outputFolder();
     o.images = QDir(o.output).filePath(QStringLiteral("images"));
     MakeFolder(o.catalog);
     if (!MakeFolder(o.output))

@@ -74,16 +74,18 @@ private:
 
 // The output folder of the generator window, as its load prepares it.
 struct OutputFolders {
-    QString catalog;   // program folder/catalog
-    QString output;    // program folder/temp
-    QString images;    // program folder/temp/images
+    QString catalog;   // ShopFiles::catalogFolder()
+    QString output;    // ShopFiles::outputFolder(): temp
+    QString images;    // temp/images
     bool usable = false;   // temp and images are real folders
 };
 
-// The load's preparation: creates catalog, temp and temp/images, deletes the
+// The load's preparation: creates catalog, temp and temp/images (in the
+// user's data folder, core/ShopFiles.h), deletes the
 // entries directly in temp (files, and links as links; folders and
 // write-protected files stay), copies the assets of img (*.gif to images,
-// *.js and tri*.gif to temp, buy.* to images), the shop logo to
+// *.js and tri*.gif to temp, buy.* to images; img is beside the program,
+// in programDir), the shop logo to
 // images/logo.gif and img/*.css to temp. When temp or images is a link or
 // not a folder, nothing is deleted nor copied. Copies of existing sources
 // that fail are added to *failed.

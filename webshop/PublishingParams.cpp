@@ -1,10 +1,10 @@
 #include "PublishingParams.h"
 
 #include "core/Reglages.h"
+#include "core/ShopFiles.h"
 #include "platform/WholeFile.h"
 #include "webshop/WebText.h"
 
-#include <QDir>
 #include <QFile>
 
 namespace {
@@ -28,8 +28,7 @@ QString *PageText(PublishingParams &p, int i)
 
 QStringList PageTextFileNames()
 {
-    return {QStringLiteral("accueil.txt"), QStringLiteral("modalite.txt"), QStringLiteral("expedition.txt"),
-            QStringLiteral("privacy.txt"), QStringLiteral("keyword.txt"), QStringLiteral("des.txt")};
+    return ShopFiles::pageTextNames();
 }
 
 bool IsPlainFileName(const QString &name)
@@ -50,7 +49,7 @@ int ThemeNumber(const QString &text)
     return ok && n >= 1 && n <= 30 && text == QString::number(n) ? n : 0;
 }
 
-void LoadPublishingParams(PublishingParams &p, const QString &programDir, const QString &shopName,
+void LoadPublishingParams(PublishingParams &p, const QString &shopName,
                           const QString &programCurrency)
 {
     using namespace Settings;
@@ -107,13 +106,13 @@ void LoadPublishingParams(PublishingParams &p, const QString &programDir, const 
 
     const QStringList files = PageTextFileNames();
     for (int i = 0; i < files.size(); ++i) {
-        QFile f(QDir(programDir).filePath(files.at(i)));
+        QFile f(ShopFiles::pageTextFile(files.at(i)));
         if (f.exists() && f.open(QIODevice::ReadOnly))
             *PageText(p, i) = DecodeTextFile(f.readAll());
     }
 }
 
-QStringList SavePublishingParams(const PublishingParams &p, const QString &programDir)
+QStringList SavePublishingParams(const PublishingParams &p)
 {
     using namespace Settings;
     const auto num = [](int v) { return QString::number(v); };
@@ -158,8 +157,9 @@ QStringList SavePublishingParams(const PublishingParams &p, const QString &progr
     QStringList failed;
     PublishingParams copy = p;
     const QStringList files = PageTextFileNames();
+    ShopFiles::makeFolder();
     for (int i = 0; i < files.size(); ++i) {
-        if (!WriteWholeFile(QDir(programDir).filePath(files.at(i)), EncodeTextFile(*PageText(copy, i))))
+        if (!WriteWholeFile(ShopFiles::pageTextFile(files.at(i)), EncodeTextFile(*PageText(copy, i))))
             failed << files.at(i);
     }
     return failed;

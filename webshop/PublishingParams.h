@@ -6,7 +6,7 @@
 
 // The publishing parameters of the web shop generator, as its window shows
 // them: 24 values and six shipping rows in the settings store, six page
-// texts in files beside the program. Check boxes hold 0, 1 or 2.
+// texts in files in the user's data folder (core/ShopFiles.h). Check boxes hold 0, 1 or 2.
 struct ShippingChoice {
     QString label;   // "Nom"
     QString cost;    // "Valeur", as typed
@@ -58,13 +58,12 @@ QStringList PageTextFileNames();
 // texts from the files that exist. A check box takes a stored 0, 1 or 2
 // only; a theme that is not 1 to 30 and a logo file name that is not a plain
 // file name count as empty.
-void LoadPublishingParams(PublishingParams &fields, const QString &programDir, const QString &shopName,
-                          const QString &programCurrency);
+void LoadPublishingParams(PublishingParams &fields, const QString &shopName, const QString &programCurrency);
 
 // What the driver saves after a run: the 24 keys, the shipping rows packed
 // (later slots emptied), the six page texts. Returns the names of the files
 // that could not be written.
-QStringList SavePublishingParams(const PublishingParams &fields, const QString &programDir);
+QStringList SavePublishingParams(const PublishingParams &fields);
 
 // True when the text is a file name without a folder (no "/", "\", ":",
 // wildcard, quote, angle bracket, "|" or control character, not "." or

@@ -552,7 +552,7 @@ void frmCatalogue::AfficherParam()
     for (ShippingChoice &c : p.shipping)
         c = ShippingChoice{};
     const QString shopName = clInfo.isEmpty() ? QString() : clInfo.at(INFO_NOM - 1);
-    LoadPublishingParams(p, ProgramFolder::path(), shopName, sMonnaieProgramme);
+    LoadPublishingParams(p, shopName, sMonnaieProgramme);
     ShowParams(p);
     for (int i = 0; i < clLangue.size(); ++i) {
         if (clLangue.at(i) == sLangueHtm) {
@@ -564,7 +564,7 @@ void frmCatalogue::AfficherParam()
 
 void frmCatalogue::SaveParam()
 {
-    m_lastReport << SavePublishingParams(FieldParams(), ProgramFolder::path());
+    m_lastReport << SavePublishingParams(FieldParams());
 }
 
 ShopSnapshot frmCatalogue::TakeSnapshot() const

@@ -6,19 +6,30 @@
 #include "core/frmDbPath.h"
 #include "core/frmLogin.h"
 #include "core/frmPays.h"
+#include "core/ShopFiles.h"
 #include "core/frmTrad.h"
 #include "mainwindow/ShopInfo.h"
 #include "mainwindow/frmMain.h"
 #include "platform/ButtonBar.h"
+#include "platform/DbConnection.h"
 #include "platform/Modal.h"
+#include "platform/MsgBox.h"
 #include "platform/ProgramFolder.h"
+#include "platform/Recordset.h"
 #include "platform/SettingsStore.h"
 #include "platform/SpreadGrid.h"
 #include "platform/UserDataFolder.h"
+#include "product/frmArticle.h"
+#include "productlist/frmListProduct.h"
 #include "support/TestEnv.h"
+#include "webshop/frmCatalogue.h"
 
+#include <QComboBox>
+#include <QDateTime>
 #include <QDirIterator>
+#include <QFileDialog>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QtTest>
@@ -48,6 +59,48 @@ QMap<QString, QByteArray> contenu(const QString &dossier)
         out.insert(QDir(dossier).relativeFilePath(path), ReadTestFile(path));
     }
     return out;
+}
+
+// Every entry of a folder (files, folders, links) with its bytes, kind and
+// time of last change: a write of any kind shows.
+QMap<QString, QString> etat(const QString &dossier)
+{
+    QMap<QString, QString> out;
+    QDirIterator it(dossier, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo fi(it.next());
+        const QString kind = fi.isSymLink() ? QStringLiteral("link ") + fi.symLinkTarget()
+                             : fi.isDir()   ? QStringLiteral("folder")
+                                            : QString::fromLatin1(ReadTestFile(fi.filePath()).toBase64());
+        out.insert(QDir(dossier).relativeFilePath(fi.filePath()),
+                   kind + QLatin1Char(' ') + fi.lastModified().toString(Qt::ISODateWithMs));
+    }
+    return out;
+}
+
+// Takes away every write permission below a folder, and gives it back.
+void permissionsEcriture(const QString &dossier, bool ecrire)
+{
+    const QFileDevice::Permissions w = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    QDirIterator it(dossier, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    QStringList chemins{dossier};
+    while (it.hasNext())
+        chemins << it.next();
+    for (const QString &c : chemins) {
+        if (QFileInfo(c).isSymLink())
+            continue;
+        QFile f(c);
+        f.setPermissions(ecrire ? f.permissions() | QFileDevice::WriteOwner : f.permissions() & ~w);
+    }
+}
+
+// The first start on a fresh account, the proposals confirmed as they are.
+void premierDemarrage()
+{
+    ModalSeam::push([](QDialog *d) { qobject_cast<frmPays *>(d)->cmdValider->click(); });
+    ModalSeam::push([](QDialog *d) { qobject_cast<frmDbPath *>(d)->cmdValider->click(); });
+    repondreLogin();
 }
 
 void fermerProgramme()
@@ -82,9 +135,7 @@ private slots:
 
         // First start on a fresh account: the proposals confirmed as they
         // are, the path dialog proposing the user's data folder.
-        ModalSeam::push([](QDialog *d) { qobject_cast<frmPays *>(d)->cmdValider->click(); });
-        ModalSeam::push([](QDialog *d) { qobject_cast<frmDbPath *>(d)->cmdValider->click(); });
-        repondreLogin();
+        premierDemarrage();
         QVERIFY(Main());
         QCOMPARE(sCheminBase, env.dataFile(QStringLiteral("talvorine.db")));
 
@@ -127,6 +178,118 @@ private slots:
         QCOMPARE(env.boxes().count(), 0);
         fermerProgramme();
         QCOMPARE(contenu(env.programDir()), reconstruit);
+    }
+
+    // A day of work with the program folder read-only: start-up, a new
+    // product saved, the web shop generated, the list exported. Nothing is
+    // written beside the program (compared entry by entry, as the
+    // permissions do not stop a test run as root); the shop and its page
+    // texts are in the user's data folder.
+    void nothingIsWrittenBesideTheProgram()
+    {
+        TestEnv env;
+        const QMap<QString, QString> avant = etat(env.programDir());
+        permissionsEcriture(env.programDir(), false);
+        const auto rendre = qScopeGuard([&] { permissionsEcriture(env.programDir(), true); });
+
+        premierDemarrage();
+        QVERIFY(Main());
+        QCOMPARE(sCheminBase, env.dataFile(QStringLiteral("talvorine.db")));
+        ExecuterSql(cnxBase, QStringLiteral("INSERT INTO REF_CATEGORIE_P (idRef_Categorie, idRef_parent, sLibelle, "
+                                            "iNiveau) VALUES (10, 1, 'Outils', 1), (21, 10, 'Scies', 2)"));
+
+        iModeArticle = 1;
+        {
+            frmArticle article;
+            article.cbCategory->setCurrentIndex(0);
+            emit article.cbCategory->activated(0);
+            article.cbFamille->setCurrentIndex(article.cbFamille->findText(QStringLiteral("Scies")));
+            emit article.cbFamille->activated(article.cbFamille->currentIndex());
+            article.txtNom[0]->setText(QStringLiteral("Scie"));
+            env.boxes().answerNext(MsgAnswer::No);   // no labels
+            article.cmdValider0->click();
+        }
+        QCOMPARE(Recordset(cnxBase, QStringLiteral("SELECT count(*) FROM T_PRODUIT WHERE sNomFR = 'Scie'")).number(0), 1.0);
+
+        {
+            frmCatalogue catalogue;
+            catalogue.txtModalite->setPlainText(QStringLiteral("Conditions"));
+            catalogue.cmdValider->click();
+        }
+        QVERIFY(QFile::exists(env.dataFile(QStringLiteral("temp/index.htm"))));
+        QVERIFY(QFileInfo(env.dataFile(QStringLiteral("catalog"))).isDir());
+        QCOMPARE(ReadTestFile(env.dataFile(QStringLiteral("modalite.txt"))), QByteArray("Conditions"));
+        QCOMPARE(env.openedUrls().value(0), QUrl::fromLocalFile(env.dataFile(QStringLiteral("temp/index.htm"))));
+
+        QTemporaryDir exports;
+        {
+            frmListProduct liste;
+            liste.CmdRechPort->click();
+            ModalSeam::push([&](QDialog *d) {
+                auto *dialog = qobject_cast<QFileDialog *>(d);
+                QVERIFY(dialog);
+                QVERIFY(QDir(dialog->directory()) != QDir(env.programDir()));
+                dialog->selectFile(exports.filePath(QStringLiteral("stock.txt")));
+                d->accept();
+            });
+            liste.cmdExporter->click();
+        }
+        QVERIFY(ReadTestFile(exports.filePath(QStringLiteral("stock.txt"))).contains("Scie"));
+        // The labels question and the end of the export; nothing refused.
+        QStringList textes;
+        for (const MessageBoxRecord &b : env.boxes().boxes())
+            textes << b.text;
+        QCOMPARE(textes, QStringList({LireTexte(QStringLiteral("MESSAGES"), QStringLiteral("119")),
+                                      LireTexte(QStringLiteral("MESSAGES"), QStringLiteral("120"))}));
+        fermerProgramme();
+        QCOMPARE(etat(env.programDir()), avant);
+    }
+
+    // A set-up whose shop files are beside the program (written there by an
+    // earlier version) finds them in its data folder after the next start;
+    // what the data folder holds already stays, links are not followed, and
+    // the program folder is left as it was. The generator and the FTP
+    // window then work there.
+    void shopFilesBesideTheProgramMoveAtStart()
+    {
+        TestEnv env;
+        WriteTestFile(env.file(QStringLiteral("accueil.txt")), "Bienvenue");
+        WriteTestFile(env.file(QStringLiteral("modalite.txt")), "anciennes conditions");
+        QVERIFY(QDir().mkpath(env.file(QStringLiteral("temp/images"))));
+        QVERIFY(QDir().mkpath(env.file(QStringLiteral("catalog"))));
+        WriteTestFile(env.file(QStringLiteral("temp/index.htm")), "accueil");
+        WriteTestFile(env.file(QStringLiteral("temp/images/p.gif")), "gif");
+        WriteTestFile(env.file(QStringLiteral("catalog/c.htm")), "c");
+        QTemporaryDir ailleurs;
+        QVERIFY(QFile::link(ailleurs.path(), env.file(QStringLiteral("temp/lien"))));
+        QVERIFY(QDir().mkpath(env.dataDir()));
+        WriteTestFile(env.dataFile(QStringLiteral("modalite.txt")), "mes conditions");
+        const QMap<QString, QString> avant = etat(env.programDir());
+
+        premierDemarrage();
+        QVERIFY(Main());
+        QCOMPARE(env.boxes().count(), 0);
+        QCOMPARE(ReadTestFile(env.dataFile(QStringLiteral("accueil.txt"))), QByteArray("Bienvenue"));
+        QCOMPARE(ReadTestFile(env.dataFile(QStringLiteral("modalite.txt"))), QByteArray("mes conditions"));
+        QCOMPARE(ReadTestFile(env.dataFile(QStringLiteral("temp/index.htm"))), QByteArray("accueil"));
+        QCOMPARE(ReadTestFile(env.dataFile(QStringLiteral("temp/images/p.gif"))), QByteArray("gif"));
+        QCOMPARE(ReadTestFile(env.dataFile(QStringLiteral("catalog/c.htm"))), QByteArray("c"));
+        QVERIFY(!QFileInfo(env.dataFile(QStringLiteral("temp/lien"))).exists());
+        QVERIFY(!QFileInfo(env.dataFile(QStringLiteral("temp/lien"))).isSymLink());
+        QCOMPARE(QDir(env.dataDir()).entryList({QStringLiteral("*.part")}), QStringList());
+        QCOMPARE(etat(env.programDir()), avant);
+        {
+            frmCatalogue catalogue;
+            QCOMPARE(catalogue.txtmessage->toPlainText(), QStringLiteral("Bienvenue"));
+            QCOMPARE(catalogue.txtModalite->toPlainText(), QStringLiteral("mes conditions"));
+        }
+        QCOMPARE(ShopFiles::outputFolder(), env.dataFile(QStringLiteral("temp")));
+        fermerProgramme();
+
+        // Once there, nothing is taken again from beside the program.
+        WriteTestFile(env.dataFile(QStringLiteral("accueil.txt")), "Bonjour");
+        QCOMPARE(PrepareUserShopFiles(), QStringList());
+        QCOMPARE(ReadTestFile(env.dataFile(QStringLiteral("accueil.txt"))), QByteArray("Bonjour"));
     }
 
     // Bringing the user's files up to date is general: every section and key

@@ -20,6 +20,7 @@ HOSTILE = [
 def build(program_dir, shoprun, workdir, settings=None, extra_sql=None):
     prog = os.path.join(workdir, "program")
     conf = os.path.join(workdir, "settings")
+    data = os.path.join(workdir, "data")
     shutil.copytree(program_dir, prog, ignore=shutil.ignore_patterns("temp", "catalog", "*.txt"))
     os.makedirs(conf, exist_ok=True)
     pics = os.path.join(workdir, "pictures")
@@ -67,5 +68,5 @@ def build(program_dir, shoprun, workdir, settings=None, extra_sql=None):
             f.write("[TALVORINE]\n")
             for k, v in settings.items():
                 f.write("%s=%s\n" % (k, v))
-    out = subprocess.run([shoprun, prog, conf], capture_output=True, text=True, timeout=120)
-    return os.path.join(prog, "temp"), out
+    out = subprocess.run([shoprun, prog, conf, data], capture_output=True, text=True, timeout=120)
+    return os.path.join(data, "temp"), out

@@ -53,8 +53,8 @@ class Cart(unittest.TestCase):
         fr = os.path.join(cls.work.name, "fr")
         os.makedirs(en)
         os.makedirs(fr)
-        cls.server = browser.Server(os.path.join(en, "program", "temp"))
-        cls.fr_server = browser.Server(os.path.join(fr, "program", "temp"))
+        cls.server = browser.Server(os.path.join(en, "data", "temp"))
+        cls.fr_server = browser.Server(os.path.join(fr, "data", "temp"))
         cls.run_en = shop(en, cls.server, LANGHTM="EN", OPTACHAT="1", OPTTAXE="21", LBTAXE="VAT", SNT1="Standard", SVT1="5",
                           SNT2="Express", SVT2="15", PPEMAIL="seller@example.com", PPDEVISE="EUR",
                           LFORM=cls.server.url("order"), LDEST="orders@example.com", LEXP="shop@example.com")

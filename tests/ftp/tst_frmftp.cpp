@@ -380,7 +380,7 @@ private slots:
     {
         TestEnv env;
         StoreGuard guard;
-        const QString temp = env.file(QStringLiteral("temp"));
+        const QString temp = env.dataFile(QStringLiteral("temp"));
         QVERIFY(WriteFile(temp + QStringLiteral("/index.htm"), "x"));
         QVERIFY(WriteFile(temp + QStringLiteral("/.hidden"), "x"));
         QVERIFY(WriteFile(temp + QStringLiteral("/images/logo.gif"), "x"));
@@ -453,7 +453,7 @@ private slots:
     {
         TestEnv env;
         StoreGuard guard;
-        QDir(env.file(QStringLiteral("temp"))).removeRecursively();
+        QDir(env.dataFile(QStringLiteral("temp"))).removeRecursively();
         frmFTP w;
         QCOMPARE(w.lvwLocal->topLevelItemCount(), 1);
         QVERIFY(Log(w).isEmpty());

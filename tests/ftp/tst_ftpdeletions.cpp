@@ -56,7 +56,7 @@ private slots:
     {
         TestEnv env;
         StoreGuard guard;
-        const QString temp = env.file(QStringLiteral("temp"));
+        const QString temp = env.dataFile(QStringLiteral("temp"));
         QDir(temp).removeRecursively();
         const QString outside = env.file(QStringLiteral("outside"));
         QVERIFY(WriteFile(outside + QStringLiteral("/keep.txt"), "keep"));

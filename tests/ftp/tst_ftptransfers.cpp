@@ -137,7 +137,7 @@ private slots:
         StoreGuard guard;
         FtpTestServer server;
         QVERIFY(server.ok());
-        const QString temp = env.file(QStringLiteral("temp"));
+        const QString temp = env.dataFile(QStringLiteral("temp"));
         QDir(temp).removeRecursively();
         QVERIFY(WriteFile(temp + QStringLiteral("/index.htm"), "<html>\n</html>\n"));
         QVERIFY(WriteFile(temp + QStringLiteral("/empty.bin"), QByteArray()));
@@ -231,7 +231,7 @@ private slots:
         StoreGuard guard;
         FtpTestServer server;
         QVERIFY(server.ok());
-        const QString temp = env.file(QStringLiteral("temp"));
+        const QString temp = env.dataFile(QStringLiteral("temp"));
         QDir(temp).removeRecursively();
         const QByteArray full = "AAAAAAAAAAAAAAAAAAAA";
         const QString source = upload ? temp : server.root();
@@ -302,7 +302,7 @@ private slots:
         StoreGuard guard;
         FtpTestServer server(serverOptions);
         QVERIFY(server.ok());
-        const QString temp = env.file(QStringLiteral("temp"));
+        const QString temp = env.dataFile(QStringLiteral("temp"));
         QDir(temp).removeRecursively();
         const QByteArray full = "AAAAAAAAAAAAAAAAAAAA";
         QVERIFY(WriteFile((upload ? temp : server.root()) + QStringLiteral("/f.bin"), full));
@@ -331,7 +331,7 @@ private slots:
         StoreGuard guard;
         FtpTestServer server;
         QVERIFY(server.ok());
-        const QString temp = env.file(QStringLiteral("temp"));
+        const QString temp = env.dataFile(QStringLiteral("temp"));
         QDir(temp).removeRecursively();
         QVERIFY(WriteFile(server.path(QStringLiteral("f.bin")), "new"));
         QVERIFY(WriteFile(server.path(QStringLiteral("g.bin")), "new"));
@@ -392,7 +392,7 @@ private slots:
         StoreGuard guard;
         FtpTestServer server({QStringLiteral("--rate"), QStringLiteral("200000")});
         QVERIFY(server.ok());
-        const QString temp = env.file(QStringLiteral("temp"));
+        const QString temp = env.dataFile(QStringLiteral("temp"));
         QDir(temp).removeRecursively();
         QVERIFY(WriteFile(temp + QStringLiteral("/1.bin"), Random(1000, 1)));
         QVERIFY(WriteFile(temp + QStringLiteral("/2.bin"), Random(2 * 1024 * 1024, 2)));
@@ -438,7 +438,7 @@ private slots:
         StoreGuard guard;
         FtpTestServer server({QStringLiteral("--rate"), QStringLiteral("200000")});
         QVERIFY(server.ok());
-        const QString temp = env.file(QStringLiteral("temp"));
+        const QString temp = env.dataFile(QStringLiteral("temp"));
         QDir(temp).removeRecursively();
         QVERIFY(QDir().mkpath(temp));
         const QString from = upload ? temp : server.root();
@@ -545,7 +545,7 @@ private slots:
         StoreGuard guard;
         FtpTestServer server;
         QVERIFY(server.ok());
-        const QString temp = env.file(QStringLiteral("temp"));
+        const QString temp = env.dataFile(QStringLiteral("temp"));
         QDir(temp).removeRecursively();
         QVERIFY(WriteFile(temp + QStringLiteral("/a.htm"), "a"));
         frmFTP w;
@@ -614,7 +614,7 @@ private slots:
         QFETCH(QStringList, queued);
         TestEnv env;
         StoreGuard guard;
-        const QString temp = env.file(QStringLiteral("temp"));
+        const QString temp = env.dataFile(QStringLiteral("temp"));
         QDir(temp).removeRecursively();
         for (const char *name : {"a.txt", "b.txt", "c.txt", "d.txt"})
             QVERIFY(WriteFile(temp + QLatin1Char('/') + QLatin1String(name), "x"));
@@ -654,7 +654,7 @@ private slots:
         StoreGuard guard;
         FtpTestServer server({QStringLiteral("--disable"), QStringLiteral("RNFR,RNTO")});
         QVERIFY(server.ok());
-        const QString temp = env.file(QStringLiteral("temp"));
+        const QString temp = env.dataFile(QStringLiteral("temp"));
         QDir(temp).removeRecursively();
         QVERIFY(WriteFile(temp + QStringLiteral("/f.bin"), "new"));
         QVERIFY(WriteFile(server.path(QStringLiteral("f.bin")), "old"));
@@ -705,7 +705,7 @@ private slots:
         StoreGuard guard;
         FtpTestServer server;
         QVERIFY(server.ok());
-        const QString temp = env.file(QStringLiteral("temp"));
+        const QString temp = env.dataFile(QStringLiteral("temp"));
         QDir(temp).removeRecursively();
         const QString source = upload ? temp : server.root();
         const QString target = upload ? server.root() : temp;
@@ -742,7 +742,7 @@ private slots:
         StoreGuard guard;
         FtpTestServer server({QStringLiteral("--rate"), QStringLiteral("200000")});
         QVERIFY(server.ok());
-        const QString temp = env.file(QStringLiteral("temp"));
+        const QString temp = env.dataFile(QStringLiteral("temp"));
         QDir(temp).removeRecursively();
         QVERIFY(WriteFile(temp + QStringLiteral("/1.bin"), Random(1000, 1)));
         QVERIFY(WriteFile(temp + QStringLiteral("/2.bin"), Random(2 * 1024 * 1024, 2)));

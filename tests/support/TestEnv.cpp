@@ -41,9 +41,9 @@ bool CopyFolder(const QString &from, const QString &to, const QStringList &skipN
 
 bool CopyProgramFiles(const QString &from, const QString &to)
 {
-    // What a run of the program leaves beside it: the web shop's output
-    // folders and page texts, the FTP window's local folder (temp). The
-    // program itself is not needed.
+    // What earlier versions left beside the program (the web shop's output
+    // folders and page texts, now in the user's data folder): a test starts
+    // from what the build lays out. The program itself is not needed.
     QStringList skip = PageTextFileNames();
     skip << QStringLiteral("catalog") << QStringLiteral("temp") << QStringLiteral("talvorine");
     return CopyFolder(from, to, skip);

@@ -85,8 +85,8 @@ private slots:
         QCOMPARE(f.sSignature, QStringLiteral("2004 talvorine ") + QStringLiteral(TALVORINE_HOME_PAGE));
         for (int col = 5; col <= 9; ++col)
             QVERIFY(f.fpSpread2->ColHidden(col));
-        QCOMPARE(f.sDossierSortie, env.file(QStringLiteral("temp")));
-        QVERIFY(QFile::exists(env.file(QStringLiteral("temp/images/topbkg12.gif"))));
+        QCOMPARE(f.sDossierSortie, env.dataFile(QStringLiteral("temp")));
+        QVERIFY(QFile::exists(env.dataFile(QStringLiteral("temp/images/topbkg12.gif"))));
         QVERIFY(!f.fpSpread3->item(29, 0)->data(Qt::DecorationRole).value<QPixmap>().isNull());
         QCOMPARE(env.boxes().count(), 0);
         f.reject();
@@ -227,7 +227,7 @@ private slots:
                                              QStringLiteral("GenererHome"), QStringLiteral("GenererContact"),
                                              QStringLiteral("GenererMenu"), QStringLiteral("GenererPages"),
                                              QStringLiteral("SaveParam")}));
-        QCOMPARE(env.openedUrls(), QList<QUrl>{QUrl::fromLocalFile(env.file(QStringLiteral("temp/index.htm")))});
+        QCOMPARE(env.openedUrls(), QList<QUrl>{QUrl::fromLocalFile(env.dataFile(QStringLiteral("temp/index.htm")))});
         QVERIFY(f.cmdFtp->isEnabled() && f.cmdValider->isEnabled() && f.cmdFermer->isEnabled());
         QCOMPARE(LireReglage(Settings::WebTitre), QStringLiteral("Titre du site"));
         QCOMPARE(LireReglage(Settings::WebOptSearch), QStringLiteral("0"));
@@ -274,7 +274,7 @@ private slots:
         QTemporaryDir pics;
         WriteTestFile(pics.filePath(QStringLiteral("shop.jpg")), "logo-1");
         frmCatalogue f;
-        const QString target = env.file(QStringLiteral("temp/images/shop.jpg"));
+        const QString target = env.dataFile(QStringLiteral("temp/images/shop.jpg"));
 
         // Empty txtLogo and a picker closed: nothing copied.
         ModalSeam::push([](QDialog *d) { d->reject(); });
@@ -311,7 +311,7 @@ private slots:
         f.txtFile->setText(QStringLiteral("../x.jpg"));
         ModalSeam::push([](QDialog *d) { d->reject(); });
         f.cmdAddPict->click();
-        QVERIFY(!QFile::exists(env.file(QStringLiteral("temp/x.jpg"))));
+        QVERIFY(!QFile::exists(env.dataFile(QStringLiteral("temp/x.jpg"))));
         QVERIFY(!bModeLogo);
     }
 
@@ -320,7 +320,8 @@ private slots:
         TestEnv env;
         Open(env);
         QTemporaryDir outside;
-        QVERIFY(QFile::link(outside.path(), env.file(QStringLiteral("temp"))));
+        QVERIFY(QDir().mkpath(env.dataDir()));
+        QVERIFY(QFile::link(outside.path(), env.dataFile(QStringLiteral("temp"))));
         frmCatalogue f;
         f.cmdValider->click();
         QCOMPARE(env.boxes().count(), 1);

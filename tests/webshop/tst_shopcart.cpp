@@ -35,7 +35,7 @@ ShopSnapshot Snapshot(TestEnv &env)
 
 QByteArray Out(TestEnv &env, const char *name)
 {
-    return ReadTestFile(env.file(S("temp/") + S(name)));
+    return ReadTestFile(env.dataFile(S("temp/") + S(name)));
 }
 
 // cart.js in a script engine with a page stand-in.

@@ -287,7 +287,7 @@ private slots:
     void outputFolder()
     {
         TestEnv env;
-        const QString temp = env.file(QStringLiteral("temp"));
+        const QString temp = env.dataFile(QStringLiteral("temp"));
         QStringList failed;
         OutputFolders o = PrepareOutputFolder(env.programDir(), QString(), &failed);
         QVERIFY(o.usable);
@@ -295,7 +295,7 @@ private slots:
         QVERIFY(QFile::exists(QDir(o.images).filePath(QStringLiteral("topbkg30.gif"))));
         QVERIFY(QFile::exists(QDir(temp).filePath(QStringLiteral("store.css"))));
         QVERIFY(QFile::exists(QDir(temp).filePath(QStringLiteral("tri.gif"))));
-        QVERIFY(QDir(env.file(QStringLiteral("catalog"))).exists());
+        QVERIFY(QDir(env.dataFile(QStringLiteral("catalog"))).exists());
 
         WriteTestFile(QDir(temp).filePath(QStringLiteral("page.htm")), "x");
         WriteTestFile(QDir(temp).filePath(QStringLiteral("locked.htm")), "keep");
@@ -323,7 +323,8 @@ private slots:
         TestEnv env;
         QTemporaryDir outside;
         WriteTestFile(QDir(outside.path()).filePath(QStringLiteral("keep.txt")), "k");
-        QVERIFY(QFile::link(outside.path(), env.file(QStringLiteral("temp"))));
+        QVERIFY(QDir().mkpath(env.dataDir()));
+        QVERIFY(QFile::link(outside.path(), env.dataFile(QStringLiteral("temp"))));
         QStringList failed;
         const OutputFolders o = PrepareOutputFolder(env.programDir(), QString(), &failed);
         QVERIFY(!o.usable);
@@ -358,7 +359,7 @@ private slots:
         for (const QString &kv : stored)
             EcrireReglage(Settings::programSetting(kv.section(QLatin1Char('='), 0, 0)), kv.section(QLatin1Char('='), 1));
         PublishingParams p;
-        LoadPublishingParams(p, env.programDir(), QStringLiteral("Ma boutique"), QStringLiteral("EUR"));
+        LoadPublishingParams(p, QStringLiteral("Ma boutique"), QStringLiteral("EUR"));
         QString shipping;
         for (const ShippingChoice &c : p.shipping)
             if (!c.label.isEmpty())
@@ -387,23 +388,23 @@ private slots:
         p.message = QStringLiteral("Ligne 1\r\nLigne 2 € é");
         p.privacy = QStringLiteral("ő");
         p.titre = QString();
-        QVERIFY(SavePublishingParams(p, env.programDir()).isEmpty());
+        QVERIFY(SavePublishingParams(p).isEmpty());
         QCOMPARE(LireReglage(Settings::programSetting(QStringLiteral("SNT2"))), QStringLiteral("B"));
         QCOMPARE(LireReglage(Settings::programSetting(QStringLiteral("SVT2"))), QStringLiteral("12"));
         QCOMPARE(LireReglage(Settings::programSetting(QStringLiteral("SNT3"))), QString());
         QCOMPARE(LireReglage(Settings::programSetting(QStringLiteral("SNT6"))), QString());
-        QCOMPARE(ReadTestFile(env.file(QStringLiteral("accueil.txt"))), QByteArray("Ligne 1\r\nLigne 2 \x80 \xE9"));
-        QCOMPARE(ReadTestFile(env.file(QStringLiteral("des.txt"))), QByteArray());
+        QCOMPARE(ReadTestFile(env.dataFile(QStringLiteral("accueil.txt"))), QByteArray("Ligne 1\r\nLigne 2 \x80 \xE9"));
+        QCOMPARE(ReadTestFile(env.dataFile(QStringLiteral("des.txt"))), QByteArray());
         // Windows-1252 and UTF-8 files come back byte for byte.
-        WriteTestFile(env.file(QStringLiteral("modalite.txt")), "Conditions \xE9t\xE9\r\n\x80");
+        WriteTestFile(env.dataFile(QStringLiteral("modalite.txt")), "Conditions \xE9t\xE9\r\n\x80");
         PublishingParams q;
-        LoadPublishingParams(q, env.programDir(), QStringLiteral("Shop"), QString());
+        LoadPublishingParams(q, QStringLiteral("Shop"), QString());
         QCOMPARE(q.message, p.message);
         QCOMPARE(q.privacy, p.privacy);
         QCOMPARE(q.titre, QStringLiteral("Shop"));
-        QVERIFY(SavePublishingParams(q, env.programDir()).isEmpty());
-        QCOMPARE(ReadTestFile(env.file(QStringLiteral("modalite.txt"))), QByteArray("Conditions \xE9t\xE9\r\n\x80"));
-        QCOMPARE(ReadTestFile(env.file(QStringLiteral("privacy.txt"))), QStringLiteral("ő").toUtf8());
+        QVERIFY(SavePublishingParams(q).isEmpty());
+        QCOMPARE(ReadTestFile(env.dataFile(QStringLiteral("modalite.txt"))), QByteArray("Conditions \xE9t\xE9\r\n\x80"));
+        QCOMPARE(ReadTestFile(env.dataFile(QStringLiteral("privacy.txt"))), QStringLiteral("ő").toUtf8());
     }
 };
 

@@ -41,7 +41,7 @@ ShopSnapshot Snapshot(TestEnv &env)
 
 QString Out(TestEnv &env, const QString &name)
 {
-    return env.file(QStringLiteral("temp/") + name);
+    return env.dataFile(QStringLiteral("temp/") + name);
 }
 
 // Runs a generated script and returns the engine for checks.
@@ -344,7 +344,7 @@ private slots:
 
         // Every address in the written pages names a written file, save the
         // files the report names and those the cart and checkout bring.
-        const QDir out(env.file(S("temp")));
+        const QDir out(env.dataFile(S("temp")));
         const QStringList cartFiles{S("cart.js"), S("language-fr.js"), S("managecart.html"), S("checkout.htm")};
         int links = 0;
         for (const QString &name : out.entryList({S("*.htm")}, QDir::Files)) {
