@@ -1,6 +1,6 @@
 #include "frmDbPath.h"
 
-#include "core/CaptionedControl.h"
+#include "core/Controls.h"
 #include "core/Catalogue.h"
 #include "core/Globales.h"
 #include "core/Langue.h"
@@ -23,17 +23,15 @@ frmDbPath::frmDbPath(QWidget *parent)
     : TranslatedDialog(parent, QStringLiteral("frmDbPath"), QStringLiteral("DBPATH"), QStringLiteral("Data path"))
 {
 
-    Label1 = CaptionedControl<QLabel>(this, "Label1", QStringLiteral("Drive"), "1");
+    Label1 = Label(this, "Label1", QStringLiteral("Drive"), "1");
     Drive1 = new VolumeList(this);
     Drive1->setObjectName(QStringLiteral("Drive1"));
-    Label2 = CaptionedControl<QLabel>(this, "Label2", QStringLiteral("Folder"), "2");
+    Label2 = Label(this, "Label2", QStringLiteral("Folder"), "2");
     Dir1 = new FolderList(this);
     Dir1->setObjectName(QStringLiteral("Dir1"));
 
-    cmdValider = CaptionedControl<QPushButton>(this, "cmdValider", QStringLiteral("&Apply"), "3");
-    cmdFermer = CaptionedControl<QPushButton>(this, "cmdFermer", QStringLiteral("&Close"), "4");
-    cmdValider->setAutoDefault(false);
-    cmdFermer->setAutoDefault(false);
+    cmdValider = Button(this, "cmdValider", QStringLiteral("&Apply"), "3");
+    cmdFermer = Button(this, "cmdFermer", QStringLiteral("&Close"), "4");
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();

@@ -1,6 +1,6 @@
 #include "frmLogin.h"
 
-#include "core/CaptionedControl.h"
+#include "core/Controls.h"
 #include "core/Globales.h"
 #include "core/Login.h"
 #include "core/Message.h"
@@ -21,19 +21,15 @@ frmLogin::frmLogin(QWidget *parent)
     : TranslatedDialog(parent, QStringLiteral("frmLogin"), QStringLiteral("LOGIN"), QStringLiteral("Identification"))
 {
 
-    Label1 = CaptionedControl<QLabel>(this, "Label1", QStringLiteral("Login"), "1");
-    Label2 = CaptionedControl<QLabel>(this, "Label2", QStringLiteral("Passeword"), "2");
+    Label1 = Label(this, "Label1", QStringLiteral("Login"), "1");
+    Label2 = Label(this, "Label2", QStringLiteral("Passeword"), "2");
 
-    txtUserName = new QLineEdit(this);
-    txtUserName->setObjectName(QStringLiteral("txtUserName"));
-    txtPassword = new QLineEdit(this);
-    txtPassword->setObjectName(QStringLiteral("txtPassword"));
-    txtPassword->setEchoMode(QLineEdit::Password);
+    txtUserName = Field(this, "txtUserName");
+    txtPassword = PasswordField(this, "txtPassword");
 
     cmdOK = CaptionedControl<QPushButton>(this, "cmdOK", QStringLiteral("&OK"), "3");
     cmdOK->setDefault(true);
-    cmdCancel = CaptionedControl<QPushButton>(this, "cmdCancel", QStringLiteral("&Cancel"), "4");
-    cmdCancel->setAutoDefault(false);
+    cmdCancel = Button(this, "cmdCancel", QStringLiteral("&Cancel"), "4");
 
     auto *grid = new QGridLayout;
     grid->addWidget(Label1, 0, 0);

@@ -1,6 +1,6 @@
 #include "frmPW.h"
 
-#include "core/CaptionedControl.h"
+#include "core/Controls.h"
 #include "core/Message.h"
 #include "core/Passwords.h"
 #include "core/StringTable.h"
@@ -14,32 +14,21 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace {
-QLineEdit *passwordField(QWidget *parent, const char *nom)
-{
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(nom));
-    e->setEchoMode(QLineEdit::Password);
-    return e;
-}
-}
-
 frmPW::frmPW(QWidget *parent)
     : TranslatedDialog(parent, QStringLiteral("frmPW"), QStringLiteral("PW"), QStringLiteral("Mot de passe"))
 {
 
-    Label1 = CaptionedControl<QLabel>(this, "Label1", QStringLiteral("Ancien:"), "1");
-    Label2 = CaptionedControl<QLabel>(this, "Label2", QStringLiteral("Nouveau:"), "2");
-    Label3 = CaptionedControl<QLabel>(this, "Label3", QStringLiteral("Confirmé:"), "3");
-    txtPWA = passwordField(this, "txtPWA");
-    txtPWN = passwordField(this, "txtPWN");
-    txtPWC = passwordField(this, "txtPWC");
+    Label1 = Label(this, "Label1", QStringLiteral("Ancien:"), "1");
+    Label2 = Label(this, "Label2", QStringLiteral("Nouveau:"), "2");
+    Label3 = Label(this, "Label3", QStringLiteral("Confirmé:"), "3");
+    txtPWA = PasswordField(this, "txtPWA");
+    txtPWN = PasswordField(this, "txtPWN");
+    txtPWC = PasswordField(this, "txtPWC");
     txtPWA->setMinimumWidth(180);
 
     cmdOK = CaptionedControl<QPushButton>(this, "cmdOK", QStringLiteral("&Valider"), "4");
     cmdOK->setDefault(true);
-    cmdCancel = CaptionedControl<QPushButton>(this, "cmdCancel", QStringLiteral("&Annuler"), "5");
-    cmdCancel->setAutoDefault(false);
+    cmdCancel = Button(this, "cmdCancel", QStringLiteral("&Annuler"), "5");
 
     auto *grid = new QGridLayout;
     grid->addWidget(Label1, 0, 0);

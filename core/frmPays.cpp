@@ -1,6 +1,6 @@
 #include "frmPays.h"
 
-#include "core/CaptionedControl.h"
+#include "core/Controls.h"
 #include "core/Globales.h"
 #include "core/Reglages.h"
 #include "core/Traduction.h"
@@ -17,17 +17,6 @@
 
 namespace {
 
-QComboBox *liste(QWidget *parent, const char *nom, const char *texte)
-{
-    auto *cb = new QComboBox(parent);
-    cb->setObjectName(QString::fromLatin1(nom));
-    cb->setEditable(true);
-    // A typed text must never become an entry: the code list would no longer pair.
-    cb->setInsertPolicy(QComboBox::NoInsert);
-    cb->setEditText(QString::fromLatin1(texte));
-    return cb;
-}
-
 // The entry the user chose, or -1 when the text shown is no entry of the list.
 int entreeChoisie(const QComboBox *cb)
 {
@@ -43,17 +32,18 @@ frmPays::frmPays(QWidget *parent)
     : TranslatedDialog(parent, QStringLiteral("frmPays"), QStringLiteral("PAYS"), QStringLiteral("Pays"))
 {
 
-    Label1 = CaptionedControl<QLabel>(this, "Label1", QStringLiteral("Pays"), "1");
-    cbPays = liste(this, "cbPays", "Combo1");
-    Label2 = CaptionedControl<QLabel>(this, "Label2", QStringLiteral("Langue"), "2");
-    cbLangue = liste(this, "cbLangue", "Combo2");
-    Label3 = CaptionedControl<QLabel>(this, "Label3", QStringLiteral("Monnaie"), "3");
-    cbMonnaie = liste(this, "cbMonnaie", "Combo2");
+    Label1 = Label(this, "Label1", QStringLiteral("Pays"), "1");
+    cbPays = DropDownList(this, "cbPays", QRect(), ListTyping::Typed);
+    cbPays->setEditText(QStringLiteral("Combo1"));
+    Label2 = Label(this, "Label2", QStringLiteral("Langue"), "2");
+    cbLangue = DropDownList(this, "cbLangue", QRect(), ListTyping::Typed);
+    cbLangue->setEditText(QStringLiteral("Combo2"));
+    Label3 = Label(this, "Label3", QStringLiteral("Monnaie"), "3");
+    cbMonnaie = DropDownList(this, "cbMonnaie", QRect(), ListTyping::Typed);
+    cbMonnaie->setEditText(QStringLiteral("Combo2"));
 
-    cmdValider = CaptionedControl<QPushButton>(this, "cmdValider", QStringLiteral("&Valider"), "4");
-    cmdFermer = CaptionedControl<QPushButton>(this, "cmdFermer", QStringLiteral("&Fermer"), "5");
-    cmdValider->setAutoDefault(false);
-    cmdFermer->setAutoDefault(false);
+    cmdValider = Button(this, "cmdValider", QStringLiteral("&Valider"), "4");
+    cmdFermer = Button(this, "cmdFermer", QStringLiteral("&Fermer"), "5");
 
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(cmdValider);

@@ -1,6 +1,6 @@
 #include "frmSplash.h"
 
-#include "core/CaptionedControl.h"
+#include "core/Controls.h"
 #include "core/ProductPicture.h"
 #include "core/Traduction.h"
 
@@ -8,15 +8,6 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
-
-namespace {
-QLabel *texte(QWidget *parent, const char *nom, const QString &t, const char *tag, const QRect &geo)
-{
-    auto *l = CaptionedControl<QLabel>(parent, nom, t, tag);
-    l->setGeometry(geo);
-    return l;
-}
-}
 
 frmSplash::frmSplash(QWidget *parent)
     : QDialog(parent)
@@ -39,16 +30,16 @@ frmSplash::frmSplash(QWidget *parent)
     Image1->setGeometry(16, 16, 160, 120);
     Image1->setPixmap(ProductPicture(QSize(160, 120)));
 
-    lbNom = texte(fr2, "lbNom", QString(), "1059", QRect(192, 48, 200, 40));
+    lbNom = Label(fr2, "lbNom", QString(), "1059", QRect(192, 48, 200, 40));
     QFont grand = lbNom->font();
     grand.setBold(true);
     grand.setPointSize(grand.pointSize() + 10);
     lbNom->setFont(grand);
 
-    lblVersion = texte(fr2, "lblVersion", QStringLiteral("Version 2.0"), "1060", QRect(192, 100, 200, 24));
-    lblPlatform = texte(fr2, "lblPlatform", QStringLiteral("Plate-forme Win 95,98, NT, XP"), "1062",
+    lblVersion = Label(fr2, "lblVersion", QStringLiteral("Version 2.0"), "1060", QRect(192, 100, 200, 24));
+    lblPlatform = Label(fr2, "lblPlatform", QStringLiteral("Plate-forme Win 95,98, NT, XP"), "1062",
                         QRect(16, 200, 376, 24));
-    lblCopyright = texte(fr2, "lblCopyright", QStringLiteral("© 2026 Atelier Talvorine. Tous droits réservés."),
+    lblCopyright = Label(fr2, "lblCopyright", QStringLiteral("© 2026 Atelier Talvorine. Tous droits réservés."),
                          "1063", QRect(16, 280, 376, 24));
 
     Form_Load();

@@ -1,6 +1,6 @@
 #include "frmConnect.h"
 
-#include "core/CaptionedControl.h"
+#include "core/Controls.h"
 #include "core/Globales.h"
 #include "ftp/FtpPaths.h"
 #include "ftp/FtpSettings.h"
@@ -18,17 +18,6 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
-
-namespace {
-
-QLineEdit *Field(QWidget *parent, const char *name)
-{
-    auto *f = new QLineEdit(parent);
-    f->setObjectName(QString::fromLatin1(name));
-    return f;
-}
-
-} // namespace
 
 frmConnect::frmConnect(QWidget *parent)
     : TranslatedDialog(parent, QStringLiteral("frmConnect"), QStringLiteral("CONNECT"), QStringLiteral("Options serveur"))

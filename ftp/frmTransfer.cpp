@@ -1,5 +1,6 @@
 #include "frmTransfer.h"
 
+#include "core/Controls.h"
 #include "core/Globales.h"
 #include "ftp/frmFTP.h"
 #include "platform/FtpClient.h"
@@ -14,18 +15,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
-
-namespace {
-
-QPushButton *Button(QWidget *parent, const char *name, const QString &text)
-{
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
-
-} // namespace
 
 frmTransfer::frmTransfer(frmFTP *owner)
     : QDialog(owner), m_owner(owner)

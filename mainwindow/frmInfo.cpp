@@ -1,6 +1,6 @@
 #include "frmInfo.h"
 
-#include "core/CaptionedControl.h"
+#include "core/Controls.h"
 #include "core/Globales.h"
 #include "core/Traduction.h"
 #include "mainwindow/ShopInfo.h"
@@ -14,13 +14,6 @@
 namespace {
 
 constexpr int NOMBRE_LIGNES = 18;
-
-QPushButton *bouton(QWidget *parent, const char *nom, const QString &texte, const char *tag)
-{
-    auto *b = CaptionedControl<QPushButton>(parent, nom, texte, tag);
-    b->setAutoDefault(false);
-    return b;
-}
 
 }
 
@@ -42,9 +35,9 @@ frmInfo::frmInfo(QWidget *parent)
     fpSpread3->SetColWidth(2, 30);
     fpSpread3->SetColWidth(3, 5);
 
-    cmdValider = bouton(this, "cmdValider", QStringLiteral("&Valider"), "36");
-    cmdFermer = bouton(this, "cmdFermer", QStringLiteral("&Fermer"), "44");
-    cmdParcourir = bouton(this, "cmdParcourir", QStringLiteral("&Parcourir..."), "35");
+    cmdValider = Button(this, "cmdValider", QStringLiteral("&Valider"), "36");
+    cmdFermer = Button(this, "cmdFermer", QStringLiteral("&Fermer"), "44");
+    cmdParcourir = Button(this, "cmdParcourir", QStringLiteral("&Parcourir..."), "35");
     const int y = TwipsToPixels(5205) + 12;
     cmdValider->setGeometry(8, y, 100, 28);
     cmdFermer->setGeometry(116, y, 100, 28);

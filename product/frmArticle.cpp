@@ -1,6 +1,6 @@
 #include "frmArticle.h"
 
-#include "core/CaptionedControl.h"
+#include "core/Controls.h"
 #include "core/Globales.h"
 #include "core/Langue.h"
 #include "core/SqlDates.h"
@@ -102,44 +102,6 @@ qint64 wholeNumber(const QVariant &value, int bits)
     return n;
 }
 
-QLabel *caption(QWidget *parent, const char *key, const QString &text, int x, int y, int w = 110)
-{
-    auto *l = CaptionedControl<QLabel>(parent, (QByteArray("Label") + key).constData(), text, key);
-    l->setGeometry(x, y, w, 18);
-    return l;
-}
-
-QPushButton *button(QWidget *parent, const char *name, const QString &text, const char *key)
-{
-    auto *b = CaptionedControl<QPushButton>(parent, name, text, key);
-    b->setAutoDefault(false);
-    return b;
-}
-
-template <class Field>
-Field *field(QWidget *parent, const char *name, int x, int y, int w, int h = 22)
-{
-    auto *f = new Field(parent);
-    f->setObjectName(QString::fromLatin1(name));
-    f->setGeometry(x, y, w, h);
-    return f;
-}
-
-QComboBox *dropDownList(QWidget *parent, const char *name, int x, int y, int w)
-{
-    auto *cb = field<QComboBox>(parent, name, x, y, w, 24);
-    cb->setEditable(false);
-    return cb;
-}
-
-NumberField *numberField(QWidget *parent, const char *name, int x, int y, int w,
-                         const QString &format = QStringLiteral("######.##"))
-{
-    auto *f = field<NumberField>(parent, name, x, y, w);
-    f->SetDisplayFormat(format);
-    return f;
-}
-
 }
 
 frmArticle::frmArticle(QWidget *parent)
@@ -172,29 +134,28 @@ frmArticle *frmArticle::instance()
 void frmArticle::buildControls()
 {
     // Top band: reference, ">>", EAN code, serial number, sale price, quantity, dates.
-    caption(this, "1", QStringLiteral("Référence"), 8, 6);
-    txtRef_Article = field<QLineEdit>(this, "txtRef_Article", 8, 24, 170, 26);
+    Label(this, "Label1", QStringLiteral("Référence"), "1", {8, 6, 110, 18});
+    txtRef_Article = Field(this, "txtRef_Article", {8, 24, 170, 26});
     QFont bold = txtRef_Article->font();
     bold.setBold(true);
     bold.setPointSize(12);
     txtRef_Article->setFont(bold);
     SetTypingLimit(txtRef_Article, 20);
-    cmdTrans = button(this, "cmdTrans", QStringLiteral(">>"), "111");
-    cmdTrans->setGeometry(182, 24, 30, 26);
-    caption(this, "2", QStringLiteral("Code bar( EAN 13)"), 218, 6, 140);
-    txtEan = field<QLineEdit>(this, "txtEan", 218, 26, 140);
+    cmdTrans = Button(this, "cmdTrans", QStringLiteral(">>"), "111", {182, 24, 30, 26});
+    Label(this, "Label2", QStringLiteral("Code bar( EAN 13)"), "2", {218, 6, 140, 18});
+    txtEan = Field(this, "txtEan", {218, 26, 140, 22});
     SetTypingLimit(txtEan, 30);
-    caption(this, "3", QStringLiteral("Num. série"), 364, 6);
-    txtNumSerie = field<QLineEdit>(this, "txtNumSerie", 364, 26, 140);
+    Label(this, "Label3", QStringLiteral("Num. série"), "3", {364, 6, 110, 18});
+    txtNumSerie = Field(this, "txtNumSerie", {364, 26, 140, 22});
     SetTypingLimit(txtNumSerie, 30);
-    caption(this, "34", QStringLiteral("Prix TTC"), 510, 6);
-    txtPrixVente = numberField(this, "txtPrixVente", 510, 26, 100);
-    caption(this, "4", QStringLiteral("Quantité"), 616, 6);
-    txtQte = numberField(this, "txtQte", 616, 26, 90);
-    caption(this, "6", QStringLiteral("Crée le"), 712, 6);
-    txtDateCreat = field<QLineEdit>(this, "txtDateCreat", 712, 26, 120);
-    caption(this, "7", QStringLiteral("Modifié le"), 838, 6);
-    txtDateModif = field<QLineEdit>(this, "txtDateModif", 838, 26, 120);
+    Label(this, "Label34", QStringLiteral("Prix TTC"), "34", {510, 6, 110, 18});
+    txtPrixVente = NumberInput(this, "txtPrixVente", {510, 26, 100, 22});
+    Label(this, "Label4", QStringLiteral("Quantité"), "4", {616, 6, 110, 18});
+    txtQte = NumberInput(this, "txtQte", {616, 26, 90, 22});
+    Label(this, "Label6", QStringLiteral("Crée le"), "6", {712, 6, 110, 18});
+    txtDateCreat = Field(this, "txtDateCreat", {712, 26, 120, 22});
+    Label(this, "Label7", QStringLiteral("Modifié le"), "7", {838, 6, 110, 18});
+    txtDateModif = Field(this, "txtDateModif", {838, 26, 120, 22});
     for (QLineEdit *d : {txtDateCreat, txtDateModif}) {
         d->setReadOnly(true);
         QPalette p = d->palette();
@@ -205,57 +166,55 @@ void frmArticle::buildControls()
     // Frame "Article": six name rows on the left, the other fields on the right.
     frArticle = CaptionedControl<QGroupBox>(this, "frArticle", QStringLiteral("Article"), "8");
     frArticle->setGeometry(TwipsToPixels(90), TwipsToPixels(930), TwipsToPixels(14385), TwipsToPixels(2745));
-    caption(frArticle, "9", QStringLiteral("Nom"), 40, 16);
+    Label(frArticle, "Label9", QStringLiteral("Nom"), "9", {40, 16, 110, 18});
     for (int i = 0; i < 6; ++i) {
         const QByteArray key = QByteArray::number(120 + i);
-        lbNom[i] = CaptionedControl<QLabel>(frArticle, "lbNom", LANGUES_PRODUIT.at(i), key.constData());
+        lbNom[i] = Label(frArticle, "lbNom", LANGUES_PRODUIT.at(i), key.constData());
         lbNom[i]->setObjectName(QStringLiteral("lbNom_%1").arg(i));
         lbNom[i]->setGeometry(8, 36 + i * 24, 28, 20);
-        txtNom[i] = field<QLineEdit>(frArticle, "txtNom", 40, 34 + i * 24, 290);
+        txtNom[i] = Field(frArticle, "txtNom", {40, 34 + i * 24, 290, 22});
         txtNom[i]->setObjectName(QStringLiteral("txtNom_%1").arg(i));
         connect(txtNom[i], &QLineEdit::textChanged, this, [this, i] { txtNom_Change(i); });
     }
     const int xa = 345, xb = 655, w = 180;
-    caption(frArticle, "10", QStringLiteral("Groupe"), xa, 20);
-    cbCategory = dropDownList(frArticle, "cbCategory", xa + 110, 18, w);
-    caption(frArticle, "11", QStringLiteral("Sous groupe"), xa, 46);
-    cbFamille = dropDownList(frArticle, "cbFamille", xa + 110, 44, w);
-    caption(frArticle, "12", QStringLiteral("Marque"), xa, 72);
-    txtMarque = field<QLineEdit>(frArticle, "txtMarque", xa + 110, 70, w);
-    caption(frArticle, "13", QStringLiteral("Modèle"), xa, 98);
-    txtModele = field<QLineEdit>(frArticle, "txtModele", xa + 110, 96, w);
-    caption(frArticle, "16", QStringLiteral("Conditionnement"), xa, 124);
-    txtCondition = field<QLineEdit>(frArticle, "txtCondition", xa + 110, 122, w);
-    caption(frArticle, "46", QStringLiteral("Unité"), xa, 150);
-    cbUnite = dropDownList(frArticle, "cbUnite", xa + 110, 148, w);
-    caption(frArticle, "17", QStringLiteral("Garantie (mois)"), xb, 20);
-    txtGarantie = numberField(frArticle, "txtGarantie", xb + 110, 18, 80, QStringLiteral("###"));
-    caption(frArticle, "18", QStringLiteral("Poids(Kg)"), xb, 46);
-    txtPoids = numberField(frArticle, "txtPoids", xb + 110, 44, 80);
-    caption(frArticle, "19", QStringLiteral("Dimensions"), xb, 72);
-    txtDimension = field<QLineEdit>(frArticle, "txtDimension", xb + 110, 70, w);
-    caption(frArticle, "20", QStringLiteral("Libre1"), xb, 98);
-    txtLibre1 = field<QLineEdit>(frArticle, "txtLibre1", xb + 110, 96, w);
-    caption(frArticle, "21", QStringLiteral("Libre2"), xb, 124);
-    txtLibre2 = field<QLineEdit>(frArticle, "txtLibre2", xb + 110, 122, w);
-    caption(frArticle, "22", QStringLiteral("Libre3"), xb, 150);
-    txtLibre3 = field<QLineEdit>(frArticle, "txtLibre3", xb + 110, 148, w);
+    Label(frArticle, "Label10", QStringLiteral("Groupe"), "10", {xa, 20, 110, 18});
+    cbCategory = DropDownList(frArticle, "cbCategory", {xa + 110, 18, w, 24});
+    Label(frArticle, "Label11", QStringLiteral("Sous groupe"), "11", {xa, 46, 110, 18});
+    cbFamille = DropDownList(frArticle, "cbFamille", {xa + 110, 44, w, 24});
+    Label(frArticle, "Label12", QStringLiteral("Marque"), "12", {xa, 72, 110, 18});
+    txtMarque = Field(frArticle, "txtMarque", {xa + 110, 70, w, 22});
+    Label(frArticle, "Label13", QStringLiteral("Modèle"), "13", {xa, 98, 110, 18});
+    txtModele = Field(frArticle, "txtModele", {xa + 110, 96, w, 22});
+    Label(frArticle, "Label16", QStringLiteral("Conditionnement"), "16", {xa, 124, 110, 18});
+    txtCondition = Field(frArticle, "txtCondition", {xa + 110, 122, w, 22});
+    Label(frArticle, "Label46", QStringLiteral("Unité"), "46", {xa, 150, 110, 18});
+    cbUnite = DropDownList(frArticle, "cbUnite", {xa + 110, 148, w, 24});
+    Label(frArticle, "Label17", QStringLiteral("Garantie (mois)"), "17", {xb, 20, 110, 18});
+    txtGarantie = NumberInput(frArticle, "txtGarantie", {xb + 110, 18, 80, 22}, QStringLiteral("###"));
+    Label(frArticle, "Label18", QStringLiteral("Poids(Kg)"), "18", {xb, 46, 110, 18});
+    txtPoids = NumberInput(frArticle, "txtPoids", {xb + 110, 44, 80, 22});
+    Label(frArticle, "Label19", QStringLiteral("Dimensions"), "19", {xb, 72, 110, 18});
+    txtDimension = Field(frArticle, "txtDimension", {xb + 110, 70, w, 22});
+    Label(frArticle, "Label20", QStringLiteral("Libre1"), "20", {xb, 98, 110, 18});
+    txtLibre1 = Field(frArticle, "txtLibre1", {xb + 110, 96, w, 22});
+    Label(frArticle, "Label21", QStringLiteral("Libre2"), "21", {xb, 124, 110, 18});
+    txtLibre2 = Field(frArticle, "txtLibre2", {xb + 110, 122, w, 22});
+    Label(frArticle, "Label22", QStringLiteral("Libre3"), "22", {xb, 150, 110, 18});
+    txtLibre3 = Field(frArticle, "txtLibre3", {xb + 110, 148, w, 22});
     txtMarque->installEventFilter(this);
 
     // Pictures, documents, descriptions, characteristics.
     auto *frPhotos = CaptionedControl<QGroupBox>(this, "frPhotos", QStringLiteral("Photos"), "31");
     frPhotos->setGeometry(TwipsToPixels(30), TwipsToPixels(3750), TwipsToPixels(8655), TwipsToPixels(1035));
-    lstPicture = field<QListWidget>(frPhotos, "lstPicture", 8, 18, 450, 46);
-    cmdAddPict = button(frPhotos, "cmdAddPict", QStringLiteral("&Add..."), "44");
-    cmdAddPict->setGeometry(466, 18, 100, 26);
+    lstPicture = Named<QListWidget>(frPhotos, "lstPicture", {8, 18, 450, 46});
+    cmdAddPict = Button(frPhotos, "cmdAddPict", QStringLiteral("&Add..."), "44", {466, 18, 100, 26});
     auto *frDocs = CaptionedControl<QGroupBox>(this, "frDocuments", QStringLiteral("Documents"), "39");
     frDocs->setGeometry(TwipsToPixels(30), TwipsToPixels(4830), TwipsToPixels(8655), TwipsToPixels(1065));
-    lstDoc = field<QListWidget>(frDocs, "lstDoc", 8, 18, 450, 46);
-    cmdAddDoc = button(frDocs, "cmdAddDoc", QStringLiteral("&Add..."), "45");
-    cmdAddDoc->setGeometry(466, 18, 100, 26);
+    lstDoc = Named<QListWidget>(frDocs, "lstDoc", {8, 18, 450, 46});
+    cmdAddDoc = Button(frDocs, "cmdAddDoc", QStringLiteral("&Add..."), "45", {466, 18, 100, 26});
     auto *frDescription = CaptionedControl<QGroupBox>(this, "frDescription", QStringLiteral("Description"), "40");
     frDescription->setGeometry(TwipsToPixels(90), TwipsToPixels(6030), TwipsToPixels(8655), TwipsToPixels(2385));
-    SSTab1 = field<QTabWidget>(frDescription, "SSTab1", 8, 18, TwipsToPixels(8655) - 16, TwipsToPixels(2385) - 26);
+    SSTab1 = Named<QTabWidget>(frDescription, "SSTab1", {8, 18, TwipsToPixels(8655) - 16, TwipsToPixels(2385) - 26});
     for (int i = 0; i < 6; ++i) {
         txtObservation[i] = new QPlainTextEdit(SSTab1);
         txtObservation[i]->setObjectName(QStringLiteral("txtObservation_%1").arg(i));
@@ -263,7 +222,7 @@ void frmArticle::buildControls()
     }
     auto *frExtension = CaptionedControl<QGroupBox>(this, "frExtension", QStringLiteral("Extension"), "82");
     frExtension->setGeometry(TwipsToPixels(8820), TwipsToPixels(3720), TwipsToPixels(5625), TwipsToPixels(4695));
-    fpSpread1 = field<SpreadGrid>(frExtension, "fpSpread1", 8, 18, TwipsToPixels(5625) - 16, TwipsToPixels(4695) - 26);
+    fpSpread1 = Named<SpreadGrid>(frExtension, "fpSpread1", {8, 18, TwipsToPixels(5625) - 16, TwipsToPixels(4695) - 26});
     fpSpread1->SetMaxCols(5);
     fpSpread1->SetMaxRows(0);
     fpSpread1->SetText(1, 0, QStringLiteral("Champs"));
@@ -272,10 +231,10 @@ void frmArticle::buildControls()
     fpSpread1->SetColWidth(2, 22);
 
     // Buttons.
-    cmdValider0 = button(this, "cmdValider0", QStringLiteral("&Valider"), "41");
-    cmdEtiquette = button(this, "cmdEtiquette", QStringLiteral("&Etiquette"), "42");
-    cmdFiche = button(this, "cmdFiche", QStringLiteral("F&iche"), "110");
-    cmdFermer = button(this, "cmdFermer", QStringLiteral("&Fermer"), "43");
+    cmdValider0 = Button(this, "cmdValider0", QStringLiteral("&Valider"), "41");
+    cmdEtiquette = Button(this, "cmdEtiquette", QStringLiteral("&Etiquette"), "42");
+    cmdFiche = Button(this, "cmdFiche", QStringLiteral("F&iche"), "110");
+    cmdFermer = Button(this, "cmdFermer", QStringLiteral("&Fermer"), "43");
     const int buttonX[] = {90, 1425, 2745, 4080};
     QPushButton *buttons[] = {cmdValider0, cmdEtiquette, cmdFiche, cmdFermer};
     for (int i = 0; i < 4; ++i)
@@ -284,53 +243,52 @@ void frmArticle::buildControls()
     // Hidden members, below the window's visible height.
     const int hy = height() + 40;
     QList<QWidget *> hidden;
-    hidden << caption(this, "5", QStringLiteral("Seuil min."), 8, hy);
-    txtSeuil = numberField(this, "txtSeuil", 120, hy, 80, QStringLiteral("######"));
+    hidden << Label(this, "Label5", QStringLiteral("Seuil min."), "5", {8, hy, 110, 18});
+    txtSeuil = NumberInput(this, "txtSeuil", {120, hy, 80, 22}, QStringLiteral("######"));
     chControlStock = CaptionedControl<QCheckBox>(this, "chControlStock", QStringLiteral("Controler stock"), "47");
     chControlStock->setGeometry(210, hy, 140, 22);
     chControlStock->setChecked(true);
-    hidden << caption(this, "14", QStringLiteral("Fournisseur"), 360, hy);
-    cbFournisseur = dropDownList(this, "cbFournisseur", 470, hy, 160);
-    hidden << caption(this, "15", QStringLiteral("Réf. fournisseur"), 640, hy);
-    txtRefFour = field<QLineEdit>(this, "txtRefFour", 750, hy, 160);
+    hidden << Label(this, "Label14", QStringLiteral("Fournisseur"), "14", {360, hy, 110, 18});
+    cbFournisseur = DropDownList(this, "cbFournisseur", {470, hy, 160, 24});
+    hidden << Label(this, "Label15", QStringLiteral("Réf. fournisseur"), "15", {640, hy, 110, 18});
+    txtRefFour = Field(this, "txtRefFour", {750, hy, 160, 22});
     chPrix = CaptionedControl<QCheckBox>(this, "chPrix", QStringLiteral("Multi prix"), "81");
     chPrix->setGeometry(8, hy + 30, 120, 22);
-    cmdAddPictSmall = button(this, "cmdAddPictSmall", QStringLiteral("&Add small..."), "84");
+    cmdAddPictSmall = Button(this, "cmdAddPictSmall", QStringLiteral("&Add small..."), "84", {140, hy + 30, 110, 26});
     cmdAddPictSmall->setToolTip(QStringLiteral("Ajouter petites photos max 180x180 pixels"));
-    cmdAddPictSmall->setGeometry(140, hy + 30, 110, 26);
     hidden << txtSeuil << chControlStock << cbFournisseur << txtRefFour << chPrix << cmdAddPictSmall;
 
     frAchat = CaptionedControl<QGroupBox>(this, "frAchat", QStringLiteral("Achat"), "23");
     frAchat->setGeometry(0, hy + 60, 470, 200);
-    caption(frAchat, "24", QStringLiteral("Prix HT"), 8, 20);
-    txtPrixAchat = numberField(frAchat, "txtPrixAchat", 160, 18, 100);
-    caption(frAchat, "25", QStringLiteral("TVA"), 8, 46);
-    cbTVAA = dropDownList(frAchat, "cbTVAA", 160, 44, 100);
-    caption(frAchat, "26", QStringLiteral("Prix TTC "), 8, 72);
-    txtPrixAchatTTC = numberField(frAchat, "txtPrixAchatTTC", 160, 70, 100);
-    caption(frAchat, "27", QStringLiteral("Frais"), 8, 98);
-    txtFrais = numberField(frAchat, "txtFrais", 160, 96, 100);
-    caption(frAchat, "28", QStringLiteral("Prix de revient (€)"), 8, 124, 150);
-    txtPrixRevient = numberField(frAchat, "txtPrixRevient", 160, 122, 100);
-    caption(frAchat, "29", QStringLiteral("Compte comptable"), 8, 150, 150);
-    txtCompteA = field<QLineEdit>(frAchat, "txtCompteA", 160, 148, 100);
+    Label(frAchat, "Label24", QStringLiteral("Prix HT"), "24", {8, 20, 110, 18});
+    txtPrixAchat = NumberInput(frAchat, "txtPrixAchat", {160, 18, 100, 22});
+    Label(frAchat, "Label25", QStringLiteral("TVA"), "25", {8, 46, 110, 18});
+    cbTVAA = DropDownList(frAchat, "cbTVAA", {160, 44, 100, 24});
+    Label(frAchat, "Label26", QStringLiteral("Prix TTC "), "26", {8, 72, 110, 18});
+    txtPrixAchatTTC = NumberInput(frAchat, "txtPrixAchatTTC", {160, 70, 100, 22});
+    Label(frAchat, "Label27", QStringLiteral("Frais"), "27", {8, 98, 110, 18});
+    txtFrais = NumberInput(frAchat, "txtFrais", {160, 96, 100, 22});
+    Label(frAchat, "Label28", QStringLiteral("Prix de revient (€)"), "28", {8, 124, 150, 18});
+    txtPrixRevient = NumberInput(frAchat, "txtPrixRevient", {160, 122, 100, 22});
+    Label(frAchat, "Label29", QStringLiteral("Compte comptable"), "29", {8, 150, 150, 18});
+    txtCompteA = Field(frAchat, "txtCompteA", {160, 148, 100, 22});
     SetTypingLimit(txtCompteA, 15);
-    caption(frAchat, "30", QStringLiteral("Valeur stock"), 270, 20);
-    txtValeurA = numberField(frAchat, "txtValeurA", 370, 18, 90);
+    Label(frAchat, "Label30", QStringLiteral("Valeur stock"), "30", {270, 20, 110, 18});
+    txtValeurA = NumberInput(frAchat, "txtValeurA", {370, 18, 90, 22});
 
     frVente = CaptionedControl<QGroupBox>(this, "frVente", QStringLiteral("Vente"), "32");
     frVente->setGeometry(480, hy + 60, 470, 200);
-    caption(frVente, "36", QStringLiteral("Prix HT"), 8, 20);
-    txtPrixVenteHT = numberField(frVente, "txtPrixVenteHT", 160, 18, 100);
-    caption(frVente, "35", QStringLiteral("TVA"), 8, 46);
-    cbTvaV = dropDownList(frVente, "cbTvaV", 160, 44, 100);
-    caption(frVente, "33", QStringLiteral("Marge"), 8, 72);
-    txtMarge = numberField(frVente, "txtMarge", 160, 70, 100);
-    caption(frVente, "37", QStringLiteral("Compte comptable"), 8, 98, 150);
-    txtCompteV = field<QLineEdit>(frVente, "txtCompteV", 160, 96, 100);
+    Label(frVente, "Label36", QStringLiteral("Prix HT"), "36", {8, 20, 110, 18});
+    txtPrixVenteHT = NumberInput(frVente, "txtPrixVenteHT", {160, 18, 100, 22});
+    Label(frVente, "Label35", QStringLiteral("TVA"), "35", {8, 46, 110, 18});
+    cbTvaV = DropDownList(frVente, "cbTvaV", {160, 44, 100, 24});
+    Label(frVente, "Label33", QStringLiteral("Marge"), "33", {8, 72, 110, 18});
+    txtMarge = NumberInput(frVente, "txtMarge", {160, 70, 100, 22});
+    Label(frVente, "Label37", QStringLiteral("Compte comptable"), "37", {8, 98, 150, 18});
+    txtCompteV = Field(frVente, "txtCompteV", {160, 96, 100, 22});
     SetTypingLimit(txtCompteV, 15);
-    caption(frVente, "38", QStringLiteral("Valeur stock"), 270, 20);
-    txtValeurV = numberField(frVente, "txtValeurV", 370, 18, 90);
+    Label(frVente, "Label38", QStringLiteral("Valeur stock"), "38", {270, 20, 110, 18});
+    txtValeurV = NumberInput(frVente, "txtValeurV", {370, 18, 90, 22});
     hidden << frAchat << frVente;
     for (QWidget *h : hidden)
         h->hide();

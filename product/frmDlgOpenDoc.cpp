@@ -1,6 +1,6 @@
 #include "frmDlgOpenDoc.h"
 
-#include "core/CaptionedControl.h"
+#include "core/Controls.h"
 #include "core/Globales.h"
 #include "core/Parcourir.h"
 #include "core/Reglages.h"
@@ -24,13 +24,6 @@
 
 namespace {
 
-QPushButton *button(QWidget *parent, const char *name, const QString &text, const char *tag)
-{
-    auto *b = CaptionedControl<QPushButton>(parent, name, text, tag);
-    b->setAutoDefault(false);
-    return b;
-}
-
 AttachmentKind currentKind()
 {
     return bModePhoto ? AttachmentKind::Pictures : AttachmentKind::Documents;
@@ -43,31 +36,28 @@ frmDlgOpenDoc::frmDlgOpenDoc(QWidget *parent)
 {
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
-    lbUnite = CaptionedControl<QLabel>(this, "lbUnite", QStringLiteral("Unité"), "1");
+    lbUnite = Label(this, "lbUnite", QStringLiteral("Unité"), "1");
     Drive1 = new VolumeList(this);
     Drive1->setObjectName(QStringLiteral("Drive1"));
-    lbRepertoire = CaptionedControl<QLabel>(this, "lbRepertoire", QStringLiteral("Répertoire"), "2");
+    lbRepertoire = Label(this, "lbRepertoire", QStringLiteral("Répertoire"), "2");
     Dir1 = new FolderList(this);
     Dir1->setObjectName(QStringLiteral("Dir1"));
     File1 = new QListWidget(this);
     File1->setObjectName(QStringLiteral("File1"));
-    lbType = CaptionedControl<QLabel>(this, "lbType", QStringLiteral("Type"), "4");
-    cbType = new QComboBox(this);
-    cbType->setObjectName(QStringLiteral("cbType"));
-    cbType->setEditable(false);
-    lbNom = CaptionedControl<QLabel>(this, "lbNom", QStringLiteral("Nom"), "5");
-    txtNom = new QLineEdit(this);
-    txtNom->setObjectName(QStringLiteral("txtNom"));
+    lbType = Label(this, "lbType", QStringLiteral("Type"), "4");
+    cbType = DropDownList(this, "cbType");
+    lbNom = Label(this, "lbNom", QStringLiteral("Nom"), "5");
+    txtNom = Field(this, "txtNom");
     lbNom->hide();
     txtNom->hide();
-    cmdAjouter = button(this, "cmdAjouter", QStringLiteral("--->"), "");
-    cmdRetirer = button(this, "cmdRetirer", QStringLiteral("<---"), "");
-    lbTitre = CaptionedControl<QLabel>(this, "lbTitre", QStringLiteral("Selected files"), "3");
+    cmdAjouter = Button(this, "cmdAjouter", QStringLiteral("--->"), "");
+    cmdRetirer = Button(this, "cmdRetirer", QStringLiteral("<---"), "");
+    lbTitre = Label(this, "lbTitre", QStringLiteral("Selected files"), "3");
     lstSelected = new QListWidget(this);
     lstSelected->setObjectName(QStringLiteral("lstSelected"));
-    cmdValider = button(this, "cmdValider", QStringLiteral("&Valider"), "6");
-    cmdFermer = button(this, "cmdFermer", QStringLiteral("&Fermer"), "7");
-    lbPixel = CaptionedControl<QLabel>(this, "lbPixel", QStringLiteral("Photos max 180x180 pixels"), "");
+    cmdValider = Button(this, "cmdValider", QStringLiteral("&Valider"), "6");
+    cmdFermer = Button(this, "cmdFermer", QStringLiteral("&Fermer"), "7");
+    lbPixel = Label(this, "lbPixel", QStringLiteral("Photos max 180x180 pixels"), "");
     lbPixel->hide();
 
     auto *grid = new QGridLayout(this);

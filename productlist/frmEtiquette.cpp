@@ -1,6 +1,6 @@
 #include "frmEtiquette.h"
 
-#include "core/CaptionedControl.h"
+#include "core/Controls.h"
 #include "core/Globales.h"
 #include "core/Langue.h"
 #include "platform/AppError.h"
@@ -29,19 +29,16 @@ frmEtiquette::frmEtiquette(QWidget *parent, ProductSource product)
 {
     chPrix = CaptionedControl<QCheckBox>(this, "chPrix", QStringLiteral("Imprimer prix"), "1");
     chPrix->setChecked(true);
-    SkinLabel5 = CaptionedControl<QLabel>(this, "SkinLabel5", QStringLiteral("Langue"), "2");
-    cbLangue = new QComboBox(this);
-    cbLangue->setObjectName(QStringLiteral("cbLangue"));
+    SkinLabel5 = Label(this, "SkinLabel5", QStringLiteral("Langue"), "2");
+    cbLangue = Named<QComboBox>(this, "cbLangue");
     Frame1 = CaptionedControl<QGroupBox>(this, "Frame1", QStringLiteral("Modèle"), "3");
     Option2 = CaptionedControl<QRadioButton>(Frame1, "Option2", QStringLiteral("2 colonnes"), "4");
     Option5 = CaptionedControl<QRadioButton>(Frame1, "Option5", QStringLiteral("Avec description"), "5");
     Option3 = CaptionedControl<QRadioButton>(Frame1, "Option3", QStringLiteral("3 colonnes"), "10");
     Option4 = CaptionedControl<QRadioButton>(Frame1, "Option4", QStringLiteral("4 colonnes"), "11");
     Option2->setChecked(true);
-    cmdValider0 = CaptionedControl<QPushButton>(this, "cmdValider0", QStringLiteral("&Valider"), "6");
-    cmdFermer = CaptionedControl<QPushButton>(this, "cmdFermer", QStringLiteral("&Fermer"), "7");
-    cmdValider0->setAutoDefault(false);
-    cmdFermer->setAutoDefault(false);
+    cmdValider0 = Button(this, "cmdValider0", QStringLiteral("&Valider"), "6");
+    cmdFermer = Button(this, "cmdFermer", QStringLiteral("&Fermer"), "7");
     PrintDoc1 = new PrintDocument(this);
     PrintDoc1->setObjectName(QStringLiteral("PrintDoc1"));
 

@@ -1,6 +1,6 @@
 #include "frmListProduct.h"
 
-#include "core/CaptionedControl.h"
+#include "core/Controls.h"
 #include "core/Globales.h"
 #include "core/Langue.h"
 #include "core/Login.h"
@@ -59,26 +59,6 @@ const QColor COULEUR_FILTRE(192, 192, 255);
 // Even rows: black on light green.
 const QColor COULEUR_LIGNE_PAIRE(204, 253, 245);
 
-QPushButton *bouton(QWidget *parent, const char *nom, const QString &texte, const char *tag)
-{
-    auto *b = CaptionedControl<QPushButton>(parent, nom, texte, tag);
-    b->setAutoDefault(false);
-    return b;
-}
-
-QComboBox *liste(QWidget *parent, const char *nom)
-{
-    auto *cb = new QComboBox(parent);
-    cb->setObjectName(QString::fromLatin1(nom));
-    cb->setEditable(false);
-    QPalette pal = cb->palette();
-    pal.setColor(QPalette::Base, COULEUR_FILTRE);
-    pal.setColor(QPalette::Button, COULEUR_FILTRE);
-    cb->setPalette(pal);
-    cb->setMinimumWidth(150);
-    return cb;
-}
-
 // A caption above its control.
 QVBoxLayout *legende(QLabel *label, QWidget *control)
 {
@@ -101,14 +81,20 @@ frmListProduct::frmListProduct(QWidget *parent)
     Frame1 = new QGroupBox(this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
     Frame1->setFixedHeight(TwipsToPixels(975));
-    SkinLabel1 = CaptionedControl<QLabel>(Frame1, "SkinLabel1", QStringLiteral("Groupe"), "1");
-    SkinLabel2 = CaptionedControl<QLabel>(Frame1, "SkinLabel2", QStringLiteral("Sous groupe"), "2");
-    SkinLabel3 = CaptionedControl<QLabel>(Frame1, "SkinLabel3", QStringLiteral("Référence"), "4");
-    SkinLabel5 = CaptionedControl<QLabel>(Frame1, "SkinLabel5", QStringLiteral("Marque"), "5");
-    cbCategory = liste(Frame1, "cbCategory");
-    cbFamille = liste(Frame1, "cbFamille");
-    txtRef_Article = new QLineEdit(Frame1);
-    txtRef_Article->setObjectName(QStringLiteral("txtRef_Article"));
+    SkinLabel1 = Label(Frame1, "SkinLabel1", QStringLiteral("Groupe"), "1");
+    SkinLabel2 = Label(Frame1, "SkinLabel2", QStringLiteral("Sous groupe"), "2");
+    SkinLabel3 = Label(Frame1, "SkinLabel3", QStringLiteral("Référence"), "4");
+    SkinLabel5 = Label(Frame1, "SkinLabel5", QStringLiteral("Marque"), "5");
+    cbCategory = DropDownList(Frame1, "cbCategory");
+    cbFamille = DropDownList(Frame1, "cbFamille");
+    for (QComboBox *cb : {cbCategory, cbFamille}) {
+        QPalette pal = cb->palette();
+        pal.setColor(QPalette::Base, COULEUR_FILTRE);
+        pal.setColor(QPalette::Button, COULEUR_FILTRE);
+        cb->setPalette(pal);
+        cb->setMinimumWidth(150);
+    }
+    txtRef_Article = Field(Frame1, "txtRef_Article");
     txtRef_Article->setMaxLength(14);
     {
         QFont f(QStringLiteral("MS Sans Serif"));
@@ -120,11 +106,10 @@ frmListProduct::frmListProduct(QWidget *parent)
         pal.setColor(QPalette::Text, Qt::black);
         txtRef_Article->setPalette(pal);
     }
-    txtMarque = new QLineEdit(Frame1);
-    txtMarque->setObjectName(QStringLiteral("txtMarque"));
+    txtMarque = Field(Frame1, "txtMarque");
     CmdRechPort = CaptionedControl<QPushButton>(Frame1, "CmdRechPort", QStringLiteral("Chercher"), "6");
     CmdRechPort->setDefault(true);
-    Cmdinitialiser = bouton(Frame1, "Cmdinitialiser", QStringLiteral("Init"), "7");
+    Cmdinitialiser = Button(Frame1, "Cmdinitialiser", QStringLiteral("Init"), "7");
 
     auto *filtres = new QHBoxLayout(Frame1);
     filtres->addLayout(legende(SkinLabel1, cbCategory));
@@ -159,14 +144,14 @@ frmListProduct::frmListProduct(QWidget *parent)
             fpSpread1->SetColWidth(c, col.largeur);
     }
 
-    cmdAjouter = bouton(this, "cmdAjouter", QStringLiteral("&Nouveau..."), "10");
-    cmdModifier = bouton(this, "cmdModifier", QStringLiteral("&Modifier..."), "11");
-    cmdConsulter = bouton(this, "cmdConsulter", QStringLiteral("&Proprietés..."), "12");
-    cmdSupprimer = bouton(this, "cmdSupprimer", QStringLiteral("&Supprimer..."), "13");
-    cmdDupliquer = bouton(this, "cmdDupliquer", QStringLiteral("&Dupliquer..."), "20");
-    cmdImprimer = bouton(this, "cmdImprimer", QStringLiteral("&Imprimer..."), "14");
-    cmdExporter = bouton(this, "cmdExporter", QStringLiteral("&Exporter..."), "15");
-    cmdFermer = bouton(this, "cmdFermer", QStringLiteral("&Fermer"), "16");
+    cmdAjouter = Button(this, "cmdAjouter", QStringLiteral("&Nouveau..."), "10");
+    cmdModifier = Button(this, "cmdModifier", QStringLiteral("&Modifier..."), "11");
+    cmdConsulter = Button(this, "cmdConsulter", QStringLiteral("&Proprietés..."), "12");
+    cmdSupprimer = Button(this, "cmdSupprimer", QStringLiteral("&Supprimer..."), "13");
+    cmdDupliquer = Button(this, "cmdDupliquer", QStringLiteral("&Dupliquer..."), "20");
+    cmdImprimer = Button(this, "cmdImprimer", QStringLiteral("&Imprimer..."), "14");
+    cmdExporter = Button(this, "cmdExporter", QStringLiteral("&Exporter..."), "15");
+    cmdFermer = Button(this, "cmdFermer", QStringLiteral("&Fermer"), "16");
     for (QPushButton *b : {cmdModifier, cmdConsulter, cmdSupprimer, cmdDupliquer})
         b->setEnabled(false);
 

@@ -1,6 +1,6 @@
 #include "ChildRowEditor.h"
 
-#include "core/CaptionedControl.h"
+#include "core/Controls.h"
 #include "core/Globales.h"
 #include "core/clsString.h"
 #include "platform/ErrorBox.h"
@@ -55,16 +55,14 @@ ChildRowEditor::ChildRowEditor(QWidget *parent, const QString &name, const QStri
     fpSpread4->SetMaxRows(LIGNES_DESSIN);
     fpSpread4->SetColWidth(COL_LIBELLE, 30);
 
-    SkinLabel1 = CaptionedControl<QLabel>(this, "SkinLabel1", QString::fromUtf8(captions[0].text), captions[0].tag);
-    txtCode = new QLineEdit(this);
-    txtCode->setObjectName(QStringLiteral("txtCode"));
+    SkinLabel1 = Label(this, "SkinLabel1", QString::fromUtf8(captions[0].text), captions[0].tag);
+    txtCode = Field(this, "txtCode");
     // Digits and capital letters, at most 4, when typed; a stored code is
     // taken as it is.
     txtCode->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9A-Z]{0,4}")), txtCode));
-    SkinLabel9 = CaptionedControl<QLabel>(this, "SkinLabel9", QString::fromUtf8(captions[1].text), captions[1].tag);
-    txtLibelle = new QLineEdit(this);
-    txtLibelle->setObjectName(QStringLiteral("txtLibelle"));
+    SkinLabel9 = Label(this, "SkinLabel9", QString::fromUtf8(captions[1].text), captions[1].tag);
+    txtLibelle = Field(this, "txtLibelle");
     // 100 characters when typed; a stored label is shown whole.
     SetTypingLimit(txtLibelle, 100);
     SkinLabel1->hide();
@@ -74,9 +72,7 @@ ChildRowEditor::ChildRowEditor(QWidget *parent, const QString &name, const QStri
     const char *noms[] = {"cmdAjouter6", "cmdModifier6", "cmdSupprimer6", "cmdValider", "cmdFermer"};
     auto *ligneBoutons = new QHBoxLayout;
     for (int i = 0; i < 5; ++i) {
-        *boutons[i] = CaptionedControl<QPushButton>(this, noms[i], QString::fromUtf8(captions[i + 2].text),
-                                                    captions[i + 2].tag);
-        (*boutons[i])->setAutoDefault(false);
+        *boutons[i] = Button(this, noms[i], QString::fromUtf8(captions[i + 2].text), captions[i + 2].tag);
         ligneBoutons->addWidget(*boutons[i]);
     }
     cmdModifier6->setEnabled(false);

@@ -1,6 +1,6 @@
 #include "frmMaterial.h"
 
-#include "core/CaptionedControl.h"
+#include "core/Controls.h"
 #include "core/Globales.h"
 #include "core/Langue.h"
 #include "platform/ErrorBox.h"
@@ -85,8 +85,7 @@ frmMaterial::frmMaterial(QWidget *parent)
     tvTools->setSelectionMode(QAbstractItemView::SingleSelection);
     tvTools->setEditTriggers(QAbstractItemView::NoEditTriggers);
 
-    cmdFermer = CaptionedControl<QPushButton>(this, "cmdFermer", QStringLiteral("&Fermer"), "1");
-    cmdFermer->setAutoDefault(false);
+    cmdFermer = ::Button(this, "cmdFermer", QStringLiteral("&Fermer"), "1");
 
     auto *haut = new QHBoxLayout;
     haut->addWidget(Toolbar1);

@@ -1,6 +1,6 @@
 #include "frmRefDetail.h"
 
-#include "core/CaptionedControl.h"
+#include "core/Controls.h"
 #include "core/Globales.h"
 #include "core/Langue.h"
 #include "core/clsString.h"
@@ -24,10 +24,8 @@ frmRefDetail::frmRefDetail(QWidget *parent)
     : ChildRowEditor(parent, QStringLiteral("frmRefDetail"), QStringLiteral("GOPTION"), QStringLiteral("Product"),
                      ReferenceEditTable::Characteristics, Columns{4, 5}, CAPTIONS)
 {
-    lbV = CaptionedControl<QLabel>(this, "lbV", QStringLiteral("Liste"), "3");
-    cbList = new QComboBox(this);
-    cbList->setObjectName(QStringLiteral("cbList"));
-    cbList->setEditable(false);
+    lbV = Label(this, "lbV", QStringLiteral("Liste"), "3");
+    cbList = DropDownList(this, "cbList");
     m_champs->addWidget(lbV, 2, 0);
     m_champs->addWidget(cbList, 2, 1);
     Form_Load();

@@ -1,6 +1,6 @@
 #include "frmCatalogue.h"
 
-#include "core/CaptionedControl.h"
+#include "core/Controls.h"
 #include "core/Globales.h"
 #include "core/Langue.h"
 #include "ftp/frmFTP.h"
@@ -37,26 +37,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QLabel *Label(QWidget *parent, const char *name, const QString &text, const char *tag)
-{
-    return CaptionedControl<QLabel>(parent, name, text, tag);
-}
-
-QPushButton *Button(QWidget *parent, const char *name, const QString &text, const char *tag)
-{
-    auto *b = CaptionedControl<QPushButton>(parent, name, text, tag);
-    b->setAutoDefault(false);
-    return b;
-}
-
-template <class T>
-T *Named(QWidget *parent, const char *name)
-{
-    auto *w = new T(parent);
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
 
 QCheckBox *Check(QWidget *parent, const char *name, const QString &text, const char *tag, bool ticked)
 {
