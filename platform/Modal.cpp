@@ -22,6 +22,11 @@ QStringList &shownNames()
     static QStringList l;
     return l;
 }
+ModalSeam::Handler &unansweredGuard()
+{
+    static ModalSeam::Handler guard;
+    return guard;
+}
 }
 
 int ShowModal(QDialog *dialog)
@@ -29,6 +34,11 @@ int ShowModal(QDialog *dialog)
     if (!dialog)
         return QDialog::Rejected;
     shownNames() << dialog->objectName();
+    if (handlers().isEmpty() && unansweredGuard()) {
+        unansweredGuard()(dialog);
+        dialog->reject();
+        return QDialog::Rejected;
+    }
     if (!handlers().isEmpty()) {
         ModalSeam::Handler h = handlers().dequeue();
         QPointer<QDialog> guard(dialog);
@@ -51,6 +61,11 @@ namespace ModalSeam {
 void push(Handler handler)
 {
     handlers().enqueue(std::move(handler));
+}
+
+void setUnansweredGuard(Handler guard)
+{
+    unansweredGuard() = std::move(guard);
 }
 
 void clear()

@@ -16,6 +16,11 @@ using Handler = std::function<void(QDialog *)>;
 // first out). A dialog that its handler leaves open is rejected after the
 // watchdog delay, so a faulty test fails instead of hanging.
 void push(Handler handler);
+// What happens to a dialog shown while no handler is queued: with no guard
+// (the program) it waits for the user; tests install a guard that reports
+// the dialog, which is then rejected at once instead of waiting for an
+// answer that never comes.
+void setUnansweredGuard(Handler guard);
 void clear();
 int pending();
 void setWatchdogMs(int ms);

@@ -2,7 +2,7 @@
 #include "core/Variants.h"
 #include "core/clsString.h"
 #include "platform/AppError.h"
-#include "support/TestEnv.h"
+#include "support/LogicTestEnv.h"
 
 #include <QtTest>
 
@@ -180,7 +180,7 @@ private slots:
     {
         QFETCH(int, which);
         QFETCH(int, number);
-        TestEnv env(TestEnv::EmptyProgramFolder);
+        LogicTestEnv env(LogicTestEnv::EmptyProgramFolder);
         clValeurs << QStringLiteral("before");
         clsString s;
         s.setWorkingString(which == 0 ? QString() : QStringLiteral("abc"));
@@ -233,7 +233,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, delim);
         QFETCH(QStringList, parts);
-        TestEnv env(TestEnv::EmptyProgramFolder);
+        LogicTestEnv env(LogicTestEnv::EmptyProgramFolder);
         if (one)
             clsString::strParse1(text, delim);
         else
@@ -243,7 +243,7 @@ private slots:
 
     void parseAppendsToEarlierParts()
     {
-        TestEnv env(TestEnv::EmptyProgramFolder);
+        LogicTestEnv env(LogicTestEnv::EmptyProgramFolder);
         clsString::strParse(QStringLiteral("a|b|"), QStringLiteral("|"));
         clsString::strParse(QStringLiteral("c|"), QStringLiteral("|"));
         QCOMPARE(clValeurs, (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));

@@ -3,7 +3,7 @@
 #include "core/TexteSql.h"
 #include "platform/AppError.h"
 #include "platform/Recordset.h"
-#include "support/TestEnv.h"
+#include "support/LogicTestEnv.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -16,7 +16,7 @@ class TestConnection : public QObject
 private slots:
     void bundledCatalogueOpensWithoutABox()
     {
-        TestEnv env;
+        LogicTestEnv env;
         sCheminBase = env.catalogue();
         clsConnection c;
         c.setModeconnect(QStringLiteral("L"));
@@ -34,7 +34,7 @@ private slots:
 
     void connectingTwiceGivesANewConnection()
     {
-        TestEnv env;
+        LogicTestEnv env;
         sCheminBase = env.catalogue();
         clsConnection c;
         QVERIFY(c.Init_connect());
@@ -59,7 +59,7 @@ private slots:
     void badFilesFail()
     {
         QFETCH(QString, kind);
-        TestEnv env;
+        LogicTestEnv env;
         QString path = env.file(QStringLiteral("bad.db"));
         if (kind == QLatin1String("empty")) {
             QFile f(path);
@@ -89,8 +89,8 @@ private slots:
         QVERIFY(c.bErreur());
         // One box for the caller to show: the provider's error
         // "<number>: <description>", with the application title; no further
-        // message for the generic failure. The connection itself shows nothing.
-        QCOMPARE(env.boxes().count(), 0);
+        // message for the generic failure. The connection itself shows
+        // nothing: logic links no message box.
         QCOMPARE(c.messages().size(), 1);
         QCOMPARE(c.messages().last().kind, UserMessage::Box);
         QVERIFY2(c.messages().last().text.startsWith(QStringLiteral("-2147467259: ")),
@@ -108,7 +108,7 @@ private slots:
 
     void recordsetReadsByPosition()
     {
-        TestEnv env;
+        LogicTestEnv env;
         DbConnectionPtr cnx = env.openCatalogue();
         ExecuterSql(cnx, QStringLiteral("INSERT INTO REF_INFO (idInfo, sInfo, sValeur) VALUES (20, 'x', NULL)"));
         ExecuterSql(cnx, QStringLiteral("INSERT INTO REF_INFO (idInfo, sInfo, sValeur) VALUES (21, NULL, '12.50')"));
@@ -131,7 +131,7 @@ private slots:
 
     void recordsetCountsAndStatements()
     {
-        TestEnv env;
+        LogicTestEnv env;
         DbConnectionPtr cnx = env.openCatalogue();
         Recordset none(cnx, QStringLiteral("SELECT * FROM T_PRODUIT"));
         QCOMPARE(none.recordCount(), 0);
@@ -153,7 +153,7 @@ private slots:
 
     void failingStatementsCarryNumberAndText()
     {
-        TestEnv env;
+        LogicTestEnv env;
         DbConnectionPtr cnx = env.openCatalogue();
         try {
             Recordset rs(cnx, QStringLiteral("SELECT foo FROM NO_SUCH_TABLE"));
@@ -174,7 +174,7 @@ private slots:
     // A quoted value can never end its literal early.
     void quotedTextStaysOneValue()
     {
-        TestEnv env;
+        LogicTestEnv env;
         DbConnectionPtr cnx = env.openCatalogue();
         const QString hostile = QStringLiteral("x'); DELETE FROM REF_INFO; --'");
         ExecuterSql(cnx, QStringLiteral("INSERT INTO REF_INFO (idInfo, sInfo, sValeur) VALUES (99, %1, %2)")
@@ -190,7 +190,7 @@ private slots:
 
     void transactionRollsBack()
     {
-        TestEnv env;
+        LogicTestEnv env;
         DbConnectionPtr cnx = env.openCatalogue();
         cnx->beginTransaction();
         ExecuterSql(cnx, QStringLiteral("DELETE FROM REF_INFO"));
@@ -212,7 +212,7 @@ private slots:
     void boundValuesRoundTrip()
     {
         QFETCH(QString, text);
-        TestEnv env;
+        LogicTestEnv env;
         DbConnectionPtr cnx = env.openCatalogue();
         ExecuterSql(cnx, QStringLiteral("INSERT INTO REF_INFO (idInfo, sInfo, sValeur) VALUES (?, ?, ?)"),
                     {77, text, QVariant()});
@@ -230,7 +230,7 @@ private slots:
 
     void fieldByUnknownNameFails()
     {
-        TestEnv env;
+        LogicTestEnv env;
         DbConnectionPtr cnx = env.openCatalogue();
         Recordset rs(cnx, QStringLiteral("SELECT idInfo FROM REF_INFO"));
         try {
@@ -263,7 +263,7 @@ private slots:
         QFETCH(QVariant, stored);
         QFETCH(qint64, expected);
         QFETCH(bool, refused);
-        TestEnv env;
+        LogicTestEnv env;
         DbConnectionPtr cnx = env.openCatalogue();
         Recordset rs(cnx, QStringLiteral("SELECT ? AS v, NULL AS n"), {stored});
         QCOMPARE(rs.number(QStringLiteral("n"), -1), qint64(-1));

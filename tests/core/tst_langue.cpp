@@ -2,7 +2,7 @@
 #include "core/Langue.h"
 #include "platform/IniFile.h"
 #include "platform/WholeFile.h"
-#include "support/TestEnv.h"
+#include "support/LogicTestEnv.h"
 
 #include <QtTest>
 
@@ -25,13 +25,13 @@ private slots:
     {
         QFETCH(QString, code);
         QFETCH(bool, accepted);
-        TestEnv env(TestEnv::EmptyProgramFolder);
+        LogicTestEnv env(LogicTestEnv::EmptyProgramFolder);
         QCOMPARE(FichierLangue(code), accepted ? env.file(code + QStringLiteral(".qla")) : QString());
     }
 
     void lireTexte()
     {
-        TestEnv env(TestEnv::EmptyProgramFolder);
+        LogicTestEnv env(LogicTestEnv::EmptyProgramFolder);
         WriteTestFile(env.file(QStringLiteral("FR.qla")),
                       "[MESSAGES]\n100= Voulez-vous supprimer ? \n[LUNITE]\n0=pièce\n1=kg\n2=m\n");
         WriteTestFile(env.file(QStringLiteral("EN.qla")), "[MESSAGES]\n100=Delete?\n");
@@ -77,7 +77,7 @@ private slots:
     void seesEveryChange()
     {
         QFETCH(int, writer);
-        TestEnv env(TestEnv::EmptyProgramFolder);
+        LogicTestEnv env(LogicTestEnv::EmptyProgramFolder);
         const QString path = env.file(QStringLiteral("FR.qla"));
         WriteTestFile(path, "\xEF\xBB\xBF[A]\n0=titre\n1=v00\n[B]\n1=autre\n");
         sLangueProgramme = QStringLiteral("FR");
@@ -121,7 +121,7 @@ private slots:
         QFETCH(QString, code);
         QFETCH(bool, loaded);
         QFETCH(QString, cancel);
-        TestEnv env(TestEnv::EmptyProgramFolder);
+        LogicTestEnv env(LogicTestEnv::EmptyProgramFolder);
         // Whatever was installed before is replaced.
         QVERIFY(LoadQtTranslations(QStringLiteral("DE")));
         QCOMPARE(LoadQtTranslations(code), loaded);
@@ -130,7 +130,7 @@ private slots:
 
     void missingFileOrCode()
     {
-        TestEnv env(TestEnv::EmptyProgramFolder);
+        LogicTestEnv env(LogicTestEnv::EmptyProgramFolder);
         sLangueProgramme = QStringLiteral("DE");   // no DE.qla here
         QCOMPARE(LireTexte(QStringLiteral("MESSAGES"), QStringLiteral("100")), QString());
         QCOMPARE(CompterTextes(QStringLiteral("LUNITE")), short(0));

@@ -1,5 +1,5 @@
 #include "platform/IniFile.h"
-#include "support/TestEnv.h"
+#include "support/LogicTestEnv.h"
 
 #include <QFile>
 #include <QStringDecoder>
@@ -15,7 +15,7 @@ using Key = QPair<QString, QString>;
 QVector<Key> programKeys()
 {
     QVector<Key> keys;
-    QFile f(TestEnv::sourceDir() + QStringLiteral("/tests/core/language_keys.txt"));
+    QFile f(LogicTestEnv::sourceDir() + QStringLiteral("/tests/core/language_keys.txt"));
     if (!f.open(QIODevice::ReadOnly))
         return keys;
     const QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
@@ -57,7 +57,7 @@ private slots:
     void everyKeyHasAText()
     {
         QFETCH(QString, code);
-        TestEnv env;
+        LogicTestEnv env;
         const QString path = env.file(code + QStringLiteral(".qla"));
         QVERIFY2(QFile::exists(path), qPrintable(path));
         QFile f(path);
@@ -84,7 +84,7 @@ private slots:
     // so every language lists the same units under "0" to "n-1".
     void unitsMatchAcrossLanguages()
     {
-        TestEnv env;
+        LogicTestEnv env;
         const IniFile fr(env.file(QStringLiteral("FR.qla")));
         const int n = fr.count(QStringLiteral("LUNITE"));
         QVERIFY(n >= 5);
@@ -102,7 +102,7 @@ private slots:
     // The other languages are translations, not copies of the French.
     void translationsAreNotCopies()
     {
-        TestEnv env;
+        LogicTestEnv env;
         const IniFile fr(env.file(QStringLiteral("FR.qla")));
         const QVector<Key> keys = programKeys();
         for (const QString &code : kCodes.mid(1)) {

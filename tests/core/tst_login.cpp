@@ -358,5 +358,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestLogin)
+QTEST_MAIN(TestLogin)
 #include "tst_login.moc"

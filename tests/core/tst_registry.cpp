@@ -3,7 +3,7 @@
 #include "platform/AppError.h"
 #include "platform/RegistryStore.h"
 #include "platform/SettingsStore.h"
-#include "support/TestEnv.h"
+#include "support/LogicTestEnv.h"
 
 #include <QFile>
 #include <QtTest>
@@ -84,7 +84,7 @@ private slots:
         QFETCH(quint32, type);
         QFETCH(QByteArray, data);
         QFETCH(QVariant, loaded);
-        TestEnv env(TestEnv::EmptyProgramFolder);
+        LogicTestEnv env(LogicTestEnv::EmptyProgramFolder);
         clsRegistry r;
         QCOMPARE(r.SaveValue(kBase, QStringLiteral("v"), value, HKEY_CURRENT_USER, dword), false);
         const auto s = stored(HKEY_CURRENT_USER, kBase, QStringLiteral("v"));
@@ -100,7 +100,7 @@ private slots:
 
     void saveValueCreatesTheKeyOnce()
     {
-        TestEnv env(TestEnv::EmptyProgramFolder);
+        LogicTestEnv env(LogicTestEnv::EmptyProgramFolder);
         clsRegistry r;
         QVERIFY(!r.KeyExists(kBase));
         QCOMPARE(r.SaveValue(QLatin1Char('\\') + kBase, QStringLiteral("a"), QStringLiteral("1")), false);
@@ -119,7 +119,7 @@ private slots:
 
     void saveValueFailures()
     {
-        TestEnv env(TestEnv::EmptyProgramFolder);
+        LogicTestEnv env(LogicTestEnv::EmptyProgramFolder);
         clsRegistry r;
         // A key that cannot be created: nothing written, true returned.
         QCOMPARE(r.SaveValue(QStringLiteral("a\\\\b"), QStringLiteral("v"), 1), true);
@@ -167,7 +167,7 @@ private slots:
         QFETCH(quint32, type);
         QFETCH(QByteArray, data);
         QFETCH(QVariant, loaded);
-        TestEnv env(TestEnv::EmptyProgramFolder);
+        LogicTestEnv env(LogicTestEnv::EmptyProgramFolder);
         QCOMPARE(createKey(HKEY_CURRENT_USER, kBase), long(Success));
         QCOMPARE(setValue(HKEY_CURRENT_USER, kBase, QStringLiteral("v"), type, data), long(Success));
         clsRegistry r;
@@ -176,7 +176,7 @@ private slots:
 
     void loadValueMissing()
     {
-        TestEnv env(TestEnv::EmptyProgramFolder);
+        LogicTestEnv env(LogicTestEnv::EmptyProgramFolder);
         clsRegistry r;
         QCOMPARE(r.LoadValue(kBase, QStringLiteral("v"), 42), QVariant(42));
         QVERIFY(!r.LoadValue(kBase, QStringLiteral("v")).isValid());
@@ -188,7 +188,7 @@ private slots:
 
     void enumerationEdges()
     {
-        TestEnv env(TestEnv::EmptyProgramFolder);
+        LogicTestEnv env(LogicTestEnv::EmptyProgramFolder);
         clsRegistry r;
         QStringList names{QStringLiteral("stale")};
         QCOMPARE(r.EnumKeys(names, kBase), 0);
@@ -206,7 +206,7 @@ private slots:
 
     void enumerates450SubKeys()
     {
-        TestEnv env(TestEnv::EmptyProgramFolder);
+        LogicTestEnv env(LogicTestEnv::EmptyProgramFolder);
         QStringList expected;
         for (int i = 0; i < 450; ++i) {
             const QString name = QStringLiteral("k%1").arg(i, 3, 10, QLatin1Char('0'));
@@ -237,7 +237,7 @@ private slots:
         QFETCH(bool, keys);
         QFETCH(int, length);
         QFETCH(int, count);
-        TestEnv env(TestEnv::EmptyProgramFolder);
+        LogicTestEnv env(LogicTestEnv::EmptyProgramFolder);
         createKey(HKEY_CURRENT_USER, kBase);
         // "a..." sorts first, the long name second, "z" last.
         const QStringList written{QStringLiteral("a"), QStringLiteral("m") + QString(length - 1, QLatin1Char('x')),
@@ -256,7 +256,7 @@ private slots:
 
     void deleteKeyWithItsTree()
     {
-        TestEnv env(TestEnv::EmptyProgramFolder);
+        LogicTestEnv env(LogicTestEnv::EmptyProgramFolder);
         clsRegistry r;
         r.SaveValue(kBase + QStringLiteral("\\a\\b\\c"), QStringLiteral("v"), 1);
         r.SaveValue(kBase + QStringLiteral("\\a\\d"), QStringLiteral("v"), 1);
@@ -271,7 +271,7 @@ private slots:
 
     void deleteOneSubKey()
     {
-        TestEnv env(TestEnv::EmptyProgramFolder);
+        LogicTestEnv env(LogicTestEnv::EmptyProgramFolder);
         clsRegistry r;
         r.SaveValue(kBase + QStringLiteral("\\leaf"), QStringLiteral("v"), 1);
         r.SaveValue(kBase + QStringLiteral("\\branch\\twig"), QStringLiteral("v"), 1);
@@ -285,7 +285,7 @@ private slots:
 
     void deleteOnMissingKeys()
     {
-        TestEnv env(TestEnv::EmptyProgramFolder);
+        LogicTestEnv env(LogicTestEnv::EmptyProgramFolder);
         clsRegistry r;
         QVERIFY(!r.DeleteKey(kBase));
         QVERIFY(!r.DeleteKey(kBase, QStringLiteral("x")));
@@ -299,7 +299,7 @@ private slots:
 
     void keyExists()
     {
-        TestEnv env(TestEnv::EmptyProgramFolder);
+        LogicTestEnv env(LogicTestEnv::EmptyProgramFolder);
         clsRegistry r;
         QVERIFY(r.KeyExists(QString()));
         QVERIFY(!r.KeyExists(kBase));
@@ -312,7 +312,7 @@ private slots:
 
     void storeSurvivesAReload()
     {
-        TestEnv env(TestEnv::EmptyProgramFolder);
+        LogicTestEnv env(LogicTestEnv::EmptyProgramFolder);
         clsRegistry r;
         r.SaveValue(kBase, QStringLiteral("t"), QStringLiteral("texte"));
         r.SaveValue(kBase, QStringLiteral("n"), 77);
@@ -330,7 +330,7 @@ private slots:
 
     void unreadableStoreIsNotOverwritten()
     {
-        TestEnv env(TestEnv::EmptyProgramFolder);
+        LogicTestEnv env(LogicTestEnv::EmptyProgramFolder);
         QFile f(storeFile());
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("not a store");
@@ -370,7 +370,7 @@ private slots:
     {
         QFETCH(QString, section);
         QFETCH(QString, path);
-        TestEnv env(TestEnv::EmptyProgramFolder);
+        LogicTestEnv env(LogicTestEnv::EmptyProgramFolder);
         clsSetSettings s;
         s.setRegBase(QStringLiteral("Base"));
         s.setProgram(QStringLiteral("Prog"));
@@ -381,7 +381,6 @@ private slots:
         QCOMPARE(v.first, quint32(REG_SZ));
         QCOMPARE(v.second, QByteArray("Boutique", 9));
         QCOMPARE(s.ReadEntry(QStringLiteral("Nom"), QStringLiteral("d")), QStringLiteral("Boutique"));
-        QCOMPARE(env.boxes().count(), 0);
     }
 
     void readEntry_data()
@@ -405,19 +404,18 @@ private slots:
         QFETCH(quint32, type);
         QFETCH(QByteArray, data);
         QFETCH(QString, read);
-        TestEnv env(TestEnv::EmptyProgramFolder);
+        LogicTestEnv env(LogicTestEnv::EmptyProgramFolder);
         clsSetSettings s;
         s.setRegBase(QStringLiteral("Base"));
         s.setProgram(QStringLiteral("Prog"));
         createKey(HKEY_LOCAL_MACHINE, s.LocationPath());
         setValue(HKEY_LOCAL_MACHINE, s.LocationPath(), QStringLiteral("e"), type, data);
         QCOMPARE(s.ReadEntry(QStringLiteral("e"), QStringLiteral("default")), read);
-        QCOMPARE(env.boxes().count(), 0);
     }
 
     void readEntryMissing()
     {
-        TestEnv env(TestEnv::EmptyProgramFolder);
+        LogicTestEnv env(LogicTestEnv::EmptyProgramFolder);
         clsSetSettings s;
         s.setRegBase(QStringLiteral("Base"));
         s.setProgram(QStringLiteral("Prog"));
@@ -431,12 +429,11 @@ private slots:
 
     void writeEntryToAnInvalidLocationWritesNothing()
     {
-        TestEnv env(TestEnv::EmptyProgramFolder);
+        LogicTestEnv env(LogicTestEnv::EmptyProgramFolder);
         clsSetSettings s;   // RegBase and Program empty: SOFTWARE\\\Settings
         s.WriteEntry(QStringLiteral("e"), QStringLiteral("x"));
         QCOMPARE(s.ReadEntry(QStringLiteral("e"), QStringLiteral("d")), QStringLiteral("d"));
         QVERIFY(!Registry::keyExists(HKEY_LOCAL_MACHINE, QStringLiteral("SOFTWARE\\Settings")));
-        QCOMPARE(env.boxes().count(), 0);
     }
 };
 

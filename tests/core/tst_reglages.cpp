@@ -1,6 +1,6 @@
 #include "core/Reglages.h"
 #include "platform/SettingsStore.h"
-#include "support/TestEnv.h"
+#include "support/LogicTestEnv.h"
 
 #include <QProcess>
 #include <QtTest>
@@ -12,7 +12,7 @@ class TestReglages : public QObject
 private slots:
     void missingKeyGivesDefault()
     {
-        TestEnv env;
+        LogicTestEnv env;
         QCOMPARE(LireReglage(APP_PROGRAMME, SECTION_PROGRAMME, QStringLiteral("PAYS")), QString());
         QCOMPARE(LireReglage(APP_PROGRAMME, SECTION_PROGRAMME, QStringLiteral("PAYS"), QStringLiteral("FR")),
                  QStringLiteral("FR"));
@@ -20,7 +20,7 @@ private slots:
 
     void writeThenRead()
     {
-        TestEnv env;
+        LogicTestEnv env;
         EcrireReglage(APP_PROGRAMME, SECTION_PROGRAMME, QStringLiteral("DB"), QStringLiteral("/tmp/x y/talvorine.db"));
         QCOMPARE(LireReglage(APP_PROGRAMME, SECTION_PROGRAMME, QStringLiteral("DB"), QStringLiteral("z")),
                  QStringLiteral("/tmp/x y/talvorine.db"));
@@ -35,7 +35,7 @@ private slots:
 
     void applicationsStayApart()
     {
-        TestEnv env;
+        LogicTestEnv env;
         EcrireReglage(APP_PROGRAMME, SECTION_PROGRAMME, QStringLiteral("mk"), QStringLiteral("programme"));
         EcrireReglage(APP_ADMIN, SECTION_ADMIN, QStringLiteral("mk"), QStringLiteral("admin"));
         EcrireReglage(APP_FTP, SECTION_FTP, QStringLiteral("mk"), QStringLiteral("ftp"));
@@ -53,7 +53,7 @@ private slots:
     // A value written by one process is read by the next one.
     void valuesSurviveANewProcess()
     {
-        TestEnv env;
+        LogicTestEnv env;
         const QString exe = QCoreApplication::applicationFilePath();
         QProcess writer;
         writer.start(exe, {QStringLiteral("--write"), env.settingsDir()});
@@ -68,7 +68,7 @@ private slots:
 
     void dataSourceWrittenTheSameTwice()
     {
-        TestEnv env;
+        LogicTestEnv env;
         CreerSourceOdbc();
         QFile f(SettingsStore::filePath(APP_ODBC));
         QVERIFY(f.open(QIODevice::ReadOnly));
@@ -92,7 +92,7 @@ private slots:
 
     void valuesTheSourceDoesNotWriteAreKept()
     {
-        TestEnv env;
+        LogicTestEnv env;
         EcrireReglage(APP_ODBC, SECTION_ODBC_SOURCE, QStringLiteral("Extra"), QStringLiteral("keep"));
         CreerSourceOdbc();
         QCOMPARE(LireReglage(APP_ODBC, SECTION_ODBC_SOURCE, QStringLiteral("Extra")), QStringLiteral("keep"));

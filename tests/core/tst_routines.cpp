@@ -161,5 +161,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestRoutines)
+QTEST_MAIN(TestRoutines)
 #include "tst_routines.moc"

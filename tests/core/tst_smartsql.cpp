@@ -3,7 +3,7 @@
 #include "core/clsSmartSQL.h"
 #include "platform/AppError.h"
 #include "platform/Recordset.h"
-#include "support/TestEnv.h"
+#include "support/LogicTestEnv.h"
 
 #include <QDate>
 #include <QtTest>
@@ -647,7 +647,7 @@ private slots:
     {
         QFETCH(QString, filter);
         QFETCH(int, found);
-        TestEnv env;
+        LogicTestEnv env;
         env.openCatalogue();
         ExecuterSql(cnxBase, QStringLiteral("INSERT INTO T_PRODUIT (idProduit, sRef, idFamille) VALUES "
                                             "(1, 'O''NEIL-1', 3), (2, 'AB12', 3), (3, 'X''Y', 3), "

@@ -1,6 +1,6 @@
 #include "core/SqlDates.h"
 #include "platform/Recordset.h"
-#include "support/TestEnv.h"
+#include "support/LogicTestEnv.h"
 
 #include <QtTest>
 
@@ -58,20 +58,20 @@ private slots:
     {
         QFETCH(QString, table);
         QFETCH(QString, columns);
-        TestEnv env;
+        LogicTestEnv env;
         DbConnectionPtr cnx = env.openCatalogue();
         QCOMPARE(columnsOf(cnx, table), columns.split(QLatin1Char(' ')));
     }
 
     void productTableHas51Columns()
     {
-        TestEnv env;
+        LogicTestEnv env;
         QCOMPARE(columnsOf(env.openCatalogue(), QStringLiteral("T_PRODUIT")).size(), 51);
     }
 
     void seedRows()
     {
-        TestEnv env;
+        LogicTestEnv env;
         DbConnectionPtr cnx = env.openCatalogue();
         // Tree roots: id 1, no parent.
         for (const QString &t : {QStringLiteral("REF_CATEGORIE_P WHERE idRef_Categorie = 1"),
@@ -109,7 +109,7 @@ private slots:
 
     void textFiguresStayAsWritten()
     {
-        TestEnv env;
+        LogicTestEnv env;
         DbConnectionPtr cnx = env.openCatalogue();
         ExecuterSql(cnx, QStringLiteral("INSERT INTO T_PRODUIT (idProduit, sPrixVenteTTC, sMarge, nQuantity, dDate_creation) "
                                         "VALUES (1, '12.50', '1.80', 3, '05/01/2026')"));
@@ -122,7 +122,7 @@ private slots:
 
     void datesSortWithTheirKey()
     {
-        TestEnv env;
+        LogicTestEnv env;
         DbConnectionPtr cnx = env.openCatalogue();
         const QStringList dates = {QStringLiteral("15/03/2025"), QStringLiteral("01/12/2024"),
                                    QStringLiteral("31/01/2026"), QStringLiteral("02/03/2025")};
@@ -141,7 +141,7 @@ private slots:
 
     void treeIdsAreNeverReused()
     {
-        TestEnv env;
+        LogicTestEnv env;
         DbConnectionPtr cnx = env.openCatalogue();
         for (const QString &t : {QStringLiteral("REF_CATEGORIE_P"), QStringLiteral("REF_LISTE")}) {
             const QString idCol = t == QLatin1String("REF_LISTE") ? QStringLiteral("idRef_liste") : QStringLiteral("idRef_Categorie");
@@ -157,7 +157,7 @@ private slots:
 
     void loginMatchIgnoresCase()
     {
-        TestEnv env;
+        LogicTestEnv env;
         DbConnectionPtr cnx = env.openCatalogue();
         ExecuterSql(cnx, QStringLiteral("INSERT INTO REF_USER (Login, Mot_passe, sDroits) VALUES ('Marie', NULL, NULL)"));
         QCOMPARE(count(cnx, QStringLiteral("SELECT count(*) FROM REF_USER WHERE Login = 'MARIE'")), 1);

@@ -216,5 +216,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestShopInfo)
+QTEST_MAIN(TestShopInfo)
 #include "tst_shopinfo.moc"

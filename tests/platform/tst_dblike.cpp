@@ -1,7 +1,7 @@
 #include "platform/AppError.h"
 #include "platform/DbConnection.h"
 #include "platform/Recordset.h"
-#include "support/TestEnv.h"
+#include "support/LogicTestEnv.h"
 
 #include <QtTest>
 
@@ -49,7 +49,7 @@ private slots:
         QFETCH(QString, pattern);
         QFETCH(QString, escape);
         QFETCH(QVariant, expected);
-        TestEnv env;
+        LogicTestEnv env;
         DbConnectionPtr cnx = env.openCatalogue();
         Recordset rs = escape.isEmpty()
             ? Recordset(cnx, QStringLiteral("SELECT ? LIKE ?"), {text, pattern})
@@ -61,7 +61,7 @@ private slots:
 
     void everyConnectionAndColumns()
     {
-        TestEnv env;
+        LogicTestEnv env;
         env.openCatalogue();
         // A second connection on the same file has it too, on table columns.
         auto other = std::make_shared<DbConnection>();
@@ -77,7 +77,7 @@ private slots:
 
     void badEscapeFails()
     {
-        TestEnv env;
+        LogicTestEnv env;
         DbConnectionPtr cnx = env.openCatalogue();
         QVERIFY_THROWS_EXCEPTION(AppError, Recordset(cnx, QStringLiteral("SELECT 'a' LIKE 'a' ESCAPE 'xy'")));
     }

@@ -1,7 +1,7 @@
 #include "FtpTestServer.h"
 #include "PureFtpdServer.h"
 #include "platform/FtpClient.h"
-#include "support/TestEnv.h"
+#include "support/LogicTestEnv.h"
 
 #include <QRandomGenerator>
 #include <QtTest>
@@ -163,7 +163,7 @@ class TestFtpClient : public QObject
 private slots:
     void logInWithRightPassword()
     {
-        TestEnv env;
+        LogicTestEnv env;
         FtpTestServer server;
         QVERIFY(server.ok());
         FtpClient client;
@@ -193,7 +193,7 @@ private slots:
 
     void logInWithWrongPassword()
     {
-        TestEnv env;
+        LogicTestEnv env;
         FtpTestServer server;
         QVERIFY(server.ok());
         FtpClient client;
@@ -217,7 +217,7 @@ private slots:
 
     void logInWithAccount()
     {
-        TestEnv env;
+        LogicTestEnv env;
         FtpTestServer server;
         QVERIFY(server.ok());
         FtpClient client;
@@ -232,7 +232,7 @@ private slots:
 
     void connectionRefused()
     {
-        TestEnv env;
+        LogicTestEnv env;
         int port = 0;
         {
             FtpTestServer server;
@@ -255,7 +255,7 @@ private slots:
 
     void folderCommands()
     {
-        TestEnv env;
+        LogicTestEnv env;
         FtpTestServer server;
         QVERIFY(server.ok());
         FtpClient client;
@@ -314,7 +314,7 @@ private slots:
 
     void listing()
     {
-        TestEnv env;
+        LogicTestEnv env;
         FtpTestServer server;
         QVERIFY(server.ok());
         QVERIFY(WriteFile(server.path(QStringLiteral("index.htm")), QByteArray(1234, 'a')));
@@ -381,7 +381,7 @@ private slots:
         QFETCH(QStringList, serverOptions);
         QFETCH(QString, dataCommand);
         QFETCH(int, size);
-        TestEnv env;
+        LogicTestEnv env;
         FtpTestServer server(serverOptions);
         QVERIFY(server.ok());
         QTemporaryDir local;
@@ -446,7 +446,7 @@ private slots:
         QFETCH(QString, kind);
         QFETCH(QStringList, serverOptions);
         QFETCH(QString, uploadCommand);
-        TestEnv env;
+        LogicTestEnv env;
         AnyServer server(kind, 0, serverOptions);
         START_SERVER(server);
         QTemporaryDir local;
@@ -523,7 +523,7 @@ private slots:
     {
         QFETCH(QStringList, serverOptions);
         QFETCH(bool, supported);
-        TestEnv env;
+        LogicTestEnv env;
         FtpTestServer server(serverOptions);
         QVERIFY(server.ok());
         FtpClient client;
@@ -534,7 +534,7 @@ private slots:
 
     void transferTypeRefused()
     {
-        TestEnv env;
+        LogicTestEnv env;
         FtpTestServer server;
         QVERIFY(server.ok());
         QTemporaryDir local;
@@ -556,7 +556,7 @@ private slots:
 
     void folderCopies()
     {
-        TestEnv env;
+        LogicTestEnv env;
         FtpTestServer server;
         QVERIFY(server.ok());
         QTemporaryDir local;
@@ -613,7 +613,7 @@ private slots:
     // Names or paths with a line break would smuggle a second command in.
     void lineBreaksRefused()
     {
-        TestEnv env;
+        LogicTestEnv env;
         FtpTestServer server;
         QVERIFY(server.ok());
         QTemporaryDir local;
@@ -660,7 +660,7 @@ private slots:
     // nothing; the running call goes on.
     void busyCallFailsAtOnce()
     {
-        TestEnv env;
+        LogicTestEnv env;
         FtpTestServer server({QStringLiteral("--rate"), QStringLiteral("400000")});
         QVERIFY(server.ok());
         QTemporaryDir local;
@@ -717,7 +717,7 @@ private slots:
         QFETCH(bool, upload);
         QFETCH(bool, passive);
         QFETCH(int, when);
-        TestEnv env;
+        LogicTestEnv env;
         AnyServer server(kind, 100000);
         START_SERVER(server);
         QTemporaryDir local;
@@ -781,7 +781,7 @@ private slots:
     // state goes to closed, and the object logs in again.
     void closeFromInsideAnEvent()
     {
-        TestEnv env;
+        LogicTestEnv env;
         FtpTestServer server({QStringLiteral("--rate"), QStringLiteral("200000")});
         QVERIFY(server.ok());
         QTemporaryDir local;
@@ -834,7 +834,7 @@ private slots:
     void deleteLaterDuringACall()
     {
         QFETCH(bool, fromTimer);
-        TestEnv env;
+        LogicTestEnv env;
         FtpTestServer server({QStringLiteral("--rate"), QStringLiteral("200000")});
         QVERIFY(server.ok());
         QTemporaryDir local;
@@ -873,7 +873,7 @@ private slots:
     void serverKilledMidTransfer()
     {
         QFETCH(bool, upload);
-        TestEnv env;
+        LogicTestEnv env;
         FtpTestServer server({QStringLiteral("--rate"), QStringLiteral("100000")});
         QVERIFY(server.ok());
         QTemporaryDir local;
@@ -908,7 +908,7 @@ private slots:
     // Between calls too, a dropped connection is reported.
     void serverDropsWhileIdle()
     {
-        TestEnv env;
+        LogicTestEnv env;
         FtpTestServer server;
         QVERIFY(server.ok());
         FtpClient client;
@@ -925,7 +925,7 @@ private slots:
     // reply, and the state goes to closed at once, not at the next call.
     void serverHangsUpInACall()
     {
-        TestEnv env;
+        LogicTestEnv env;
         FtpTestServer server;
         QVERIFY(server.ok());
         QVERIFY(WriteFile(server.path(QStringLiteral("a.txt")), "a"));
@@ -949,7 +949,7 @@ private slots:
 
     void timeOutWhenTheServerStopsAnswering()
     {
-        TestEnv env;
+        LogicTestEnv env;
         FtpTestServer server;
         QVERIFY(server.ok());
         FtpClient client;

@@ -1,5 +1,5 @@
 #include "platform/FtpListing.h"
-#include "support/TestEnv.h"
+#include "support/LogicTestEnv.h"
 
 #include <QtTest>
 
@@ -147,7 +147,7 @@ private slots:
         QFETCH(int, style);
         QFETCH(QString, entries);
         QFETCH(QStringList, failed);
-        TestEnv env(TestEnv::EmptyProgramFolder);
+        LogicTestEnv env(LogicTestEnv::EmptyProgramFolder);
         const FtpListing listing = ParseFtpListing(text);
         QCOMPARE(Describe(listing), entries);
         QCOMPARE(listing.failedLines, failed);
@@ -177,7 +177,7 @@ private slots:
     {
         QFETCH(QString, name);
         QFETCH(bool, safe);
-        TestEnv env(TestEnv::EmptyProgramFolder);
+        LogicTestEnv env(LogicTestEnv::EmptyProgramFolder);
         QCOMPARE(IsSafeFtpName(name), safe);
     }
 };

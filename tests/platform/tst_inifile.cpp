@@ -1,5 +1,5 @@
 #include "platform/IniFile.h"
-#include "support/TestEnv.h"
+#include "support/LogicTestEnv.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

@@ -1,6 +1,6 @@
 #include "platform/AppError.h"
 #include "platform/PrintTemplate.h"
-#include "support/TestEnv.h"
+#include "support/LogicTestEnv.h"
 
 #include <QImage>
 #include <QTemporaryDir>
@@ -58,7 +58,7 @@ private slots:
         QFETCH(QRectF, firstCell);
         QFETCH(QPointF, pitch);
         QFETCH(QStringList, fields);
-        TestEnv env;
+        LogicTestEnv env;
         const PrintTemplate tpl = PrintTemplate::Load(env.file(file));
         QCOMPARE(tpl.paperSize(), QSizeF(2100, 2970));
         QCOMPARE(tpl.columns(), columns);
@@ -76,7 +76,7 @@ private slots:
 
     void productSheetTemplate()
     {
-        TestEnv env;
+        LogicTestEnv env;
         PrintTemplate tpl = PrintTemplate::Load(env.file(QStringLiteral("ft1.tpl")));
         QCOMPARE(tpl.paperSize(), QSizeF(2100, 2970));
         QVERIFY(!tpl.hasGrid());

@@ -5,7 +5,7 @@
 #include "product/ProductBands.h"
 #include "product/ProductCharacteristics.h"
 #include "support/QueryRows.h"
-#include "support/TestEnv.h"
+#include "support/LogicTestEnv.h"
 
 #include <QtTest>
 
@@ -32,7 +32,7 @@ class TestTransaction : public QObject
 private slots:
     void commitsAndHandsBackTheResult()
     {
-        TestEnv env;
+        LogicTestEnv env;
         const DbConnectionPtr cnx = env.openCatalogue();
         const int n = InTransaction(cnx, [&] {
             return ExecuterSql(cnx, QStringLiteral("INSERT INTO T_PRODUIT_DOC (idProduit, sDoc) VALUES (1, 'a')"));
@@ -46,7 +46,7 @@ private slots:
 
     void failureRollsBackAndPassesOn()
     {
-        TestEnv env;
+        LogicTestEnv env;
         const DbConnectionPtr cnx = env.openCatalogue();
         const QStringList before = QueryRows(cnx, QStringLiteral("SELECT * FROM REF_INFO ORDER BY idInfo"));
         try {
@@ -73,7 +73,7 @@ private slots:
         }
         QVERIFY(!ran);
 
-        TestEnv env;
+        LogicTestEnv env;
         const DbConnectionPtr cnx = env.openCatalogue();
         cnx->beginTransaction();
         QVERIFY_THROWS_EXCEPTION(AppError, InTransaction(cnx, [&] { ran = true; }));
@@ -85,7 +85,7 @@ private slots:
     // A row that cannot be written is refused before anything is.
     void invalidRowsRefusedBeforeWriting()
     {
-        TestEnv env;
+        LogicTestEnv env;
         const DbConnectionPtr cnx = env.openCatalogue();
         ExecuterSql(cnx, QStringLiteral("INSERT INTO T_PRODUIT_PRIX VALUES (7, 1, 5, 0, '1.00', '1.20', NULL)"));
         ExecuterSql(cnx, QStringLiteral("INSERT INTO REF_EXTENSION VALUES (40, 7, 'old')"));
@@ -157,7 +157,7 @@ private slots:
         QFETCH(QString, column);
         QFETCH(QString, stored);
         QFETCH(std::function<void(const DbConnectionPtr &)>, save);
-        TestEnv env;
+        LogicTestEnv env;
         const DbConnectionPtr cnx = env.openCatalogue();
         ExecuterSql(cnx, stored);
         refuseInsertsOf(cnx, table, column);

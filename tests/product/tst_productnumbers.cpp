@@ -2,7 +2,7 @@
 #include "platform/AppError.h"
 #include "platform/Recordset.h"
 #include "product/ProductNumbers.h"
-#include "support/TestEnv.h"
+#include "support/LogicTestEnv.h"
 
 #include <QtTest>
 
@@ -35,7 +35,7 @@ private slots:
         QFETCH(int, heldBy);
         QFETCH(int, expected);
         QFETCH(int, error);
-        TestEnv env;
+        LogicTestEnv env;
         DbConnectionPtr cnx = env.openCatalogue();
         if (counter == QLatin1String("none"))
             ExecuterSql(cnx, QStringLiteral("DELETE FROM PARAM"));

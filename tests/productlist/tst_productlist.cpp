@@ -1,6 +1,6 @@
 #include "core/Globales.h"
 #include "productlist/ProductList.h"
-#include "support/TestEnv.h"
+#include "support/LogicTestEnv.h"
 
 #include <QtTest>
 
@@ -52,7 +52,7 @@ private slots:
     {
         QFETCH(QString, stored);
         QFETCH(QString, widths);
-        TestEnv env(TestEnv::EmptyProgramFolder);
+        LogicTestEnv env(LogicTestEnv::EmptyProgramFolder);
         QStringList got;
         for (const std::optional<double> &w : StoredColumnWidths(stored))
             got << (w ? QString::number(*w) : QStringLiteral("-"));
@@ -88,7 +88,7 @@ private slots:
 
     void cellTexts()
     {
-        TestEnv env(TestEnv::EmptyProgramFolder);
+        LogicTestEnv env(LogicTestEnv::EmptyProgramFolder);
         QCOMPARE(ProductListCellText(QVariant()), QString());
         QCOMPARE(ProductListCellText(QVariant(2.5)), QStringLiteral("2.5"));
         QCOMPARE(ProductListCellText(QVariant(3.0)), QStringLiteral("3"));
@@ -102,7 +102,7 @@ private slots:
         QCOMPARE(ProductColumns().first(), QStringLiteral("idProduit"));
         QCOMPARE(ProductColumns().last(), QStringLiteral("bPrixQte"));
         // The same columns as the table, in the same order.
-        TestEnv env;
+        LogicTestEnv env;
         DbConnectionPtr cnx = env.openCatalogue();
         QCOMPARE(cnx->query(QStringLiteral("SELECT * FROM T_PRODUIT")).columns, ProductColumns());
     }

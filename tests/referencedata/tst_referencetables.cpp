@@ -2,7 +2,7 @@
 #include "referencedata/ReferenceEdits.h"
 #include "referencedata/ReferenceTables.h"
 #include "referencedata/ReferenceTree.h"
-#include "support/TestEnv.h"
+#include "support/LogicTestEnv.h"
 
 #include <QtTest>
 
@@ -68,7 +68,7 @@ private slots:
     {
         QFETCH(QString, read);
         QFETCH(QString, rows);
-        TestEnv env;
+        LogicTestEnv env;
         env.openCatalogue();
         fixture();
         ReferenceRows r;
@@ -95,7 +95,7 @@ private slots:
 
     void rootsOnly()
     {
-        TestEnv env;
+        LogicTestEnv env;
         env.openCatalogue();
         QVERIFY(ReadGroups(cnxBase).isEmpty());
         QVERIFY(ReadValueLists(cnxBase).isEmpty());
@@ -108,7 +108,7 @@ private slots:
     // by id.
     void choicesAndLabels()
     {
-        TestEnv env;
+        LogicTestEnv env;
         env.openCatalogue();
         fixture();
         Sql({QStringLiteral("INSERT INTO REF_CATEGORIE_P VALUES (5, 1, 'N', NULL, 1, NULL, NULL)")});
@@ -129,7 +129,7 @@ private slots:
 
     void editorReadHasCodesAndBindings()
     {
-        TestEnv env;
+        LogicTestEnv env;
         env.openCatalogue();
         fixture();
         const ReferenceRows r = ReadCharacteristicsForEditing(cnxBase, 40001);
@@ -142,7 +142,7 @@ private slots:
 
     void writes()
     {
-        TestEnv env;
+        LogicTestEnv env;
         env.openCatalogue();
         fixture();
         InstallWriteLog();
@@ -173,7 +173,7 @@ private slots:
 
     void idsAreNeverReused()
     {
-        TestEnv env;
+        LogicTestEnv env;
         env.openCatalogue();
         fixture();
         DeleteCategoryRow(cnxBase, 40003);
@@ -195,7 +195,7 @@ private slots:
     void refusals()
     {
         QFETCH(QString, write);
-        TestEnv env;
+        LogicTestEnv env;
         env.openCatalogue();
         const QStringList avant = Rows(QStringLiteral("REF_CATEGORIE_P")) + Rows(QStringLiteral("REF_LISTE"));
         try {
@@ -307,7 +307,7 @@ private slots:
     // Apply writes every row or none.
     void applyIsOneTransaction()
     {
-        TestEnv env;
+        LogicTestEnv env;
         env.openCatalogue();
         fixture();
         InstallWriteLog();

@@ -1,135 +1,41 @@
 #include "TestEnv.h"
 
-#include "core/Globales.h"
-#include "core/Langue.h"
 #include "platform/Modal.h"
-#include "platform/ProgramEnd.h"
 #include "platform/PrinterDocument.h"
-#include "platform/ProgramFolder.h"
-#include "platform/ShellOpen.h"
-#include "platform/SettingsStore.h"
-#include "platform/UserDataFolder.h"
-#include "webshop/PublishingParams.h"
 
-#include <QDir>
-#include <QDirIterator>
-#include <QFile>
-#include <QFileInfo>
+#include <QDialog>
 #include <QtTest>
 
-bool CopyFolder(const QString &from, const QString &to, const QStringList &skipNames)
+namespace {
+
+// A dialog shown with no handler queued would wait for a user who never
+// comes: the test fails at once, naming it.
+void FailUnanswered(QDialog *dialog)
 {
-    QDir src(from);
-    if (!src.exists())
-        return false;
-    bool ok = true;
-    QDirIterator it(from, QDir::Files | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QFileInfo fi(path);
-        const QString rel = src.relativeFilePath(path);
-        if (skipNames.contains(fi.fileName()) || skipNames.contains(rel.section(QLatin1Char('/'), 0, 0)))
-            continue;
-        const QString dst = QDir(to).filePath(rel);
-        QDir().mkpath(QFileInfo(dst).absolutePath());
-        QFile::remove(dst);
-        ok = QFile::copy(path, dst) && ok;
-        QFile(dst).setPermissions(QFile(dst).permissions() | QFileDevice::WriteOwner);
-    }
-    return ok;
+    const QString name = dialog->windowTitle().isEmpty() ? dialog->objectName() : dialog->windowTitle();
+    const QByteArray message = QStringLiteral("modal dialog \"%1\" (%2) shown with no answer queued (ModalSeam::push)")
+                                   .arg(name, dialog->objectName())
+                                   .toUtf8();
+    QTest::qFail(message.constData(), __FILE__, __LINE__);
 }
 
-bool CopyProgramFiles(const QString &from, const QString &to)
-{
-    // What earlier versions left beside the program (the web shop's output
-    // folders and page texts, now in the user's data folder): a test starts
-    // from what the build lays out. The program itself is not needed.
-    QStringList skip = PageTextFileNames();
-    skip << QStringLiteral("catalog") << QStringLiteral("temp") << QStringLiteral("talvorine");
-    return CopyFolder(from, to, skip);
 }
 
 TestEnv::TestEnv(Option option)
+    : LogicTestEnv(option)
 {
-    ResetGlobals();
     ModalSeam::clear();
     ModalSeam::clearShown();
-    if (option == WithProgramFiles)
-        CopyProgramFiles(builtProgramDir(), m_program.path());
-    ProgramFolder::setOverride(m_program.path());
-    SettingsStore::setRootFolder(m_settings.path());
-    UserDataFolder::setOverride(dataDir());
-    LoadQtTranslations(QString());
-    // Asking the program to end is counted, never done, in a test.
-    ProgramEndSeam::reset();
-    ProgramEndSeam::install([](int) {});
-    auto opened = m_opened;
-    ShellOpenSeam::install([opened](const QUrl &url) {
-        *opened << url;
-        return true;
-    });
+    ModalSeam::setUnansweredGuard(FailUnanswered);
     PrinterSeam::redirectToPdf(QString());
     m_boxes = std::make_unique<MessageBoxRecorder>();
 }
 
 TestEnv::~TestEnv()
 {
-    ResetGlobals();
     ModalSeam::clear();
     m_boxes.reset();
-    ProgramFolder::setOverride(QString());
-    SettingsStore::setRootFolder(QString());
-    UserDataFolder::setOverride(QString());
-    LoadQtTranslations(QString());
-    ProgramEndSeam::install(nullptr);
-    ShellOpenSeam::install(nullptr);
     PrinterSeam::redirectToPdf(QString());
+    ModalSeam::setUnansweredGuard(nullptr);
     ModalSeam::clearShown();
-}
-
-QString TestEnv::file(const QString &name) const
-{
-    return QDir(m_program.path()).filePath(name);
-}
-
-QString TestEnv::dataDir() const
-{
-    return QDir(m_data.path()).filePath(QStringLiteral("data"));
-}
-
-QString TestEnv::dataFile(const QString &name) const
-{
-    return QDir(dataDir()).filePath(name);
-}
-
-DbConnectionPtr TestEnv::openCatalogue()
-{
-    auto cnx = std::make_shared<DbConnection>();
-    cnx->open(catalogue());
-    sCheminBase = catalogue();
-    cnxBase = cnx;
-    return cnx;
-}
-
-QString TestEnv::builtProgramDir()
-{
-    return QStringLiteral(TALVORINE_PROGRAM_DIR);
-}
-
-QString TestEnv::sourceDir()
-{
-    return QStringLiteral(TALVORINE_SOURCE_DIR);
-}
-
-void WriteTestFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-QByteArray ReadTestFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }

@@ -1,70 +1,24 @@
 #pragma once
 
-#include "platform/DbConnection.h"
+#include "support/LogicTestEnv.h"
 #include "support/MessageBoxRecorder.h"
 
-#include <QString>
-#include <QList>
-#include <QTemporaryDir>
-#include <QUrl>
 #include <memory>
 
-// The world of one test: its own program folder (a copy of the built one:
-// catalogue, language files and the other files the build lays out beside
-// the program; CopyProgramFiles), its own
-// settings store, its own user's data folder (not made yet, as on a fresh
-// account; never the user's real one), fresh process-wide variables, Qt's
-// own texts in English, a recorder that answers
-// every message box, a seam that counts (never does) the end of the program
-// (ProgramEndSeam::count()), the desktop's "open" recorded instead of done
-// (openedUrls()), no printer redirection and no modal handler left from an
-// earlier test.
-// Everything is put back when it goes out of scope.
-class TestEnv
+// The world of a window test: the logic test's world (support/LogicTestEnv.h)
+// and the windows' seams: a recorder that answers every message box, no
+// modal handler left from an earlier test, and a modal dialog shown with no
+// handler queued fails the test at once, naming the dialog's title (it is
+// rejected instead of waiting for an answer that never comes); no printer
+// redirection. Everything is put back when it goes out of scope.
+class TestEnv : public LogicTestEnv
 {
 public:
-    enum Option { WithProgramFiles = 1, EmptyProgramFolder = 0 };
     explicit TestEnv(Option option = WithProgramFiles);
     ~TestEnv();
-    TestEnv(const TestEnv &) = delete;
-    TestEnv &operator=(const TestEnv &) = delete;
-
-    QString programDir() const { return m_program.path(); }
-    QString settingsDir() const { return m_settings.path(); }
-    // The user's data folder (working catalogue, edited language files).
-    QString dataDir() const;
-    QString dataFile(const QString &name) const;
-    QString file(const QString &name) const;
-    QString catalogue() const { return file(QStringLiteral("talvorine.db")); }
-
-    // Opens the test's catalogue as the shared connection cnxBase.
-    DbConnectionPtr openCatalogue();
 
     MessageBoxRecorder &boxes() { return *m_boxes; }
-    // Addresses handed to the desktop's "open" (none is opened).
-    const QList<QUrl> &openedUrls() const { return *m_opened; }
-
-    // The program folder of the build and the source tree.
-    static QString builtProgramDir();
-    static QString sourceDir();
 
 private:
-    QTemporaryDir m_program;
-    QTemporaryDir m_settings;
-    QTemporaryDir m_data;
     std::unique_ptr<MessageBoxRecorder> m_boxes;
-    std::shared_ptr<QList<QUrl>> m_opened = std::make_shared<QList<QUrl>>();
 };
-
-// Copies a folder's files (recursively) into another folder, leaving out the
-// files of the skipped names and the top-level folders of those names.
-bool CopyFolder(const QString &from, const QString &to, const QStringList &skipNames = {});
-
-// Copies what the build lays out in a program folder, without what using the
-// program adds there (a test never starts from a user's run).
-bool CopyProgramFiles(const QString &from, const QString &to);
-
-// Files of a test: writes the bytes (the test fails when the file cannot be
-// opened), and reads a whole file ("" when there is none).
-void WriteTestFile(const QString &path, const QByteArray &bytes);
-QByteArray ReadTestFile(const QString &path);

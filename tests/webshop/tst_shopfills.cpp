@@ -1,7 +1,7 @@
 #include "HtmlDoc.h"
 #include "core/Globales.h"
 #include "core/Reglages.h"
-#include "support/TestEnv.h"
+#include "support/LogicTestEnv.h"
 #include "webshop/CatalogueTemplates.h"
 #include "webshop/PageWriter.h"
 #include "webshop/PublishingParams.h"
@@ -286,7 +286,7 @@ private slots:
 
     void outputFolder()
     {
-        TestEnv env;
+        LogicTestEnv env;
         const QString temp = env.dataFile(QStringLiteral("temp"));
         QStringList failed;
         OutputFolders o = PrepareOutputFolder(env.programDir(), QString(), &failed);
@@ -320,7 +320,7 @@ private slots:
 
     void symlinkedOutputIsRefused()
     {
-        TestEnv env;
+        LogicTestEnv env;
         QTemporaryDir outside;
         WriteTestFile(QDir(outside.path()).filePath(QStringLiteral("keep.txt")), "k");
         QVERIFY(QDir().mkpath(env.dataDir()));
@@ -355,7 +355,7 @@ private slots:
     {
         QFETCH(QStringList, stored);
         QFETCH(QStringList, expected);
-        TestEnv env;
+        LogicTestEnv env;
         for (const QString &kv : stored)
             EcrireReglage(Settings::programSetting(kv.section(QLatin1Char('='), 0, 0)), kv.section(QLatin1Char('='), 1));
         PublishingParams p;
@@ -378,7 +378,7 @@ private slots:
 
     void parametersSave()
     {
-        TestEnv env;
+        LogicTestEnv env;
         PublishingParams p;
         p.shipping[0] = {QStringLiteral("A"), QStringLiteral("5")};
         p.shipping[1] = {QString(), QStringLiteral("7")};
