@@ -33,6 +33,7 @@ void ResetGlobals()
     lIdNoeud = 0;
     iNiveauNoeud = 0;
     sLibelleNoeud.clear();
+    sProgramHomePage = QStringLiteral(TALVORINE_HOME_PAGE);
     bCatalogueOuvert = false;
     sLangueCatalogue.clear();
     clInfo.clear();

@@ -61,6 +61,11 @@ inline qint32 lIdNoeud = 0;
 inline qint16 iNiveauNoeud = 0;
 inline QString sLibelleNoeud;
 
+// The program's home page: the build's TALVORINE_HOME_PAGE, "" when the
+// build names none (the Help menu then says so, the shop's credit lines
+// carry no address). Tests may set another.
+inline QString sProgramHomePage = QStringLiteral(TALVORINE_HOME_PAGE);
+
 // Web shop generator.
 inline bool bCatalogueOuvert = false;    // the generator window is open
 inline QString sLangueCatalogue;         // language code of the generated site

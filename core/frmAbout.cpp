@@ -1,6 +1,7 @@
 #include "frmAbout.h"
 
 #include "core/CaptionedControl.h"
+#include "core/Globales.h"
 #include "core/ProductPicture.h"
 #include "core/Traduction.h"
 #include "core/frmTrad.h"
@@ -11,10 +12,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QUrl>
-
-namespace {
-const QString ADRESSE_MAKER = QStringLiteral(TALVORINE_HOME_PAGE);
-}
 
 frmAbout::frmAbout(QWidget *parent)
     : TranslatedDialog(parent, QStringLiteral("frmAbout"), QStringLiteral("ABOUT"), QString())
@@ -51,7 +48,9 @@ frmAbout::frmAbout(QWidget *parent)
     ActiveLink2->setGeometry(200, 80, 283, 22);
     ActiveLink2->setTextFormat(Qt::RichText);
     ActiveLink2->setOpenExternalLinks(false);
-    ActiveLink2->setText(QStringLiteral("<a href=\"%1\">%1</a>").arg(ADRESSE_MAKER.toHtmlEscaped()));
+    // No link when the build names no home page.
+    if (!sProgramHomePage.isEmpty())
+        ActiveLink2->setText(QStringLiteral("<a href=\"%1\">%1</a>").arg(sProgramHomePage.toHtmlEscaped()));
     connect(ActiveLink2, &QLabel::linkActivated, this,
             [](const QString &adresse) { ShellOpen(QUrl(adresse)); });
 

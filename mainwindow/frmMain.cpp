@@ -48,7 +48,6 @@ namespace {
 
 const QString TITRE = QStringLiteral("TALVORINE");
 const QString GUIDE = QStringLiteral("user_guide_n.pdf");
-const QString SITE = QStringLiteral(TALVORINE_HOME_PAGE);
 
 // The frame's messages: section MAINMSG of the language file.
 const QString MESSAGES = QStringLiteral("MAINMSG");
@@ -57,6 +56,7 @@ const QString MSG_PRINT_FAILED = QStringLiteral("2");
 const QString MSG_NO_GUIDE = QStringLiteral("3");
 const QString MSG_GUIDE_NOT_OPENED = QStringLiteral("4");
 const QString MSG_PAGE_NOT_OPENED = QStringLiteral("5");
+const QString MSG_NO_HOME_PAGE = QStringLiteral("6");
 
 // The navigation bar's items: header, key, caption when built, picture, key
 // of the caption in section MAIN.
@@ -391,7 +391,11 @@ void frmMain::miHelp_Click()
 
 void frmMain::mn_homepage_Click()
 {
-    OpenOrTell(QUrl(SITE), MSG_PAGE_NOT_OPENED, SITE);
+    if (sProgramHomePage.isEmpty()) {
+        MsgBox(LireTexte(MESSAGES, MSG_NO_HOME_PAGE), MsgStyle::OKOnly | MsgStyle::Information, TITRE);
+        return;
+    }
+    OpenOrTell(QUrl(sProgramHomePage), MSG_PAGE_NOT_OPENED, sProgramHomePage);
 }
 
 void frmMain::OpenOrTell(const QUrl &target, const QString &key, const QString &detail)

@@ -8,8 +8,10 @@
 // and img/; the data folder stands for the user's: the shop is written to
 // its folder temp/, the page texts are read and written there. Message boxes are
 // printed instead of shown; the address the program would open in the
-// browser is printed as "open: <url>". Exit status 1 when the run reported
-// files it could not write (they are printed), 2 on a usage error.
+// browser is printed as "open: <url>". The run's report is printed a line
+// per entry ("not written: <name>", "ignored: <setting>=<value>", "shared:
+// <page>: <labels>"). Exit status 1 when the run did not write some files,
+// 2 on a usage error.
 
 #include "core/Globales.h"
 #include "core/Reglages.h"
@@ -69,15 +71,19 @@ int main(int argc, char **argv)
 
     QElapsedTimer timer;
     timer.start();
-    QStringList report;
+    RunReport report;
     {
         frmCatalogue f;
         f.cmdValider->click();
         report = f.lastReport();
     }
     std::printf("generated in %lld ms\n", static_cast<long long>(timer.elapsed()));
-    for (const QString &name : report)
-        std::printf("not written: %s\n", qPrintable(name));
+    for (const RunReport::File &file : std::as_const(report.notWritten))
+        std::printf("not written: %s\n", qPrintable(file.name));
+    for (const RunReport::Ignored &i : std::as_const(report.ignored))
+        std::printf("ignored: %s=%s\n", qPrintable(i.what), qPrintable(i.value));
+    for (const RunReport::SharedPage &p : std::as_const(report.shared))
+        std::printf("shared: %s: %s\n", qPrintable(p.fileName), qPrintable(p.labels.join(QLatin1String(", "))));
     cnxBase.reset();
-    return report.isEmpty() ? 0 : 1;
+    return report.notWritten.isEmpty() ? 0 : 1;
 }

@@ -1,7 +1,5 @@
 #include "CatalogueTemplates.h"
 
-#include "webshop/WebText.h"
-
 #include <QFile>
 #include <QHash>
 
@@ -39,8 +37,6 @@ QHash<int, QString> LoadAll()
         QString text = QString::fromUtf8(f.readAll());
         text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
         text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
-        // The search page's credit links to the program's home page.
-        text.replace(QLatin1String("%%HOME_PAGE%%"), EscapeScriptString(QStringLiteral(TALVORINE_HOME_PAGE)));
         texts.insert(c.row * 100 + c.col, text);
     }
     return texts;

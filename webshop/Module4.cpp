@@ -43,6 +43,40 @@ QString TagUpper(const QString &text)
     return out;
 }
 
+// The text with its character references decoded: "&", at most six
+// characters and ";" (no other "&" between) give DecoderEntite's text;
+// another "&" stays.
+QString DecodeReferences(const QString &text)
+{
+    if (!text.contains(QLatin1Char('&')))
+        return text;
+    QString out;
+    const int n = int(text.size());
+    for (int i = 0; i < n; ++i) {
+        if (text.at(i) != QLatin1Char('&')) {
+            out += text.at(i);
+            continue;
+        }
+        int semi = -1;
+        for (int k = 1; k <= 7 && i + k < n; ++k) {
+            const QChar ch = text.at(i + k);
+            if (ch == QLatin1Char(';')) {
+                semi = k;
+                break;
+            }
+            if (ch == QLatin1Char('&'))
+                break;
+        }
+        if (semi > 0) {
+            out += DecoderEntite(text.mid(i + 1, semi - 1));
+            i += semi;
+        } else {
+            out += QLatin1Char('&');
+        }
+    }
+    return out;
+}
+
 struct EndEarly {};
 struct Failed {};
 
@@ -182,10 +216,11 @@ private:
         const QString T = TagUpper(name);
         if (T.startsWith(QLatin1String("TITLE"))) {
             int k = p + 1;
-            while (k < L - 1 && t.at(k) != QLatin1Char('<')) {
-                out += t.at(k);
+            while (k < L - 1 && t.at(k) != QLatin1Char('<'))
                 ++k;
-            }
+            // The pages escape their title: its references are decoded as
+            // the body's are, so the index holds the title's text.
+            out += DecodeReferences(t.mid(p + 1, k - p - 1));
             if (!bDansScript)
                 paragraph();
             nColonne = 0;

@@ -2,6 +2,7 @@
 
 #include "core/ShopFiles.h"
 #include "webshop/PublishingParams.h"
+#include "webshop/RunReport.h"
 #include "webshop/WebText.h"
 
 #include <QDir>
@@ -9,13 +10,7 @@
 #include <QFileInfo>
 
 #include <cerrno>
-#include <condition_variable>
 #include <cstdio>
-#include <deque>
-#include <mutex>
-#include <thread>
-#include <utility>
-#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -93,104 +88,15 @@ bool CopyReplacing(const QString &source, const QString &target)
     return WritePageFile(target, in.readAll());
 }
 
-// The queue of a batch. Only the background thread writes files; only the
-// caller's thread touches the report.
-struct PageWriter::Background {
-    struct Job {
-        QString fileName;
-        QByteArray bytes;
-        qsizetype position;   // the report's length when the write was asked
-    };
-    // Pages waiting at most, so that a slow disk does not pile up the run's text.
-    static constexpr size_t MaxWaiting = 64;
-
-    std::mutex mutex;
-    std::condition_variable changed;
-    std::deque<Job> jobs;
-    bool closing = false;
-    std::vector<std::pair<qsizetype, QString>> failed;   // in the order asked
-    std::thread thread;
-};
-
-PageWriter::PageWriter(const QString &folder, bool usable, QStringList *report)
+PageWriter::PageWriter(const QString &folder, bool usable, RunReport *report)
     : m_folder(folder), m_usable(usable), m_report(report)
 {
 }
 
-PageWriter::~PageWriter()
-{
-    finishBackground();
-}
-
-PageWriter::Batch::Batch(PageWriter &writer) : m_writer(writer)
-{
-    m_writer.startBackground();
-}
-
-PageWriter::Batch::~Batch()
-{
-    m_writer.finishBackground();
-}
-
-void PageWriter::startBackground()
-{
-    if (m_background)
-        return;
-    m_background = std::make_unique<Background>();
-    Background *bg = m_background.get();
-    bg->thread = std::thread([this, bg] {
-        for (;;) {
-            Background::Job job;
-            {
-                std::unique_lock<std::mutex> lock(bg->mutex);
-                bg->changed.wait(lock, [bg] { return bg->closing || !bg->jobs.empty(); });
-                if (bg->jobs.empty())
-                    return;
-                job = std::move(bg->jobs.front());
-                bg->jobs.pop_front();
-            }
-            bg->changed.notify_all();
-            if (!WriteNow(job.fileName, job.bytes)) {
-                const std::lock_guard<std::mutex> lock(bg->mutex);
-                bg->failed.emplace_back(job.position, job.fileName);
-            }
-        }
-    });
-}
-
-void PageWriter::finishBackground()
-{
-    if (!m_background)
-        return;
-    Background *bg = m_background.get();
-    {
-        const std::lock_guard<std::mutex> lock(bg->mutex);
-        bg->closing = true;
-    }
-    bg->changed.notify_all();
-    bg->thread.join();
-    // Each failed name goes where report() would have put it at the time of
-    // the write: after the entries made before, unless one of them is it.
-    qsizetype added = 0;
-    for (const auto &f : bg->failed) {
-        if (!m_report)
-            break;
-        const qsizetype at = f.first + added;
-        bool seen = false;
-        for (qsizetype i = 0; i < at && !seen; ++i)
-            seen = m_report->at(i) == f.second;
-        if (!seen) {
-            m_report->insert(at, f.second);
-            ++added;
-        }
-    }
-    m_background.reset();
-}
-
 void PageWriter::report(const QString &name) const
 {
-    if (m_report && !m_report->contains(name))
-        m_report->append(name);
+    if (m_report)
+        m_report->addFile(name, RunReport::Reason::Unwritable);
 }
 
 bool PageWriter::EcrirePage(const QString &fileName, const QString &text)
@@ -198,26 +104,16 @@ bool PageWriter::EcrirePage(const QString &fileName, const QString &text)
     return WriteBytes(fileName, EncodePage(text));
 }
 
-
 bool PageWriter::WriteBytes(const QString &fileName, const QByteArray &bytes)
 {
-    if (Background *bg = m_background.get()) {
-        {
-            std::unique_lock<std::mutex> lock(bg->mutex);
-            bg->changed.wait(lock, [bg] { return bg->jobs.size() < Background::MaxWaiting; });
-            bg->jobs.push_back({fileName, bytes, m_report ? m_report->size() : 0});
-        }
-        bg->changed.notify_all();
-        return true;
-    }
-    if (!WriteNow(fileName, bytes)) {
+    if (!WriteQuietly(fileName, bytes)) {
         report(fileName);
         return false;
     }
     return true;
 }
 
-bool PageWriter::WriteNow(const QString &fileName, const QByteArray &bytes) const
+bool PageWriter::WriteQuietly(const QString &fileName, const QByteArray &bytes) const
 {
     const QString path = QDir(m_folder).filePath(fileName);
     return m_usable && IsPlainFileName(fileName) && !IsProtectedTarget(path) && WritePageFile(path, bytes);

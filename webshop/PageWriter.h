@@ -4,7 +4,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <memory>
 
 // Files of the generated shop. A file whose permission bits forbid writing
 // (for anyone, root included) is never replaced nor deleted; a symbolic link
@@ -19,57 +18,35 @@ bool IsProtectedTarget(const QString &path);
 // missing, the target is protected or the copy failed.
 bool CopyReplacing(const QString &source, const QString &target);
 
-// Writes the pages of one run into the output folder and keeps the names of
-// the files that could not be written, for the run's report.
+struct RunReport;
+
+// Writes the pages of one run into the output folder and tells the files
+// that could not be written in the run's report.
 class PageWriter
 {
 public:
     // usable: the output folder was checked (a real folder, not a link).
-    PageWriter(const QString &folder, bool usable, QStringList *report);
-    // Waits for the writes still queued.
-    ~PageWriter();
-    PageWriter(const PageWriter &) = delete;
-    PageWriter &operator=(const PageWriter &) = delete;
-
-    // While a batch is open, the files are written by one background thread,
-    // in the order given, while the caller makes the next pages. Closing the
-    // batch waits for every write and puts the names that failed into the
-    // report where a direct write would have put them.
-    class Batch
-    {
-    public:
-        explicit Batch(PageWriter &writer);
-        ~Batch();
-        Batch(const Batch &) = delete;
-        Batch &operator=(const Batch &) = delete;
-
-    private:
-        PageWriter &m_writer;
-    };
+    PageWriter(const QString &folder, bool usable, RunReport *report);
 
     // Writes the text as Windows-1252 bytes (other characters as numeric
     // references), whole, replacing a file of that name. The name must be a
     // plain file name. False (and reported) when nothing was written: the
-    // file then stays as it was. Within a batch the answer is true and a
-    // failure is reported when the batch closes.
+    // file then stays as it was.
     bool EcrirePage(const QString &fileName, const QString &text);
     // The same with bytes as they are (scripts already in ASCII).
     bool WriteBytes(const QString &fileName, const QByteArray &bytes);
+    // The same without telling the report; safe to call from several
+    // threads at once for different names.
+    bool WriteQuietly(const QString &fileName, const QByteArray &bytes) const;
 
     QString folder() const { return m_folder; }
     bool usable() const { return m_usable; }
     void report(const QString &name) const;
 
 private:
-    bool WriteNow(const QString &fileName, const QByteArray &bytes) const;
-    void startBackground();
-    void finishBackground();
-
     QString m_folder;
     bool m_usable;
-    QStringList *m_report;
-    struct Background;
-    std::unique_ptr<Background> m_background;
+    RunReport *m_report;
 };
 
 // The output folder of the generator window, as its load prepares it.

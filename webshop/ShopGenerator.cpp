@@ -1,6 +1,7 @@
 #include "ShopGenerator.h"
 
 #include "core/Langue.h"
+#include "platform/IniFile.h"
 #include "webshop/WebText.h"
 
 #include <QDateTime>
@@ -50,26 +51,49 @@ QString CelluleRecherche(bool search, const QString &caption)
     return cell;
 }
 
+QString ShopSignature(const QString &homePage)
+{
+    return homePage.isEmpty() ? QStringLiteral("2004 talvorine") : QStringLiteral("2004 talvorine ") + homePage;
+}
+
+QHash<QString, QString> LanguageSection(const QString &code, const QString &section)
+{
+    QHash<QString, QString> texts;
+    const QString path = FichierLangue(code);
+    if (path.isEmpty())
+        return texts;
+    const IniFile file(path);
+    QString key;
+    QString value;
+    for (int i = 1; file.entry(section, i, &key, &value); ++i) {
+        if (!texts.contains(key))
+            texts.insert(key, value);
+    }
+    return texts;
+}
+
 ShopGenerator::ShopGenerator(const ShopSnapshot &snapshot, const DbConnectionPtr &cnx)
     : m_s(snapshot), m_cnx(cnx), m_writer(snapshot.outputDir, snapshot.outputUsable, &m_report)
 {
     m_index.append(SearchIndexRow{});   // the index always ends with one empty row
 }
 
-void ShopGenerator::pumpEvents()
+ShopGenerator::~ShopGenerator() = default;
+
+void ShopGenerator::pumpEvents(int done, int total)
 {
-    if (!m_pump)
+    if (!m_progress)
         return;
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     if (now - m_lastPump >= 50) {
         m_lastPump = now;
-        m_pump();
+        m_progress(done, total);
     }
 }
 
 QString ShopGenerator::Texte(const QString &key) const
 {
-    return LireTexte(QStringLiteral("CATALOG"), key);
+    return m_s.texts.value(key);
 }
 
 void ShopGenerator::FillThemeAndLogo(QString &page) const

@@ -3,6 +3,7 @@
 #include "platform/DbConnection.h"
 #include "webshop/PageWriter.h"
 #include "webshop/PublishingParams.h"
+#include "webshop/RunReport.h"
 
 #include <QHash>
 #include <QSet>
@@ -13,20 +14,32 @@
 #include <memory>
 #include <optional>
 
-// What the generators read of the generator window, taken once when a run
-// starts: the run works on this copy, whatever happens to the window.
+// What the generators read, taken once when a run starts: the run works on
+// this copy, whatever happens to the window or the settings meanwhile.
 struct ShopSnapshot {
     PublishingParams params;          // the fields (params.langHtm = sLangueHtm)
     std::optional<QString> langueNom; // entry of cbLangue at its index; none when nothing is selected
     QString signature;                // sSignature
+    QString homePage;                 // the program's home page ("" when none): the search page's credit
     QString author;                   // sLoginUtilisateur
     QStringList info;                 // clInfo
     QVector<QStringList> groupGrid;   // the group grid: row r is groupGrid[r - 1], nine cells
+    QHash<QString, QString> texts;    // section CATALOG of the site language's file
+    QString currency;                 // sMonnaieProgramme, written after the prices
+    QString programLanguage;          // sLangueProgramme: the product texts' language for another site language
     QString programDir;
     QString outputDir;                // sDossierSortie
     bool outputUsable = false;
     int year = 0;                     // the current year (the copyright line)
 };
+
+// The generator's credit line: "2004 talvorine" and the program's home page
+// after a blank, or the name alone when there is no home page.
+QString ShopSignature(const QString &homePage);
+
+// The texts of one section of a language file (the user's copy or the
+// shipped file of the code); empty for a code that is none of the six.
+QHash<QString, QString> LanguageSection(const QString &code, const QString &section);
 
 // The page list ListePages: one row per published family.
 struct PageListRow {
@@ -62,17 +75,31 @@ QString CelluleRecherche(bool search, const QString &caption);
 // The order of the common fills.
 enum class FillOrder { Common, List };
 
-// The generators of the web shop, run by the window's driver in its fixed
-// order on one snapshot. Each generator goes past what fails and names every
-// file it could not write in report().
+// One shipping choice that the pages offer.
+struct ShippingOffer {
+    int line;        // 1 to 6, the row of the shipping table
+    QString label;
+    QString cost;    // a plain decimal
+};
+
+// The generators of the web shop, run by the driver in their fixed order on
+// one snapshot. Each generator goes past what fails and tells it in
+// report().
 class ShopGenerator
 {
 public:
     ShopGenerator(const ShopSnapshot &snapshot, const DbConnectionPtr &cnx);
+    ~ShopGenerator();
+    ShopGenerator(const ShopGenerator &) = delete;
+    ShopGenerator &operator=(const ShopGenerator &) = delete;
 
     // Called by long generators now and then (at most every 50 ms) so the
-    // window can let pending events run.
-    void setEventPump(std::function<void()> pump) { m_pump = std::move(pump); }
+    // caller can let pending events run and show progress: done of total
+    // pages and pictures of GenererPages (0 of 0 elsewhere).
+    void setProgress(std::function<void(int done, int total)> progress) { m_progress = std::move(progress); }
+    // The number of threads GenererPages makes its pages and pictures on
+    // (0: one per core). The files and the report are the same for any count.
+    void setThreads(int threads) { m_threads = threads; }
 
     void GenererCart();
     void GenererCheck();
@@ -94,12 +121,13 @@ public:
     const IndexRecherche &indexRecherche() const { return m_index; }
     // The generators that ran, in order.
     const QStringList &steps() const { return m_steps; }
-    // Files not written or copied, in the order met.
-    QStringList &report() { return m_report; }
+    RunReport &report() { return m_report; }
 
-    // The default shipping cost: "0" with free shipping, else the first
-    // cost of the shipping rows that is not empty; a cost that is not a plain
-    // decimal ("5.50") counts as empty.
+    // The shipping choices: the rows whose cost is a plain decimal ("5.50"),
+    // in order. With free shipping there is none.
+    QVector<ShippingOffer> ShippingOffers() const;
+    // The default shipping cost: "0" with free shipping, else the cost of the
+    // first shipping choice, else "".
     QString DefaultShipping() const;
     // The product columns' language: the site language when it is one of the
     // six codes, else the program language.
@@ -117,31 +145,29 @@ public:
     // AfficherFParam: the characteristics table of a product of the family
     // sCa, a row per labelled characteristic; "" when the family has none.
     QString AfficherFParam(qint64 iP, const QString &sCa) const;
-    // ChercherValeur: the value of one characteristic of a product, its
-    // apostrophes and double quotes turned into blanks; "" when none.
+    // ChercherValeur: the value of one characteristic of a product; "" when
+    // none.
     QString ChercherValeur(qint64 iP, qint64 iCat) const;
     QStringList clImages;
 
 private:
-    void pumpEvents();
+    void pumpEvents(int done = 0, int total = 0);
     struct Catalogue;
+    struct Plan;
     void ReadCatalogue();
-    void WriteFamily(const PageListRow &row, const QString &listBase, const QString &rowTemplate,
-                     const QString &productBase);
-    QString PictureName(const QString &path);
+    void PlanPages(Plan &plan);
+    QString PictureName(const QString &path, Plan &plan);
     QString Thumbnails(const QStringList &names) const;
 
     ShopSnapshot m_s;
     DbConnectionPtr m_cnx;
-    QStringList m_report;
+    RunReport m_report;
     PageWriter m_writer;
     ListePages m_pages;
     IndexRecherche m_index;
     QStringList m_steps;
-    std::function<void()> m_pump;
+    std::function<void(int, int)> m_progress;
+    int m_threads = 0;
     qint64 m_lastPump = 0;
     std::shared_ptr<Catalogue> m_catalogue;   // read by GenererPages
-    QHash<QString, QString> m_pictureNames;   // source path -> name in images/
-    QSet<QString> m_usedPictureNames;         // names in images/ taken this run
-    QSet<QString> m_pageNames;                // product pages written this run
 };

@@ -11,13 +11,16 @@
 #include "webshop/CatalogueTemplates.h"
 #include "webshop/Module4.h"
 #include "webshop/PageWriter.h"
+#include "webshop/ParallelWork.h"
 #include "webshop/WebText.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -28,10 +31,13 @@ QString Html(const QString &v)
     return EscapeHtmlText(v);
 }
 
-QString Without(QString text, const char *chars)
+// A page's text for the search index: the converter's text without its
+// line breaks ("" when the conversion fails).
+QString IndexText(const QString &page, const std::function<void()> &pump = {})
 {
-    for (const char *c = chars; *c; ++c)
-        text.remove(QLatin1Char(*c));
+    QString text = HtmlVersTexte(page, pump).value_or(QString());
+    text.remove(QLatin1Char('\n'));
+    text.remove(QLatin1Char('\r'));
     return text;
 }
 
@@ -156,40 +162,64 @@ void ShopGenerator::ReadCatalogue()
     m_catalogue = std::make_shared<Catalogue>();
     Catalogue &c = *m_catalogue;
     const QString lg = ProductLanguage();
+    const QString nameColumn = LanguageColumn(QStringLiteral("sNom"), lg);
+    const QString descriptionColumn = LanguageColumn(QStringLiteral("sObservation"), lg);
     Recordset rs(m_cnx,
                  QStringLiteral("SELECT idProduit, sRef, %1, sPrixVenteHT, sPrixVenteTTC, %2, idCategorie, idFamille "
                                 "FROM T_PRODUIT WHERE idCategorie IS NOT NULL AND idFamille IS NOT NULL ORDER BY idProduit")
-                     .arg(LanguageColumn(QStringLiteral("sNom"), lg), LanguageColumn(QStringLiteral("sObservation"), lg)));
-    for (; !rs.eof(); rs.moveNext()) {
-        c.products[qMakePair(rs.text(6), rs.text(7))].append(
-            Catalogue::Product{rs.number(0), rs.text(1), Without(rs.text(2), "'"), rs.text(4), Without(rs.text(5), "'")});
+                     .arg(nameColumn, descriptionColumn));
+    {
+        const int id = rs.columnIndex(QStringLiteral("idProduit"));
+        const int reference = rs.columnIndex(QStringLiteral("sRef"));
+        const int name = rs.columnIndex(nameColumn);
+        const int price = rs.columnIndex(QStringLiteral("sPrixVenteTTC"));
+        const int description = rs.columnIndex(descriptionColumn);
+        const int group = rs.columnIndex(QStringLiteral("idCategorie"));
+        const int family = rs.columnIndex(QStringLiteral("idFamille"));
+        for (; !rs.eof(); rs.moveNext()) {
+            c.products[qMakePair(rs.text(group), rs.text(family))].append(Catalogue::Product{
+                rs.number(id), rs.text(reference), rs.text(name), rs.text(price), rs.text(description)});
+        }
     }
+    const auto failed = [this](const char *routine, const AppError &e) {
+        m_report.addFile(QLatin1String(routine), RunReport::Reason::Failed, e.boxText());
+    };
     try {
         Recordset pr(m_cnx, QStringLiteral("SELECT idProduit, sImage FROM T_PRODUIT_IMAGE "
                                            "WHERE iSmall = 0 AND sImage IS NOT NULL ORDER BY rowid"));
+        const int id = pr.columnIndex(QStringLiteral("idProduit"));
+        const int path = pr.columnIndex(QStringLiteral("sImage"));
         for (; !pr.eof(); pr.moveNext())
-            c.pictures[pr.number(0)] << pr.text(1);
+            c.pictures[pr.number(id)] << pr.text(path);
     } catch (const AppError &e) {
-        m_report << QStringLiteral("ChercherImage: ") + e.boxText();
+        failed("ChercherImage", e);
     }
     try {
         Recordset cr(m_cnx, QStringLiteral("SELECT idRef_Categorie, sLibelle, idRef_parent FROM REF_CATEGORIE_P "
                                            "WHERE idRef_parent IS NOT NULL ORDER BY rowid"));
-        for (; !cr.eof(); cr.moveNext())
-            c.characteristics[cr.text(2)].append(Catalogue::Characteristic{cr.number(0), cr.isNull(1) ? QString() : cr.text(1)});
+        const int id = cr.columnIndex(QStringLiteral("idRef_Categorie"));
+        const int label = cr.columnIndex(QStringLiteral("sLibelle"));
+        const int parent = cr.columnIndex(QStringLiteral("idRef_parent"));
+        for (; !cr.eof(); cr.moveNext()) {
+            c.characteristics[cr.text(parent)].append(
+                Catalogue::Characteristic{cr.number(id), cr.isNull(label) ? QString() : cr.text(label)});
+        }
     } catch (const AppError &e) {
-        m_report << QStringLiteral("AfficherFParam: ") + e.boxText();
+        failed("AfficherFParam", e);
     }
     try {
         Recordset vr(m_cnx, QStringLiteral("SELECT idRef_produit, idRef_categorie, sValeur FROM REF_EXTENSION "
                                            "WHERE idRef_produit IS NOT NULL AND idRef_categorie IS NOT NULL ORDER BY rowid"));
+        const int product = vr.columnIndex(QStringLiteral("idRef_produit"));
+        const int characteristic = vr.columnIndex(QStringLiteral("idRef_categorie"));
+        const int value = vr.columnIndex(QStringLiteral("sValeur"));
         for (; !vr.eof(); vr.moveNext()) {
-            const QPair<qint64, qint64> key(vr.number(0), vr.number(1));
+            const QPair<qint64, qint64> key(vr.number(product), vr.number(characteristic));
             if (!c.values.contains(key))
-                c.values.insert(key, vr.isNull(2) ? QString() : vr.text(2));
+                c.values.insert(key, vr.isNull(value) ? QString() : vr.text(value));
         }
     } catch (const AppError &e) {
-        m_report << QStringLiteral("ChercherValeur: ") + e.boxText();
+        failed("ChercherValeur", e);
     }
 }
 
@@ -215,8 +245,7 @@ QString ShopGenerator::AfficherFParam(qint64 iP, const QString &sCa) const
         if (ch.label.isNull())
             continue;
         table += QLatin1String("<tr>") + CRLF;
-        table += QLatin1String("<td width='250' bgcolor='#CCCCFF'><b>") + Html(Without(ch.label, "'"))
-                 + QLatin1String("</b></td>") + CRLF;
+        table += QLatin1String("<td width='250' bgcolor='#CCCCFF'><b>") + Html(ch.label) + QLatin1String("</b></td>") + CRLF;
         table += QLatin1String("<td bgcolor='#CCCCFF'>") + Html(ChercherValeur(iP, ch.id)) + QLatin1String("</td>") + CRLF;
         table += QLatin1String("</tr>") + CRLF;
     }
@@ -229,32 +258,34 @@ QString ShopGenerator::ChercherValeur(qint64 iP, qint64 iCat) const
 {
     if (!m_catalogue)
         return QString();
-    QString value = m_catalogue->values.value(QPair<qint64, qint64>(iP, iCat));
-    value.replace(QLatin1Char('\''), QLatin1Char(' '));
-    value.replace(QLatin1Char('"'), QLatin1Char(' '));
-    return value;
+    return m_catalogue->values.value(QPair<qint64, qint64>(iP, iCat));
+}
+
+QVector<ShippingOffer> ShopGenerator::ShippingOffers() const
+{
+    QVector<ShippingOffer> offers;
+    if (m_s.params.optTrans != 0)
+        return offers;
+    for (int r = 0; r < int(m_s.params.shipping.size()); ++r) {
+        const ShippingChoice &c = m_s.params.shipping[size_t(r)];
+        if (PlainDecimal(c.cost))
+            offers.append(ShippingOffer{r + 1, c.label, c.cost});
+    }
+    return offers;
 }
 
 QString ShopGenerator::DefaultShipping() const
 {
-    QString cost;
-    if (m_s.params.optTrans != 0) {
-        cost = QStringLiteral("0");
-    } else {
-        for (const ShippingChoice &c : m_s.params.shipping) {
-            if (!c.cost.isEmpty()) {
-                cost = c.cost;
-                break;
-            }
-        }
-    }
-    return PlainDecimal(cost) ? cost : QString();
+    if (m_s.params.optTrans != 0)
+        return QStringLiteral("0");
+    const QVector<ShippingOffer> offers = ShippingOffers();
+    return offers.isEmpty() ? QString() : offers.first().cost;
 }
 
 QString ShopGenerator::ProductLanguage() const
 {
     const QString code = m_s.params.langHtm;
-    return LANGUES_PRODUIT.contains(code) ? code : sLangueProgramme;
+    return LANGUES_PRODUIT.contains(code) ? code : m_s.programLanguage;
 }
 
 QString ShopGenerator::LanguageScript() const
@@ -268,10 +299,7 @@ QString ShopGenerator::LanguageScript() const
 
 void ShopGenerator::AddIndexRow(const QString &fileName, const QString &page)
 {
-    QString text = HtmlVersTexte(page, m_pump ? std::function<void()>([this] { pumpEvents(); }) : std::function<void()>())
-                       .value_or(QString());
-    text.remove(QLatin1Char('\n'));
-    text.remove(QLatin1Char('\r'));
+    const QString text = IndexText(page, m_progress ? std::function<void()>([this] { pumpEvents(); }) : std::function<void()>());
     if (!m_index.isEmpty() && m_index.last().fileName.isEmpty() && m_index.last().text.isEmpty())
         m_index.removeLast();
     m_index.append(SearchIndexRow{QString(), QString(), fileName, QString(), QString(), QString(), text});
@@ -366,7 +394,6 @@ void ShopGenerator::GenererHome()
     FillThemeAndLogo(page);
     QString message = m_s.params.message;
     message.replace(QLatin1Char('\n'), QLatin1String("<br>"));
-    message = Without(message, "'\"");
     page = Remplacer(page, QStringLiteral("[SHIP]"), EscapeScriptString(DefaultShipping()));
     page = Remplacer(page, QStringLiteral("[messageaccueil]"), message);
     page = Remplacer(page, QStringLiteral("[bienvenue]"), Html(Texte(QStringLiteral("60"))));
@@ -380,6 +407,8 @@ void ShopGenerator::GenererHome()
     QString search = LireModele(1, 5) + CRLF;
     FillThemeAndLogo(search);
     search = Remplacer(search, QStringLiteral("[generated]"), EscapeScriptString(Html(m_s.signature)));
+    // The credit links to the program's home page, when there is one.
+    search = Remplacer(search, QStringLiteral("%%HOME_PAGE%%"), EscapeScriptString(m_s.homePage));
     m_writer.EcrirePage(QStringLiteral("searchfunc.html"), search);
 }
 
@@ -412,7 +441,6 @@ void ShopGenerator::GenererContact()
         bloc += QLatin1String("<br>Fax: ") + item(8) + CRLF;
     if (has(9))
         bloc += QLatin1String("<br>Email: ") + item(9) + CRLF;
-    bloc = Without(bloc, "'\"");
 
     const struct {
         const char *file;
@@ -420,9 +448,9 @@ void ShopGenerator::GenererContact()
         QString content;
     } pages[] = {
         {"contact.htm", "m3", bloc},
-        {"terme.htm", "m6", Without(m_s.params.modalite, "'\"")},
-        {"expedition.htm", "m7", Without(m_s.params.expedition, "'\"")},
-        {"privacy.htm", "m8", Without(m_s.params.privacy, "'\"")},
+        {"terme.htm", "m6", m_s.params.modalite},
+        {"expedition.htm", "m7", m_s.params.expedition},
+        {"privacy.htm", "m8", m_s.params.privacy},
     };
     for (const auto &p : pages) {
         QString page = Remplacer(base, QStringLiteral("[tcontact]"), Html(Texte(QLatin1String(p.key))));
@@ -435,33 +463,105 @@ void ShopGenerator::GenererContact()
 
 // ---------------------------------------------------------------- family list pages and product pages
 
+namespace {
+
+// The file a product page named stem.htm would stand for, letter case
+// ignored: one of the pages every run writes, or a family page; "" when
+// none. (Hosts and Windows disks fold case.)
+QString ReservedPage(const QString &foldedStem)
+{
+    static const QHash<QString, QString> pages{
+        {QStringLiteral("index"), QStringLiteral("index.htm")},
+        {QStringLiteral("contact"), QStringLiteral("contact.htm")},
+        {QStringLiteral("terme"), QStringLiteral("terme.htm")},
+        {QStringLiteral("expedition"), QStringLiteral("expedition.htm")},
+        {QStringLiteral("privacy"), QStringLiteral("privacy.htm")},
+        {QStringLiteral("checkout"), QStringLiteral("checkout.htm")},
+        {QStringLiteral("checkout_cc"), QStringLiteral("checkout_cc.htm")},
+        {QStringLiteral("checkout_mf"), QStringLiteral("checkout_mf.htm")},
+        {QStringLiteral("managecart"), QStringLiteral("managecart.html")},
+        {QStringLiteral("searchfunc"), QStringLiteral("searchfunc.html")},
+    };
+    static const QRegularExpression family(QStringLiteral("^g-?[0-9]+_s-?[0-9]+$"));
+    const auto found = pages.constFind(foldedStem);
+    if (found != pages.constEnd())
+        return *found;
+    if (family.match(foldedStem).hasMatch())
+        return foldedStem + QLatin1String(".htm");
+    return QString();
+}
+
+// A product's list row without links (its page was refused).
+QString Unlinked(QString row)
+{
+    row.remove(QString(12, QLatin1Char(' ')) + QLatin1String("<a href='[refprod]'>") + CRLF);
+    row.remove(QLatin1String("<a href='[refprod]'>"));
+    row.remove(QLatin1String("</a>"));
+    return row;
+}
+
+bool IsReadableFile(const QString &path)
+{
+    const QFileInfo fi(path);
+    return fi.isFile() && fi.isReadable();
+}
+
+}
+
+// What GenererPages decides, in the order a single walk meets it, before
+// the pages and pictures are made.
+struct ShopGenerator::Plan {
+    struct Product {
+        const Catalogue::Product *data = nullptr;
+        QString pageName;      // "" when the product gets no page
+        QStringList pictures;  // names in images/, the first one the large picture
+        int seq = 0;           // place of its page in the report
+        int indexSlot = -1;
+    };
+    struct Family {
+        const PageListRow *row = nullptr;
+        QVector<Product> products;
+        int seq = 0;
+        int indexSlot = -1;
+    };
+    struct Copy {
+        QString source;
+        QString name;
+        int seq = 0;
+    };
+    QVector<Family> families;
+    QVector<Copy> copies;
+    QVector<QPair<int, RunReport::File>> entries;   // report lines, by place
+    QStringList indexNames;                         // the index rows' files, by slot
+    int seq = 0;
+    QHash<QString, QString> pictureNames;   // source path -> name in images/ ("" when left out)
+    QSet<QString> usedPictureNames;         // names in images/, case folded
+    QHash<QString, QString> pageNames;      // product page names, case folded -> "page (reference)"
+
+    void note(const QString &name, RunReport::Reason reason, const QString &detail = QString())
+    {
+        entries.append(qMakePair(seq++, RunReport::File{name, reason, detail}));
+    }
+    int slot(const QString &fileName)
+    {
+        indexNames << fileName;
+        return int(indexNames.size()) - 1;
+    }
+};
+
 void ShopGenerator::GenererPages()
 {
     m_steps << QStringLiteral("GenererPages");
     pumpEvents();
-    // The pages are written in the background while the next ones are made;
-    // every write is done (and reported) before this returns or throws.
-    PageWriter::Batch batch(m_writer);
     const bool pictures = m_s.params.optPhoto == 1;
     const bool purchase = m_s.params.optAchat == 1;
-
+    const bool search = m_s.params.optSearch == 1;
     if (!LANGUES_PRODUIT.contains(m_s.params.langHtm))
-        m_report << QStringLiteral("LANGHTM=") + m_s.params.langHtm;
+        m_report.ignored.append(RunReport::Ignored{RunReport::Setting::SiteLanguage, m_s.params.langHtm, ProductLanguage()});
 
-    // The names already in images/: shipped pictures and the logo.
-    m_pictureNames.clear();
-    m_usedPictureNames.clear();
-    m_pageNames.clear();
-    const QDir img(QDir(m_s.programDir).filePath(QStringLiteral("img")));
-    for (const QString &n : img.entryList({QStringLiteral("*.gif"), QStringLiteral("buy.*")}, QDir::Files))
-        m_usedPictureNames.insert(n.toLower());
-    m_usedPictureNames.insert(QStringLiteral("logo.gif"));
-    if (!m_s.params.file.isEmpty())
-        m_usedPictureNames.insert(m_s.params.file.toLower());
-
-    QString product = LireModele(1, 4);
-    FillThemeAndLogo(product);
-    FillCommon(product, FillOrder::Common);
+    QString productBase = LireModele(1, 4);
+    FillThemeAndLogo(productBase);
+    FillCommon(productBase, FillOrder::Common);
 
     QString header = Fragment(kHeader, std::size(kHeader), pictures, purchase);
     header = Remplacer(header, QStringLiteral("[LREFERENCE]"), Html(Texte(QStringLiteral("34"))));
@@ -469,46 +569,223 @@ void ShopGenerator::GenererPages()
     header = Remplacer(header, QStringLiteral("[LPRIX]"), Html(Texte(QStringLiteral("22"))));
     header = Remplacer(header, QStringLiteral("[LQTE]"), Html(Texte(QStringLiteral("23"))));
 
-    QString list = LireModele(1, 3) + CRLF;
-    FillThemeAndLogo(list);
-    FillCommon(list, FillOrder::List);
-    list = Remplacer(list, QStringLiteral("[LANGUAGE]"), EscapeUrlPart(LanguageScript()));
-    list = Remplacer(list, QStringLiteral("[ENTETE]"), header);
+    QString listBase = LireModele(1, 3) + CRLF;
+    FillThemeAndLogo(listBase);
+    FillCommon(listBase, FillOrder::List);
+    listBase = Remplacer(listBase, QStringLiteral("[LANGUAGE]"), EscapeUrlPart(LanguageScript()));
+    listBase = Remplacer(listBase, QStringLiteral("[ENTETE]"), header);
 
-    const QString row = Fragment(kRow, std::size(kRow), pictures, purchase);
+    const QString linkedRow = Fragment(kRow, std::size(kRow), pictures, purchase);
+    const QString unlinkedRow = Unlinked(linkedRow);
     ReadCatalogue();
-    for (const PageListRow &page : std::as_const(m_pages)) {
-        try {
-            WriteFamily(page, list, row, product);
-        } catch (const AppError &e) {
-            m_report << page.fileName + QLatin1String(": ") + e.boxText();
+    Plan plan;
+    PlanPages(plan);
+
+    // The pages and the pictures, each made and written on its own: on every
+    // core, with the same files and report as one after the other.
+    QVector<QString> indexTexts(plan.indexNames.size());
+    struct Job {
+        const Plan::Copy *copy = nullptr;
+        const Plan::Product *product = nullptr;
+        const Plan::Family *family = nullptr;
+    };
+    QVector<Job> jobs;
+    for (const Plan::Copy &c : std::as_const(plan.copies))
+        jobs.append(Job{&c, nullptr, nullptr});
+    for (const Plan::Family &f : std::as_const(plan.families)) {
+        for (const Plan::Product &p : f.products) {
+            if (!p.pageName.isEmpty())
+                jobs.append(Job{nullptr, &p, &f});
         }
+        jobs.append(Job{nullptr, nullptr, &f});
+    }
+    std::vector<char> failed(size_t(jobs.size()), 0);
+    const QString images = QDir(m_s.outputDir).filePath(QStringLiteral("images"));
+    const auto work = [&](int i) {
+        const Job &job = jobs.at(i);
+        try {
+            if (job.copy) {
+                failed[size_t(i)] = !m_s.outputUsable
+                                    || !CopyReplacing(job.copy->source, QDir(images).filePath(job.copy->name));
+                return;
+            }
+            QString fileName;
+            QString page;
+            int slot = -1;
+            if (job.product) {
+                const Plan::Product &p = *job.product;
+                const QString picture = p.pictures.isEmpty() ? QStringLiteral("spacer.gif") : p.pictures.first();
+                page = productBase;
+                page = Remplacer(page, QStringLiteral("[imageprod]"), EscapeUrlPart(picture));
+                page = Remplacer(page, QStringLiteral("[attribut]"), AfficherFParam(p.data->id, job.family->row->familyId));
+                page = Remplacer(page, QStringLiteral("[description]"), Html(p.data->description));
+                page = Remplacer(page, QStringLiteral("[THUMB]"), Thumbnails(p.pictures));
+                page = Remplacer(page, QStringLiteral("[produit]"), Html(p.data->reference + QLatin1String(" / ") + p.data->name));
+                fileName = p.pageName;
+                slot = p.indexSlot;
+            } else {
+                const Plan::Family &f = *job.family;
+                QString rows;
+                for (const Plan::Product &p : f.products) {
+                    const QString picture = p.pictures.isEmpty() ? QStringLiteral("spacer.gif") : p.pictures.first();
+                    QString r = p.pageName.isEmpty() ? unlinkedRow : linkedRow;
+                    r = Remplacer(r, QStringLiteral("[refprod]"), EscapeUrlPart(p.pageName));
+                    r = Remplacer(r, QStringLiteral("[imagesmall]"), EscapeUrlPart(picture));
+                    r = Remplacer(r, QStringLiteral("[reference]"), Html(p.data->reference));
+                    r = Remplacer(r, QStringLiteral("[nom]"), Html(p.data->name));
+                    r = Remplacer(r, QStringLiteral("[prix]"), Html(p.data->price));
+                    r = Remplacer(r, QStringLiteral("[devis]"), Html(m_s.currency));
+                    r = Remplacer(r, QStringLiteral("[transport]"), QStringLiteral("0"));
+                    rows += r;
+                }
+                page = Remplacer(listBase, QStringLiteral("[LISTEPROD]"), rows);
+                page = Remplacer(page, QStringLiteral("[CATEGORIE]"),
+                                 Html(f.row->groupLabel + QLatin1String(" / ") + f.row->familyLabel));
+                page.replace(QLatin1Char('\''), QLatin1Char('"'));
+                page.replace(QLatin1Char('@'), QLatin1Char('\''));
+                fileName = f.row->fileName;
+                slot = f.indexSlot;
+            }
+            failed[size_t(i)] = !m_writer.WriteQuietly(fileName, EncodePage(page));
+            if (slot >= 0 && search)
+                indexTexts[slot] = IndexText(page);
+        } catch (...) {
+            // Out of memory: the file is told as not written.
+            failed[size_t(i)] = 1;
+        }
+    };
+    const int total = int(jobs.size());
+    ParallelWork(total, m_threads, work, [this, total](int done) { pumpEvents(done, total); });
+
+    for (int i = 0; i < total; ++i) {
+        if (!failed[size_t(i)])
+            continue;
+        const Job &job = jobs.at(i);
+        if (job.copy)
+            plan.entries.append(qMakePair(job.copy->seq, RunReport::File{QStringLiteral("images/") + job.copy->name,
+                                                                          RunReport::Reason::Unwritable, QString()}));
+        else if (job.product)
+            plan.entries.append(qMakePair(job.product->seq, RunReport::File{job.product->pageName,
+                                                                             RunReport::Reason::Unwritable, QString()}));
+        else
+            plan.entries.append(qMakePair(job.family->seq, RunReport::File{job.family->row->fileName,
+                                                                            RunReport::Reason::Unwritable, QString()}));
+    }
+    std::stable_sort(plan.entries.begin(), plan.entries.end(),
+                     [](const auto &a, const auto &b) { return a.first < b.first; });
+    for (const auto &e : std::as_const(plan.entries))
+        m_report.addFile(e.second.name, e.second.reason, e.second.detail);
+
+    if (search) {
+        if (!m_index.isEmpty() && m_index.last().fileName.isEmpty() && m_index.last().text.isEmpty())
+            m_index.removeLast();
+        for (int k = 0; k < plan.indexNames.size(); ++k)
+            m_index.append(SearchIndexRow{QString(), QString(), plan.indexNames.at(k), QString(), QString(), QString(),
+                                          indexTexts.at(k)});
+        m_index.append(SearchIndexRow{});
     }
 }
 
-QString ShopGenerator::PictureName(const QString &path)
+void ShopGenerator::PlanPages(Plan &plan)
 {
-    const auto known = m_pictureNames.constFind(path);
-    if (known != m_pictureNames.constEnd())
+    const bool search = m_s.params.optSearch == 1;
+    // The names already in images/: shipped pictures and the logo.
+    const QDir img(QDir(m_s.programDir).filePath(QStringLiteral("img")));
+    for (const QString &n : img.entryList({QStringLiteral("*.gif"), QStringLiteral("buy.*")}, QDir::Files))
+        plan.usedPictureNames.insert(n.toCaseFolded());
+    plan.usedPictureNames.insert(QStringLiteral("logo.gif"));
+    if (!m_s.params.file.isEmpty())
+        plan.usedPictureNames.insert(m_s.params.file.toCaseFolded());
+
+    QHash<QString, int> familyPages;   // file name -> index in plan.families
+    for (const PageListRow &row : std::as_const(m_pages)) {
+        const QString label = row.groupLabel + QLatin1String(" / ") + row.familyLabel;
+        const auto seen = familyPages.constFind(row.fileName);
+        if (seen != familyPages.constEnd()) {
+            // Another label of a family already walked: its page is written once.
+            const QString first = plan.families.at(*seen).row->groupLabel + QLatin1String(" / ")
+                                  + plan.families.at(*seen).row->familyLabel;
+            auto shared = std::find_if(m_report.shared.begin(), m_report.shared.end(),
+                                       [&row](const RunReport::SharedPage &s) { return s.fileName == row.fileName; });
+            if (shared == m_report.shared.end()) {
+                m_report.shared.append(RunReport::SharedPage{row.fileName, {first}});
+                shared = m_report.shared.end() - 1;
+            }
+            shared->labels << label;
+            continue;
+        }
+        const auto found = m_catalogue->products.constFind(qMakePair(row.groupId, row.familyId));
+        if (found == m_catalogue->products.constEnd() || found->isEmpty())
+            continue;
+        familyPages.insert(row.fileName, int(plan.families.size()));
+        Plan::Family family;
+        family.row = &row;
+        for (const Catalogue::Product &data : *found) {
+            Plan::Product p;
+            p.data = &data;
+            if (!ChercherImage(data.id).isEmpty()) {
+                for (const QString &path : std::as_const(clImages)) {
+                    const QString n = PictureName(path, plan);
+                    if (!n.isEmpty())
+                        p.pictures << n;
+                }
+            }
+            QString pageName = data.reference;
+            pageName.remove(QLatin1Char('/'));
+            const QString folded = pageName.toCaseFolded();
+            pageName += QLatin1String(".htm");
+            // A refused page is named with its reference, which tells the product.
+            const QString told = pageName + QLatin1String(" (") + data.reference + QLatin1Char(')');
+            const QString reserved = ReservedPage(folded);
+            if (folded.isEmpty() || !IsPlainFileName(pageName)) {
+                plan.note(told, RunReport::Reason::UnsafeName, data.reference);
+            } else if (!reserved.isEmpty()) {
+                plan.note(told, RunReport::Reason::NameTaken, reserved);
+            } else if (plan.pageNames.contains(folded)) {
+                plan.note(told, RunReport::Reason::NameTaken, plan.pageNames.value(folded));
+            } else {
+                plan.pageNames.insert(folded, told);
+                p.pageName = pageName;
+                p.seq = plan.seq++;
+                if (search)
+                    p.indexSlot = plan.slot(pageName);
+            }
+            family.products.append(p);
+        }
+        family.seq = plan.seq++;
+        if (search)
+            family.indexSlot = plan.slot(row.fileName);
+        plan.families.append(family);
+        pumpEvents();
+    }
+}
+
+QString ShopGenerator::PictureName(const QString &path, Plan &plan)
+{
+    const auto known = plan.pictureNames.constFind(path);
+    if (known != plan.pictureNames.constEnd())
         return *known;
     const QString name = LastPart(path);
     if (!IsPlainFileName(name)) {
-        m_report << QStringLiteral("images/") + name;
-        m_pictureNames.insert(path, QString());
+        plan.note(QStringLiteral("images/") + name, RunReport::Reason::UnsafeName, path);
+        plan.pictureNames.insert(path, QString());
+        return QString();
+    }
+    if (!IsReadableFile(path)) {
+        // Left out of the pages, which then name no missing picture.
+        plan.note(QStringLiteral("images/") + name, RunReport::Reason::NoSource, path);
+        plan.pictureNames.insert(path, QString());
         return QString();
     }
     QString chosen = name;
     const QFileInfo fi(name);
     const QString stem = fi.completeBaseName();
     const QString suffix = fi.suffix().isEmpty() ? QString() : QLatin1Char('.') + fi.suffix();
-    for (int n = 2; m_usedPictureNames.contains(chosen.toLower()); ++n)
+    for (int n = 2; plan.usedPictureNames.contains(chosen.toCaseFolded()); ++n)
         chosen = stem + QLatin1Char('-') + QString::number(n) + suffix;
-    m_usedPictureNames.insert(chosen.toLower());
-    m_pictureNames.insert(path, chosen);
-    pumpEvents();
-    if (!CopyReplacing(path, QDir(m_s.outputDir).filePath(QStringLiteral("images/") + chosen)) || !m_s.outputUsable)
-        m_report << QStringLiteral("images/") + chosen;
-    pumpEvents();
+    plan.usedPictureNames.insert(chosen.toCaseFolded());
+    plan.pictureNames.insert(path, chosen);
+    plan.copies.append(Plan::Copy{path, chosen, plan.seq++});
     return chosen;
 }
 
@@ -530,92 +807,20 @@ QString ShopGenerator::Thumbnails(const QStringList &names) const
     return out;
 }
 
-void ShopGenerator::WriteFamily(const PageListRow &page, const QString &listBase, const QString &rowTemplate,
-                                const QString &productBase)
-{
-    const auto found = m_catalogue->products.constFind(qMakePair(page.groupId, page.familyId));
-    if (found == m_catalogue->products.constEnd() || found->isEmpty())
-        return;
-
-    QString rows;
-    for (const Catalogue::Product &p : std::as_const(*found)) {
-        const qint64 id = p.id;
-        const QString &reference = p.reference;
-        const QString &name = p.name;
-        const QString &price = p.price;
-        const QString &description = p.description;
-        QString pageName = reference;
-        pageName.remove(QLatin1Char('/'));
-        pageName += QLatin1String(".htm");
-
-        // Pictures: the first one is the large picture and the list's.
-        QStringList names;
-        if (!ChercherImage(id).isEmpty()) {
-            for (const QString &path : std::as_const(clImages)) {
-                const QString n = PictureName(path);
-                if (!n.isEmpty())
-                    names << n;
-            }
-        }
-        const QString picture = names.isEmpty() ? QStringLiteral("spacer.gif") : names.first();
-
-        QString r = rowTemplate;
-        r = Remplacer(r, QStringLiteral("[refprod]"), EscapeUrlPart(pageName));
-        r = Remplacer(r, QStringLiteral("[imagesmall]"), EscapeUrlPart(picture));
-        r = Remplacer(r, QStringLiteral("[reference]"), Html(reference));
-        r = Remplacer(r, QStringLiteral("[nom]"), Html(name));
-        r = Remplacer(r, QStringLiteral("[prix]"), Html(price));
-        r = Remplacer(r, QStringLiteral("[devis]"), Html(sMonnaieProgramme));
-        r = Remplacer(r, QStringLiteral("[transport]"), QStringLiteral("0"));
-        rows += r;
-
-        const QString attributes = AfficherFParam(id, page.familyId);
-
-        QString productPage = productBase;
-        productPage = Remplacer(productPage, QStringLiteral("[imageprod]"), EscapeUrlPart(picture));
-        productPage = Remplacer(productPage, QStringLiteral("[attribut]"), attributes);
-        productPage = Remplacer(productPage, QStringLiteral("[description]"), Html(description));
-        productPage = Remplacer(productPage, QStringLiteral("[THUMB]"), Thumbnails(names));
-        productPage = Remplacer(productPage, QStringLiteral("[produit]"), Html(reference + QLatin1String(" / ") + name));
-
-        const QString bare = pageName.left(pageName.size() - 4);
-        if (bare.isEmpty() || !IsPlainFileName(pageName)) {
-            // No page can have that name: reported, and left out of the index.
-            m_report << QStringLiteral("page of %1").arg(reference);
-        } else {
-            if (m_pageNames.contains(pageName))
-                m_report << pageName + QStringLiteral(" (") + reference + QLatin1Char(')');
-            m_pageNames.insert(pageName);
-            m_writer.EcrirePage(pageName, productPage);
-            if (m_s.params.optSearch == 1)
-                AddIndexRow(pageName, productPage);
-        }
-        pumpEvents();
-    }
-
-    QString list = Remplacer(listBase, QStringLiteral("[LISTEPROD]"), rows);
-    list = Remplacer(list, QStringLiteral("[CATEGORIE]"), Html(page.groupLabel + QLatin1String(" / ") + page.familyLabel));
-    list.replace(QLatin1Char('\''), QLatin1Char('"'));
-    list.replace(QLatin1Char('@'), QLatin1Char('\''));
-    m_writer.EcrirePage(page.fileName, list);
-    if (m_s.params.optSearch == 1)
-        AddIndexRow(page.fileName, list);
-}
-
 // ---------------------------------------------------------------- search index script
 
 void ShopGenerator::GenererSearch()
 {
     m_steps << QStringLiteral("GenererSearch");
     QString script = QLatin1String("array_files=new Array();") + CRLF;
-    const QString title = EscapeScriptString(Without(m_s.params.titre, "'"));
+    const QString title = EscapeScriptString(m_s.params.titre);
     int n = 0;
     for (const SearchIndexRow &row : std::as_const(m_index)) {
         if (row.fileName.isEmpty() && row.text.isEmpty())
             continue;
         script += QStringLiteral("array_files[%1]=new Array(0,\"HTM\",\"").arg(n) + EscapeScriptString(row.fileName)
                   + QLatin1String("\",\"") + title + QLatin1String("\",\"\",\"\",\"")
-                  + EscapeScriptString(Without(row.text, "'-")) + QLatin1String("\");") + CRLF;
+                  + EscapeScriptString(row.text) + QLatin1String("\");") + CRLF;
         ++n;
     }
     script += QStringLiteral("file_count=%1;").arg(n) + CRLF;
@@ -715,23 +920,22 @@ void ShopGenerator::GenererCheck()
             fragment += QLatin1String(l) + CRLF;
         QString rows;
         QString options;
-        int k = 0;
-        for (int r = 0; r < int(p.shipping.size()); ++r) {
-            const ShippingChoice &c = p.shipping[size_t(r)];
-            if (c.cost.isEmpty())
-                continue;
-            if (!PlainDecimal(c.cost)) {
-                // Only a plain decimal becomes a script number.
-                m_report << QStringLiteral("SVT%1=%2").arg(r + 1).arg(c.cost);
-                continue;
-            }
+        for (const ShippingChoice &c : p.shipping) {
+            // Only a plain decimal becomes a script number; another cost is
+            // left out and told as an ignored setting.
+            const int line = int(&c - p.shipping.data()) + 1;
+            if (!c.cost.isEmpty() && !PlainDecimal(c.cost))
+                m_report.ignored.append(RunReport::Ignored{RunReport::Setting::ShippingCost, QString::number(line), c.cost});
+        }
+        const QVector<ShippingOffer> offers = ShippingOffers();
+        for (int k = 0; k < offers.size(); ++k) {
+            const ShippingOffer &c = offers.at(k);
             addShip += QStringLiteral("if (selected==%1){SetCookie ('kvship', %2, null, '/');}").arg(k).arg(c.cost) + CRLF;
             setShip += QStringLiteral("if (sdb==%1){document.mycart.Ship_cost.options.selectedIndex=%2 ;}").arg(c.cost).arg(k) + CRLF;
             rows += QLatin1String("<tr><td width='276'>") + Html(c.label) + QLatin1String("</td><td width='127'>")
                     + Html(p.symbol + c.cost) + QLatin1String("</td></tr>") + CRLF;
             options += QLatin1String("<option value='") + Html(c.label) + QLatin1String("'>") + Html(c.label)
                        + QLatin1String("</option>") + CRLF;
-            ++k;
         }
         fragment.replace(QLatin1Char('\''), QLatin1Char('"'));
         fragment = Remplacer(fragment, QStringLiteral("[FORSELECTSHIP]"), options);

@@ -149,7 +149,8 @@ QString EscapeHtmlText(const QString &text)
         case '&': out += QLatin1String("&amp;"); break;
         case '<': out += QLatin1String("&lt;"); break;
         case '>': out += QLatin1String("&gt;"); break;
-        case '"': out += QLatin1String("&quot;"); break;
+        // A numeric reference: the search index's converter gives the quote back.
+        case '"': out += QLatin1String("&#34;"); break;
         case '\'': out += QLatin1String("&#39;"); break;
         case '@': out += QLatin1String("&#64;"); break;
         default: out += ch;

@@ -292,7 +292,7 @@ void frmCatalogue::Form_Load()
 {
     translate();
     bCatalogueOuvert = true;
-    sSignature = QStringLiteral("2004 talvorine ") + QStringLiteral(TALVORINE_HOME_PAGE);
+    sSignature = ShopSignature(sProgramHomePage);
     iLangueDefaut = 3;
     RemplirCB();
     if (cbLangue->count() > 0 && iLangueDefaut < cbLangue->count())
@@ -544,7 +544,8 @@ void frmCatalogue::AfficherParam()
 
 void frmCatalogue::SaveParam()
 {
-    m_lastReport << SavePublishingParams(FieldParams());
+    for (const QString &name : SavePublishingParams(FieldParams()))
+        m_lastReport.addFile(name, RunReport::Reason::Unwritable);
 }
 
 ShopSnapshot frmCatalogue::TakeSnapshot() const
@@ -554,7 +555,11 @@ ShopSnapshot frmCatalogue::TakeSnapshot() const
     if (cbLangue->currentIndex() >= 0)
         s.langueNom = cbLangue->currentText();
     s.signature = sSignature;
+    s.homePage = sProgramHomePage;
     s.author = sLoginUtilisateur;
+    s.texts = LanguageSection(sLangueCatalogue, QStringLiteral("CATALOG"));
+    s.currency = sMonnaieProgramme;
+    s.programLanguage = sLangueProgramme;
     s.info = clInfo;
     for (int r = 1; r <= fpSpread2->MaxRows(); ++r) {
         QStringList cells;
@@ -590,14 +595,15 @@ void frmCatalogue::cmdValider_Click()
         fpSpread5.append(SearchIndexRow{});
 
         ShopGenerator gen(TakeSnapshot(), cnxBase);
-        gen.setEventPump([] { QCoreApplication::processEvents(); });
-        gen.report() << m_loadFailures;
+        gen.setProgress([](int, int) { QCoreApplication::processEvents(); });
+        for (const QString &name : std::as_const(m_loadFailures))
+            gen.report().addFile(name, RunReport::Reason::Unwritable);
         // A generator that fails is named in the report; the next one runs.
         const auto step = [&gen](const QString &routine, const std::function<void()> &work) {
             try {
                 work();
             } catch (const AppError &e) {
-                gen.report() << routine + QLatin1String(": ") + e.boxText();
+                gen.report().addFile(routine, RunReport::Reason::Failed, e.boxText());
             }
         };
         step(QStringLiteral("GenererCart"), [&] { gen.GenererCart(); });
@@ -619,9 +625,7 @@ void frmCatalogue::cmdValider_Click()
     }
     m_running = false;
     if (!m_lastReport.isEmpty())
-        MsgBox(LireTexte(QStringLiteral("MESSAGES"), QStringLiteral("140")) + QLatin1String("\n\n")
-                   + m_lastReport.join(QLatin1Char('\n')),
-               MsgStyle::Exclamation);
+        MsgBox(FormatRunReport(m_lastReport), MsgStyle::Exclamation);
     ShellOpen(QUrl::fromLocalFile(QDir(sDossierSortie).filePath(QStringLiteral("index.htm"))));
     cmdFtp->setEnabled(true);
 }

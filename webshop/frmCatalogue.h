@@ -103,8 +103,8 @@ public:
     // What the generators read, taken once at the start of a run.
     ShopSnapshot TakeSnapshot() const;
 
-    // Files the last run (and the load before it) could not write or copy.
-    QStringList lastReport() const { return m_lastReport; }
+    // What the last run (and the load before it) told.
+    const RunReport &lastReport() const { return m_lastReport; }
     // The generators of the last run, in order.
     QStringList lastSteps() const { return m_lastSteps; }
     bool running() const { return m_running; }
@@ -134,6 +134,6 @@ private:
 
     bool m_running = false;
     QStringList m_loadFailures;
-    QStringList m_lastReport;
+    RunReport m_lastReport;
     QStringList m_lastSteps;
 };

@@ -79,9 +79,13 @@
         for (var i = 1; i <= n; i++) {
             var e = entry(prefix + i);
             if (!e) continue;
-            var item = target.createElement(e[1] ? "a" : "div");
+            var subCount = parseInt(e[3], 10) || 0;
+            // An entry with sub-entries only opens them, and "blank.htm"
+            // names no page: such an entry is no link.
+            var link = subCount > 0 || String(e[1]) === "blank.htm" ? "" : String(e[1] || "");
+            var item = target.createElement(link ? "a" : "div");
             item.className = "menuitem";
-            if (e[1]) item.setAttribute("href", String(e[1]));
+            if (link) item.setAttribute("href", link);
             item.style.display = horizontal && level === 1 ? "inline-block" : "block";
             item.style.minHeight = h + "px";
             item.style.width = w + "px";
@@ -93,7 +97,6 @@
             if (setting("BorderBetweenItems", 1) == 1)
                 item.style.borderRight = border + setting(level > 1 ? "SubBorderColor" : "BorderColor", "black");
             item.appendChild(target.createTextNode(String(e[0])));
-            var subCount = parseInt(e[3], 10) || 0;
             if (subCount > 0 && showArrows && arrows.length >= 6) {
                 var a = target.createElement("img");
                 var k = level === 1 && horizontal ? 3 : 0;
@@ -108,6 +111,8 @@
             box.appendChild(item);
             (function (item, name, subCount, level) {
                 var sub = null;
+                // A click (or a touch) opens the sub-menu as the mouse does.
+                if (subCount > 0) item.onclick = function () { item.onmouseover(); return false; };
                 item.onmouseover = function () {
                     cancelFold();
                     closeFrom(level - 1 < 0 ? 0 : level - 1);

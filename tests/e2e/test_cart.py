@@ -41,7 +41,7 @@ def shop(workdir, server, **settings):
     assert os.path.realpath(out) == os.path.realpath(server.folder), out
     # The product page of the hostile reference is refused by name, and only it.
     refused = [line for line in run.stdout.splitlines() if line.startswith("not written:")]
-    assert refused == ["not written: page of " + EVIL_REF], run.stdout + run.stderr
+    assert refused == ["not written: %s.htm (%s)" % (EVIL_REF, EVIL_REF)], run.stdout + run.stderr
     return run
 
 
@@ -212,7 +212,7 @@ class Cart(unittest.TestCase):
         self.dialog()
         WebDriverWait(self.d, 5).until(EC.staleness_of(button))
         c = self.cookies()
-        self.assertEqual((c["NumberOrdered"], c["Order.2"], "Order.3" in c), ("2", "H3|1|1.00|Lapostrophe|0|", False))
+        self.assertEqual((c["NumberOrdered"], c["Order.2"], "Order.3" in c), ("2", "H3|1|1.00|L'apostrophe|0|", False))
         self.assertEqual([r[0] for r in self.lines()], ["12/34", "H3"])
         self.assertEqual(self.amounts(), ["\u20ac21.00", "\u20ac5.00", "\u20ac5.46", "\u20ac31.46"])
 
@@ -247,7 +247,7 @@ class Cart(unittest.TestCase):
             "cmd": ["_cart"], "upload": ["1"], "business": ["seller@example.com"], "currency_code": ["EUR"],
             "item_number_1": ["12/34"], "quantity_1": ["2"], "amount_1": ["10.00"], "item_name_1": ["Lampe bureau"],
             "shipping_1": ["0"], "on0_1": [""], "item_number_2": ["H3"], "quantity_2": ["1"], "amount_2": ["1.00"],
-            "item_name_2": ["Lapostrophe"], "shipping_2": ["0", "15"], "on0_2": [""], "Ship_cost": ["Express"],
+            "item_name_2": ["L'apostrophe"], "shipping_2": ["0", "15"], "on0_2": [""], "Ship_cost": ["Express"],
             "SUBTOTAL": ["\u20ac21.00"], "SHIPPING": ["\u20ac15.00"], "TAX": ["\u20ac7.56"], "TOTAL": ["\u20ac43.56"],
         }
         for name, values in expected.items():
@@ -285,7 +285,9 @@ class Cart(unittest.TestCase):
         self.assertEqual(path, "/order")
         self.assertTrue(ctype.startswith("text/plain"), ctype)
         sent = body.decode("cp1252").split("\r\n")
-        for line in ("orders@example.com=recipient", "shop@example.com=email", "item_number_1=12/34", "quantity_1=2",
+        # The form handler finds the recipient's address under "recipient".
+        for line in ("recipient=orders@example.com", "email=shop@example.com", "item_name_2=L'apostrophe",
+                     "item_number_1=12/34", "quantity_1=2",
                      "shipping_2=0", "shipping_2=15", "TOTAL=\u20ac43.56", "TOTAL_ITEMS_ORDERED=2", "b_first=Ann",
                      "b_email=ann@example.com", "PAYMENT_TYPE=Visa", "comment=Back door", "s_first="):
             self.assertIn(line, sent)
@@ -299,6 +301,20 @@ class Cart(unittest.TestCase):
         self.assertEqual(Select(form.find_element(By.NAME, "PAYMENT_TYPE")).first_selected_option.get_attribute("value"),
                          "Visa")
         self.assertEqual(len(self.server.posts), 1)
+
+    def test_cookies_of_an_earlier_shop(self):
+        """Lines written before names kept their apostrophes still read, beside new ones."""
+        self.open("index.htm")
+        self.set_cookies({"NumberOrdered": "1", "Order.1": "H3|2|1.00|Lapostrophe|0|"})
+        self.assertEqual(self.add("H3"), "1 L'apostrophe added to your shopping cart.")
+        self.open("managecart.html")
+        self.assertEqual(self.lines(), [["H3", "Lapostrophe", "2", "\u20ac1.00/ea", ""],
+                                        ["H3", "L'apostrophe", "1", "\u20ac1.00/ea", ""]])
+        self.assertEqual(self.amounts()[0], "\u20ac3.00")
+        self.open("checkout_cc.htm")
+        _, fields = self.order_fields()
+        self.assertIn(["item_name_1", "Lapostrophe"], fields)
+        self.assertIn(["item_name_2", "L'apostrophe"], fields)
 
     def test_cart_full_and_merge_at_twelve_lines(self):
         self.open("index.htm")

@@ -3,7 +3,9 @@ errors, the menu leads to a family's list page, a list row to its product page,
 thumbnails swap the large picture, the search form finds and pages results,
 and hostile texts never run."""
 
+import html.parser
 import os
+import re
 import sys
 import tempfile
 import time
@@ -21,13 +23,49 @@ PROGRAM_DIR = os.environ["TALVORINE_PROGRAM_DIR"]
 SHOPRUN = os.environ["TALVORINE_SHOPRUN"]
 # Scripts of the cart that pages name before the cart is generated.
 ALLOWED = tuple(x for x in os.environ.get("TALVORINE_ALLOWED_MISSING", "").split(",") if x)
+# A site title that needs escaping, and products whose references need
+# encoding in addresses, spell a page of the shop, or whose names hold an
+# apostrophe or a dash.
+TITLE = "L'Atelier & \"Lumi\u00e8re\" <b>"
+EXTRA_PRODUCTS = [
+    ("AM 10#B", "Diese", "zebulon diese"),
+    ("r%2e%2ex", "Pourcent", "zebulon pourcent"),
+    ("a?b", "Question", "zebulon question"),
+    ("in/dex", "Pas accueil", "faux accueil"),
+    ("check/out", "Pas caisse", "fausse caisse"),
+    ("LE1", "Lampe d'\u00e9t\u00e9", "Une lampe pour les soirs d'\u00e9t\u00e9"),
+    ("AJ1", "Abat-jour", "Un abat-jour en lin"),
+]
+
+
+def extra_sql():
+    return [("INSERT INTO T_PRODUIT (idProduit, sRef, sNomFR, sNomEN, sPrixVenteHT, sPrixVenteTTC, sObservationFR, "
+             "sObservationEN, idCategorie, idFamille, sCategorie, sFamille) "
+             "VALUES (?, ?, ?, ?, '1.00', '1.00', ?, ?, 3, 12, 'Eclairage', 'Lampes')",
+             (500 + i, ref, name, name, desc, desc)) for i, (ref, name, desc) in enumerate(EXTRA_PRODUCTS)]
+
+
+class Addresses(html.parser.HTMLParser):
+    """The addresses a page names: href, src, background and form actions."""
+
+    def __init__(self):
+        super().__init__()
+        self.found = []
+
+    def handle_starttag(self, tag, attrs):
+        for name, value in attrs:
+            if name in ("href", "src", "background", "action") and value:
+                self.found.append(value)
 
 
 class ShopPages(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.work = tempfile.TemporaryDirectory()
-        cls.out, run = shopfixture.build(PROGRAM_DIR, SHOPRUN, cls.work.name)
+        # A settings value in quotes keeps its quotes and "&" (QSettings' INI form).
+        title = '"%s"' % TITLE.replace("\\", "\\\\").replace('"', '\\"')
+        cls.out, run = shopfixture.build(PROGRAM_DIR, SHOPRUN, cls.work.name, settings={"TITRE": title},
+                                         extra_sql=extra_sql())
         cls.run_output = run.stdout + run.stderr
         cls.server = browser.Server(cls.out)
         cls.browser = browser.Browser()
@@ -102,7 +140,7 @@ class ShopPages(unittest.TestCase):
         self.open("g3_s12.htm")
         text = self.d.find_element(By.ID, "table1").text
         for hostile in shopfixture.HOSTILE:
-            self.assertIn(hostile.replace("'", ""), text)   # names lose their apostrophes
+            self.assertIn(hostile, text)   # apostrophes and quotes kept
         for i in range(len(shopfixture.HOSTILE)):
             self.open("H%d.htm" % i)
         for words in ("<script>window.__pwned=1</script>", '"><img src=x onerror=window.__pwned=1>',
@@ -112,6 +150,92 @@ class ShopPages(unittest.TestCase):
             self.assertTrue(words.strip() in body or "No results found for" in body or "results for" in body)
         self.open("searchfunc.html?sw=%E0%A4%A&ss=x&sm=-1&sin=(&page=abc")
         self.no_errors()
+
+    def search(self, words):
+        self.open("searchfunc.html?sw=" + urllib.parse.quote(words) + "&ss=0&sm=0&sin=0")
+        return [p.find_element(By.TAG_NAME, "i").text for p in self.d.find_elements(By.CSS_SELECTOR, "p.searchresult")]
+
+    def test_category_entry_opens_its_menu_only(self):
+        self.open("index.htm")
+        self.browser.errors()
+        items = self.d.find_element(By.ID, "menubar").find_elements(By.CLASS_NAME, "menuitem")
+        ActionChains(self.d).move_to_element(items[1]).perform()
+        cat = self.d.find_element(By.XPATH, "//div[contains(@class,'level2')]/*[contains(., 'Eclairage')]")
+        self.assertNotEqual(cat.tag_name, "a")
+        self.assertIsNone(cat.get_attribute("href"))
+        cat.click()
+        time.sleep(0.5)
+        self.assertTrue(self.d.current_url.endswith("/index.htm"), self.d.current_url)
+        self.assertTrue(self.d.find_element(By.XPATH, "//div[contains(@class,'level3')]/a[contains(., 'Lampes')]").is_displayed())
+        self.assertEqual(self.browser.errors(), [])
+
+    def test_search_results_open_their_pages(self):
+        found = self.search("zebulon")
+        # "a?b" gives no file name: it has no page, so no result either.
+        self.assertEqual(sorted(found), ["AM 10#B.htm", "r%2e%2ex.htm"])
+        for ref in ("AM 10#B", "r%2e%2ex"):
+            self.search("zebulon")
+            link = self.d.find_element(By.XPATH, "//p[@class='searchresult'][.//i[.=%r]]/a" % (ref + ".htm"))
+            link.click()
+            time.sleep(0.3)
+            self.assertEqual(urllib.parse.unquote(urllib.parse.urlparse(self.d.current_url).path), "/" + ref + ".htm")
+            self.assertIn(ref + " / ", self.d.find_element(By.CLASS_NAME, "caption").text)
+            self.no_errors()
+        # The list page links the same addresses, and gives "a?b" no link.
+        self.open("g3_s12.htm")
+        refs = [a.text for a in self.d.find_elements(By.CSS_SELECTOR, "#table1 a") if a.text]
+        self.assertIn("AM 10#B", refs)
+        self.assertIn("r%2e%2ex", refs)
+        self.assertNotIn("a?b", refs)
+        self.assertIn("a?b", self.d.find_element(By.ID, "table1").text)
+
+    def test_excerpts_show_the_title_as_text(self):
+        self.search("bienvenue")
+        body = self.d.find_element(By.TAG_NAME, "body").text
+        self.assertIn(TITLE, body)
+        self.assertNotIn("&#", body)
+        self.assertNotIn("&amp;", body)
+        self.no_errors()
+
+    def test_apostrophes_and_dashes_are_found(self):
+        self.assertIn("LE1.htm", self.search("Lampe d'\u00e9t\u00e9"))
+        self.assertIn("LE1.htm", self.search("lampe d\u2019\u00e9t\u00e9"))
+        self.assertIn("AJ1.htm", self.search("abat-jour"))
+        self.open("g3_s12.htm")
+        text = self.d.find_element(By.ID, "table1").text
+        self.assertIn("Lampe d'\u00e9t\u00e9", text)
+        self.assertIn("Abat-jour", text)
+        self.open("LE1.htm")
+        self.assertIn("LE1 / Lampe d'\u00e9t\u00e9", self.d.find_element(By.CLASS_NAME, "caption").text)
+
+    def test_no_page_replaced_and_no_broken_link(self):
+        for line in ("not written: index.htm (in/dex)", "not written: checkout.htm (check/out)",
+                     "not written: a?b.htm (a?b)"):
+            self.assertIn(line, self.run_output)
+        self.open("index.htm")
+        self.assertNotIn("Pas accueil", self.d.page_source)
+        self.assertEqual(self.d.find_element(By.CLASS_NAME, "caption").text, "Bienvenue")
+        self.open("checkout.htm")
+        self.assertNotIn("Pas caisse", self.d.page_source)
+        self.assertEqual(len(self.d.find_elements(By.NAME, "mycart")), 1)
+        # Every local address of every page names a file of the shop.
+        broken = []
+        for name in sorted(os.listdir(self.out)):
+            if not re.search(r"\.html?$", name):
+                continue
+            with open(os.path.join(self.out, name), encoding="cp1252", errors="replace") as f:
+                parser = Addresses()
+                parser.feed(f.read())
+            for address in parser.found:
+                if re.match(r"^[a-zA-Z]+:", address) or address.startswith("#"):
+                    continue
+                if not os.path.isfile(os.path.join(self.out, urllib.parse.unquote(address.split("?")[0]))):
+                    broken.append("%s: %s" % (name, address))
+        with open(os.path.join(self.out, "menu_var.js"), encoding="cp1252") as f:
+            for link in re.findall(r'^Menu[0-9_]+=new Array\("[^"]*","([^"]*)"', f.read(), re.M):
+                if link and link != "blank.htm" and not os.path.isfile(os.path.join(self.out, link)):
+                    broken.append("menu_var.js: " + link)
+        self.assertEqual(broken, [])
 
 
 if __name__ == "__main__":

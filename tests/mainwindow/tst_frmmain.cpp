@@ -354,11 +354,12 @@ private slots:
             ouverts << u;
             return true;
         });
+        sProgramHomePage = QStringLiteral("https://talvorine.example/");
         f.miHelp->trigger();
         f.mn_homepage->trigger();
         QCOMPARE(ouverts.size(), 2);
         QCOMPARE(ouverts.at(0), QUrl::fromLocalFile(env.file(QStringLiteral("user_guide_n.pdf"))));
-        QCOMPARE(ouverts.at(1), QUrl(QStringLiteral(TALVORINE_HOME_PAGE)));
+        QCOMPARE(ouverts.at(1), QUrl(QStringLiteral("https://talvorine.example/")));
         QCOMPARE(env.boxes().count(), 0);
 
         // The build made the guide beside the program.
@@ -531,6 +532,7 @@ private slots:
         QTest::newRow("home page refused") << false << -1 << true << QStringLiteral("5");
         QTest::newRow("no browser") << false << 3 << true << QStringLiteral("5");
         QTest::newRow("home page opened") << false << 0 << true << QString();
+        QTest::newRow("no home page") << false << 0 << true << QStringLiteral("6");
     }
 
     void openFailuresAreTold()
@@ -544,7 +546,10 @@ private slots:
         const QString path = env.file(QStringLiteral("user_guide_n.pdf"));
         if (!guideThere)
             QVERIFY(QFile::remove(path));
-        const QString target = guide ? path : QStringLiteral(TALVORINE_HOME_PAGE);
+        // A build may name no home page: the Help menu then says so and opens nothing.
+        const bool noHomePage = message == QLatin1String("6");
+        sProgramHomePage = noHomePage ? QString() : QStringLiteral("https://talvorine.example/");
+        const QString target = guide ? path : sProgramHomePage;
 
         QTemporaryDir bin;
         const QString handed = bin.filePath(QStringLiteral("handed"));
@@ -565,7 +570,7 @@ private slots:
             f.miHelp->trigger();
         else
             f.mn_homepage->trigger();
-        if (opener >= 0 && guideThere)
+        if (opener >= 0 && guideThere && !noHomePage)
             QTRY_COMPARE_WITH_TIMEOUT(ReadTestFile(handed), target.toUtf8(), 10000);
         if (message.isEmpty()) {
             QTest::qWait(200);
@@ -573,7 +578,13 @@ private slots:
         } else {
             QTRY_COMPARE_WITH_TIMEOUT(env.boxes().count(), 1, 10000);
             QCOMPARE(env.boxes().last().title, QStringLiteral("TALVORINE"));
-            QCOMPARE(env.boxes().last().text, LireTexte(QStringLiteral("MAINMSG"), message) + QLatin1Char('\n') + target);
+            if (noHomePage) {
+                QCOMPARE(env.boxes().last().text, QStringLiteral("Aucun site internet n'est indiqué pour ce programme."));
+                QTest::qWait(200);
+                QVERIFY(!QFile::exists(handed));
+            } else {
+                QCOMPARE(env.boxes().last().text, LireTexte(QStringLiteral("MAINMSG"), message) + QLatin1Char('\n') + target);
+            }
         }
         qputenv("PATH", pathAvant);
     }

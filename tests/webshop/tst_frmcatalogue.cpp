@@ -82,7 +82,11 @@ private slots:
         QCOMPARE(f.txtTitre->text(), QStringLiteral("Ma boutique"));
         QCOMPARE(f.txtSymbol->text(), QStringLiteral("€"));
         QCOMPARE(f.txtPPDevise->text(), QStringLiteral("EUR"));
-        QCOMPARE(f.sSignature, QStringLiteral("2004 talvorine ") + QStringLiteral(TALVORINE_HOME_PAGE));
+        // No home page in this build's settings: the signature is the name alone.
+        sProgramHomePage.clear();
+        QCOMPARE(frmCatalogue().sSignature, QStringLiteral("2004 talvorine"));
+        sProgramHomePage = QStringLiteral("https://talvorine.example/");
+        QCOMPARE(frmCatalogue().sSignature, QStringLiteral("2004 talvorine https://talvorine.example/"));
         for (int col = 5; col <= 9; ++col)
             QVERIFY(f.fpSpread2->ColHidden(col));
         QCOMPARE(f.sDossierSortie, env.dataFile(QStringLiteral("temp")));

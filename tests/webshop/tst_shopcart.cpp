@@ -26,6 +26,9 @@ ShopSnapshot Snapshot(TestEnv &env)
     s.params.symbol = S("€");
     s.signature = S("2004 talvorine x");
     s.info = QStringList{S("Boutique"), S(""), S(""), S(""), S(""), S(""), S(""), S(""), S("shop@example.com")};
+    s.texts = LanguageSection(S("FR"), S("CATALOG"));
+    s.currency = S("EUR");
+    s.programLanguage = S("FR");
     s.programDir = env.programDir();
     s.outputDir = o.output;
     s.outputUsable = o.usable;
@@ -83,8 +86,6 @@ private slots:
         QFETCH(bool, shipRow);
         TestEnv env;
         sLangueProgramme = S("FR");
-        bCatalogueOuvert = true;
-        sLangueCatalogue = S("FR");
         ShopSnapshot s = Snapshot(env);
         s.params.optTaxe = taxe;
         s.params.lbTaxe = S("TVA'\"");
@@ -119,7 +120,6 @@ private slots:
         QCOMPARE(page.value(S("//title")), S("Votre panier"));
         QCOMPARE(page.value(S("//input[@name='contor']/@value")), S(" Retour "));
         QCOMPARE(page.value(S("//script[1]/@src")), lang == S("FR") ? S("language-fr.js") : QString());
-        bCatalogueOuvert = false;
     }
 
     void cartFunctions()
@@ -165,9 +165,13 @@ private slots:
                                   "if (sdb==12.50){document.mycart.Ship_cost.options.selectedIndex=1 ;}\r\n"));
         QVERIFY(!checkout.contains("5,50"));
         QVERIFY(!checkout.contains("1);x=1"));
-        QVERIFY(g.report().contains(S("SVT4=5,50")));
         QVERIFY(!checkout.contains("012.50"));
-        QVERIFY(g.report().contains(S("SVT6=012.50")));
+        // The costs left out are settings ignored, no file.
+        QVERIFY(g.report().notWritten.isEmpty());
+        QStringList ignored;
+        for (const RunReport::Ignored &i : g.report().ignored)
+            ignored << i.what + S("=") + i.value;
+        QCOMPARE(ignored, (QStringList{S("4=5,50"), S("5=1);x=1//"), S("6=012.50")}));
         const HtmlDoc doc(checkout, "windows-1252");
         QCOMPARE(doc.values(S("//select[@name='Ship_cost']/option/@value")), (QStringList{S("Standard"), S("Express <b>")}));
         QCOMPARE(doc.values(S("//table[@id='table1']//tr/td[2]")).mid(1, 2), (QStringList{S("€5"), S("€12.50")}));
@@ -182,7 +186,8 @@ private slots:
         const HtmlDoc form(order, "windows-1252");
         QCOMPARE(form.value(S("//form[@name='mycart']/@action")), S("mailto:shop@example.com?subject=Order"));
         QCOMPARE(form.value(S("//form[@name='mycart']/@enctype")), S("text/plain"));
-        QCOMPARE(form.value(S("//input[@value='recipient']/@name")), S("orders@example.com"));
+        QCOMPARE(form.value(S("//input[@name='recipient']/@value")), S("orders@example.com"));
+        QCOMPARE(form.value(S("//input[@name='email']/@value")), QString());
         QVERIFY(order.contains("Facturation:"));
         QCOMPARE(form.count(S("//select[@name='PAYMENT_TYPE']/option")), 6);
 
@@ -198,6 +203,61 @@ private slots:
         QVERIFY(free.contains("        CheckoutCart();\r\n    </SCRIPT>"));
         QVERIFY(!free.contains("Ship_cost"));
         QVERIFY(!free.contains("SetCookie ('kvship'"));
+    }
+
+    // The home page's default cost, the cart's and the checkout's first
+    // choice come from one rule: the first row whose cost is a plain decimal.
+    void shippingOneRule_data()
+    {
+        QTest::addColumn<QStringList>("costs");   // rows 1 to 6
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QStringList>("ignored");
+        QTest::newRow("comma first") << QStringList{S("5,50"), S("7.50"), S("9")} << S("7.50") << QStringList{S("1=5,50")};
+        QTest::newRow("empty first") << QStringList{S(""), S("4.90")} << S("4.90") << QStringList{};
+        QTest::newRow("text and octal") << QStringList{S("cinq"), S("010"), S(""), S("12")} << S("12")
+                                        << QStringList{S("1=cinq"), S("2=010")};
+        QTest::newRow("none usable") << QStringList{S("1e3")} << QString() << QStringList{S("1=1e3")};
+    }
+    void shippingOneRule()
+    {
+        QFETCH(QStringList, costs);
+        QFETCH(QString, first);
+        QFETCH(QStringList, ignored);
+        TestEnv env;
+        sLangueProgramme = S("FR");
+        ShopSnapshot s = Snapshot(env);
+        for (int r = 0; r < costs.size(); ++r)
+            s.params.shipping[size_t(r)] = {S("Choice %1").arg(r + 1), costs.at(r)};
+        ShopGenerator g(s, nullptr);
+        g.GenererCart();
+        g.GenererCheck();
+        g.GenererHome();
+        QCOMPARE(g.DefaultShipping(), first);
+        QVERIFY(Out(env, "index.htm").contains(S("SetCookie(\"kvship\", \"%1\", null, \"/\");").arg(first).toLatin1()));
+        QJSEngine js;
+        LoadCart(js, Out(env, "cart.js"));
+        QCOMPARE(js.evaluate(S("ShipTotal")).toString(), first);
+        const HtmlDoc checkout(Out(env, "checkout.htm"), "windows-1252");
+        const QStringList offered = checkout.values(S("//select[@name='Ship_cost']/option"));
+        if (first.isEmpty()) {
+            QVERIFY(offered.isEmpty());
+        } else {
+            // The entry selected at first is the default cost's.
+            QCOMPARE(checkout.values(S("//table[@id='table1']//tr/td[2]")).value(1), S("€") + first);
+            QVERIFY(Out(env, "checkout.htm").contains(S("if (selected==0){SetCookie ('kvship', %1, null, '/');}").arg(first).toLatin1()));
+        }
+        QStringList told;
+        for (const RunReport::Ignored &i : g.report().ignored) {
+            QCOMPARE(i.setting, RunReport::Setting::ShippingCost);
+            told << i.what + S("=") + i.value;
+        }
+        QCOMPARE(told, ignored);
+        QVERIFY(g.report().notWritten.isEmpty());
+        const QString text = FormatRunReport(g.report());
+        if (!ignored.isEmpty())
+            QVERIFY2(text.contains(S("ligne %1 : « %2 » n'est pas un nombre").arg(ignored.first().section(QLatin1Char('='), 0, 0),
+                                                                                   ignored.first().section(QLatin1Char('='), 1))),
+                     qPrintable(text));
     }
 
     // Two choices of one cost: the page shows the later one selected.

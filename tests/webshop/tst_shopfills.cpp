@@ -28,6 +28,9 @@ ShopSnapshot Snapshot(const QString &outputDir = QString())
     s.langueNom = QStringLiteral("Français");
     s.signature = QStringLiteral("2004 talvorine https://talvorine.example/");
     s.author = QStringLiteral("ADMIN");
+    s.texts = LanguageSection(QStringLiteral("FR"), QStringLiteral("CATALOG"));
+    s.currency = QStringLiteral("EUR");
+    s.programLanguage = QStringLiteral("FR");
     s.info = QStringList{QStringLiteral("Boutique")};
     s.outputDir = outputDir;
     s.outputUsable = !outputDir.isEmpty();
@@ -63,7 +66,7 @@ private slots:
         QTest::addColumn<QString>("script");
         QTest::addColumn<QString>("url");
         QTest::newRow("plain") << S("Abc 12") << S("Abc 12") << S("Abc 12") << S("Abc%2012");
-        QTest::newRow("markup") << S("<a href=\"x\">&'@") << S("&lt;a href=&quot;x&quot;&gt;&amp;&#39;&#64;")
+        QTest::newRow("markup") << S("<a href=\"x\">&'@") << S("&lt;a href=&#34;x&#34;&gt;&amp;&#39;&#64;")
                                 << S("\\u003ca href=\\u0022x\\u0022\\u003e\\u0026\\u0027\\u0040") << S("%3Ca%20href%3D%22x%22%3E%26%27%40");
         QTest::newRow("script end") << S("</script>\\") << S("&lt;/script&gt;\\") << S("\\u003c\\u002fscript\\u003e\\u005c")
                                     << S("%3C%2Fscript%3E%5C");
@@ -228,7 +231,7 @@ private slots:
     void writer()
     {
         QTemporaryDir dir;
-        QStringList report;
+        RunReport report;
         PageWriter w(dir.path(), true, &report);
         QVERIFY(w.EcrirePage(QStringLiteral("a.htm"), QStringLiteral("x\r\n€ ő")));
         QCOMPARE(ReadTestFile(dir.filePath(QStringLiteral("a.htm"))), QByteArray("x\r\n\x80 &#337;"));
@@ -238,7 +241,7 @@ private slots:
         QCOMPARE(ReadTestFile(dir.filePath(QStringLiteral("ro.htm"))), QByteArray("old"));
         QVERIFY(!w.EcrirePage(QStringLiteral("../b.htm"), QStringLiteral("new")));
         QVERIFY(!QFile::exists(QDir(dir.path()).filePath(QStringLiteral("../b.htm"))));
-        QCOMPARE(report, (QStringList{QStringLiteral("ro.htm"), QStringLiteral("../b.htm")}));
+        QCOMPARE(report.fileNames(), (QStringList{QStringLiteral("ro.htm"), QStringLiteral("../b.htm")}));
         // A link left where the new file is first written is not followed.
         QTemporaryDir outside;
         const QString victim = QDir(outside.path()).filePath(QStringLiteral("victim"));
@@ -247,41 +250,6 @@ private slots:
         QVERIFY(w.EcrirePage(QStringLiteral("c.htm"), QStringLiteral("c")));
         QCOMPARE(ReadTestFile(dir.filePath(QStringLiteral("c.htm"))), QByteArray("c"));
         QCOMPARE(ReadTestFile(victim), QByteArray("v"));
-    }
-
-    // Writes of a batch land as direct ones would: same bytes, the last write
-    // of a name wins, protected files and links kept, and the failures take
-    // their places among the entries the caller added meanwhile.
-    void writerBatch()
-    {
-        QTemporaryDir dir;
-        QStringList report;
-        PageWriter w(dir.path(), true, &report);
-        WriteTestFile(dir.filePath(QStringLiteral("ro.htm")), "old");
-        MakeReadOnly(dir.filePath(QStringLiteral("ro.htm")));
-        QTemporaryDir outside;
-        const QString victim = QDir(outside.path()).filePath(QStringLiteral("victim"));
-        WriteTestFile(victim, "v");
-        QVERIFY(QFile::link(victim, dir.filePath(QStringLiteral("c.htm.part"))));
-        {
-            PageWriter::Batch batch(w);
-            report << QStringLiteral("first");
-            w.EcrirePage(QStringLiteral("ro.htm"), QStringLiteral("new"));
-            report << QStringLiteral("second");
-            for (int i = 0; i < 300; ++i)
-                w.EcrirePage(QStringLiteral("p%1.htm").arg(i % 100), QStringLiteral("page %1 €").arg(i));
-            w.EcrirePage(QStringLiteral("c.htm"), QStringLiteral("c"));
-            w.EcrirePage(QStringLiteral("../b.htm"), QStringLiteral("new"));
-            w.EcrirePage(QStringLiteral("ro.htm"), QStringLiteral("again"));
-            report << QStringLiteral("third");
-        }
-        QCOMPARE(report, (QStringList{QStringLiteral("first"), QStringLiteral("ro.htm"), QStringLiteral("second"),
-                                      QStringLiteral("../b.htm"), QStringLiteral("third")}));
-        QCOMPARE(ReadTestFile(dir.filePath(QStringLiteral("ro.htm"))), QByteArray("old"));
-        QCOMPARE(ReadTestFile(dir.filePath(QStringLiteral("p7.htm"))), QByteArray("page 207 \x80"));
-        QCOMPARE(ReadTestFile(dir.filePath(QStringLiteral("c.htm"))), QByteArray("c"));
-        QCOMPARE(ReadTestFile(victim), QByteArray("v"));
-        QVERIFY(!QFile::exists(QDir(dir.path()).filePath(QStringLiteral("../b.htm"))));
     }
 
     void outputFolder()
@@ -329,7 +297,7 @@ private slots:
         const OutputFolders o = PrepareOutputFolder(env.programDir(), QString(), &failed);
         QVERIFY(!o.usable);
         QCOMPARE(QDir(outside.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{QStringLiteral("keep.txt")});
-        QStringList report;
+        RunReport report;
         PageWriter w(o.output, o.usable, &report);
         QVERIFY(!w.EcrirePage(QStringLiteral("index.htm"), QStringLiteral("x")));
         QVERIFY(!QFile::exists(QDir(outside.path()).filePath(QStringLiteral("index.htm"))));

@@ -1,0 +1,81 @@
+#include "RunReport.h"
+
+#include "core/Langue.h"
+
+namespace {
+
+QString Message(const char *key)
+{
+    return LireTexte(QStringLiteral("MESSAGES"), QLatin1String(key));
+}
+
+QString ReasonText(const RunReport::File &f)
+{
+    switch (f.reason) {
+    case RunReport::Reason::Unwritable: return Message("172");
+    case RunReport::Reason::UnsafeName: return Message("173").arg(f.detail);
+    case RunReport::Reason::NameTaken: return Message("174").arg(f.detail);
+    case RunReport::Reason::NoSource: return Message("175").arg(f.detail);
+    case RunReport::Reason::Failed: return f.detail;
+    }
+    return QString();
+}
+
+}
+
+void RunReport::addFile(const QString &name, Reason reason, const QString &detail)
+{
+    for (const File &f : notWritten) {
+        if (f.name == name && f.reason == reason && f.detail == detail)
+            return;
+    }
+    notWritten.append(File{name, reason, detail});
+}
+
+bool RunReport::lists(const QString &name) const
+{
+    for (const File &f : notWritten) {
+        if (f.name == name)
+            return true;
+    }
+    return false;
+}
+
+QStringList RunReport::fileNames() const
+{
+    QStringList names;
+    for (const File &f : notWritten)
+        names << f.name;
+    return names;
+}
+
+QString FormatRunReport(const RunReport &report)
+{
+    QStringList parts;
+    if (!report.notWritten.isEmpty()) {
+        QString part = Message("140");
+        for (const RunReport::File &f : report.notWritten)
+            part += QLatin1Char('\n') + f.name + QLatin1String(" : ") + ReasonText(f);
+        parts << part;
+    }
+    if (!report.ignored.isEmpty()) {
+        QString part = Message("170");
+        for (const RunReport::Ignored &i : report.ignored) {
+            part += QLatin1Char('\n');
+            if (i.setting == RunReport::Setting::ShippingCost)
+                part += LireTexte(QStringLiteral("CATALOG"), QStringLiteral("50")) + QStringLiteral(" \u2014 ")
+                        + Message("176").arg(i.what, i.value);
+            else
+                part += LireTexte(QStringLiteral("CATALOG"), QStringLiteral("1")) + QStringLiteral(" \u2014 ")
+                        + Message("177").arg(i.what, i.value);
+        }
+        parts << part;
+    }
+    if (!report.shared.isEmpty()) {
+        QString part = Message("171");
+        for (const RunReport::SharedPage &s : report.shared)
+            part += QLatin1Char('\n') + s.fileName + QLatin1String(" : ") + s.labels.join(QLatin1String(", "));
+        parts << part;
+    }
+    return parts.join(QLatin1String("\n\n"));
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+// What a run of the web shop generator tells the owner, in three parts:
+// the files it did not write (each with its reason), the settings it left
+// aside, and the family pages that two labels of one family lead to (such a
+// page is written once and said once). Nothing that was written is listed
+// as not written.
+struct RunReport {
+    enum class Reason {
+        Unwritable,   // the file could not be written or copied (the name, a folder or link in its place...)
+        UnsafeName,   // the name is no file name (detail: the product reference)
+        NameTaken,    // another page of the run has that name, letter case ignored (detail: that page)
+        NoSource,     // the picture to copy is missing or unreadable (detail: its path)
+        Failed,       // a generator stopped on an error (detail: number and description)
+    };
+    struct File {
+        QString name;
+        Reason reason = Reason::Unwritable;
+        QString detail;
+    };
+    enum class Setting {
+        ShippingCost,   // a shipping cost that is no plain decimal (line, cost)
+        SiteLanguage,   // a site language that is none of the six (code, language used instead)
+    };
+    struct Ignored {
+        Setting setting = Setting::ShippingCost;
+        QString what;    // the shipping line number, or the site language code
+        QString value;   // the cost as typed, or the language used instead
+    };
+    struct SharedPage {
+        QString fileName;
+        QStringList labels;   // "group / family", one per label of the family
+    };
+
+    QVector<File> notWritten;
+    QVector<Ignored> ignored;
+    QVector<SharedPage> shared;
+
+    bool isEmpty() const { return notWritten.isEmpty() && ignored.isEmpty() && shared.isEmpty(); }
+    // Adds a file unless it is listed already for the same reason.
+    void addFile(const QString &name, Reason reason, const QString &detail = QString());
+    bool lists(const QString &name) const;
+    // The names of the files not written, in order.
+    QStringList fileNames() const;
+};
+
+// The report as the owner reads it: each part that holds something under
+// its heading, one line per entry, parts apart by a blank line; texts of
+// section MESSAGES (LireTexte).
+QString FormatRunReport(const RunReport &report);
