@@ -2,10 +2,16 @@
 
 #include "core/Globales.h"
 #include "core/Reglages.h"
+#include "ftp/FtpTexts.h"
 #include "platform/AppError.h"
 
 #include <QEventLoop>
+#include <QMutex>
+#include <QThread>
 #include <QTimer>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <qt6keychain/keychain.h>
 
 namespace {
@@ -14,19 +20,78 @@ const QString kService = QStringLiteral("talvorine");
 const QString kEntry = QStringLiteral("PLOVENA/Settings/Password");
 const QString kMarkerPrefix = QStringLiteral("keychain:");
 
-// Runs a QtKeychain job to its end (the Secret Service answers over D-Bus).
-bool RunJob(QKeychain::Job *job, QString *error)
+int &StoreWait()
 {
-    job->setAutoDelete(false);
-    job->setInsecureFallback(false);
-    QEventLoop loop;
-    QObject::connect(job, &QKeychain::Job::finished, &loop, &QEventLoop::quit);
-    QTimer::singleShot(0, job, [job] { job->start(); });
-    loop.exec();
-    const bool ok = job->error() == QKeychain::NoError;
-    if (!ok && error)
-        *error = job->errorString().isEmpty() ? QStringLiteral("The secret store refused") : job->errorString();
-    return ok;
+    static int milliseconds = 30000;
+    return milliseconds;
+}
+
+// The thread that runs every QtKeychain job, for the whole run: reaching
+// the Secret Service may block in D-Bus (a session bus that takes the
+// connection and never answers holds its caller for as long as D-Bus
+// waits), and the window must not hang meanwhile. One thread, never ended:
+// QtKeychain queues its jobs on an object of its own that stays in the
+// thread of the first job.
+QObject *StoreWorker()
+{
+    static QObject *worker = [] {
+        auto *thread = new QThread;
+        thread->setObjectName(QStringLiteral("secret store"));
+        thread->start();
+        auto *object = new QObject;
+        object->moveToThread(thread);
+        return object;
+    }();
+    return worker;
+}
+
+// Runs a QtKeychain job to its end, or until the wait runs out. A job given
+// up on is left to end in the worker; `done` (reading the job's result)
+// runs only while we still wait.
+bool RunJob(const std::function<QKeychain::Job *()> &make, QString *error,
+            const std::function<void(QKeychain::Job *)> &done = {})
+{
+    struct Shared {
+        QMutex mutex;
+        QEventLoop *waiting = nullptr;   // null once the wait is over
+        bool finished = false;
+        bool ok = false;
+        QString error;
+    };
+    auto shared = std::make_shared<Shared>();
+    QEventLoop wait;
+    shared->waiting = &wait;
+    QMetaObject::invokeMethod(StoreWorker(), [shared, make, done] {
+        QKeychain::Job *job = make();
+        job->setAutoDelete(false);
+        job->setInsecureFallback(false);
+        QObject::connect(job, &QKeychain::Job::finished, job, [shared, done, job] {
+            job->deleteLater();
+            const QMutexLocker lock(&shared->mutex);
+            if (!shared->waiting)
+                return;
+            shared->finished = true;
+            shared->ok = job->error() == QKeychain::NoError;
+            if (!shared->ok)
+                shared->error = job->errorString().isEmpty() ? QStringLiteral("The secret store refused") : job->errorString();
+            else if (done)
+                done(job);
+            QMetaObject::invokeMethod(shared->waiting, &QEventLoop::quit, Qt::QueuedConnection);
+        });
+        job->start();
+    });
+    QTimer::singleShot(StoreWait(), &wait, &QEventLoop::quit);
+    wait.exec();
+    const QMutexLocker lock(&shared->mutex);
+    shared->waiting = nullptr;
+    if (!shared->finished) {
+        if (error)
+            *error = FtpText(QStringLiteral("StoreNoAnswer")).arg((StoreWait() + 999) / 1000);
+        return false;
+    }
+    if (!shared->ok && error)
+        *error = shared->error;
+    return shared->ok;
 }
 
 class KeychainStore : public SecretStore
@@ -34,25 +99,28 @@ class KeychainStore : public SecretStore
 public:
     bool write(const QString &entry, const QString &secret, QString *error) override
     {
-        QKeychain::WritePasswordJob job(kService);
-        job.setKey(entry);
-        job.setTextData(secret);
-        return RunJob(&job, error);
+        return RunJob([entry, secret] {
+            auto *job = new QKeychain::WritePasswordJob(kService);
+            job->setKey(entry);
+            job->setTextData(secret);
+            return job;
+        }, error);
     }
     bool read(const QString &entry, QString *secret, QString *error) override
     {
-        QKeychain::ReadPasswordJob job(kService);
-        job.setKey(entry);
-        if (!RunJob(&job, error))
-            return false;
-        *secret = job.textData();
-        return true;
+        return RunJob([entry] {
+            auto *job = new QKeychain::ReadPasswordJob(kService);
+            job->setKey(entry);
+            return job;
+        }, error, [secret](QKeychain::Job *j) { *secret = static_cast<QKeychain::ReadPasswordJob *>(j)->textData(); });
     }
     bool remove(const QString &entry, QString *error) override
     {
-        QKeychain::DeletePasswordJob job(kService);
-        job.setKey(entry);
-        return RunJob(&job, error);
+        return RunJob([entry] {
+            auto *job = new QKeychain::DeletePasswordJob(kService);
+            job->setKey(entry);
+            return job;
+        }, error);
     }
 };
 
@@ -60,6 +128,19 @@ std::shared_ptr<SecretStore> &Installed()
 {
     static std::shared_ptr<SecretStore> store;
     return store;
+}
+
+// A password the store would not keep: it serves for the rest of the run.
+std::optional<QString> &RunPassword()
+{
+    static std::optional<QString> password;
+    return password;
+}
+
+bool &RunPasswordTold()
+{
+    static bool told = false;
+    return told;
 }
 
 qint32 StoredNumber(const SettingKey &key)
@@ -81,6 +162,13 @@ std::shared_ptr<SecretStore> DesktopSecretStore()
 void SecretStoreSeam::install(std::shared_ptr<SecretStore> store)
 {
     Installed() = std::move(store);
+    RunPassword().reset();
+    RunPasswordTold() = false;
+}
+
+void SecretStoreSeam::setWait(int milliseconds)
+{
+    StoreWait() = milliseconds;
 }
 
 std::shared_ptr<SecretStore> SecretStoreSeam::current()
@@ -101,10 +189,14 @@ QString ReadFtpSettings()
     sFtpHost = LireReglage(Settings::FtpRemoteHost);
     sFtpUserName = LireReglage(Settings::FtpUserName);
     const QString stored = LireReglage(Settings::FtpPassword);
-    if (stored == FtpPasswordMarker()) {
+    if (stored.isEmpty() && RunPassword()) {
+        sFtpPassword = *RunPassword();   // the store would not keep it: this run still has it
+    } else if (stored == FtpPasswordMarker()) {
         QString secret, error;
         if (SecretStoreSeam::current()->read(kEntry, &secret, &error)) {
             sFtpPassword = secret;
+        } else if (RunPassword()) {
+            sFtpPassword = *RunPassword();
         } else {
             sFtpPassword.clear();
             log = QStringLiteral("The FTP password could not be read from the secret store: %1\r\n").arg(error);
@@ -126,7 +218,7 @@ QString ReadFtpSettings()
     return log;
 }
 
-bool WriteFtpSettings(QString *storeError)
+bool WriteFtpSettings(QString *notice)
 {
     EcrireReglage(Settings::FtpRemoteDir, sFtpRemoteDir);
     EcrireReglage(Settings::FtpRemoteHost, sFtpHost);
@@ -136,13 +228,18 @@ bool WriteFtpSettings(QString *storeError)
     if (sFtpPassword.isEmpty()) {
         SecretStoreSeam::current()->remove(kEntry, &error);   // nothing there is fine too
         EcrireReglage(Settings::FtpPassword, QString());
+        RunPassword().reset();
     } else if (SecretStoreSeam::current()->write(kEntry, sFtpPassword, &error)) {
         EcrireReglage(Settings::FtpPassword, FtpPasswordMarker());
+        RunPassword().reset();
     } else {
         EcrireReglage(Settings::FtpPassword, QString());
+        RunPassword() = sFtpPassword;
         stored = false;
-        if (storeError)
-            *storeError = error;
+        if (notice && !RunPasswordTold()) {
+            *notice = FtpText(QStringLiteral("PasswordForThisRun")).arg(error);
+            RunPasswordTold() = true;
+        }
     }
     EcrireReglage(Settings::FtpTransferType, QString::number(lFtpTransferType));
     EcrireReglage(Settings::FtpPassive, bFtpPassive ? QStringLiteral("True") : QStringLiteral("False"));

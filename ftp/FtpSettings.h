@@ -20,9 +20,13 @@ public:
 std::shared_ptr<SecretStore> DesktopSecretStore();
 
 namespace SecretStoreSeam {
-// nullptr restores the desktop's store.
+// nullptr restores the desktop's store. A new store also forgets the
+// password kept for the run and whether the user was told about it.
 void install(std::shared_ptr<SecretStore> store);
 std::shared_ptr<SecretStore> current();
+// How long the desktop's store may take to answer (30 s unless changed);
+// past it the call fails, saying the store did not answer.
+void setWait(int milliseconds);
 }
 
 // The value of the setting Password while the password is in the store.
@@ -32,15 +36,19 @@ QString FtpPasswordMarker();
 // A TransferType, Timeout or RemotePort that is no number, or a Passive
 // that is neither "True" nor "False", raises error 13 (the settings read
 // before it stay). The password comes from the secret store when the
-// setting holds the marker; when the store cannot give it, the password is
-// "" and the text returned (a log line, ending in CR LF) says why. A value
-// without the marker is a password stored in plain and is used unchanged.
+// setting holds the marker, or from this run when the store refused to
+// keep it (see WriteFtpSettings); when neither can give it, the password
+// is "" and the text returned (a log line, ending in CR LF) says why. A
+// value without the marker is a password stored in plain and is used
+// unchanged.
 QString ReadFtpSettings();
 
 // Writes the eight settings (RemoteDir, RemoteHost, UserName, Password,
 // TransferType, Passive, Timeout, RemotePort). The password goes to the
 // secret store and the setting Password gets the marker; an empty password
-// removes the entry and writes "". When the store refuses, Password is
-// written "" (the password stays in sFtpPassword for this run), false is
-// returned and *storeError says why.
-bool WriteFtpSettings(QString *storeError);
+// removes the entry and writes "". When the store refuses (no secret
+// service on the desktop, or none that answers), Password is written "",
+// the password is kept in memory for the rest of the program's run (every
+// later opening of the window uses it) and false is returned; the first
+// time in a run, *notice gets the text that tells the user so.
+bool WriteFtpSettings(QString *notice);

@@ -128,12 +128,9 @@ void frmConnect::cmdOK_Click()
     lFtpPort = RoundToInt32(LeadingNumber(txtRemotePort->text()));
     lFtpTransferType = ReadTransferType();
     bFtpPassive = chkPassive->isChecked();
-    QString error;
-    if (!WriteFtpSettings(&error))
-        MsgBox(QStringLiteral("The password could not be kept in the secret store (%1). "
-                              "It is kept for this session only and will be asked again next time.")
-                   .arg(error),
-               MsgStyle::Exclamation | MsgStyle::OKOnly, QStringLiteral("PLOVENA"));
+    QString notice;
+    if (!WriteFtpSettings(&notice) && !notice.isEmpty())
+        MsgBox(notice, MsgStyle::Exclamation | MsgStyle::OKOnly, QStringLiteral("PLOVENA"));
     accept();
 }
 

@@ -4,8 +4,10 @@
 #include "core/Globales.h"
 #include "core/Langue.h"
 #include "core/ShopFiles.h"
+#include "ftp/EntryRenames.h"
 #include "ftp/FtpPaths.h"
 #include "ftp/FtpSettings.h"
+#include "ftp/FtpTexts.h"
 #include "ftp/frmConnect.h"
 #include "ftp/frmTransfer.h"
 #include "platform/FolderLists.h"
@@ -282,6 +284,11 @@ void frmFTP::buildControls()
 
     // Remote pane.
     connect(cmbRemoteDir, &QComboBox::activated, this, [this](int) { cmbRemoteDir_Click(); });
+    // Enter on a typed folder lists it (a text of the list comes through activated).
+    connect(cmbRemoteDir->lineEdit(), &QLineEdit::returnPressed, this, [this] {
+        if (cmbRemoteDir->findText(cmbRemoteDir->currentText()) < 0)
+            cmbRemoteDir_Click();
+    });
     connect(lvwRemote, &QTreeWidget::itemDoubleClicked, this, [this] { lvwRemote_DblClick(); });
     connect(lvwRemote, &QTreeWidget::itemClicked, this, [this] {
         if (connectedAndIdle())
@@ -627,10 +634,10 @@ void frmFTP::MakeFolderInFocusedPane()
 void frmFTP::RefreshFocusedPane()
 {
     if (RemoteHasFocus) {
-        DoRemoteRefresh(Ftp1->currentFolder());
+        DoRemoteRefresh(m_remoteListed.isEmpty() ? Ftp1->currentFolder() : m_remoteListed);
         UpdateRemoteCommands();
     } else {
-        QString path = cmbLocalDir->currentText();
+        QString path = m_localListed;
         ListLocalFolder(path);
         UpdateLocalCommands();
     }
@@ -718,7 +725,7 @@ void frmFTP::GoParentInFocusedPane()
         GoRemoteParent();
         return;
     }
-    QString path = cmbLocalDir->currentText();
+    QString path = m_localListed;
     GoLocalParent(path);
     AddLocalHistory(path);
 }
@@ -813,8 +820,10 @@ void frmFTP::ReportFtpError(const QString &text, long number)
 {
     if (text.isEmpty() || number <= 0)
         return;
+    // The client's own words for a server that hung up are English; the user reads them in the program language.
+    const QString shown = number == FtpError::ConnectionLost ? FtpText(QStringLiteral("ClosedByServer")) : text;
     if (!m_unloading)
-        MsgBox(text, MsgStyle::Exclamation | MsgStyle::OKOnly, QStringLiteral("PLOVENA"));
+        MsgBox(shown, MsgStyle::Exclamation | MsgStyle::OKOnly, QStringLiteral("PLOVENA"));
     Ftp1->close();
     ConnectionLost = true;
     SetState(Closed);
@@ -829,8 +838,12 @@ void frmFTP::FtpStateChanged()
     } else if (state == FtpState::Closed) {
         setWindowTitle(QStringLiteral("PLOVENA"));
         AppendLog(QStringLiteral("Connection Closed") + kCrLf);
+        // An idle connection the server ended (its idle time-out) is told as such.
+        if (Ftp1->closedByServer())
+            AppendLog(FtpText(QStringLiteral("ClosedByServer")) + kCrLf);
         SetState(Closed);
         lvwRemote->clear();
+        m_remoteListed.clear();
         m_editing = nullptr;
     }
 }
@@ -914,6 +927,7 @@ void frmFTP::ListLocalFolder(QString &path)
     lvwLocal->clearSelection();
     lvwLocal->setCurrentItem(nullptr);
     m_filling = false;
+    m_localListed = path;
 }
 
 void frmFTP::OpenLocalFolder(QString &path)
@@ -1002,7 +1016,7 @@ void frmFTP::lvwLocal_DblClick()
 {
     if (Ftp1->busy())
         return;
-    QString path = cmbLocalDir->currentText();
+    QString path = m_localListed;
     QTreeWidgetItem *item = lvwLocal->currentItem();
     if (!item)
         return;
@@ -1010,11 +1024,11 @@ void frmFTP::lvwLocal_DblClick()
     if (icon == QLatin1String("Cdup")) {
         GoLocalParent(path);
     } else if (icon == QLatin1String("FolderClose")) {
-        path = NormalizePath(path) + item->text(0);
+        path = ItemTag(item);
         OpenLocalFolder(path);
     } else if (Ftp1->state() == FtpState::Connected) {
         QueueLocalSelection(path, true);
-        QString remote = cmbRemoteDir->currentText();
+        QString remote = m_remoteListed;
         StoreQueue(remote);
         if (m_unloading)
             return;
@@ -1034,12 +1048,12 @@ void frmFTP::lvwLocal_KeyUp(int key)
         QTreeWidgetItem *item = lvwLocal->currentItem();
         if (!item)
             return;
-        QString path = cmbLocalDir->currentText();
+        QString path = m_localListed;
         const QString icon = ItemIcon(item);
         if (icon == QLatin1String("Cdup")) {
             GoLocalParent(path);
         } else if (icon == QLatin1String("FolderClose")) {
-            path = NormalizePath(path) + item->text(0);
+            path = ItemTag(item);
             OpenLocalFolder(path);
         }
         AddLocalHistory(path);
@@ -1057,8 +1071,7 @@ QString frmFTP::UniqueLocalName(const QString &base) const
 void frmFTP::MakeLocalFolder()
 {
     const QString name = UniqueLocalName(QStringLiteral("New Folder"));
-    QString base = cmbLocalDir->currentText();
-    NormalizePath(base);
+    const QString base = m_localListed;
     const QString path = base + name;
     if (name.isEmpty() || QFileInfo::exists(path) || !QDir().mkdir(path)) {
         AppendLog(QStringLiteral("Cannot create the folder %1").arg(path) + kCrLf);
@@ -1084,20 +1097,12 @@ bool frmFTP::RenameLocalEntryAt(int row, const QString &newName)
     QTreeWidgetItem *item = lvwLocal->topLevelItem(row);
     if (!item || item->text(0).isEmpty())
         return false;
-    QString base = cmbLocalDir->currentText();
-    NormalizePath(base);
-    const QString from = base + item->text(0);
-    const QString to = base + newName;
-    QString why = BadLocalName(newName);
-    if (why.isEmpty() && (QFileInfo::exists(to) || QFileInfo(to).isSymLink()))
-        why = QStringLiteral("Cannot rename %1: %2 exists already").arg(from, to);
-    if (why.isEmpty() && !QDir().rename(from, to))
-        why = QStringLiteral("Cannot rename %1 to %2").arg(from, to);
+    const QString why = RenameOnDisk(m_localListed, item->text(0), newName);
     if (!why.isEmpty()) {
         AppendLog(why + kCrLf);
         return false;
     }
-    SetItemTag(item, to);
+    SetItemTag(item, m_localListed + newName);
     return true;
 }
 
@@ -1180,6 +1185,7 @@ bool frmFTP::ListRemoteFolder(QString &path)
     lvwRemote->clearSelection();
     lvwRemote->setCurrentItem(nullptr);
     m_filling = false;
+    m_remoteListed = path;
     if (listed && listing.style == FtpListingStyle::Unknown)
         ShowUnparsedListing(listing.failedText());
     sCurrentRemoteDir = Ftp1->currentFolder();
@@ -1233,8 +1239,12 @@ void frmFTP::GoRemoteParent()
     if (Ftp1->busy())
         return;
     try {
-        Ftp1->parentFolder();
+        // The parent of the folder shown, wherever the client was left.
         QString current = Ftp1->currentFolder();
+        if (!m_remoteListed.isEmpty() && NormalizePath(current, true) != m_remoteListed)
+            Ftp1->setCurrentFolder(m_remoteListed);
+        Ftp1->parentFolder();
+        current = Ftp1->currentFolder();
         ListRemoteFolder(current);
         cmbRemoteDir->setEditText(Ftp1->currentFolder());
     } catch (const AppError &e) {
@@ -1247,12 +1257,13 @@ void frmFTP::ResolveRemoteLink(QTreeWidgetItem *item)
     // The row is found again by its place and name after each call.
     const int row = lvwRemote->indexOfTopLevelItem(item);
     const QString name = item->text(0);
+    const QString path = ItemTag(item);
     SetState(FolderChange);
     QString failure;
     try {
         SetFtpProperties();
-        Ftp1->setCurrentFolder(name);
-        Ftp1->setCurrentFolder(sCurrentRemoteDir);
+        Ftp1->setCurrentFolder(path.isEmpty() ? name : path);
+        Ftp1->setCurrentFolder(m_remoteListed.isEmpty() ? sCurrentRemoteDir : m_remoteListed);
     } catch (const AppError &e) {
         failure = e.description();
     }
@@ -1349,21 +1360,20 @@ void frmFTP::lvwRemote_DblClick()
     QTreeWidgetItem *item = lvwRemote->currentItem();
     if (!item)
         return;
-    const QString shown = cmbRemoteDir->currentText();
+    const QString shown = m_remoteListed;
     const QString icon = ItemIcon(item);
-    const QString text = item->text(0);
     const QString tag = ItemTag(item);
     if (icon == QLatin1String("Cdup"))
         GoRemoteParent();
     else if (icon == QLatin1String("FolderClose"))
-        ChangeRemoteFolder(text);
+        ChangeRemoteFolder(tag);
     else if (icon == QLatin1String("FolderLink"))
         ChangeRemoteFolder(tag);
     else if (icon == QLatin1String("Link"))
         ResolveRemoteLink(item);
     else {
         QueueRemoteSelection(shown, true);
-        QString local = cmbLocalDir->currentText();
+        QString local = m_localListed;
         RetrieveQueue(local);
         if (m_unloading)
             return;
@@ -1384,14 +1394,13 @@ void frmFTP::lvwRemote_KeyUp(int key)
     QTreeWidgetItem *item = lvwRemote->currentItem();
     if (!item)
         return;
-    const QString shown = cmbRemoteDir->currentText();
+    const QString shown = m_remoteListed;
     const QString icon = ItemIcon(item);
-    const QString text = item->text(0);
     const QString tag = ItemTag(item);
     if (icon == QLatin1String("Cdup"))
         GoRemoteParent();
     else if (icon == QLatin1String("FolderClose"))
-        ChangeRemoteFolder(text);
+        ChangeRemoteFolder(tag);
     else if (icon == QLatin1String("FolderLink"))
         ChangeRemoteFolder(tag);
     else if (icon == QLatin1String("Link"))
@@ -1436,7 +1445,7 @@ void frmFTP::MakeRemoteFolder()
         m_folderResult = false;
         QString failure;
         try {
-            Ftp1->makeFolder(asked);
+            Ftp1->makeFolder(m_remoteListed + asked);
         } catch (const AppError &e) {
             failure = e.description();
         }
@@ -1450,10 +1459,9 @@ void frmFTP::MakeRemoteFolder()
         }
     }
     if (FolderDone && FolderCreated && Ftp1->state() == FtpState::Connected && !m_unloading) {
-        QString folder = Ftp1->currentFolder();
         m_filling = true;
         QTreeWidgetItem *item = addRow(lvwRemote, asked, QStringLiteral("FolderClose"), QString(), QString(), QString(),
-                                       NormalizePath(folder, true) + asked);
+                                       m_remoteListed + asked);
         m_filling = false;
         lvwRemote->clearSelection();
         item->setSelected(true);
@@ -1470,32 +1478,26 @@ bool frmFTP::RenameRemoteEntry(const QString &newName)
     return item ? RenameRemoteEntryAt(lvwRemote->indexOfTopLevelItem(item), newName) : false;
 }
 
-// A new name that another entry of the pane bears is refused here, before
-// the server (which might replace that entry) is asked.
+// The entry of the folder shown is renamed there; the server is asked
+// first whether the new name is taken, and nothing is replaced.
 bool frmFTP::RenameRemoteEntryAt(int row, const QString &newName)
 {
     QTreeWidgetItem *item = lvwRemote->topLevelItem(row);
     if (!item || item->text(0).isEmpty())
         return false;
     const QString oldName = item->text(0);
-    for (int i = 0; i < lvwRemote->topLevelItemCount(); ++i)
-        if (i != row && lvwRemote->topLevelItem(i)->text(0) == newName) {
-            AppendLog(QStringLiteral("Cannot rename %1: %2 exists already").arg(oldName, newName) + kCrLf);
-            return false;
-        }
-    if (!connectedAndIdle()) {
+    if (!connectedAndIdle() || m_remoteListed.isEmpty()) {
         AppendLog(QStringLiteral("Cannot rename %1: not connected").arg(oldName) + kCrLf);
         return false;
     }
-    try {
-        Ftp1->rename(oldName, newName);
-    } catch (const AppError &e) {
-        AppendLog(e.description() + kCrLf);
+    const QString folder = m_remoteListed;
+    const QString why = RenameOnServer(*Ftp1, folder, oldName, newName);
+    if (!why.isEmpty()) {
+        AppendLog(why + kCrLf);
         return false;
     }
-    QString folder = Ftp1->currentFolder();
     if (QTreeWidgetItem *again = lvwRemote->topLevelItem(row); again && again->text(0) == oldName)
-        SetItemTag(again, NormalizePath(folder, true) + newName);
+        SetItemTag(again, folder + newName);
     return true;
 }
 
@@ -1645,20 +1647,20 @@ void frmFTP::cmdAjouter_Click()
 {
     if (Ftp1->busy())
         return;
-    QString folder = cmbLocalDir->currentText();
+    QString folder = m_localListed;
     QTreeWidgetItem *item = lvwLocal->currentItem();
     const QString icon = ItemIcon(item);
     if (item && icon == QLatin1String("Cdup")) {
         GoLocalParent(folder);
     } else if (item && icon == QLatin1String("FolderClose")) {
-        folder = NormalizePath(folder) + item->text(0);
+        folder = ItemTag(item);
         OpenLocalFolder(folder);
     } else if (item && icon == QLatin1String("FolderLink")) {
         folder = ItemTag(item);
         OpenLocalFolder(folder);
     } else if (Ftp1->state() == FtpState::Connected) {
         QueueLocalSelection(folder, false);
-        QString remote = cmbRemoteDir->currentText();
+        QString remote = m_remoteListed;
         StoreQueue(remote);
         if (m_unloading)
             return;
@@ -1673,19 +1675,19 @@ void frmFTP::cmdRetirer_Click()
     QTreeWidgetItem *item = lvwRemote->currentItem();
     if (!item)
         return;
-    const QString shown = cmbRemoteDir->currentText();
+    const QString shown = m_remoteListed;
     const QString icon = ItemIcon(item);
     if (icon == QLatin1String("Cdup")) {
         GoRemoteParent();
     } else if (icon == QLatin1String("FolderClose")) {
-        ChangeRemoteFolder(item->text(0));
+        ChangeRemoteFolder(ItemTag(item));
     } else if (icon == QLatin1String("FolderLink")) {
         ChangeRemoteFolder(ItemTag(item));
     } else if (icon == QLatin1String("Link")) {
         ResolveRemoteLink(item);
     } else {
         QueueRemoteSelection(shown, false);
-        QString local = cmbLocalDir->currentText();
+        QString local = m_localListed;
         RetrieveQueue(local);
         if (m_unloading)
             return;
@@ -1720,7 +1722,7 @@ void frmFTP::StoreQueue(QString &remoteFolder)
     }
     if (m_unloading)
         return;
-    DoRemoteRefresh(Ftp1->currentFolder());
+    DoRemoteRefresh(remoteFolder);
     bSkipTransfer = false;
     SetState(ConnectionLost || Ftp1->state() != FtpState::Connected ? Closed : Connected);
     setProgress(0, m_progressMax);

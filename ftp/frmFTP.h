@@ -214,6 +214,8 @@ public:
     static void ResetSkipFlag();
     void ViewRemoteFile(QTreeWidgetItem *item);
     bool unloading() const { return m_unloading; }
+    QString localFolder() const { return m_localListed; }
+    QString remoteFolder() const { return m_remoteListed; }
 
     // Deletions.
     void DeleteLocalSelection();
@@ -260,6 +262,11 @@ private:
     bool m_folderResult = false;            // the client reported the end of a make-folder call
     bool showClashDialog();
     bool m_statusSorted = false;
+    // The folders the panes list: what a command acts on, whatever the
+    // folder boxes hold meanwhile (normalised, ending in "/"; "" for a
+    // remote pane with no listing).
+    QString m_localListed;
+    QString m_remoteListed;
     qint64 m_progressMax = 100;
     qint64 m_progressValue = 0;
 };

@@ -65,7 +65,7 @@ void frmFTP::DeleteLocalSelection()
 {
     if (Ftp1->busy())
         return;
-    const QString folder = cmbLocalDir->currentText();
+    const QString folder = m_localListed;
     QueueLocalSelection(folder, false);
     if (QueueCount <= 1)
         return;
@@ -157,7 +157,7 @@ void frmFTP::DeleteRemoteSelection()
 {
     if (!connectedAndIdle())
         return;
-    const QString folder = cmbRemoteDir->currentText();
+    const QString folder = m_remoteListed;
     QueueRemoteSelection(folder, false);
     if (QueueCount <= 1)
         return;

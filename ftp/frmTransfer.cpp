@@ -2,6 +2,8 @@
 
 #include "core/Controls.h"
 #include "core/Globales.h"
+#include "ftp/EntryRenames.h"
+#include "ftp/FtpTexts.h"
 #include "ftp/frmFTP.h"
 #include "platform/FtpClient.h"
 #include "platform/Modal.h"
@@ -146,37 +148,22 @@ frmRename::frmRename(frmFTP *owner)
     });
 }
 
-// The new name must be free: on the server a name the freshly listed pane
-// shows, on disk anything of that name (hidden entries too); a "/" is never
-// part of a name. A refused rename goes to the log and brings the question back.
+// The new name must be free (on the server, which is asked; on disk,
+// hidden entries and links too) and be one name. A refused rename goes to
+// the log and brings the question back.
 void frmRename::cmdOK_Click()
 {
     bSkipTransfer = false;
     const QString name = txtRename->text();
     QString why;
-    if (name.isEmpty() || name.contains(QLatin1Char('/')) || name == QLatin1String(".")
-        || name == QLatin1String(".."))
-        why = QStringLiteral("The name %1 cannot be given").arg(name);
-    if (why.isEmpty() && bStoring) {
+    if (bStoring) {
+        why = RenameOnServer(*m_owner->Ftp1, sRemoteFolder, sRemoteName, name);
         m_owner->DoRemoteRefresh(sRemoteFolder);
-        for (int i = 0; i < m_owner->lvwRemote->topLevelItemCount(); ++i)
-            if (m_owner->lvwRemote->topLevelItem(i)->text(0) == name)
-                why = QStringLiteral("%1%2 exists already").arg(sRemoteFolder, name);
-        if (why.isEmpty()) {
-            try {
-                m_owner->Ftp1->rename(sRemoteFolder + sRemoteName, sRemoteFolder + name);
-            } catch (const AppError &e) {
-                why = e.description();
-            }
-            m_owner->DoRemoteRefresh(sRemoteFolder);
-        }
-    } else if (why.isEmpty()) {
-        const QString to = sLocalFolder + name;
-        if (QFileInfo::exists(to) || QFileInfo(to).isSymLink())
-            why = QStringLiteral("%1 exists already").arg(to);
-        else if (!QDir().rename(sLocalFolder + sLocalName, to))
-            why = QStringLiteral("Cannot rename %1%2 to %3").arg(sLocalFolder, sLocalName, to);
+    } else {
+        why = RenameOnDisk(sLocalFolder, sLocalName, name);
     }
+    if (name == (bStoring ? sRemoteName : sLocalName))
+        why = FtpText(QStringLiteral("Exists")).arg((bStoring ? sRemoteFolder : sLocalFolder) + name);
     if (!why.isEmpty()) {
         m_owner->AppendLog(why + QStringLiteral("\r\n"));
         m_askAgain = true;

@@ -170,6 +170,8 @@ void FtpClient::logIn(const QString &host, const QString &user, const QString &p
         m_restartSupported = false;
         m_epsvRefused = false;
         m_eprtRefused = false;
+        m_mlstRefused = false;
+        m_closedByServer = false;
         m_serverType = -1;
         m_currentFolder.clear();
         m_inbox.clear();
@@ -221,10 +223,13 @@ void FtpClient::logIn(const QString &host, const QString &user, const QString &p
             // restarts of ASCII transfers.
             r = command(QStringLiteral("FEAT"));
             if (r.code == 211) {
+                m_mlstRefused = true;   // unless the list names it
                 for (int i = 1; i + 1 < r.lines.size(); ++i) {
                     const QString feature = r.lines[i].trimmed().toUpper();
                     if (feature == QLatin1String("REST") || feature.startsWith(QLatin1String("REST ")))
                         m_restartSupported = true;
+                    if (feature == QLatin1String("MLST") || feature.startsWith(QLatin1String("MLST ")))
+                        m_mlstRefused = false;
                 }
                 note(r);
             } else {
@@ -439,6 +444,19 @@ void FtpClient::putFiles(const QString &localMask, const QString &remoteFolder)
     });
 }
 
+FtpProbe FtpClient::probe(const QString &folder, const QString &name, const QString &sibling)
+{
+    CheckArgument(folder);
+    CheckArgument(name);
+    requireIdle();
+    requireConnected();
+    if (name.isEmpty())
+        throw AppError(FtpError::InvalidArgument, QStringLiteral("No name given"));
+    FtpProbe result;
+    run(FtpOperation::Probe, [&] { result = probeHere(folder, name, sibling); });
+    return result;
+}
+
 // ------------------------------------------------------------ call frame
 
 void FtpClient::requireIdle() const
@@ -462,6 +480,9 @@ void FtpClient::run(int operation, const std::function<void()> &body)
     m_cancel = Cancel::None;
     m_bytes = 0;
     m_held = Reply();
+    // The time-out counts while a reply is awaited: an idle connection is
+    // not a silent server.
+    m_activity.restart();
     try {
         if (m_state == FtpState::Connected)
             settle();
@@ -588,8 +609,10 @@ void FtpClient::hold(const Reply &reply)
 void FtpClient::refuse(const Reply &reply)
 {
     // 421: the server is closing the control connection (RFC 959, 4.2).
-    if (reply.code == 421)
+    if (reply.code == 421) {
+        m_closedByServer = true;
         dropConnection();
+    }
     throw AppError(reply.code, reply.text());
 }
 
@@ -598,8 +621,10 @@ void FtpClient::refuse(const Reply &reply)
 void FtpClient::closeIfDropped()
 {
     if (m_state != FtpState::Closed
-        && (m_dropSeen || m_control->state() == QAbstractSocket::UnconnectedState))
+        && (m_dropSeen || m_control->state() == QAbstractSocket::UnconnectedState)) {
+        m_closedByServer = true;
         dropConnection();
+    }
 }
 
 // Reads the replies still owed for an aborted call, and any reply the
@@ -708,8 +733,11 @@ void FtpClient::checkCancel()
 
 void FtpClient::checkAlive()
 {
-    if (m_dropSeen || m_control->state() == QAbstractSocket::UnconnectedState)
+    if (m_dropSeen || m_control->state() == QAbstractSocket::UnconnectedState) {
+        if (m_state != FtpState::Closed && m_state != FtpState::Connecting)
+            m_closedByServer = true;
         fail(FtpError::ConnectionLost, QStringLiteral("The server closed the connection"), true);
+    }
 }
 
 void FtpClient::fail(long number, const QString &description, bool drop)
@@ -757,6 +785,7 @@ void FtpClient::onControlDisconnected()
         QMetaObject::invokeMethod(this, [this] {
             if (!m_busy && m_dropSeen && m_state != FtpState::Closed
                 && m_control->state() == QAbstractSocket::UnconnectedState) {
+                m_closedByServer = true;
                 dropConnection();
             }
         }, Qt::QueuedConnection);
@@ -1123,15 +1152,104 @@ void FtpClient::changeFolder(const QString &folder)
     hold(readPwd());
 }
 
-FtpClient::Reply FtpClient::listHere(FtpListing *out)
+FtpClient::Reply FtpClient::listHere(FtpListing *out, const QString &command)
 {
     ensureType(0);
     openData();
     QByteArray raw;
-    const Reply r = receive(QStringLiteral("LIST"), [] {},
+    const Reply r = receive(command, [] {},
                             [&](const char *data, qsizetype size) { raw.append(data, size); });
     *out = ParseFtpListing(QString::fromUtf8(raw));
     return r;
+}
+
+// The facts of an MLST reply ("type=file;size=6; name", RFC 3659 7.2).
+static FtpProbe ProbeFromFacts(const QString &line)
+{
+    FtpProbe p;
+    p.presence = FtpProbe::Present;
+    const QString facts = line.trimmed().section(QLatin1Char(' '), 0, 0);
+    for (const QString &fact : facts.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const QString key = fact.section(QLatin1Char('='), 0, 0).toLower();
+        const QString value = fact.section(QLatin1Char('='), 1).toLower();
+        if (key == QLatin1String("type"))
+            p.folder = value == QLatin1String("dir") || value == QLatin1String("cdir") || value == QLatin1String("pdir");
+        else if (key == QLatin1String("size"))
+            p.size = value.toLongLong();
+    }
+    return p;
+}
+
+FtpProbe FtpClient::probeHere(const QString &folder, const QString &name, const QString &sibling)
+{
+    const QString path = JoinRemote(folder, name);
+    FtpProbe found;
+    found.presence = FtpProbe::Present;
+    bool mlstAbsent = false;
+    if (!m_mlstRefused) {
+        const Reply r = command(QStringLiteral("MLST ") + path);
+        note(r);
+        if (r.code == 250 && r.lines.size() >= 2)
+            return ProbeFromFacts(r.lines[1]);
+        if (r.code == 500 || r.code == 502)
+            m_mlstRefused = true;
+        mlstAbsent = r.code == 550;
+    }
+    // The folder's listing with its hidden entries (some servers leave them
+    // out of a plain LIST). A server that takes "-a" for a name may list
+    // nothing: an empty listing, or one without the sibling, settles nothing.
+    bool trusted = false;
+    const QString start = m_currentFolder;
+    const bool move = !folder.isEmpty() && folder != start;
+    bool moved = false;
+    try {
+        if (move) {
+            const Reply r = command(QStringLiteral("CWD ") + folder);
+            note(r);
+            moved = r.positive();
+        }
+        if (!move || moved) {
+            FtpListing listing;
+            note(listHere(&listing, QStringLiteral("LIST -a")));
+            if (listing.style != FtpListingStyle::Unknown && !listing.entries.isEmpty()) {
+                bool siblingSeen = sibling.isEmpty();
+                for (const FtpEntry &e : listing.entries) {
+                    if (e.name == name) {
+                        found.folder = e.type == QLatin1String("d");
+                        found.size = found.folder ? -1 : e.size;
+                        if (moved)
+                            changeFolder(start);
+                        return found;
+                    }
+                    siblingSeen = siblingSeen || e.name == sibling;
+                }
+                trusted = siblingSeen;
+            }
+        }
+    } catch (const AppError &) {
+        // A refused listing settles nothing; the end of the connection ends the call.
+        if (m_state != FtpState::Connected)
+            throw;
+        if (m_inTransfer) {
+            abortTransfer();
+            settle();
+        }
+        closeData();
+    }
+    if (moved)
+        changeFolder(start);
+    for (const char *verb : {"SIZE ", "MDTM "}) {
+        const Reply r = command(QLatin1String(verb) + path);
+        note(r);
+        if (r.code == 213) {
+            if (verb[0] == 'S')
+                found.size = r.lines.first().mid(4).trimmed().toLongLong();
+            return found;
+        }
+    }
+    FtpProbe none;
+    none.presence = trusted || mlstAbsent ? FtpProbe::Absent : FtpProbe::Unknown;
+    return none;
 }
 
 void FtpClient::getOne(const QString &remotePath, const QString &localPath, qint64 offset)

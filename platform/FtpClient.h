@@ -59,8 +59,17 @@ enum : int {
     PutFiles = 16,     // each file of put files, likewise
     PutFile = 17,
     MakeFolder = 25,
+    Probe = 26,        // asking whether an entry exists
 };
 }
+
+// What the server says of one exact path (FtpClient::probe).
+struct FtpProbe {
+    enum Presence { Absent, Present, Unknown };
+    Presence presence = Unknown;
+    bool folder = false;
+    qint64 size = -1;      // bytes, when the server told them
+};
 
 // Status of the progress event.
 namespace FtpStatus {
@@ -127,6 +136,10 @@ public:
     void setCurrentFolder(const QString &folder);
     // Result of the last list().
     const FtpListing &listing() const { return m_listing; }
+    // The last connection ended because the server closed it (or answered
+    // 421), not through close(), logOut() or a time-out of ours. Cleared by
+    // the next logIn().
+    bool closedByServer() const { return m_closedByServer; }
 
     // ---- methods
     // Connects and logs in; a connection still open is closed first. The
@@ -159,6 +172,13 @@ public:
     // and symbolic links to local folders are not followed.
     void getFiles(const QString &remoteMask, const QString &localFolder);
     void putFiles(const QString &localMask, const QString &remoteFolder);
+    // Asks the server whether the entry `name` of `folder` exists, hidden
+    // entries included: MLST when the server knows it, then a listing of
+    // the folder with its hidden entries (LIST -a, trusted only when it
+    // shows `sibling`, an entry known to be there, when one is given), then
+    // SIZE and MDTM. Unknown when no answer settles it. The current folder
+    // is left as it was.
+    FtpProbe probe(const QString &folder, const QString &name, const QString &sibling = QString());
 
 protected:
     bool event(QEvent *event) override;
@@ -218,7 +238,8 @@ private:
     Reply receive(const QString &command, const std::function<void()> &begin,
                   const std::function<void(const char *, qsizetype)> &sink);
     Reply send(const QString &command, QFile *source, bool ascii);
-    Reply listHere(FtpListing *out);
+    Reply listHere(FtpListing *out, const QString &command = QStringLiteral("LIST"));
+    FtpProbe probeHere(const QString &folder, const QString &name, const QString &sibling);
     void getOne(const QString &remotePath, const QString &localPath, qint64 offset);
     void putOne(const QString &remotePath, const QString &localPath, qint64 offset, bool resume);
     void getTree(const QString &folder, const QString &localFolder, const QString &pattern);
@@ -248,7 +269,8 @@ private:
     bool m_resync = false;     // the replies to an ABOR are still to be read
     bool m_inTransfer = false; // a transfer command is out and its final reply not read
     bool m_dropSeen = false;
-
+    bool m_closedByServer = false;
+    bool m_mlstRefused = false;
     int m_timeout = 60000;
     bool m_passive = true;
     int m_transferType = 1;

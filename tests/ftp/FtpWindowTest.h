@@ -8,6 +8,7 @@
 #include "ftp/frmFTP.h"
 #include "platform/Modal.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -157,6 +158,16 @@ inline void Select(QTreeWidget *pane, const QStringList &names = {})
     for (int i = 1; i < pane->topLevelItemCount(); ++i)
         if (names.isEmpty() || names.contains(pane->topLevelItem(i)->text(0)))
             pane->topLevelItem(i)->setSelected(true);
+}
+
+// Shows the window and gives a pane the keyboard focus, as a person would.
+void Focus(frmFTP &w, QTreeWidget *pane)
+{
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    pane->setFocus();
+    QTRY_VERIFY(pane->hasFocus());
 }
 
 // The status lines as "Status|Local|Size|Direction|Remote|Host".

@@ -1,10 +1,12 @@
 #include "core/Globales.h"
 #include "core/Reglages.h"
 #include "ftp/FtpSettings.h"
+#include "ftp/FtpTexts.h"
 #include "ftp/frmConnect.h"
 #include "ftp/frmFTP.h"
 #include "platform/FtpClient.h"
 #include "platform/FtpTestServer.h"
+#include "platform/PureFtpdServer.h"
 #include "platform/Modal.h"
 #include "support/TestEnv.h"
 #include "ftp/FtpWindowTest.h"
@@ -271,9 +273,10 @@ private slots:
             QCOMPARE(LireReglage(Settings::FtpPassword), QString());
             QCOMPARE(sFtpPassword, QStringLiteral("secret"));
             QCOMPARE(env.boxes().last().title, QStringLiteral("PLOVENA"));
-            QVERIFY(env.boxes().last().text.contains(QLatin1String("store locked")));
+            QCOMPARE(env.boxes().last().text, FtpText(QStringLiteral("PasswordForThisRun")).arg(QStringLiteral("store locked")));
         }
-        // A marker the store cannot read: "" and a log line; the load goes on.
+        // A marker the store cannot read (and no password kept by this run): "" and a log line; the load goes on.
+        SecretStoreSeam::install(guard.store);
         guard.store->refuse = false;
         EcrireReglage(Settings::FtpPassword, FtpPasswordMarker());
         guard.store->entries.clear();
@@ -420,7 +423,8 @@ private slots:
         QVERIFY(!w.RenameLocalEntry(QStringLiteral("a/b")));
         QVERIFY(!w.RenameLocalEntry(QStringLiteral("..")));
         QVERIFY(QFile::exists(temp + QStringLiteral("/index.htm")));
-        QVERIFY(Log(w).contains(QLatin1String("exists already")));
+        QVERIFY(Log(w).contains(FtpText(QStringLiteral("Exists")).arg(temp + QStringLiteral("/images"))));
+        QVERIFY(Log(w).contains(FtpText(QStringLiteral("BadName")).arg(QStringLiteral("a/b"))));
         w.RenameInFocusedPane();
         Row(w.lvwLocal, QStringLiteral("index.htm"))->setText(0, QStringLiteral("home.htm"));
         QVERIFY(QFile::exists(temp + QStringLiteral("/home.htm")));
@@ -524,8 +528,8 @@ private slots:
         Row(w.lvwRemote, QStringLiteral("New Folder(1)"))->setText(0, QStringLiteral("site"));
         QVERIFY(Row(w.lvwRemote, QStringLiteral("New Folder(1)")));
         QVERIFY(QFileInfo(server.path(QStringLiteral("site/a.htm"))).isFile());
-        QVERIFY(Log(w).contains(QLatin1String("exists already")));
-        // A rename the server refuses keeps the old name.
+        QVERIFY(Log(w).contains(FtpText(QStringLiteral("Exists")).arg(QStringLiteral("/site"))));
+        // A name with a folder in it is no name: the old one stays.
         w.lvwRemote->setCurrentItem(Row(w.lvwRemote, QStringLiteral("b.htm")));
         Row(w.lvwRemote, QStringLiteral("b.htm"))->setSelected(true);
         w.RenameInFocusedPane();
@@ -617,6 +621,198 @@ private slots:
         QVERIFY(w.mnuLogin->isEnabled());
     }
 
+    void remoteRenameNeverReplaces_data()
+    {
+        QTest::addColumn<QString>("server");
+        QTest::newRow("pyftpdlib") << QStringLiteral("pyftpdlib");
+        QTest::newRow("pure-ftpd") << QStringLiteral("pure-ftpd");
+    }
+
+    // A new name is one name, and what bears it on the server (hidden
+    // dot-files included, which pure-ftpd leaves out of its listing) is
+    // never replaced.
+    void remoteRenameNeverReplaces()
+    {
+        QFETCH(QString, server);
+        TestEnv env;
+        StoreGuard guard;
+        std::unique_ptr<FtpTestServer> py;
+        std::unique_ptr<PureFtpdServer> pure;
+        QString root;
+        int port = 0;
+        if (server == QLatin1String("pure-ftpd")) {
+            pure = std::make_unique<PureFtpdServer>();
+            if (!pure->skipReason().isEmpty())
+                QSKIP(qPrintable(pure->skipReason()));
+            QVERIFY(pure->ok());
+            root = pure->root();
+            port = pure->port();
+        } else {
+            py = std::make_unique<FtpTestServer>();
+            QVERIFY(py->ok());
+            root = py->root();
+            port = py->port();
+        }
+        QVERIFY(WriteFile(root + QStringLiteral("/b.htm"), "b"));
+        QVERIFY(WriteFile(root + QStringLiteral("/site/a.htm"), "a"));
+        QVERIFY(WriteFile(root + QStringLiteral("/site/.htaccess"), "deny"));
+        if (pure)
+            pure->shareFiles();
+        frmFTP w;
+        Login(w, port);
+        w.ChangeRemoteFolder(QStringLiteral("/site"));
+        QCOMPARE(w.remoteFolder(), QStringLiteral("/site/"));
+        for (const QString &name : {QStringLiteral("../b.htm"), QStringLiteral("/b.htm"), QStringLiteral("x\\y"),
+                                    QStringLiteral(".."), QStringLiteral("."), QStringLiteral("a\u0001b"),
+                                    QString(), QStringLiteral(".htaccess")}) {
+            w.lvwRemote->setCurrentItem(Row(w.lvwRemote, QStringLiteral("a.htm")));
+            QVERIFY2(!w.RenameRemoteEntry(name), qPrintable(name));
+            QCOMPARE(ReadAll(root + QStringLiteral("/site/a.htm")), QByteArray("a"));
+        }
+        QCOMPARE(ReadAll(root + QStringLiteral("/b.htm")), QByteArray("b"));
+        QCOMPARE(ReadAll(root + QStringLiteral("/site/.htaccess")), QByteArray("deny"));
+        QVERIFY(Log(w).contains(FtpText(QStringLiteral("Exists")).arg(QStringLiteral("/site/.htaccess"))));
+        QVERIFY(Log(w).contains(FtpText(QStringLiteral("BadName")).arg(QStringLiteral("../b.htm"))));
+        // A free name is given, in the folder shown.
+        w.lvwRemote->setCurrentItem(Row(w.lvwRemote, QStringLiteral("a.htm")));
+        QVERIFY(w.RenameRemoteEntry(QStringLiteral("c.htm")));
+        QCOMPARE(ReadAll(root + QStringLiteral("/site/c.htm")), QByteArray("a"));
+        QCOMPARE(w.Ftp1->state(), int(FtpState::Connected));
+    }
+
+    // What a remote command acts on is the folder the pane lists, not a
+    // folder typed in the box and not listed; Enter in the box lists it.
+    void actsOnTheListedFolder()
+    {
+        TestEnv env;
+        StoreGuard guard;
+        FtpTestServer server;
+        QVERIFY(server.ok());
+        QVERIFY(WriteFile(server.path(QStringLiteral("a/x.txt")), "in a"));
+        QVERIFY(WriteFile(server.path(QStringLiteral("a/keep.txt")), "keep a"));
+        QVERIFY(WriteFile(server.path(QStringLiteral("b/x.txt")), "in b"));
+        QVERIFY(WriteFile(server.path(QStringLiteral("b/keep.txt")), "keep b"));
+        const QString temp = env.dataFile(QStringLiteral("temp"));
+        QDir(temp).removeRecursively();
+        QVERIFY(WriteFile(temp + QStringLiteral("/up.txt"), "up"));
+        frmFTP w;
+        Login(w, server.port());
+        w.ChangeRemoteFolder(QStringLiteral("/a"));
+        Focus(w, w.lvwRemote);
+        const auto typeB = [&] { w.cmbRemoteDir->setEditText(QStringLiteral("/b")); };
+
+        // Download: the file of /a.
+        typeB();
+        w.lvwRemote->setCurrentItem(Row(w.lvwRemote, QStringLiteral("x.txt")));
+        w.cmdRetirer_Click();
+        QCOMPARE(ReadAll(temp + QStringLiteral("/x.txt")), QByteArray("in a"));
+        // Rename: in /a.
+        typeB();
+        w.lvwRemote->setCurrentItem(Row(w.lvwRemote, QStringLiteral("keep.txt")));
+        QVERIFY(w.RenameRemoteEntry(QStringLiteral("kept.txt")));
+        QCOMPARE(ReadAll(server.path(QStringLiteral("a/kept.txt"))), QByteArray("keep a"));
+        QCOMPARE(ReadAll(server.path(QStringLiteral("b/keep.txt"))), QByteArray("keep b"));
+        // Upload: into /a.
+        typeB();
+        w.lvwLocal->setCurrentItem(Row(w.lvwLocal, QStringLiteral("up.txt")));
+        w.cmdAjouter_Click();
+        QCOMPARE(ReadAll(server.path(QStringLiteral("a/up.txt"))), QByteArray("up"));
+        QVERIFY(!QFile::exists(server.path(QStringLiteral("b/up.txt"))));
+        // Delete: the file of /a.
+        typeB();
+        Focus(w, w.lvwRemote);
+        Select(w.lvwRemote, {QStringLiteral("x.txt")});
+        w.lvwRemote->setCurrentItem(Row(w.lvwRemote, QStringLiteral("x.txt")), 0, QItemSelectionModel::NoUpdate);
+        env.boxes().answerNext(MsgAnswer::OK);
+        w.DeleteInFocusedPane();
+        QVERIFY(!QFile::exists(server.path(QStringLiteral("a/x.txt"))));
+        QCOMPARE(ReadAll(server.path(QStringLiteral("b/x.txt"))), QByteArray("in b"));
+        // Make folder: in /a.
+        typeB();
+        w.MakeFolderInFocusedPane();
+        QVERIFY(QFileInfo(server.path(QStringLiteral("a/New Folder"))).isDir());
+        QVERIFY(!QFileInfo::exists(server.path(QStringLiteral("b/New Folder"))));
+        // Refresh and Up: from the folder shown.
+        typeB();
+        w.RefreshFocusedPane();
+        QCOMPARE(w.remoteFolder(), QStringLiteral("/a/"));
+        QVERIFY(Row(w.lvwRemote, QStringLiteral("kept.txt")));
+        // Enter in the box lists the folder typed.
+        typeB();
+        QTest::keyClick(w.cmbRemoteDir->lineEdit(), Qt::Key_Return);
+        QCOMPARE(w.remoteFolder(), QStringLiteral("/b/"));
+        QVERIFY(Row(w.lvwRemote, QStringLiteral("x.txt")));
+        w.lvwRemote->setCurrentItem(w.lvwRemote->topLevelItem(0));
+        w.lvwRemote_DblClick();
+        QCOMPARE(w.remoteFolder(), QStringLiteral("/"));
+        QCOMPARE(w.Ftp1->state(), int(FtpState::Connected));
+    }
+
+    // An idle connection is not a dead one; a connection the server ends
+    // while idle is told as such, and Login works again.
+    void idleConnection()
+    {
+        TestEnv env;
+        StoreGuard guard;
+        FtpTestServer server;
+        QVERIFY(server.ok());
+        QVERIFY(WriteFile(server.path(QStringLiteral("index.htm")), "x"));
+        frmFTP w;
+        Fields f;
+        f.port = QString::number(server.port());
+        f.timeout = QStringLiteral("1");
+        ModalSeam::push([f](QDialog *d) { FillConnect(d, f); });
+        w.mnuLogin_Click();
+        QCOMPARE(w.Ftp1->state(), int(FtpState::Connected));
+        Focus(w, w.lvwRemote);
+        QTest::qWait(1500);
+        w.RefreshFocusedPane();
+        QCOMPARE(w.Ftp1->state(), int(FtpState::Connected));
+        QCOMPARE(env.boxes().count(), 0);
+        QVERIFY(Row(w.lvwRemote, QStringLiteral("index.htm")));
+
+        server.hangUp();
+        QTRY_COMPARE_WITH_TIMEOUT(w.Ftp1->state(), int(FtpState::Closed), 10000);
+        QVERIFY(Log(w).endsWith(FtpText(QStringLiteral("ClosedByServer")) + QLatin1Char('\n')));
+        QVERIFY(w.mnuLogin->isEnabled() && !w.mnuLogout->isEnabled());
+        QCOMPARE(w.lvwRemote->topLevelItemCount(), 0);
+        QCOMPARE(env.boxes().count(), 0);
+        Login(w, server.port());
+        QCOMPARE(w.Ftp1->state(), int(FtpState::Connected));
+        QVERIFY(Row(w.lvwRemote, QStringLiteral("index.htm")));
+        // Our own Close is not the server's.
+        w.mnuClose_Click();
+        QVERIFY(!Log(w).contains(FtpText(QStringLiteral("ClosedByServer"))));
+    }
+
+    // Without a desktop secret store (here the real store, with no session
+    // bus to reach), the password serves for the rest of the run, and the
+    // user is told so once.
+    void passwordWithoutASecretStore()
+    {
+        TestEnv env;
+        SecretStoreSeam::install(nullptr);
+        FtpTestServer server;
+        QVERIFY(server.ok());
+        {
+            frmFTP w;
+            Login(w, server.port());
+            QCOMPARE(w.Ftp1->state(), int(FtpState::Connected));
+            QCOMPARE(env.boxes().count(), 1);
+            QVERIFY(env.boxes().last().text.startsWith(FtpText(QStringLiteral("PasswordForThisRun")).section(QLatin1Char('('), 0, 0)));
+            QCOMPARE(LireReglage(Settings::FtpPassword), QString());
+            w.close();
+        }
+        frmFTP again;
+        QCOMPARE(sFtpPassword, QStringLiteral("secret"));
+        ModalSeam::push([](QDialog *d) { qobject_cast<frmConnect *>(d)->cmdOK->click(); });
+        again.mnuLogin_Click();
+        QCOMPARE(again.Ftp1->state(), int(FtpState::Connected));
+        QCOMPARE(env.boxes().count(), 1);
+        QVERIFY(!SettingsText(env).contains(QLatin1String("secret")));
+        SecretStoreSeam::install(nullptr);
+    }
+
     // Settings while connected: every field but the transfer type is locked;
     // confirming stores the eight settings, changed in the type alone.
     void settingsWhileConnected()
@@ -692,8 +888,8 @@ private slots:
         w.LocalHasFocus = false;
         w.MakeFolderInFocusedPane();
         QVERIFY(Log(w).contains(QLatin1String("no free name after 100 tries")));
-        QVERIFY(Log(w).contains(QLatin1String("MKD New Folder(99)")));
-        QVERIFY(!Log(w).contains(QLatin1String("MKD New Folder(100)")));
+        QVERIFY(Log(w).contains(QLatin1String("MKD /New Folder(99)")));
+        QVERIFY(!Log(w).contains(QLatin1String("MKD /New Folder(100)")));
         QCOMPARE(w.lvwRemote->topLevelItemCount(), 5);
         QCOMPARE(w.Ftp1->state(), int(FtpState::Connected));
         QVERIFY(w.mnuLogout->isEnabled());

@@ -35,15 +35,6 @@ QString StatusOf(const frmFTP &w, const QString &name)
     return QStringLiteral("<none>");
 }
 
-// Shows the window and gives a pane the keyboard focus, as a person would.
-void Focus(frmFTP &w, QTreeWidget *pane)
-{
-    w.show();
-    QApplication::setActiveWindow(&w);
-    QVERIFY(QTest::qWaitForWindowActive(&w));
-    pane->setFocus();
-    QTRY_VERIFY(pane->hasFocus());
-}
 
 } // namespace
 
@@ -203,7 +194,7 @@ private slots:
         for (const QString &line : StatusLines(w))
             QVERIFY2(line.contains(QLatin1String("||/work/")) && line.endsWith(QLatin1String("|127.0.0.1")), qPrintable(line));
         // The pane is back on the start folder; the deleted one left the history.
-        QCOMPARE(w.cmbRemoteDir->currentText(), QStringLiteral("/work"));
+        QCOMPARE(w.cmbRemoteDir->currentText(), QStringLiteral("/work/"));
         QCOMPARE(Names(w.lvwRemote),
                  (QStringList{QString(), QStringLiteral("deny"), QStringLiteral("hold"), QStringLiteral("refused.txt")}));
         for (int i = 0; i < w.cmbRemoteDir->count(); ++i)

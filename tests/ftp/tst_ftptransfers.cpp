@@ -1,6 +1,7 @@
 #include "core/Globales.h"
 #include "core/Reglages.h"
 #include "ftp/FtpSettings.h"
+#include "ftp/FtpTexts.h"
 #include "ftp/frmConnect.h"
 #include "ftp/frmTransfer.h"
 #include "ftp/FtpPaths.h"
@@ -383,7 +384,7 @@ private slots:
         QCOMPARE(ReadAll(temp + QStringLiteral("/.hidden")), QByteArray("h"));
         QCOMPARE(ReadAll(temp + QStringLiteral("/f.bin")), QByteArray("new"));
         QCOMPARE(ReadAll(temp + QStringLiteral("/g.bin")), QByteArray("new"));
-        QVERIFY(Log(w).contains(QLatin1String("exists already")));
+        QVERIFY(Log(w).contains(FtpText(QStringLiteral("Exists")).arg(temp + QStringLiteral("/.hidden"))));
     }
 
     void abortTheSecondOfThree()
@@ -686,7 +687,7 @@ private slots:
         QCOMPARE(ReadAll(server.path(QStringLiteral("f.bin"))), QByteArray("old"));
         QCOMPARE(ReadAll(server.path(QStringLiteral("g.bin"))), QByteArray("other"));
         QVERIFY(!QFileInfo::exists(server.path(QStringLiteral("f.old"))));
-        QVERIFY(Log(w).contains(QLatin1String("exists already")));
+        QVERIFY(Log(w).contains(FtpText(QStringLiteral("Exists")).arg(QStringLiteral("/g.bin"))));
         QCOMPARE(w.lvwStatus->topLevelItemCount(), 0);
     }
 

@@ -56,6 +56,10 @@ public:
     // The server answers the next command with 421 and closes the connection.
     void drop() { tell("drop"); }
 
+    // The server ends every control connection now, as an idle time-out
+    // does: 421, then it closes.
+    void hangUp() { tell("hangup"); }
+
     void kill()
     {
         m_process.kill();

@@ -16,7 +16,9 @@ input closes, so it never outlives the test that started it.
 the users may enter and list but not change: making, renaming, deleting and
 storing there are refused. --listing FILE answers every LIST with the bytes
 of FILE, whatever the folder. --mkd-exists answers every MKD with
-"550 File exists.".
+"550 File exists.". "hangup" on
+standard input makes the server end every control connection at once, as
+an idle time-out does (421, then it closes).
 """
 import argparse
 import logging
@@ -30,6 +32,7 @@ from pyftpdlib.servers import FTPServer
 
 muted = threading.Event()
 dropping = threading.Event()
+hanging_up = threading.Event()
 options = argparse.Namespace(listing=None, mkd_exists=False)
 
 
@@ -86,6 +89,9 @@ def watch_stdin():
             muted.clear()
         elif word == 'drop':
             dropping.set()
+        elif word == 'hangup':
+            hanging_up.set()   # acknowledged by the server's loop once done
+            continue
         print('OK %s' % word, flush=True)
     os._exit(0)
 
@@ -140,6 +146,20 @@ def main():
 
     server = FTPServer(('127.0.0.1', args.port), handler)
     server.max_cons = 256
+
+    def hang_up():
+        # Runs in the server's loop: its channels are not safe to touch
+        # from the thread that reads standard input.
+        if not hanging_up.is_set():
+            return
+        hanging_up.clear()
+        for channel in list(server.ioloop.socket_map.values()):
+            if isinstance(channel, Handler) and channel.connected:
+                channel.respond('421 Control connection timed out.')
+                channel.close_when_done()
+        print('OK hangup', flush=True)
+
+    server.ioloop.call_every(0.05, hang_up)
     print('PORT %d' % server.address[1], flush=True)
     threading.Thread(target=watch_stdin, daemon=True).start()
     server.serve_forever(handle_exit=False)

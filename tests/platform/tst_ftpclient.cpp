@@ -947,6 +947,107 @@ private slots:
         QVERIFY(!QFile::exists(server.path(QStringLiteral("a.txt"))));
     }
 
+    // The time-out counts while a reply is awaited, not while the
+    // connection is idle between calls.
+    void idleLongerThanTheTimeOut()
+    {
+        LogicTestEnv env;
+        FtpTestServer server;
+        QVERIFY(server.ok());
+        FtpClient client;
+        CALL(LogIn(client, server));
+        client.setTimeout(300);
+        QTest::qWait(700);
+        CALL(client.list());
+        CALL(client.setCurrentFolder(QStringLiteral("/")));
+        QCOMPARE(client.state(), int(FtpState::Connected));
+        QVERIFY(!client.closedByServer());
+    }
+
+    // The server ends an idle connection (421, then it hangs up): the client
+    // says the server closed it, and logs in again.
+    void serverClosesAnIdleConnection()
+    {
+        LogicTestEnv env;
+        FtpTestServer server;
+        QVERIFY(server.ok());
+        FtpClient client;
+        Recorder rec(client);
+        CALL(LogIn(client, server));
+        QVERIFY(!client.closedByServer());
+        rec.clear();
+        server.hangUp();
+        QTRY_COMPARE_WITH_TIMEOUT(client.state(), int(FtpState::Closed), 10000);
+        QCOMPARE(rec.states, QVector<int>{FtpState::Closed});
+        QVERIFY(client.closedByServer());
+        CALL(LogIn(client, server));
+        QVERIFY(!client.closedByServer());
+        CALL(client.list());
+        // Our own close is no closing by the server.
+        client.close();
+        QCOMPARE(client.state(), int(FtpState::Closed));
+        QVERIFY(!client.closedByServer());
+    }
+
+    void probe_data()
+    {
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<bool>("checkSibling");
+        for (const char *kind : {"pyftpdlib", "pure-ftpd"})
+            QTest::newRow(kind) << QString::fromLatin1(kind) << QStringList() << true;
+        QTest::newRow("pyftpdlib without MLST") << QStringLiteral("pyftpdlib")
+                                                << QStringList{QStringLiteral("--disable"), QStringLiteral("MLST")} << true;
+        QTest::newRow("pyftpdlib without MLST, no sibling")
+            << QStringLiteral("pyftpdlib") << QStringList{QStringLiteral("--disable"), QStringLiteral("MLST")} << false;
+    }
+
+    // Hidden entries count: pure-ftpd leaves dot-files out of a plain LIST.
+    void probe()
+    {
+        QFETCH(QString, server);
+        QFETCH(QStringList, options);
+        QFETCH(bool, checkSibling);
+        LogicTestEnv env;
+        AnyServer s(server, 0, options);
+        START_SERVER(s);
+        QVERIFY(WriteFile(s.path(QStringLiteral("site/a.htm")), "12345"));
+        QVERIFY(WriteFile(s.path(QStringLiteral("site/.htaccess")), "deny"));
+        QVERIFY(QDir().mkpath(s.path(QStringLiteral("site/images"))));
+        s.shareFiles();
+        FtpClient client;
+        CALL(LogIn(client, s));
+        const QString sibling = checkSibling ? QStringLiteral("a.htm") : QString();
+        struct Case {
+            const char *name;
+            FtpProbe::Presence presence;
+            bool folder;
+            qint64 size;   // -1: not checked
+        };
+        const Case cases[] = {{"a.htm", FtpProbe::Present, false, 5},
+                              {".htaccess", FtpProbe::Present, false, 4},
+                              {"images", FtpProbe::Present, true, -1},
+                              {"missing.htm", FtpProbe::Absent, false, -1}};
+        for (const Case &c : cases) {
+            FtpProbe p;
+            CALL(p = client.probe(QStringLiteral("/site"), QString::fromLatin1(c.name), sibling));
+            QVERIFY2(p.presence == c.presence, c.name);
+            if (c.presence == FtpProbe::Present) {
+                QVERIFY2(p.folder == c.folder, c.name);
+                if (c.size >= 0)
+                    QVERIFY2(p.size == c.size, c.name);
+            }
+            QCOMPARE(client.currentFolder(), QStringLiteral("/"));
+        }
+        // A sibling the listing does not show: the listing settles nothing.
+        if (options.contains(QStringLiteral("MLST"))) {
+            FtpProbe p;
+            CALL(p = client.probe(QStringLiteral("/site"), QStringLiteral("missing.htm"), QStringLiteral("other.htm")));
+            QCOMPARE(int(p.presence), int(FtpProbe::Unknown));
+        }
+        QCOMPARE(client.state(), int(FtpState::Connected));
+    }
+
     void timeOutWhenTheServerStopsAnswering()
     {
         LogicTestEnv env;
