@@ -16,6 +16,7 @@ add_dependencies(program_folder web_assets)
 
 # shoprun: a whole generation run without a screen (browser tests, benchmark).
 add_executable(shoprun tools/shoprun.cpp)
-target_link_libraries(shoprun PRIVATE talvorine_app talvorine_warnings)
+# The logic alone: the run opens no window.
+target_link_libraries(shoprun PRIVATE talvorine_logic talvorine_warnings)
 set_target_properties(shoprun PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
 add_dependencies(shoprun program_folder)

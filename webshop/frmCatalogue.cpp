@@ -15,6 +15,7 @@
 #include "platform/Twips.h"
 #include "platform/WaitCursor.h"
 #include "webshop/CatalogueData.h"
+#include "webshop/ShopRun.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -542,25 +543,12 @@ void frmCatalogue::AfficherParam()
     }
 }
 
-void frmCatalogue::SaveParam()
-{
-    for (const QString &name : SavePublishingParams(FieldParams()))
-        m_lastReport.addFile(name, RunReport::Reason::Unwritable);
-}
-
 ShopSnapshot frmCatalogue::TakeSnapshot() const
 {
     ShopSnapshot s;
     s.params = FieldParams();
     if (cbLangue->currentIndex() >= 0)
         s.langueNom = cbLangue->currentText();
-    s.signature = sSignature;
-    s.homePage = sProgramHomePage;
-    s.author = sLoginUtilisateur;
-    s.texts = LanguageSection(sLangueCatalogue, QStringLiteral("CATALOG"));
-    s.currency = sMonnaieProgramme;
-    s.programLanguage = sLangueProgramme;
-    s.info = clInfo;
     for (int r = 1; r <= fpSpread2->MaxRows(); ++r) {
         QStringList cells;
         for (int col = 1; col <= 9; ++col) {
@@ -572,13 +560,54 @@ ShopSnapshot frmCatalogue::TakeSnapshot() const
         }
         s.groupGrid << cells;
     }
-    s.programDir = ProgramFolder::path();
-    s.outputDir = sDossierSortie;
-    const QFileInfo out(sDossierSortie);
-    const QFileInfo images(QDir(sDossierSortie).filePath(QStringLiteral("images")));
-    s.outputUsable = !sDossierSortie.isEmpty() && !out.isSymLink() && out.isDir() && !images.isSymLink() && images.isDir();
-    s.year = QDate::currentDate().year();
+    CompleteSnapshot(s, sLangueCatalogue, sDossierSortie);
+    s.signature = sSignature;
     return s;
+}
+
+namespace {
+
+// Swallows the user's input to one window (and the controls in it) while
+// it lives: the window shows and repaints, and takes nothing in.
+class InputBlocker : public QObject
+{
+public:
+    explicit InputBlocker(QWidget *window) : m_window(window) { QCoreApplication::instance()->installEventFilter(this); }
+    ~InputBlocker() override { QCoreApplication::instance()->removeEventFilter(this); }
+    InputBlocker(const InputBlocker &) = delete;
+    InputBlocker &operator=(const InputBlocker &) = delete;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+        case QEvent::InputMethod:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::DragEnter:
+        case QEvent::Drop: {
+            const auto *w = qobject_cast<const QWidget *>(watched);
+            return w && (w == m_window || m_window->isAncestorOf(w));
+        }
+        default:
+            return false;
+        }
+    }
+
+private:
+    QWidget *m_window;
+};
+
 }
 
 void frmCatalogue::cmdValider_Click()
@@ -587,39 +616,24 @@ void frmCatalogue::cmdValider_Click()
         return;
     m_running = true;
     {
+        // The hourglass, and no input until the run ends: the run works on
+        // the snapshot taken now.
         WaitCursor wait;
+        InputBlocker frozen(this);
         cmdFtp->setEnabled(false);
         cmdValider->setEnabled(false);
         cmdFermer->setEnabled(false);
         fpSpread5.clear();
         fpSpread5.append(SearchIndexRow{});
-
-        ShopGenerator gen(TakeSnapshot(), cnxBase);
-        gen.setProgress([](int, int) { QCoreApplication::processEvents(); });
+        RunReport before;
         for (const QString &name : std::as_const(m_loadFailures))
-            gen.report().addFile(name, RunReport::Reason::Unwritable);
-        // A generator that fails is named in the report; the next one runs.
-        const auto step = [&gen](const QString &routine, const std::function<void()> &work) {
-            try {
-                work();
-            } catch (const AppError &e) {
-                gen.report().addFile(routine, RunReport::Reason::Failed, e.boxText());
-            }
-        };
-        step(QStringLiteral("GenererCart"), [&] { gen.GenererCart(); });
-        step(QStringLiteral("GenererCheck"), [&] { gen.GenererCheck(); });
-        step(QStringLiteral("GenererHome"), [&] { gen.GenererHome(); });
-        step(QStringLiteral("GenererContact"), [&] { gen.GenererContact(); });
-        step(QStringLiteral("GenererMenu"), [&] { gen.GenererMenu(); });
-        step(QStringLiteral("GenererPages"), [&] { gen.GenererPages(); });
-        if (chSearch->checkState() == Qt::Checked)
-            step(QStringLiteral("GenererSearch"), [&] { gen.GenererSearch(); });
-        fpSpread4 = gen.listePages();
-        fpSpread5 = gen.indexRecherche();
-        m_lastSteps = gen.steps();
-        m_lastReport = gen.report();
-        SaveParam();
-        m_lastSteps << QStringLiteral("SaveParam");
+            before.addFile(name, RunReport::Reason::Unwritable);
+        const ShopRunResult run = RunShopGeneration(TakeSnapshot(), cnxBase,
+                                                    [](int, int) { QCoreApplication::processEvents(); }, before);
+        fpSpread4 = run.pages;
+        fpSpread5 = run.index;
+        m_lastSteps = run.steps;
+        m_lastReport = run.report;
         cmdValider->setEnabled(true);
         cmdFermer->setEnabled(true);
     }

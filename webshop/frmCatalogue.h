@@ -17,12 +17,12 @@ class QWidget;
 class SpreadGrid;
 
 // The web shop generator window. Its load prepares the output folder (temp
-// beside the program), restores the publishing parameters and lists the
-// site languages and the families that have products; "&Valider" runs the
-// generators on a snapshot of the window, saves the parameters, reports the
-// files it could not write and opens the home page; "&Publier..." opens the
-// FTP window. While it is open, bCatalogueOuvert is true and LireTexte reads
-// the site language's file.
+// in the user's data folder), restores the publishing parameters and lists
+// the site languages and the families that have products; "&Valider" runs
+// the generation (webshop/ShopRun.h) on a snapshot of the window, which
+// takes no input until the run ends, tells the run's report and opens the
+// home page; "&Publier..." opens the FTP window. While it is open,
+// bCatalogueOuvert is true and LireTexte reads the site language's file.
 class frmCatalogue : public TranslatedDialog
 {
     Q_OBJECT
@@ -96,7 +96,6 @@ public:
     void AfficherFamille();
     void ChargerTemp();
     void AfficherParam();
-    void SaveParam();
     // The fields as the publishing parameters hold them, and back.
     PublishingParams FieldParams() const;
     void ShowParams(const PublishingParams &p);

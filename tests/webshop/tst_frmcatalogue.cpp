@@ -6,11 +6,14 @@
 #include "platform/SpreadGrid.h"
 #include "support/TestEnv.h"
 #include "product/frmDlgOpenDoc.h"
+#include "webshop/ShopRun.h"
+#include "webshop/WebText.h"
 #include "webshop/frmCatalogue.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QDirIterator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -247,6 +250,101 @@ private slots:
         ModalSeam::push([](QDialog *d) { d->reject(); });
         f.cmdFtp->click();
         QCOMPARE(ModalSeam::shown(), QStringList{QStringLiteral("frmFTP")});
+    }
+
+    // A run works on what the window showed when it started: the window
+    // takes no input meanwhile, and a site language changed during the run
+    // reaches no page.
+    void runWorksOnFrozenInput()
+    {
+        TestEnv env;
+        Open(env);
+        ExecuterSql(cnxBase, QStringLiteral("INSERT INTO T_PRODUIT (idProduit, sRef, sNomFR, sNomEN, sPrixVenteTTC, idCategorie, "
+                                            "idFamille, sCategorie, sFamille) VALUES (1, 'R1', 'Lampe', 'Lamp', '5', 3, 12, 'G', 'F')"));
+        frmCatalogue f;
+        f.show();
+        QCOMPARE(f.sLangueHtm, S("FR"));
+        const int english = int(f.clLangue.indexOf(S("EN")));
+        QVERIFY(english >= 0);
+        f.txtTitre->setText(S("Avant"));
+        bool during = false;
+        QTimer::singleShot(0, &f, [&] {
+            during = f.running();
+            // The user's typing and clicks are not taken...
+            QTest::keyClicks(f.txtTitre, S("zzz"));
+            QTest::mouseClick(f.chPhoto, Qt::LeftButton);
+            QTest::mouseClick(f.cmdFermer, Qt::LeftButton);
+            QCOMPARE(f.txtTitre->text(), S("Avant"));
+            QVERIFY(f.chPhoto->isChecked());
+            // ... and a language chosen meanwhile (by code) waits for the next run.
+            f.cbLangue->setCurrentIndex(english);
+            QCOMPARE(sLangueCatalogue, S("EN"));
+        });
+        f.cmdValider->click();
+        QVERIFY(during);
+        QVERIFY(f.isVisible());
+        const auto page = [&env](const char *name) {
+            return FromWindows1252(ReadTestFile(env.dataFile(S("temp/") + QLatin1String(name))));
+        };
+        for (const char *name : {"index.htm", "managecart.html", "checkout.htm", "contact.htm", "g3_s12.htm", "R1.htm"}) {
+            for (const char *word : {"Welcome", "Your cart", "Reference", ">Home<", "Lamp<", "Lamp\""})
+                QVERIFY2(!page(name).contains(QLatin1String(word)), name);
+        }
+        QVERIFY(page("index.htm").contains(S("Bienvenue")));
+        QVERIFY(page("managecart.html").contains(S("Votre panier")));
+        QVERIFY(page("g3_s12.htm").contains(S("Référence")));
+        QVERIFY(page("g3_s12.htm").contains(S("value=\"Lampe\"")));
+        QVERIFY(ReadTestFile(env.dataFile(S("temp/menu_var.js"))).contains("\"Accueil\""));
+        QVERIFY(page("index.htm").contains(S("<title>Avant</title>")));
+        QCOMPARE(LireReglage(Settings::WebLangHtm), S("FR"));
+
+        // Once the run is over, the window takes input again.
+        QTest::keyClicks(f.txtTitre, S("!"));
+        QCOMPARE(f.txtTitre->text(), S("Avant!"));
+    }
+
+    // The window's run and the run without a window (tools/shoprun) are
+    // one: the same settings give the same files.
+    void windowAndHeadlessRunsAgree()
+    {
+        TestEnv env;
+        Open(env);
+        Product(1, 3, 12, QStringLiteral("Outils"), QStringLiteral("Vis"));
+        Product(2, 3, 13, QStringLiteral("Outils"), QStringLiteral("Clous"));
+        EcrireReglage(Settings::WebTitre, S("L'atelier"));
+        EcrireReglage(Settings::WebOptTaxe, S("19.6"));
+        EcrireReglage(Settings::programSetting(S("SNT1")), S("Poste"));
+        EcrireReglage(Settings::programSetting(S("SVT1")), S("4.90"));
+        QDir().mkpath(QFileInfo(env.dataFile(S("accueil.txt"))).path());
+        WriteTestFile(env.dataFile(S("accueil.txt")), "Bonjour\nà tous");
+        const QDir temp(env.dataFile(S("temp")));
+        const auto tree = [&temp] {
+            QMap<QString, QByteArray> files;
+            QDirIterator it(temp.path(), QDir::Files, QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                const QString path = it.next();
+                files.insert(temp.relativeFilePath(path), ReadTestFile(path));
+            }
+            return files;
+        };
+        {
+            frmCatalogue f;
+            f.cmdValider->click();
+        }
+        const QMap<QString, QByteArray> window = tree();
+        QVERIFY(window.contains(S("g3_s13.htm")));
+        QVERIFY(QDir(temp).removeRecursively());
+
+        RunReport load;
+        const ShopSnapshot snapshot = LoadShopSnapshot(cnxBase, &load);
+        QVERIFY(load.isEmpty());
+        const ShopRunResult run = RunShopGeneration(snapshot, cnxBase, {}, load);
+        QVERIFY(run.report.isEmpty());
+        QCOMPARE(run.steps.last(), S("SaveParam"));
+        const QMap<QString, QByteArray> headless = tree();
+        QCOMPARE(headless.keys(), window.keys());
+        for (auto it = window.cbegin(); it != window.cend(); ++it)
+            QVERIFY2(headless.value(it.key()) == it.value(), qPrintable(it.key()));
     }
 
     void closingRefusedDuringARun()

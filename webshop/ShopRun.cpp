@@ -1,0 +1,151 @@
+#include "ShopRun.h"
+
+#include "core/Globales.h"
+#include "platform/AppError.h"
+#include "platform/NumberFormat.h"
+#include "platform/ProgramFolder.h"
+#include "webshop/PageWriter.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+
+int SiteLanguageIndex(const QVector<SiteLanguage> &languages, const QString &programLanguage, const QString &storedLangHtm)
+{
+    int index = 3;
+    for (int i = 0; i < languages.size(); ++i) {
+        if (languages.at(i).code == programLanguage)
+            index = i;
+    }
+    for (int i = 0; i < languages.size(); ++i) {
+        if (languages.at(i).code == storedLangHtm)
+            return i;
+    }
+    return index < languages.size() ? index : -1;
+}
+
+void CompleteSnapshot(ShopSnapshot &s, const QString &catalogueLanguage, const QString &outputDir)
+{
+    s.signature = ShopSignature(sProgramHomePage);
+    s.homePage = sProgramHomePage;
+    s.author = sLoginUtilisateur;
+    s.info = clInfo;
+    s.texts = LanguageSection(catalogueLanguage, QStringLiteral("CATALOG"));
+    s.currency = sMonnaieProgramme;
+    s.programLanguage = sLangueProgramme;
+    s.programDir = ProgramFolder::path();
+    s.outputDir = outputDir;
+    const QFileInfo out(outputDir);
+    const QFileInfo images(QDir(outputDir).filePath(QStringLiteral("images")));
+    s.outputUsable = !outputDir.isEmpty() && !out.isSymLink() && out.isDir() && !images.isSymLink() && images.isDir();
+    s.year = QDate::currentDate().year();
+}
+
+namespace {
+
+// A number field's text as the window shows it: tidied to its format, or
+// empty when it is no number.
+QString NumberText(const QString &text, const char *format)
+{
+    double v = 0;
+    return ParseNumberText(text, &v) ? FormatNumber(v, QLatin1String(format)) : QString();
+}
+
+// A page text as a text box gives it back: CR LF line breaks.
+QString BoxText(QString text)
+{
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    return text;
+}
+
+}
+
+ShopSnapshot LoadShopSnapshot(const DbConnectionPtr &cnx, RunReport *report)
+{
+    ShopSnapshot s;
+    QVector<SiteLanguage> languages;
+    try {
+        languages = ReadSiteLanguages(cnx);
+    } catch (const AppError &e) {
+        report->addFile(QStringLiteral("RemplirCb"), RunReport::Reason::Failed, e.boxText());
+    }
+    PublishingParams &p = s.params;
+    const QString shopName = clInfo.isEmpty() ? QString() : clInfo.at(INFO_NOM - 1);
+    LoadPublishingParams(p, shopName, sMonnaieProgramme);
+    p.optFrais = NumberText(p.optFrais, "######.##");
+    p.optTaxe = NumberText(p.optTaxe, "###.##");
+    p.minCmd = NumberText(p.minCmd, "######.##");
+    for (QString *t : {&p.message, &p.modalite, &p.expedition, &p.privacy, &p.keyword, &p.description})
+        *t = BoxText(*t);
+    const int index = SiteLanguageIndex(languages, sLangueProgramme, p.langHtm);
+    if (index >= 0)
+        s.langueNom = languages.at(index).name;
+    if (p.langHtm.isEmpty())
+        p.langHtm = sLangueProgramme;
+    if (p.temp.isEmpty())
+        p.temp = QStringLiteral("1");
+    try {
+        ReadFamilyGrid(cnx, &s.groupGrid);
+    } catch (const AppError &e) {
+        report->addFile(QStringLiteral("AfficherFamille"), RunReport::Reason::Failed, e.boxText());
+    }
+
+    const QString logo = clInfo.size() >= INFO_LOGO ? clInfo.at(INFO_LOGO - 1) : QString();
+    QStringList failed;
+    const OutputFolders folders = PrepareOutputFolder(ProgramFolder::path(), logo, &failed);
+    for (const QString &name : std::as_const(failed))
+        report->addFile(name, RunReport::Reason::Unwritable);
+    if (!folders.usable)
+        report->addFile(QStringLiteral("temp"), RunReport::Reason::Unwritable);
+    CompleteSnapshot(s, index >= 0 ? languages.at(index).code : QString(), folders.output);
+    return s;
+}
+
+ShopRunResult RunShopGeneration(const ShopSnapshot &snapshot, const DbConnectionPtr &cnx,
+                                const std::function<void(int, int)> &progress, const RunReport &before, int threads)
+{
+    ShopGenerator gen(snapshot, cnx);
+    gen.report() = before;
+    gen.setThreads(threads);
+    gen.setProgress(progress);
+    const bool search = snapshot.params.optSearch == 1;
+    struct Step {
+        const char *routine;
+        void (ShopGenerator::*run)();
+    };
+    const Step steps[] = {
+        {"GenererCart", &ShopGenerator::GenererCart},   {"GenererCheck", &ShopGenerator::GenererCheck},
+        {"GenererHome", &ShopGenerator::GenererHome},   {"GenererContact", &ShopGenerator::GenererContact},
+        {"GenererMenu", &ShopGenerator::GenererMenu},   {"GenererPages", &ShopGenerator::GenererPages},
+        {"GenererSearch", &ShopGenerator::GenererSearch},
+    };
+    const int total = int(std::size(steps)) + 1;
+    int done = 0;
+    for (const Step &step : steps) {
+        if (progress)
+            progress(done, total);
+        ++done;
+        if (step.run == &ShopGenerator::GenererSearch && !search)
+            continue;
+        // A generator that fails is told; the next one runs.
+        try {
+            (gen.*step.run)();
+        } catch (const AppError &e) {
+            gen.report().addFile(QLatin1String(step.routine), RunReport::Reason::Failed, e.boxText());
+        }
+    }
+    ShopRunResult result;
+    result.pages = gen.listePages();
+    result.index = gen.indexRecherche();
+    result.steps = gen.steps();
+    result.report = gen.report();
+    if (progress)
+        progress(done, total);
+    for (const QString &name : SavePublishingParams(snapshot.params))
+        result.report.addFile(name, RunReport::Reason::Unwritable);
+    result.steps << QStringLiteral("SaveParam");
+    if (progress)
+        progress(total, total);
+    return result;
+}
