@@ -68,6 +68,8 @@ void fill(const DbConnectionPtr &cnx, int products)
         "'Sous-groupe ' || (12 + (i % 10) * 5 + (i / 10) % 5), 'Groupe ' || (2 + i % 10), 'Marque' || (i % 40), "
         "'Modèle ' || (i % 7), '10.5', '20', '12.6', '0', 0, 12 + (i % 10) * 5 + (i / 10) % 5, 2 + i % 10 "
         "FROM n"), {products});
+    // The product counter: the last number handed out.
+    ExecuterSql(cnx, QStringLiteral("UPDATE PARAM SET Ref_Produit = ?"), {products});
     cnx->commit();
 }
 

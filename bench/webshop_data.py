@@ -109,6 +109,8 @@ def main():
             f.write('---\ntitle: "%s"\nref: "%s"\nprice: "%s"\npicture: "p%05d.gif"\ndescription: "%s"\nattributes:\n%s---\n'
                     % (names[0], ref, price, pid, descs[0],
                        "".join('  - label: "Carac %d"\n    value: "%s"\n' % (k, v) for k, v in enumerate(attrs))))
+    # The product counter: the last number handed out.
+    c.execute("UPDATE PARAM SET Ref_Produit = ?", (count,))
     db.commit()
     db.close()
 

@@ -29,11 +29,16 @@ int nextNumber(const DbConnectionPtr &cnx)
         if (number == 0)
             number = 1;
     }
-    if (number < 1 || number > MAX_PRODUCT_NUMBER)
+    if (number < 1)
         throw AppError(ErrorNumbers::Overflow);
-    Recordset held(cnx, QStringLiteral("SELECT count(*) FROM T_PRODUIT WHERE idProduit = ?"), {number});
-    if (held.number(0) > 0)
-        throw AppError(ErrorNumbers::DuplicateKey);
+    // A counter behind the stored products (a restored or hand-made
+    // catalogue) would hand out numbers they hold: the next number is then
+    // the first above the highest of them.
+    const qint64 highest = Recordset(cnx, QStringLiteral("SELECT max(idProduit) FROM T_PRODUIT")).number(0);
+    if (highest >= number)
+        number = highest + 1;
+    if (number > MAX_PRODUCT_NUMBER)
+        throw AppError(ErrorNumbers::Overflow);
     ExecuterSql(cnx, QStringLiteral("UPDATE PARAM SET Ref_Produit = ?;"), {number});
     return static_cast<int>(number);
 }

@@ -218,6 +218,9 @@ void frmArticle::buildControls()
     for (int i = 0; i < 6; ++i) {
         txtObservation[i] = new QPlainTextEdit(SSTab1);
         txtObservation[i]->setObjectName(QStringLiteral("txtObservation_%1").arg(i));
+        // Tab goes to the next field, as everywhere else: a tab character
+        // would end up in the web shop's pages.
+        txtObservation[i]->setTabChangesFocus(true);
         SSTab1->addTab(txtObservation[i], LANGUES_PRODUIT.at(i));
     }
     auto *frExtension = CaptionedControl<QGroupBox>(this, "frExtension", QStringLiteral("Extension"), "82");
@@ -575,7 +578,9 @@ void frmArticle::applyLoadedColumn(const QString &column, const QVariant &value)
         }
     } else if (column == QLatin1String("idUnite")) {
         const qint64 unit = wholeNumber(value, 16);
-        if (unit < 0 || unit >= cbUnite->count())
+        // -1 is what a save without any unit to choose wrote: no unit, and
+        // the next save writes -1 again.
+        if (unit < -1 || unit >= cbUnite->count())
             throw AppError(ErrorNumbers::InvalidPropertyValue);
         cbUnite->setCurrentIndex(static_cast<int>(unit));
     } else if (column == QLatin1String("bQteStock") || column == QLatin1String("bPrixQte")) {
@@ -1129,6 +1134,17 @@ void frmArticle::Form_QueryUnload()
     PL1->SetActive(false);
     if (g_instance == this)
         g_instance = nullptr;
+}
+
+void frmArticle::keyPressEvent(QKeyEvent *event)
+{
+    // Only Fermer (or the close box) closes the record: Escape would lose
+    // what was typed.
+    if (event->matches(QKeySequence::Cancel)) {
+        event->accept();
+        return;
+    }
+    TranslatedDialog::keyPressEvent(event);
 }
 
 void frmArticle::closeEvent(QCloseEvent *event)

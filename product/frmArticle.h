@@ -28,7 +28,8 @@ class SpreadGrid;
 // The product list shows it modally in the mode iModeArticle (1 new,
 // 2 modify, 3 consult) for the product lIdProduitCourant (new mode takes a
 // number itself); bValider tells the opener whether a product was saved
-// (always true in modes 2 and 3).
+// (always true in modes 2 and 3). Fermer and the close box close it;
+// Escape does nothing.
 //
 // The purchase and sale figures, the supplier, the threshold and the
 // quantity bands are hidden members: loaded, recomputed and saved like the
@@ -143,6 +144,7 @@ public:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void done(int result) override;
+    void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

@@ -107,7 +107,10 @@ frmListProduct::frmListProduct(QWidget *parent)
         txtRef_Article->setPalette(pal);
     }
     txtMarque = Field(Frame1, "txtMarque");
-    CmdRechPort = CaptionedControl<QPushButton>(Frame1, "CmdRechPort", QStringLiteral("Chercher"), "6");
+    // The default button for good (Enter in a filter searches). A button
+    // that becomes the default when it takes the focus would, inside the
+    // frame, stop being it for good when the focus leaves it.
+    CmdRechPort = Button(Frame1, "CmdRechPort", QStringLiteral("Chercher"), "6");
     CmdRechPort->setDefault(true);
     Cmdinitialiser = Button(Frame1, "Cmdinitialiser", QStringLiteral("Init"), "7");
 

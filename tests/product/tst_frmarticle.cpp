@@ -10,6 +10,7 @@
 #include "product/frmArticle.h"
 #include "support/TestEnv.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -284,7 +285,11 @@ private slots:
         QTest::newRow("32766") << "32766" << 0 << 32767;
         QTest::newRow("32767") << "32767" << 0 << 0;
         QTest::newRow("no PARAM row") << "none" << 0 << 0;
-        QTest::newRow("number held") << "4" << 5 << 0;
+        // A counter behind the stored products: the next free number above
+        // the highest of them, also when the counter's own next one is free.
+        QTest::newRow("number held") << "4" << 5 << 6;
+        QTest::newRow("behind, next free") << "4" << 9 << 10;
+        QTest::newRow("behind the last number") << "3" << 32767 << 0;
     }
 
     void newModeTakesANumber()
@@ -334,6 +339,108 @@ private slots:
         QCOMPARE(productCount(), productsBefore);
         QCOMPARE(counter(), before);
         QVERIFY(!bValider);
+    }
+
+    // Only Fermer and the close box close the record: Escape in any of its
+    // fields leaves it open with what was typed.
+    void escapeKeepsTheRecordOpen()
+    {
+        World w;
+        seedCharacteristics();
+        iModeArticle = 1;
+        frmArticle f;
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        fillNewProduct(f);
+        const QList<QWidget *> fields = {f.txtRef_Article, f.txtNom[2], f.txtMarque, f.txtPrixVente, f.txtQte,
+                                         f.txtObservation[0], f.cbCategory, f.cbUnite, f.fpSpread1, f.cmdFiche};
+        for (QWidget *field : fields) {
+            field->setFocus();
+            QTest::keyClick(field, Qt::Key_Escape);
+            QVERIFY2(f.isVisible(), qPrintable(field->objectName()));
+        }
+        // A cell being edited drops its edit and nothing more.
+        f.fpSpread1->setCurrentCell(0, 1);
+        f.fpSpread1->edit(f.fpSpread1->currentIndex());
+        QWidget *editor = QApplication::focusWidget();
+        QVERIFY(editor && editor != f.fpSpread1);
+        QTest::keyClick(editor, Qt::Key_Escape);
+        QVERIFY(f.isVisible());
+        QCOMPARE(f.txtNom[0]->text(), QStringLiteral("Scie"));
+        QCOMPARE(f.cbFamille->currentText(), QStringLiteral("Scies"));
+        QCOMPARE(f.result(), 0);
+
+        // The close box still closes it, asking nothing and saving nothing.
+        f.close();
+        QVERIFY(!f.isVisible());
+        QCOMPARE(w.env.boxes().count(), 0);
+        QCOMPARE(productCount(), 0);
+    }
+
+    // Tab in a description moves on to the next field, as everywhere else,
+    // instead of typing a tab character.
+    void tabLeavesTheDescription()
+    {
+        World w;
+        iModeArticle = 1;
+        frmArticle f;
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        f.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        for (int i : {0, 4}) {
+            f.SSTab1->setCurrentIndex(i);
+            QPlainTextEdit *text = f.txtObservation[i];
+            text->setFocus();
+            QTest::keyClicks(text, QStringLiteral("ab"));
+            QTest::keyClick(text, Qt::Key_Tab);
+            QCOMPARE(text->toPlainText(), QStringLiteral("ab"));
+            QVERIFY(!text->hasFocus());
+            // Back-tab returns to it, and a typed line break still goes in.
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+            QVERIFY(text->hasFocus());
+            QTest::keyClick(text, Qt::Key_End, Qt::ControlModifier);
+            QTest::keyClick(text, Qt::Key_Return);
+            QTest::keyClicks(text, QStringLiteral("c"));
+            QCOMPARE(text->toPlainText(), QStringLiteral("ab\nc"));
+        }
+    }
+
+    // A product saved while the unit list was empty holds unit -1: it opens
+    // without a unit and without a box, and is saved back with -1. Other
+    // positions outside the list are still reported.
+    void productWithoutUnit_data()
+    {
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<int>("shown");    // index of cbUnite after the load
+        QTest::addColumn<int>("boxes");    // AfficherArticle boxes
+        QTest::addColumn<int>("saved");
+        QTest::newRow("-1: no unit") << -1 << -1 << 0 << -1;
+        QTest::newRow("0: the first unit") << 0 << 0 << 0 << 0;
+        QTest::newRow("11: the last unit") << 11 << 11 << 0 << 11;
+        QTest::newRow("-2: refused") << -2 << 0 << 1 << 0;
+        QTest::newRow("12: beyond the list") << 12 << 0 << 1 << 0;
+    }
+
+    void productWithoutUnit()
+    {
+        QFETCH(int, stored);
+        QFETCH(int, shown);
+        QFETCH(int, boxes);
+        QFETCH(int, saved);
+        World w;
+        QHash<QString, QVariant> row = fullProduct(7);
+        row[QStringLiteral("idUnite")] = stored;
+        insertProduct(row);
+        iModeArticle = 2;
+        lIdProduitCourant = 7;
+        frmArticle f;
+        QCOMPARE(f.cbUnite->count(), 12);
+        QCOMPARE(f.cbUnite->currentIndex(), shown);
+        QCOMPARE(titles(w.env.boxes()), QStringList(boxes, QStringLiteral("AfficherArticle")));
+        f.cmdValider0->click();
+        QCOMPARE(w.env.boxes().count(), boxes);
+        QCOMPARE(storedRow(7).value(QStringLiteral("idUnite")), QString::number(saved));
     }
 
     void twoOpeningsSpendTwoNumbers()

@@ -25,7 +25,14 @@ private slots:
         QTest::newRow("-5") << QStringLiteral("-5") << 0 << 0 << int(ErrorNumbers::Overflow);
         QTest::newRow("text") << QStringLiteral("'abc'") << 0 << 0 << int(ErrorNumbers::TypeMismatch);
         QTest::newRow("fraction") << QStringLiteral("'12.5'") << 0 << 0 << int(ErrorNumbers::TypeMismatch);
-        QTest::newRow("held") << QStringLiteral("4") << 5 << 0 << int(ErrorNumbers::DuplicateKey);
+        // Behind the stored products: the number after the highest of them.
+        QTest::newRow("held") << QStringLiteral("4") << 5 << 6 << 0;
+        QTest::newRow("behind, a gap next") << QStringLiteral("4") << 9 << 10 << 0;
+        QTest::newRow("null, products stored") << QStringLiteral("NULL") << 300 << 301 << 0;
+        QTest::newRow("0, products stored") << QStringLiteral("0") << 12 << 13 << 0;
+        QTest::newRow("ahead of them") << QStringLiteral("20") << 9 << 21 << 0;
+        QTest::newRow("behind the last number") << QStringLiteral("3") << 32767 << 0 << int(ErrorNumbers::Overflow);
+        QTest::newRow("behind 32766") << QStringLiteral("3") << 32766 << 32767 << 0;
         QTest::newRow("no row") << QStringLiteral("none") << 0 << 0 << int(ErrorNumbers::NoCurrentRecord);
     }
 

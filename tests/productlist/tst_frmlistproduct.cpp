@@ -15,6 +15,9 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -57,6 +60,7 @@ void catalogue(TestEnv &env, const QString &login = QStringLiteral("bob"))
         "(12, ' AB-300', 'Pelle', NULL, '03/02/2009', 'Pelles', 'Jardin', 'Bosch', NULL, '7', '3', '8', '0', 0, 6, 3), "
         "(13, 'O''NEIL-1', 'Niveau', 1, '04/02/2009', 'Marteaux', 'Outils', 'O''Neil', 'N', '1', '2', '3', '0', 0, 4, 2), "
         "(14, 'ZX-9', 'Râteau', 0, '05/02/2009', 'Pelles', 'Jardin', 'ÉLAN', 'R', '4', '5', '6', '0', 0, 6, 3)"));
+    sql(QStringLiteral("UPDATE PARAM SET Ref_Produit = 14"));
 }
 
 // Product numbers in column 1, in grid order.
@@ -235,6 +239,47 @@ private slots:
         QCOMPARE(listed(f), QStringLiteral("14"));
         QTest::keyClick(&f, Qt::Key_Escape);
         QVERIFY(f.isVisible());
+    }
+
+    // Inside the frame (a sub-window of the main window) Chercher stays the
+    // default button: Enter in Référence or Marque searches, also after a
+    // click on Chercher, on Init or on the grid.
+    void enterSearchesInsideTheFrame()
+    {
+        TestEnv env;
+        catalogue(env);
+        QMainWindow frame;
+        auto *area = new QMdiArea(&frame);
+        frame.setCentralWidget(area);
+        auto *f = new frmListProduct;
+        area->addSubWindow(f)->showMaximized();
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        int searches = 0;
+        connect(f->CmdRechPort, &QPushButton::clicked, [&] { ++searches; });
+
+        QTest::mouseClick(f->CmdRechPort, Qt::LeftButton);
+        QCOMPARE(searches, 1);
+        QTest::mouseClick(f->txtRef_Article, Qt::LeftButton);
+        QTest::keyClicks(f->txtRef_Article, QStringLiteral("zx"));
+        QTest::keyClick(f->txtRef_Article, Qt::Key_Return);
+        QCOMPARE(searches, 2);
+        QCOMPARE(listed(*f), QStringLiteral("14"));
+
+        QTest::mouseClick(f->Cmdinitialiser, Qt::LeftButton);
+        QTest::mouseClick(f->txtMarque, Qt::LeftButton);
+        QTest::keyClicks(f->txtMarque, QStringLiteral("\u00c9lan"));
+        QTest::keyClick(f->txtMarque, Qt::Key_Enter, Qt::KeypadModifier);
+        QCOMPARE(searches, 3);
+        QCOMPARE(listed(*f), QStringLiteral("10,11,14"));
+
+        pick(*f, 11);
+        QTest::mouseClick(f->fpSpread1->viewport(), Qt::LeftButton);
+        QTest::mouseClick(f->CmdRechPort, Qt::LeftButton);
+        QTest::mouseClick(f->txtMarque, Qt::LeftButton);
+        QTest::keyClick(f->txtMarque, Qt::Key_Return);
+        QCOMPARE(searches, 5);
+        QVERIFY(f->CmdRechPort->isDefault());
     }
 
     void initThenSubgroupAlone()
@@ -423,7 +468,7 @@ private slots:
         bValider = true;
         f.cmdAjouter->click();
         QCOMPARE(ModalSeam::shown(), QStringList{QStringLiteral("frmArticle")});
-        QCOMPARE(lIdProduitCourant, 1L);
+        QCOMPARE(lIdProduitCourant, 15L);
         QVERIFY(selectionEnabled(f));
 
         // Supprimer then acts on the row shown as picked.
@@ -471,8 +516,11 @@ private slots:
     {
         QTest::addColumn<QString>("counter");   // SQL value of Ref_Produit; "none": no PARAM row
         QTest::addColumn<int>("number");        // 0: no copy
-        QTest::newRow("null") << QStringLiteral("NULL") << 1;
-        QTest::newRow("-1") << QStringLiteral("-1") << 1;
+        // The catalogue holds products 10 to 14: a counter behind them gives
+        // the number after the highest.
+        QTest::newRow("null") << QStringLiteral("NULL") << 15;
+        QTest::newRow("-1") << QStringLiteral("-1") << 15;
+        QTest::newRow("12: behind") << QStringLiteral("12") << 15;
         QTest::newRow("41") << QStringLiteral("41") << 42;
         QTest::newRow("32767") << QStringLiteral("32767") << 0;
         QTest::newRow("no row") << QStringLiteral("none") << 0;
@@ -550,10 +598,10 @@ private slots:
         QCOMPARE(env.boxes().count(), 1);
         QCOMPARE(env.boxes().last().title, QStringLiteral("Dupliquer"));
         QVERIFY2(env.boxes().last().text.contains(QStringLiteral("refused")), qPrintable(env.boxes().dump()));
-        QCOMPARE(value(QStringLiteral("SELECT count(*) FROM T_PRODUIT WHERE idProduit = 1")), QStringLiteral("0"));
-        QCOMPARE(value(QStringLiteral("SELECT count(*) FROM T_PRODUIT_DOC WHERE idProduit = 1")), QStringLiteral("0"));
+        QCOMPARE(value(QStringLiteral("SELECT count(*) FROM T_PRODUIT WHERE idProduit = 15")), QStringLiteral("0"));
+        QCOMPARE(value(QStringLiteral("SELECT count(*) FROM T_PRODUIT_DOC WHERE idProduit = 15")), QStringLiteral("0"));
         // The number stays spent; the list searched again.
-        QCOMPARE(value(QStringLiteral("SELECT Ref_Produit FROM PARAM")), QStringLiteral("1"));
+        QCOMPARE(value(QStringLiteral("SELECT Ref_Produit FROM PARAM")), QStringLiteral("15"));
         QCOMPARE(listed(f), QStringLiteral("10,11,12,13,14"));
 
         // A source that is gone copies nothing either.
@@ -562,10 +610,10 @@ private slots:
         f.Dupliquer(QDate(2009, 4, 1));
         QCOMPARE(env.boxes().count(), 2);
         QCOMPARE(env.boxes().last().title, QStringLiteral("Dupliquer"));
-        QCOMPARE(value(QStringLiteral("SELECT count(*) FROM T_PRODUIT WHERE idProduit = 2")), QStringLiteral("0"));
+        QCOMPARE(value(QStringLiteral("SELECT count(*) FROM T_PRODUIT WHERE idProduit = 16")), QStringLiteral("0"));
         lIdProduitCourant = 10;
         f.Dupliquer(QDate(2009, 4, 1));
-        QCOMPARE(value(QStringLiteral("SELECT sRef FROM T_PRODUIT WHERE idProduit = 3")), QStringLiteral("00003/200904"));
+        QCOMPARE(value(QStringLiteral("SELECT sRef FROM T_PRODUIT WHERE idProduit = 17")), QStringLiteral("00017/200904"));
     }
 
     void deleteAsksFirst()
