@@ -1,6 +1,7 @@
 #include "WindowRoutines.h"
 
 #include "core/Globales.h"
+#include "core/Langue.h"
 #include "core/Reglages.h"
 #include "platform/AppError.h"
 #include "platform/MsgBox.h"
@@ -9,6 +10,7 @@
 #include "platform/SpreadGrid.h"
 
 #include <QApplication>
+#include <QPrinter>
 #include <QPixmap>
 #include <QScreen>
 #include <QWidget>
@@ -106,4 +108,34 @@ void ImprimerImage(PrinterDocument &imprimante, const QImage &image)
     // Back to the printer's own units (device pixels at its resolution).
     const double perHundredth = printer->resolution() / 2540.0;
     painter->drawImage(QRectF(0, 0, drawWidth * perHundredth, drawHeight * perHundredth), image);
+}
+
+QString MenuPath(const QString &menu, const QString &entry)
+{
+    const auto shown = [](QString text) {
+        text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+        text.remove(QLatin1Char('&'));
+        text.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+        return text;
+    };
+    return shown(menu) + QStringLiteral(" > ") + shown(entry);
+}
+
+QString PrinterSetupPath()
+{
+    // The main window's captions: its design texts unless the language file
+    // gives others.
+    const auto caption = [](const char *key, const QString &design) {
+        const QString text = LireTexte(QStringLiteral("MAIN"), QString::fromLatin1(key));
+        return text.trimmed().isEmpty() ? design : text;
+    };
+    return MenuPath(caption("mnuFichier", QStringLiteral("&File")),
+                    caption("mnupreview", QStringLiteral("&Printer setup...")));
+}
+
+QString PrinterShownName(const QPrinter *printer)
+{
+    if (!printer)
+        return QString();
+    return printer->outputFormat() == QPrinter::PdfFormat ? printer->outputFileName() : printer->printerName();
 }

@@ -8,6 +8,7 @@
 #include <QString>
 
 class PrinterDocument;
+class QPrinter;
 class QWidget;
 class SpreadGrid;
 
@@ -39,3 +40,11 @@ QImage CapturerFenetreActive();
 // caller ends it. A picture of height 0 raises AppError 11 after the
 // orientation was set, and nothing is drawn.
 void ImprimerImage(PrinterDocument &imprimante, const QImage &image);
+
+// "Menu > Entry" as menus show them: the captions without their "&" marks.
+QString MenuPath(const QString &menu, const QString &entry);
+// Where the program's printer is chosen: the main window's File > Printer
+// set-up entry as the language file names it ("Fichier > Mise en page...").
+QString PrinterSetupPath();
+// A printer as a message names it: the file it prints to, or its name.
+QString PrinterShownName(const QPrinter *printer);

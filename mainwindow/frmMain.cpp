@@ -359,8 +359,7 @@ void frmMain::PrintScreen()
     if (!chosen)
         TellNoPrinter();
     else if (refused)
-        Tell(MSG_PRINT_FAILED, printer->outputFormat() == QPrinter::PdfFormat ? printer->outputFileName()
-                                                                               : printer->printerName());
+        Tell(MSG_PRINT_FAILED, PrinterShownName(printer));
 }
 
 void frmMain::mnupreview_Click()
@@ -413,18 +412,6 @@ void frmMain::Tell(const QString &key, const QString &detail)
 void frmMain::TellNoPrinter()
 {
     Tell(MSG_NO_PRINTER, MenuPath(mnuFichier->title(), mnupreview->text()));
-}
-
-QString frmMain::MenuPath(const QString &menu, const QString &entry)
-{
-    // The captions as shown, without their "&" marks.
-    const auto shown = [](QString text) {
-        text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
-        text.remove(QLatin1Char('&'));
-        text.replace(QLatin1Char('\x01'), QLatin1Char('&'));
-        return text;
-    };
-    return shown(menu) + QStringLiteral(" > ") + shown(entry);
 }
 
 void frmMain::miAbout_Click()

@@ -101,8 +101,6 @@ private:
     void OpenOrTell(const QUrl &target, const QString &key, const QString &detail);
     // No printer chosen: where to choose one.
     void TellNoPrinter();
-    // "Menu > Entry" as the menus show them.
-    static QString MenuPath(const QString &menu, const QString &entry);
 
     QVector<QLabel *> m_panels;
     QTimer *m_horloge = nullptr;

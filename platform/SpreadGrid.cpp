@@ -1,7 +1,7 @@
 #include "SpreadGrid.h"
 
-#include "platform/Modal.h"
 #include "platform/NumberFormat.h"
+#include "platform/PrinterDocument.h"
 #include "platform/WholeFile.h"
 
 #include <QComboBox>
@@ -10,7 +10,6 @@
 #include <QLineEdit>
 #include <QPagedPaintDevice>
 #include <QPainter>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
@@ -368,7 +367,7 @@ void SpreadGrid::SetAction(int action)
     if (action == ActionDeleteRow)
         DeleteRow(m_row);
     else if (action == ActionPrint)
-        PrintGrid();
+        m_lastPrint = PrintGrid();
 }
 
 void SpreadGrid::DeleteRow(int row)
@@ -729,10 +728,16 @@ bool SpreadGrid::Print(QPagedPaintDevice *device) const
 {
     if (!device)
         return false;
-    const SpreadPrintSettings &s = m_print;
     QPainter p;
     if (!p.begin(device))
         return false;
+    const bool drawn = paintPages(p, device);
+    return p.end() && drawn;
+}
+
+bool SpreadGrid::paintPages(QPainter &p, QPagedPaintDevice *device) const
+{
+    const SpreadPrintSettings &s = m_print;
 
     const double dpi = device->logicalDpiX();
     const double dpiY = device->logicalDpiY();
@@ -773,10 +778,8 @@ bool SpreadGrid::Print(QPagedPaintDevice *device) const
     const int pages = qMax(1, (lastRow + rowsPerPage - 1) / rowsPerPage);
 
     for (int page = 1; page <= pages; ++page) {
-        if (page > 1 && !device->newPage()) {
-            p.end();
+        if (page > 1 && !device->newPage())
             return false;
-        }
         if (!s.header.isEmpty())
             drawBlock(p, parsePrintCodes(s.header, base, page, pages), base, area, area.top());
         if (!s.footer.isEmpty()) {
@@ -830,18 +833,31 @@ bool SpreadGrid::Print(QPagedPaintDevice *device) const
             p.drawRect(QRect(0, 0, total, y));
         p.restore();
     }
-    return p.end();
+    return true;
 }
 
-bool SpreadGrid::PrintGrid()
+SpreadGrid::PrintOutcome SpreadGrid::PrintGrid()
 {
+    const QPrinter *chosen = ProgramPrinter();
+    if (!PrinterChosen(chosen))
+        return PrintOutcome::NoPrinter;
+    // A printer of the print's own on the chosen one, so that the grid's
+    // orientation and job name do not stay with the program's printer.
     QPrinter printer(QPrinter::HighResolution);
+    if (chosen->outputFormat() == QPrinter::PdfFormat) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(chosen->outputFileName());
+    } else {
+        printer.setPrinterName(chosen->printerName());
+    }
+    printer.setPageSize(chosen->pageLayout().pageSize());
     printer.setDocName(m_print.jobName);
     printer.setColorMode(m_print.color ? QPrinter::Color : QPrinter::GrayScale);
     printer.setPageOrientation(m_print.orientation);
-    QPrintDialog dialog(&printer, this);
-    dialog.setObjectName(QStringLiteral("dlgPrintGrid"));
-    if (ShowModal(&dialog) != QDialog::Accepted)
-        return false;
-    return Print(&printer);
+    PrinterDocument document(&printer);
+    QPainter *p = document.painter();
+    if (!p)
+        return PrintOutcome::Refused;
+    const bool drawn = paintPages(*p, &printer);
+    return document.EndDoc() && drawn ? PrintOutcome::Printed : PrintOutcome::Refused;
 }

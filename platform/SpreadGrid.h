@@ -6,6 +6,7 @@
 #include <QTableWidget>
 
 class QPagedPaintDevice;
+class QPainter;
 
 // Print settings of a grid (see SpreadGrid::Print).
 //
@@ -32,7 +33,7 @@ struct SpreadPrintSettings {
     bool shadows = false;          // headers printed on grey
     bool useDataMax = true;        // only the rows up to the last row holding data
     bool color = false;            // false: black and white
-    // Page orientation proposed to the printer (PrintGrid).
+    // Page orientation of the printed pages (PrintGrid).
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
 };
 
@@ -108,8 +109,8 @@ public:
     bool ReDraw() const { return m_redraw; }
 
     // ActionDeleteRow removes the current row (the rows below move up and
-    // MaxRows drops by one); ActionPrint prints with the print settings on
-    // a printer the user picks.
+    // MaxRows drops by one); ActionPrint prints with the print settings
+    // (PrintGrid).
     void SetAction(int action);
     void DeleteRow(int row);
 
@@ -117,9 +118,15 @@ public:
     const SpreadPrintSettings &PrintSettings() const { return m_print; }
     // Prints the grid as it shows it (visible columns) onto a paged device.
     bool Print(QPagedPaintDevice *device) const;
-    // Asks for a printer (through ShowModal) and prints; false when the
-    // user cancelled.
-    bool PrintGrid();
+    // Prints on the program's printer, the one every print of the program
+    // uses (ProgramPrinter(): the printer or file chosen in the printer
+    // set-up, with its paper size), or into the tests' redirection when it
+    // is on. Asks nothing. NoPrinter: none is chosen, nothing is printed;
+    // Refused: the printer would not take the document.
+    enum class PrintOutcome { Printed, NoPrinter, Refused };
+    PrintOutcome PrintGrid();
+    // The outcome of the last print by SetAction(ActionPrint).
+    PrintOutcome LastPrintOutcome() const { return m_lastPrint; }
 
     // Exports the visible columns: the header row, then rows 1 to
     // DataRowCnt. UTF-8. True when the file was written.
@@ -185,6 +192,8 @@ private:
     QList<int> blockCols() const;
     QList<int> blockRows() const;
     QList<int> visibleCols() const;
+    // Draws every page onto the device with an open painter.
+    bool paintPages(QPainter &p, QPagedPaintDevice *device) const;
 
     int m_col = 1;
     int m_row = 1;
@@ -193,4 +202,5 @@ private:
     QHash<int, int> m_hiddenWidthPx;   // by 1-based column
     QHash<int, QStringList> m_comboLists;   // drop-down list columns, by 1-based column
     SpreadPrintSettings m_print;
+    PrintOutcome m_lastPrint = PrintOutcome::Printed;
 };

@@ -10,6 +10,7 @@
 #include "platform/ErrorBox.h"
 #include "platform/Modal.h"
 #include "platform/MsgBox.h"
+#include "platform/PrinterDocument.h"
 #include "platform/Recordset.h"
 #include "platform/SpreadGrid.h"
 #include "platform/Twips.h"
@@ -58,6 +59,24 @@ const int COLONNES_CACHEES[] = {1, 8, 11, 12, 14, 15};
 const QColor COULEUR_FILTRE(192, 192, 255);
 // Even rows: black on light green.
 const QColor COULEUR_LIGNE_PAIRE(204, 253, 245);
+
+// The export's save dialog: a name typed without an extension takes the
+// one of the kind chosen (before the dialog asks whether to replace a file).
+class ExportDialog : public QFileDialog
+{
+public:
+    using QFileDialog::QFileDialog;
+
+    void accept() override
+    {
+        // "HTML (*.html)" gives "html".
+        const QString kind = selectedNameFilter();
+        const qsizetype star = kind.lastIndexOf(QStringLiteral("*."));
+        if (star >= 0 && kind.endsWith(QLatin1Char(')')))
+            setDefaultSuffix(kind.mid(star + 2).chopped(1));
+        QFileDialog::accept();
+    }
+};
 
 // A caption above its control.
 QVBoxLayout *legende(QLabel *label, QWidget *control)
@@ -421,7 +440,7 @@ void frmListProduct::cmdExporter_Click()
     if (fpSpread1->MaxRows() == 0)
         return;
     // The program's own dialog, which asks before it replaces a file.
-    QFileDialog dlgCommonDialog(this, QStringLiteral("Export"));
+    ExportDialog dlgCommonDialog(this, QStringLiteral("Export"));
     dlgCommonDialog.setObjectName(QStringLiteral("dlgCommonDialog"));
     dlgCommonDialog.setOption(QFileDialog::DontUseNativeDialog);
     dlgCommonDialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -432,6 +451,7 @@ void frmListProduct::cmdExporter_Click()
     dlgCommonDialog.setDirectory(QFileInfo(documents).isDir() ? documents : QDir::homePath());
     dlgCommonDialog.setNameFilters({QStringLiteral("Texte (*.txt)"), QStringLiteral("Excel (*.xls)"),
                                     QStringLiteral("HTML (*.html)")});
+    dlgCommonDialog.setDefaultSuffix(QStringLiteral("txt"));
     if (ShowModal(&dlgCommonDialog) != QDialog::Accepted)
         return;
     const QStringList fichiers = dlgCommonDialog.selectedFiles();
@@ -447,7 +467,10 @@ void frmListProduct::cmdExporter_Click()
         ecrit = fpSpread1->SaveToHtml(fichier, false, QString());
         break;
     case ProductExportKind::None:
-        break;
+        // Nothing written: the name says no kind the export knows.
+        MsgBox(LireTexte(QStringLiteral("MESSAGES"), QStringLiteral("160")).arg(QFileInfo(fichier).fileName()),
+               MsgStyle::OKOnly, QStringLiteral("TALVORINE NET"));
+        return;
     }
     MsgBox(LireTexte(QStringLiteral("MESSAGES"), ecrit ? QStringLiteral("120") : QStringLiteral("121")),
            MsgStyle::OKOnly, QStringLiteral("TALVORINE NET"));
@@ -473,6 +496,20 @@ void frmListProduct::cmdImprimer_Click()
     // The nine columns shown fit the width of a landscape page.
     s.orientation = QPageLayout::Landscape;
     fpSpread1->SetAction(SpreadGrid::ActionPrint);
+    // On the printer chosen in the printer set-up, as every print.
+    QString probleme;
+    switch (fpSpread1->LastPrintOutcome()) {
+    case SpreadGrid::PrintOutcome::Printed:
+        return;
+    case SpreadGrid::PrintOutcome::NoPrinter:
+        probleme = LireTexte(QStringLiteral("MAINMSG"), QStringLiteral("1")) + QLatin1Char('\n') + PrinterSetupPath();
+        break;
+    case SpreadGrid::PrintOutcome::Refused:
+        probleme = LireTexte(QStringLiteral("MAINMSG"), QStringLiteral("2")) + QLatin1Char('\n')
+            + PrinterShownName(ProgramPrinter());
+        break;
+    }
+    MsgBox(probleme, MsgStyle::OKOnly | MsgStyle::Exclamation, QStringLiteral("TALVORINE"));
 }
 
 void frmListProduct::cmdFermer_Click()

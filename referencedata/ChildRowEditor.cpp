@@ -2,6 +2,7 @@
 
 #include "core/Controls.h"
 #include "core/Globales.h"
+#include "core/Langue.h"
 #include "core/clsString.h"
 #include "platform/ErrorBox.h"
 #include "platform/MsgBox.h"
@@ -234,6 +235,15 @@ void ChildRowEditor::cmdSupprimer6_Click()
             const bool idLu = RunReported(QStringLiteral("SupprimerFParam"), [&] { aSupprimer = ReferenceId(id); });
             if (idLu) {
                 lIdASupprimer = aSupprimer;
+                // A row that products or other rows still use stays, as after No.
+                ReferenceUse utilisation;
+                if (!RunReported(QStringLiteral("SupprimerFParam"),
+                                 [&] { utilisation = ReadReferenceEditRowUse(cnxBase, m_table, aSupprimer); }))
+                    return;
+                if (utilisation.inUse()) {
+                    tellInUse(utilisation);
+                    return;
+                }
                 if (MsgBox(QuestionSuppression, MsgStyle::YesNo, TitreMessages) != MsgAnswer::Yes)
                     return;
                 const QString etat = fpSpread4->GetText(m_colonnes.state, r);
@@ -258,11 +268,29 @@ void ChildRowEditor::cmdSupprimer6_Click()
 
 void ChildRowEditor::SupprimerFParam()
 {
-    RunReported(QStringLiteral("SupprimerFParam"), [this] {
-        DeleteReferenceEditRow(cnxBase, m_table, lIdASupprimer);
+    ReferenceUse utilisation;
+    RunReported(QStringLiteral("SupprimerFParam"), [this, &utilisation] {
+        utilisation = DeleteReferenceEditRow(cnxBase, m_table, lIdASupprimer);
+        if (utilisation.inUse())
+            return;
         bSupprimeEnBase = true;
         cmdValider->setEnabled(true);
     });
+    if (utilisation.inUse())
+        tellInUse(utilisation);
+}
+
+void ChildRowEditor::tellInUse(const ReferenceUse &utilisation)
+{
+    const QString section = QStringLiteral("MESSAGES");
+    QStringList lignes = {LireTexte(section, QStringLiteral("161"))};
+    if (utilisation.products > 0)
+        lignes << LireTexte(section, QStringLiteral("162")).arg(utilisation.products);
+    if (utilisation.children > 0)
+        lignes << LireTexte(section, QStringLiteral("163")).arg(utilisation.children);
+    if (utilisation.characteristics > 0)
+        lignes << LireTexte(section, QStringLiteral("164")).arg(utilisation.characteristics);
+    MsgBox(lignes.join(QLatin1Char('\n')), MsgStyle::OKOnly | MsgStyle::Exclamation, TitreMessages);
 }
 
 void ChildRowEditor::removeGridRow(int row)

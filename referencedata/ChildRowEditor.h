@@ -16,7 +16,8 @@ class SpreadGrid;
 // writes the new and changed rows in one go and closes the window (after a
 // failure nothing is written and the window stays open with its rows);
 // Close writes nothing. Delete of a stored row asks, then deletes it at once;
-// a row not stored yet is dropped without a question.
+// a row that products or other rows still use is not deleted (the box says
+// how many use it); a row not stored yet is dropped without a question.
 class ChildRowEditor : public TranslatedDialog
 {
     Q_OBJECT
@@ -96,6 +97,8 @@ protected:
 
 private:
     void SupprimerFParam();
+    // Says why a row is not deleted: what still uses it.
+    void tellInUse(const ReferenceUse &utilisation);
     void removeGridRow(int row);
     bool refuseBlankLabel();
     void afterEdit();

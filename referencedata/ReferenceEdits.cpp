@@ -75,10 +75,21 @@ int ApplyReferenceEdits(const DbConnectionPtr &cnx, ReferenceEditTable table, qi
     return written.size();
 }
 
-void DeleteReferenceEditRow(const DbConnectionPtr &cnx, ReferenceEditTable table, qint32 id)
+ReferenceUse ReadReferenceEditRowUse(const DbConnectionPtr &cnx, ReferenceEditTable table, qint32 id)
 {
-    if (table == ReferenceEditTable::ValueLists)
-        DeleteValueListRow(cnx, id);
-    else
-        DeleteCategoryRow(cnx, id);
+    return table == ReferenceEditTable::ValueLists ? ReadValueListRowUse(cnx, id) : ReadCategoryRowUse(cnx, id);
+}
+
+ReferenceUse DeleteReferenceEditRow(const DbConnectionPtr &cnx, ReferenceEditTable table, qint32 id)
+{
+    return InTransaction(cnx, [&] {
+        const ReferenceUse use = ReadReferenceEditRowUse(cnx, table, id);
+        if (use.inUse())
+            return use;
+        if (table == ReferenceEditTable::ValueLists)
+            DeleteValueListRow(cnx, id);
+        else
+            DeleteCategoryRow(cnx, id);
+        return use;
+    });
 }

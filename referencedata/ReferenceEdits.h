@@ -50,5 +50,11 @@ ReferenceRows ReadReferenceEditRows(const DbConnectionPtr &cnx, ReferenceEditTab
 int ApplyReferenceEdits(const DbConnectionPtr &cnx, ReferenceEditTable table, qint32 idParent, qint16 iNiveau,
                         const QVector<ReferenceEditRow> &rows);
 
-// Delete of one stored row (list or item; group, subgroup or characteristic).
-void DeleteReferenceEditRow(const DbConnectionPtr &cnx, ReferenceEditTable table, qint32 id);
+// What still uses one stored row of the editor's table (see ReferenceUse).
+ReferenceUse ReadReferenceEditRowUse(const DbConnectionPtr &cnx, ReferenceEditTable table, qint32 id);
+
+// Delete of one stored row (list or item; group, subgroup or characteristic)
+// when nothing uses it; a row in use is left as it is. Returns what uses it
+// (nothing: the row was deleted). One transaction, so that nothing comes to
+// use it between the check and the delete.
+ReferenceUse DeleteReferenceEditRow(const DbConnectionPtr &cnx, ReferenceEditTable table, qint32 id);

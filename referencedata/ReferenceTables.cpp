@@ -235,6 +235,37 @@ void DeleteCategoryRow(const DbConnectionPtr &cnx, qint32 id)
     ExecuterSql(cnx, QStringLiteral("DELETE FROM REF_CATEGORIE_P WHERE idRef_Categorie = ?"), {id});
 }
 
+namespace {
+qint64 count(const DbConnectionPtr &cnx, const QString &sql, const QVariantList &values)
+{
+    return Recordset(cnx, sql, values).number(0);
+}
+}
+
+ReferenceUse ReadCategoryRowUse(const DbConnectionPtr &cnx, qint32 id)
+{
+    ReferenceUse use;
+    // Values left behind by deleted products, and blank ones, hold nothing.
+    use.products = count(cnx,
+                         QStringLiteral("SELECT count(*) FROM ("
+                                        "SELECT idProduit FROM T_PRODUIT WHERE idCategorie = ? OR idFamille = ? "
+                                        "UNION "
+                                        "SELECT e.idRef_produit FROM REF_EXTENSION e "
+                                        "JOIN T_PRODUIT p ON p.idProduit = e.idRef_produit "
+                                        "WHERE e.idRef_Categorie = ? AND trim(e.sValeur) <> '')"),
+                         {id, id, id});
+    use.children = count(cnx, QStringLiteral("SELECT count(*) FROM REF_CATEGORIE_P WHERE idRef_parent = ?"), {id});
+    return use;
+}
+
+ReferenceUse ReadValueListRowUse(const DbConnectionPtr &cnx, qint32 id)
+{
+    ReferenceUse use;
+    use.children = count(cnx, QStringLiteral("SELECT count(*) FROM REF_LISTE WHERE idRef_parent = ?"), {id});
+    use.characteristics = count(cnx, QStringLiteral("SELECT count(*) FROM REF_CATEGORIE_P WHERE idListe = ?"), {id});
+    return use;
+}
+
 // ---------------------------------------------------------------- helpers
 
 qint32 ReferenceId(qint64 value)

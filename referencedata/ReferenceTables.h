@@ -17,7 +17,9 @@
 //   id is always above its parent's and a new row never adopts the children
 //   of a deleted one.
 // - There is no cascade: a deleted node leaves its children (orphans), the
-//   products' ids and label copies, and the bindings to a deleted list.
+//   products' ids and label copies, and the bindings to a deleted list. The
+//   editors therefore delete only rows that nothing uses (ReadCategoryRowUse,
+//   ReadValueListRowUse).
 // - Nothing here rewrites idRef_parent, sets sListe/idListe back to NULL,
 //   or writes a root row.
 // - Reads in "table order" are ordered by id. Every value is bound. A read
@@ -133,6 +135,20 @@ void UpdateCharacteristicWithList(const DbConnectionPtr &cnx, qint32 id, const Q
 // Deletes one row (its children stay).
 void DeleteValueListRow(const DbConnectionPtr &cnx, qint32 id);
 void DeleteCategoryRow(const DbConnectionPtr &cnx, qint32 id);
+
+// What still refers to a stored row, so that its delete would strand it.
+struct ReferenceUse {
+    qint64 products = 0;          // products classed under it or holding a value of it
+    qint64 children = 0;          // rows whose parent it is
+    qint64 characteristics = 0;   // characteristics bound to it (a value list)
+
+    bool inUse() const { return products > 0 || children > 0 || characteristics > 0; }
+};
+// A group, subgroup or characteristic: the stored products whose group or
+// subgroup it is or that hold a value (not blank) of it, and its children.
+ReferenceUse ReadCategoryRowUse(const DbConnectionPtr &cnx, qint32 id);
+// A list or item: its children, and the characteristics bound to it.
+ReferenceUse ReadValueListRowUse(const DbConnectionPtr &cnx, qint32 id);
 
 // ---------------------------------------------------------------- helpers
 

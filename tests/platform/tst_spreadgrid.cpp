@@ -1,11 +1,15 @@
 #include "platform/Modal.h"
+#include "platform/PrinterDocument.h"
 #include "platform/SpreadGrid.h"
+#include "support/PdfTools.h"
 #include "support/TestEnv.h"
 
 #include <QDialog>
 #include <QFile>
 #include <QHeaderView>
 #include <QPdfWriter>
+#include <QPrinter>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QComboBox>
 #include <QtTest>
@@ -309,15 +313,54 @@ private slots:
         QVERIFY(!g.Print(nullptr));
     }
 
-    void printAsksForAPrinter()
+    // The grid prints on the program's printer, asking nothing: the file or
+    // printer chosen in the printer set-up, or the tests' redirection. The
+    // grid's orientation and job name go to that print alone.
+    void printsOnTheProgramPrinter()
     {
         TestEnv env(TestEnv::EmptyProgramFolder);
+        QPrinter *program = ProgramPrinter();
+        const auto restore = qScopeGuard([program, format = program->outputFormat(),
+                                          file = program->outputFileName(), name = program->printerName()] {
+            program->setOutputFormat(format);
+            program->setPrinterName(name);
+            program->setOutputFileName(file);
+        });
         SpreadGrid g;
         fill(g);
-        ModalSeam::push([](QDialog *d) { d->reject(); });
+        g.PrintSettings().orientation = QPageLayout::Landscape;
+        g.PrintSettings().jobName = QStringLiteral("Impression Catalog");
+
+        // What Qt makes of the program's printer without any printer: nothing printed.
+        program->setOutputFormat(QPrinter::PdfFormat);
+        program->setOutputFileName(QString());
         g.SetAction(SpreadGrid::ActionPrint);
-        QCOMPARE(ModalSeam::shown(), QStringList{QStringLiteral("dlgPrintGrid")});
-        QCOMPARE(ModalSeam::pending(), 0);
+        QCOMPARE(g.LastPrintOutcome(), SpreadGrid::PrintOutcome::NoPrinter);
+        QCOMPARE(ModalSeam::shown(), QStringList());
+
+        // "Print to file" chosen in the set-up.
+        const QString chosen = env.file(QStringLiteral("chosen.pdf"));
+        program->setOutputFileName(chosen);
+        QCOMPARE(g.PrintGrid(), SpreadGrid::PrintOutcome::Printed);
+        QVERIFY(PdfText(chosen).contains(QStringLiteral("c4r1")));
+        const QImage page = PdfPage(chosen, 20);
+        QVERIFY2(page.width() > page.height(), "landscape");
+        QCOMPARE(program->pageLayout().orientation(), QPageLayout::Portrait);
+        QCOMPARE(program->outputFileName(), chosen);
+
+        // The tests' redirection wins over the chosen file.
+        const QString redirected = env.file(QStringLiteral("redirected.pdf"));
+        QFile::remove(chosen);
+        PrinterSeam::redirectToPdf(redirected);
+        QCOMPARE(g.PrintGrid(), SpreadGrid::PrintOutcome::Printed);
+        QVERIFY(PdfText(redirected).contains(QStringLiteral("c2r3")));
+        QVERIFY(!QFile::exists(chosen));
+
+        // A file that cannot be written refuses the document.
+        PrinterSeam::redirectToPdf(QString());
+        program->setOutputFileName(env.file(QStringLiteral("no/such/folder/grid.pdf")));
+        QCOMPARE(g.PrintGrid(), SpreadGrid::PrintOutcome::Refused);
+        QCOMPARE(ModalSeam::shown(), QStringList());
     }
 };
 

@@ -3,6 +3,7 @@
 #include "core/Reglages.h"
 #include "platform/AppError.h"
 #include "platform/Modal.h"
+#include "platform/PrinterDocument.h"
 #include "platform/Recordset.h"
 #include "platform/SpreadGrid.h"
 #include "product/ProductNumbers.h"
@@ -18,9 +19,10 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QStandardPaths>
 #include <QtTest>
 
 namespace {
@@ -664,18 +666,29 @@ private slots:
 
     void exportFiles_data()
     {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("kind");   // "text", "html" or "" (nothing written)
-        QTest::newRow("stock.TXT") << QStringLiteral("stock.TXT") << QStringLiteral("text");
-        QTest::newRow("stock.HTML") << QStringLiteral("stock.HTML") << QStringLiteral("html");
-        QTest::newRow("stock.xls") << QStringLiteral("stock.xls") << QStringLiteral("html");
-        QTest::newRow("stock.htm") << QStringLiteral("stock.htm") << QString();
-        QTest::newRow("stock") << QStringLiteral("stock") << QString();
+        QTest::addColumn<QString>("name");      // as typed
+        QTest::addColumn<QString>("filter");    // the kind chosen ("": the first, Texte)
+        QTest::addColumn<QString>("written");   // the file written ("": none)
+        QTest::addColumn<QString>("kind");      // "text" or "html"
+        const QString html = QStringLiteral("HTML (*.html)");
+        const QString excel = QStringLiteral("Excel (*.xls)");
+        QTest::newRow("stock.TXT") << "stock.TXT" << QString() << "stock.TXT" << "text";
+        QTest::newRow("stock.HTML") << "stock.HTML" << QString() << "stock.HTML" << "html";
+        QTest::newRow("stock.xls") << "stock.xls" << QString() << "stock.xls" << "html";
+        QTest::newRow("stock.htm") << "stock.htm" << QString() << QString() << QString();
+        QTest::newRow("stock.v2") << "stock.v2" << html << QString() << QString();
+        // A name without extension takes the chosen kind's.
+        QTest::newRow("stock, Texte") << "stock" << QString() << "stock.txt" << "text";
+        QTest::newRow("stock, HTML") << "stock" << html << "stock.html" << "html";
+        QTest::newRow("stock, Excel") << "stock" << excel << "stock.xls" << "html";
+        QTest::newRow("stock.txt, HTML") << "stock.txt" << html << "stock.txt" << "text";
     }
 
     void exportFiles()
     {
         QFETCH(QString, name);
+        QFETCH(QString, filter);
+        QFETCH(QString, written);
         QFETCH(QString, kind);
         TestEnv env;
         catalogue(env);
@@ -688,9 +701,15 @@ private slots:
             QVERIFY(dialog->testOption(QFileDialog::DontUseNativeDialog));
             QVERIFY(!dialog->testOption(QFileDialog::DontConfirmOverwrite));
             QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptSave);
-            QCOMPARE(dialog->defaultSuffix(), QString());
             QCOMPARE(dialog->nameFilters(), (QStringList{QStringLiteral("Texte (*.txt)"), QStringLiteral("Excel (*.xls)"),
                                                          QStringLiteral("HTML (*.html)")}));
+            QCOMPARE(dialog->defaultSuffix(), QStringLiteral("txt"));
+            // Among the user's documents, never in the program's folder.
+            const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+            QCOMPARE(dialog->directory().absolutePath(),
+                     QDir(QFileInfo(documents).isDir() ? documents : QDir::homePath()).absolutePath());
+            if (!filter.isEmpty())
+                dialog->selectNameFilter(filter);
             dialog->selectFile(path);
             d->accept();   // the file dialog's own accept, through QDialog
         });
@@ -699,24 +718,42 @@ private slots:
         QCOMPARE(env.boxes().count(), 1);
         QCOMPARE(env.boxes().last().title, QStringLiteral("TALVORINE NET"));
         QCOMPARE(env.boxes().last().style, int(MsgStyle::OKOnly));
-        const QString written = QString::fromUtf8(ReadTestFile(path));
-        if (kind.isEmpty()) {
-            QVERIFY(!QFile::exists(path));
-            QCOMPARE(env.boxes().last().text, LireTexte(QStringLiteral("MESSAGES"), QStringLiteral("121")));
+        if (written.isEmpty()) {
+            QCOMPARE(QDir(env.programDir()).entryList({QStringLiteral("stock*")}, QDir::Files), QStringList());
+            // Why nothing was written: the kinds the export knows.
+            QCOMPARE(env.boxes().last().text, LireTexte(QStringLiteral("MESSAGES"), QStringLiteral("160")).arg(name));
+            QVERIFY(env.boxes().last().text.contains(QStringLiteral(".txt")));
             return;
         }
+        QCOMPARE(QDir(env.programDir()).entryList({QStringLiteral("stock*")}, QDir::Files), QStringList{written});
         QCOMPARE(env.boxes().last().text, LireTexte(QStringLiteral("MESSAGES"), QStringLiteral("120")));
+        const QString text = QString::fromUtf8(ReadTestFile(env.file(written)));
         if (kind == QLatin1String("text")) {
-            const QStringList lines = written.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+            const QStringList lines = text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
             QCOMPARE(lines.size(), 6);
             QCOMPARE(lines.at(0), QStringLiteral("Référence\tNom\tQuantité\tCreation Date\tFamille\tCatégorie\tMarque\tModèle\tPrix vente"));
             QCOMPARE(lines.at(1), QStringLiteral("AB-100\tMarteau <b>&\t3\t01/02/2009\tMarteaux\tOutils\tÉlan\tM1\t12.5"));
         } else {
-            QVERIFY(written.contains(QStringLiteral("<th>Référence</th>")));
-            QVERIFY(written.contains(QStringLiteral("<td>Marteau &lt;b&gt;&amp;</td>")));
-            QVERIFY(!written.contains(QStringLiteral("<b>")));
-            QCOMPARE(written.count(QStringLiteral("<tr>")), 6);
+            QVERIFY(text.contains(QStringLiteral("<th>Référence</th>")));
+            QVERIFY(text.contains(QStringLiteral("<td>Marteau &lt;b&gt;&amp;</td>")));
+            QVERIFY(!text.contains(QStringLiteral("<b>")));
+            QCOMPARE(text.count(QStringLiteral("<tr>")), 6);
         }
+    }
+
+    // A file that cannot be written is told as the failed export.
+    void exportNotWritten()
+    {
+        TestEnv env;
+        catalogue(env);
+        frmListProduct f;
+        ModalSeam::push([&](QDialog *d) {
+            qobject_cast<QFileDialog *>(d)->selectFile(env.file(QStringLiteral("absent/stock.txt")));
+            d->accept();
+        });
+        f.cmdExporter->click();
+        QCOMPARE(env.boxes().count(), 1);
+        QCOMPARE(env.boxes().last().text, LireTexte(QStringLiteral("MESSAGES"), QStringLiteral("121")));
     }
 
     void exportCancelledOrEmpty()
@@ -739,24 +776,18 @@ private slots:
         QCOMPARE(env.boxes().count(), 0);
     }
 
+    // Imprimer prints on the program's printer (here the tests'
+    // redirection), asking nothing, in landscape.
     void printOntoPdf()
     {
         TestEnv env;
         catalogue(env, QStringLiteral("a/pb"));
         frmListProduct f;
         const QString pdf = env.file(QStringLiteral("list.pdf"));
-        ModalSeam::push([&](QDialog *d) {
-            auto *dialog = qobject_cast<QPrintDialog *>(d);
-            QVERIFY(dialog);
-            QPrinter *printer = dialog->printer();
-            QCOMPARE(printer->pageLayout().orientation(), QPageLayout::Landscape);
-            QCOMPARE(printer->docName(), QStringLiteral("Impression Catalog"));
-            printer->setOutputFormat(QPrinter::PdfFormat);
-            printer->setOutputFileName(pdf);
-            dialog->done(QDialog::Accepted);
-        });
+        PrinterSeam::redirectToPdf(pdf);
         f.cmdImprimer->click();
-        QCOMPARE(ModalSeam::pending(), 0);
+        QCOMPARE(ModalSeam::shown(), QStringList());
+        QCOMPARE(env.boxes().count(), 0);
         const QString page = PdfLayoutText(pdf);
         QVERIFY2(page.contains(QStringLiteral("Date: ")
                                + QLocale::system().toString(QDate::currentDate(), QStringLiteral("dd MMM yyyy"))),
@@ -765,7 +796,45 @@ private slots:
         QVERIFY(page.contains(QStringLiteral("Stocks")));
         QVERIFY(page.contains(QStringLiteral("Pages:1/1")));
         QVERIFY(page.contains(QStringLiteral("AB-100")));
-        QCOMPARE(env.boxes().count(), 0);
+        const QImage picture = PdfPage(pdf, 20);
+        QVERIFY2(picture.width() > picture.height(), "landscape");
+    }
+
+    // Without a printer chosen, or with one that refuses the document, the
+    // list says so as every print does; nothing is asked.
+    void printProblemsAreTold()
+    {
+        TestEnv env;
+        catalogue(env);
+        QPrinter *program = ProgramPrinter();
+        const auto restore = qScopeGuard([program, format = program->outputFormat(),
+                                          file = program->outputFileName(), name = program->printerName()] {
+            program->setOutputFormat(format);
+            program->setPrinterName(name);
+            program->setOutputFileName(file);
+        });
+        frmListProduct f;
+        program->setOutputFormat(QPrinter::PdfFormat);
+        program->setOutputFileName(QString());
+        f.cmdImprimer->click();
+        QCOMPARE(ModalSeam::shown(), QStringList());
+        QCOMPARE(env.boxes().count(), 1);
+        QCOMPARE(env.boxes().last().title, QStringLiteral("TALVORINE"));
+        QCOMPARE(env.boxes().last().text, LireTexte(QStringLiteral("MAINMSG"), QStringLiteral("1"))
+                                              + QStringLiteral("\nFichier > Mise en page..."));
+
+        const QString refused = env.file(QStringLiteral("absent/list.pdf"));
+        program->setOutputFileName(refused);
+        f.cmdImprimer->click();
+        QCOMPARE(env.boxes().count(), 2);
+        QCOMPARE(env.boxes().last().text,
+                 LireTexte(QStringLiteral("MAINMSG"), QStringLiteral("2")) + QLatin1Char('\n') + refused);
+
+        const QString chosen = env.file(QStringLiteral("chosen.pdf"));
+        program->setOutputFileName(chosen);
+        f.cmdImprimer->click();
+        QCOMPARE(env.boxes().count(), 2);
+        QVERIFY(PdfText(chosen).contains(QStringLiteral("AB-100")));
     }
 
     void translationEditorOnCtrlRightClick()

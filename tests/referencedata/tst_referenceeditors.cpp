@@ -1,4 +1,5 @@
 #include "ReferenceFixtures.h"
+#include "core/Langue.h"
 #include "platform/SpreadGrid.h"
 #include "referencedata/frmRMParamDetail.h"
 #include "referencedata/frmRefDetail.h"
@@ -242,19 +243,22 @@ private slots:
             << "groups" << L({"label   ", "add", "pick 1", "label  ", "modify", "buttons 0111"}) << QStringList()
             << "Chemises|OLD|3 Pantalons|OLD|4" << T + T << -1;
         QTest::newRow("delete answered no: nothing, still picked")
-            << "groups" << L({"pick 1", "no", "delete", "buttons 0111", "apply"}) << QStringList()
-            << "Chemises|OLD|3 Pantalons|OLD|4" << T << 1;
+            << "items" << L({"pick 1", "no", "delete", "buttons 0111", "apply"}) << QStringList()
+            << "S|OLD|14 XL|OLD|15" << T << 1;
         QTest::newRow("delete answered yes, close: stays deleted")
-            << "groups" << L({"pick 1", "yes", "delete", "buttons 0001", "close"})
-            << L({"DELETE C 3"}) << "Pantalons|OLD|4" << T << 0;
+            << "items" << L({"pick 1", "yes", "delete", "buttons 0001", "close"})
+            << L({"DELETE L 14"}) << "XL|OLD|15" << T << 0;
+        QTest::newRow("a row still in use is not deleted, and nothing is asked")
+            << "groups" << L({"pick 1", "delete", "buttons 0111", "apply"}) << QStringList()
+            << "Chemises|OLD|3 Pantalons|OLD|4" << T << 1;
         QTest::newRow("apply unchanged: no statement")
             << "groups" << L({"apply"}) << QStringList() << "Chemises|OLD|3 Pantalons|OLD|4" << "" << 1;
         QTest::newRow("delete of a new row: no question, nothing written")
             << "groups" << L({"label Vestes", "add", "pick 3", "delete", "apply"}) << QStringList()
             << "Chemises|OLD|3 Pantalons|OLD|4" << "" << 1;
         QTest::newRow("delete of a changed row deletes the stored row")
-            << "groups" << L({"pick 1", "label Polos", "modify", "pick 1", "yes", "delete", "apply"})
-            << L({"DELETE C 3"}) << "Pantalons|OLD|4" << T << 1;
+            << "items" << L({"pick 1", "label Small", "modify", "pick 1", "yes", "delete", "apply"})
+            << L({"DELETE L 14"}) << "XL|OLD|15" << T << 1;
         QTest::newRow("add after a pick: enabled by leaving the label, carries the code")
             << "groups" << L({"pick 2", "label Polos", "buttons 0111", "blur", "buttons 1111", "add", "apply"})
             << L({"INSERT C parent=2 niveau=2 code=PA Polos"})
@@ -334,7 +338,7 @@ private slots:
     {
         TestEnv env;
         fixture(env);
-        auto e = open(QStringLiteral("groups"));
+        auto e = open(QStringLiteral("items"));
         run(env, *e, {QStringLiteral("add"), QStringLiteral("pick 1"), QStringLiteral("no"), QStringLiteral("delete"),
                       QStringLiteral("yes"), QStringLiteral("pick 2"), QStringLiteral("delete")});
         const QVector<MessageBoxRecord> &b = env.boxes().boxes();
@@ -345,6 +349,94 @@ private slots:
         QCOMPARE(b.at(1).style, int(MsgStyle::YesNo));
         QCOMPARE(b.at(3).title, QStringLiteral("SupprimerFParam"));
         QCOMPARE(b.at(3).text, QStringLiteral("1811: write refused"));
+    }
+
+    // A row that products or other rows still use is not deleted: nothing
+    // is asked, and the box says how many use it. An unused row is deleted
+    // after the question.
+    void deleteRefusedWhileInUse_data()
+    {
+        QTest::addColumn<bool>("categories");   // the tree: categories or value lists
+        QTest::addColumn<int>("node");          // lIdNoeud
+        QTest::addColumn<int>("level");         // iNiveauNoeud (3: the characteristic editor)
+        QTest::addColumn<QStringList>("setup");
+        QTest::addColumn<int>("row");           // the row picked
+        QTest::addColumn<QStringList>("uses");  // "key=count" lines of the box; none: deleted
+        QTest::addColumn<QStringList>("log");
+        const QString p5 = QStringLiteral("INSERT INTO T_PRODUIT (idProduit, sRef, idCategorie, idFamille) VALUES "
+                                          "(1, 'a', 2, 3), (2, 'b', 2, 3), (5, 'c', 2, 4)");
+        QTest::newRow("group with subgroups and products")
+            << true << 1 << 1 << QStringList{p5} << 1 << L({"162=3", "163=2"}) << QStringList();
+        QTest::newRow("subgroup with characteristics")
+            << true << 2 << 2 << QStringList() << 1 << L({"163=2"}) << QStringList();
+        QTest::newRow("subgroup with products and characteristics")
+            << true << 2 << 2 << QStringList{p5} << 1 << L({"162=2", "163=2"}) << QStringList();
+        QTest::newRow("subgroup of one product")
+            << true << 2 << 2 << QStringList{p5} << 2 << L({"162=1"}) << QStringList();
+        QTest::newRow("characteristic holding a product's value")
+            << true << 3 << 3
+            << QStringList{p5, QStringLiteral("INSERT INTO REF_EXTENSION VALUES (40000, 1, 'Rouge'), (40000, 2, '  '), "
+                                              "(40000, 5, NULL), (40000, 99, 'Bleu'), (40001, 5, 'Lin')")}
+            << 1 << L({"162=1"}) << QStringList();
+        // Blank values, and values of products that are gone, hold nothing.
+        QTest::newRow("characteristic with blank values only")
+            << true << 3 << 3
+            << QStringList{p5, QStringLiteral("INSERT INTO REF_EXTENSION VALUES (40000, 2, '  '), (40000, 5, NULL), "
+                                              "(40000, 99, 'Bleu')")}
+            << 1 << QStringList() << L({"DELETE C 40000"});
+        QTest::newRow("value list bound to a characteristic")
+            << false << 1 << 2 << QStringList() << 2 << L({"164=1"}) << QStringList();
+        QTest::newRow("value list with items")
+            << false << 1 << 2 << QStringList() << 4 << L({"163=2"}) << QStringList();
+        QTest::newRow("unused value list") << false << 1 << 2 << QStringList() << 1 << QStringList()
+                                          << L({"DELETE L 10"});
+        QTest::newRow("item") << false << 13 << 2 << QStringList() << 1 << QStringList() << L({"DELETE L 14"});
+    }
+
+    void deleteRefusedWhileInUse()
+    {
+        QFETCH(bool, categories);
+        QFETCH(int, node);
+        QFETCH(int, level);
+        QFETCH(QStringList, setup);
+        QFETCH(int, row);
+        QFETCH(QStringList, uses);
+        QFETCH(QStringList, log);
+        TestEnv env;
+        fixture(env);
+        Sql(setup);
+        bModeCategorie = categories;
+        lIdNoeud = node;
+        iNiveauNoeud = level;
+        sLibelleNoeud = QStringLiteral("x");
+        std::unique_ptr<ChildRowEditor> e;
+        if (categories && level == 3)
+            e = std::make_unique<frmRefDetail>();
+        else
+            e = std::make_unique<frmRMParamDetail>();
+        const QString before = grid(*e);
+        if (uses.isEmpty())
+            env.boxes().answerNext(MsgAnswer::Yes);
+        run(env, *e, {QStringLiteral("pick %1").arg(row), QStringLiteral("delete")});
+        QCOMPARE(WriteLog(), log);
+        QCOMPARE(env.boxes().count(), 1);
+        QCOMPARE(env.boxes().last().title, QStringLiteral("Tessarvol"));
+        if (uses.isEmpty()) {
+            QCOMPARE(env.boxes().last().text, ChildRowEditor::QuestionSuppression);
+            QCOMPARE(e->fpSpread4->MaxRows(), before.count(QLatin1Char(' ')));
+            return;
+        }
+        QString text = LireTexte(QStringLiteral("MESSAGES"), QStringLiteral("161"));
+        for (const QString &use : uses)
+            text += QLatin1Char('\n') + LireTexte(QStringLiteral("MESSAGES"), use.section(QLatin1Char('='), 0, 0))
+                                           .arg(use.section(QLatin1Char('='), 1));
+        QCOMPARE(env.boxes().last().text, text);
+        QCOMPARE(env.boxes().last().style, MsgStyle::OKOnly | MsgStyle::Exclamation);
+        QVERIFY2(text.contains(uses.first().section(QLatin1Char('='), 1)), qPrintable(text));
+        // Nothing changed: the row stays, still picked.
+        QCOMPARE(grid(*e), before);
+        QCOMPARE(e->ligneCourante(), row);
+        QCOMPARE(buttons(*e), QStringLiteral("0111"));
     }
 
     // Each opening fills the list choice anew: entries and ids stay paired.

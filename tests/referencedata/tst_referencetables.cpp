@@ -171,6 +171,31 @@ private slots:
         QCOMPARE(ReadValueListItems(cnxBase, 7).size(), 3);
     }
 
+    // The editors' delete checks what uses the row in the same transaction
+    // as the delete, and deletes only an unused row.
+    void editorDeleteOnlyWhenUnused()
+    {
+        LogicTestEnv env;
+        env.openCatalogue();
+        fixture();
+        InstallWriteLog();
+        Sql({QStringLiteral("INSERT INTO T_PRODUIT (idProduit, sRef, idCategorie, idFamille) VALUES (7, 'x', 3, 3)"),
+             QStringLiteral("INSERT INTO REF_EXTENSION VALUES (40002, 7, '2 kg')")});
+        const auto uses = [](ReferenceEditTable table, qint32 id) {
+            const ReferenceUse u = DeleteReferenceEditRow(cnxBase, table, id);
+            return QStringLiteral("%1/%2/%3").arg(u.products).arg(u.children).arg(u.characteristics);
+        };
+        QCOMPARE(uses(ReferenceEditTable::Categories, 40000), QStringLiteral("0/1/0"));
+        QCOMPARE(uses(ReferenceEditTable::Categories, 3), QStringLiteral("1/0/0"));
+        QCOMPARE(uses(ReferenceEditTable::Characteristics, 40002), QStringLiteral("1/0/0"));
+        QCOMPARE(uses(ReferenceEditTable::ValueLists, 7), QStringLiteral("0/2/1"));
+        QCOMPARE(WriteLog(), QStringList());
+        QCOMPARE(uses(ReferenceEditTable::Characteristics, 40003), QStringLiteral("0/0/0"));
+        QCOMPARE(uses(ReferenceEditTable::ValueLists, 8), QStringLiteral("0/0/0"));
+        QCOMPARE(WriteLog(), (QStringList{QStringLiteral("DELETE C 40003"), QStringLiteral("DELETE L 8")}));
+        QVERIFY(!cnxBase->inTransaction());
+    }
+
     void idsAreNeverReused()
     {
         LogicTestEnv env;
