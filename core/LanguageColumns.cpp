@@ -6,7 +6,7 @@ QString LanguageColumnSuffix(const QString &code)
 {
     if (!LANGUES_PRODUIT.contains(code, Qt::CaseSensitive))
         throw AppError(ErrorNumbers::InvalidCall,
-                       QStringLiteral("Not a product language: \"%1\"").arg(code.left(20)));
+                       UserText::key(QStringLiteral("lang1"), {code.left(20)}));
     return code;
 }
 

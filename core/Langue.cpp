@@ -3,6 +3,7 @@
 #include "core/Globales.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramFolder.h"
+#include "platform/UserText.h"
 #include "platform/UserDataFolder.h"
 #include "platform/WholeFile.h"
 
@@ -20,6 +21,13 @@ QString fileName(const QString &code)
 {
     return code + QStringLiteral(".qla");
 }
+
+// The texts of logic below the language files (error descriptions) are
+// keys of MESSAGES, looked up like every other text when they are shown.
+[[maybe_unused]] const bool userTextsFromLanguageFiles = [] {
+    UserText::setLookup([](const QString &key) { return LireTexte(QStringLiteral("MESSAGES"), key); });
+    return true;
+}();
 
 }
 
@@ -100,6 +108,19 @@ short CompterTextes(const QString &section)
         return 0;
     const int n = IniFile(path).count(section);
     return n > 32767 ? short(0) : short(n);
+}
+
+QLocale ProgramLocale()
+{
+    if (!LANGUES_PRODUIT.contains(sLangueProgramme))
+        return QLocale::system();
+    const QLocale language(sLangueProgramme.toLower());
+    if (sPaysProgramme.size() == 2) {
+        const QLocale both(sLangueProgramme.toLower() + QLatin1Char('_') + sPaysProgramme.toUpper());
+        if (both.language() == language.language())
+            return both;
+    }
+    return language;
 }
 
 bool LoadQtTranslations(const QString &code)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 
@@ -56,6 +57,13 @@ QString LireTexte(const QString &section, const QString &key);
 // Number of entries of section in the program-language file (always the
 // program language); 0 when missing or above 32767.
 short CompterTextes(const QString &section);
+
+// The locale of the program language (sLangueProgramme) in the program's
+// country (sPaysProgramme) when the two go together: dates shown in windows
+// and printed pages are written with it ("17 déc. 2026" in French). Stored
+// dates keep their "dd/mm/yyyy" text. Without a program language, the
+// system's locale.
+QLocale ProgramLocale();
 
 // Qt's own texts (standard buttons, file, print and page set-up dialogs)
 // in the program language: installs Qt's translation catalogue of the code

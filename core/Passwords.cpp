@@ -110,14 +110,13 @@ void CreateUser(const DbConnectionPtr &cnx, const QString &login,
 {
     const QString nom = login.trimmed();
     if (nom.isEmpty())
-        throw AppError(ErrorNumbers::InvalidCall, QStringLiteral("Le nom de connexion est vide."));
+        throw AppError(ErrorNumbers::InvalidCall, UserText::key(QStringLiteral("user1")));
     // Whatever name the login would take for the administrator's.
     if (IsAdministrator(nom))
-        throw AppError(ErrorNumbers::InvalidCall,
-                       QStringLiteral("Le nom de connexion ADMIN est réservé à l'administrateur."));
+        throw AppError(ErrorNumbers::InvalidCall, UserText::key(QStringLiteral("user2")));
     Recordset rs(cnx, QStringLiteral("SELECT count(*) FROM REF_USER WHERE trim(Login) = ? COLLATE NOCASE"), {nom});
     if (rs.number(0) > 0)
-        throw AppError(ErrorNumbers::InvalidCall, QStringLiteral("L'utilisateur %1 existe déjà.").arg(nom));
+        throw AppError(ErrorNumbers::InvalidCall, UserText::key(QStringLiteral("user3"), {nom}));
     // No password and no rights are NULL.
     const QVariant mdp = motDePasse ? QVariant(HashPassword(*motDePasse)) : QVariant();
     const QVariant dr = droits.isEmpty() ? QVariant() : QVariant(droits);

@@ -26,7 +26,7 @@ void SauverLargeurColonnes(QWidget *fenetre, SpreadGrid *grille, const QString &
             sLargeursColonnes += RegionalSettings::formatNumber(grille->ColWidth(c)) + QLatin1Char('|');
         if (!sLargeursColonnes.isEmpty()
             && !EcrireReglage(Settings::programSetting(cle), sLargeursColonnes))
-            throw AppError(ErrorNumbers::PathFileAccess, QStringLiteral("The setting could not be written"));
+            throw AppError(ErrorNumbers::PathFileAccess, UserText::key(QStringLiteral("set1")));
     } catch (const AppError &e) {
         AfficherErreur(QString::number(e.number()), e.description(), QStringLiteral("CmdMAJ"));
     }

@@ -74,7 +74,7 @@ void frmPW::cmdOK_Click()
     } else {
         // Nothing was stored: the window stays open with what was typed.
         ShowError(QStringLiteral("cmdOK_Click"),
-                  AppError(ErrorNumbers::PathFileAccess, QStringLiteral("The password could not be stored")));
+                  AppError(ErrorNumbers::PathFileAccess, UserText::key(QStringLiteral("pw1"))));
     }
 }
 

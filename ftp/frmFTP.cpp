@@ -78,7 +78,7 @@ QString DateText(const QDateTime &when)
 {
     if (!when.isValid())
         return QString();
-    const QLocale locale;
+    const QLocale locale = ProgramLocale();
     QString text = locale.toString(when.date(), QLocale::ShortFormat);
     if (when.time() != QTime(0, 0))
         text += QLatin1Char(' ') + locale.toString(when.time(), QLocale::ShortFormat);

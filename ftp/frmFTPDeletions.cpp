@@ -222,7 +222,7 @@ bool frmFTP::DeleteRemoteTree(QString &parent, QString &path, long *number, QStr
         return false;
     };
     if (m_unloading)
-        return fail(FtpError::Closed, QStringLiteral("The window was closed"));
+        return fail(FtpError::Closed, UserText::key(QStringLiteral("ftp28")).text());
     const QString kept = path;
     try {
         QString wanted = path;
@@ -234,15 +234,15 @@ bool frmFTP::DeleteRemoteTree(QString &parent, QString &path, long *number, QStr
     }
     ListRemoteFolder(path);
     if (Ftp1->state() != FtpState::Connected)
-        return fail(FtpError::NotConnected, QStringLiteral("The connection ended"));
+        return fail(FtpError::NotConnected, UserText::key(QStringLiteral("ftp29")).text());
     QString current = Ftp1->currentFolder();
     if (NormalizePath(current, true) != path)
-        return fail(FtpError::Protocol, QStringLiteral("%1 could not be listed").arg(path));
+        return fail(FtpError::Protocol, UserText::key(QStringLiteral("ftp30"), {path}).text());
     SetState(Busy);
     const int n = lvwRemote->topLevelItemCount();
     for (int i = 0; i < n; ++i) {
         if (m_unloading)
-            return fail(FtpError::Closed, QStringLiteral("The window was closed"));
+            return fail(FtpError::Closed, UserText::key(QStringLiteral("ftp28")).text());
         QTreeWidgetItem *row = lvwRemote->topLevelItem(i);
         if (!row)
             continue;

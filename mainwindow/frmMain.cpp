@@ -253,7 +253,7 @@ frmListProduct *frmMain::ProductList() const
 void frmMain::UpdateClock()
 {
     const QDateTime maintenant = QDateTime::currentDateTime();
-    const QLocale locale;
+    const QLocale locale = ProgramLocale();
     Panel(2)->setText(locale.toString(maintenant.date(), QLocale::ShortFormat));
     Panel(3)->setText(locale.toString(maintenant.time(), QLocale::ShortFormat));
 }

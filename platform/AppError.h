@@ -1,11 +1,14 @@
 #pragma once
 
+#include "platform/UserText.h"
+
 #include <QByteArray>
 #include <QString>
 #include <exception>
 
 // Numbers of the errors the program raises itself. Their built-in
-// descriptions come from one table (ErrorDescription), in one language.
+// descriptions are texts of the language files (ErrorText), with an English
+// fallback.
 namespace ErrorNumbers {
 // The provider refused the connection (0x80004005 as a signed 32-bit number).
 constexpr long GenericFailure = -2147467259L;
@@ -36,23 +39,28 @@ constexpr long ConnectionClosed = 3704;
 constexpr long ElementNotFound = 35601;
 }
 
-// The built-in description of an error number; "" for a number the table
-// does not hold.
-QString ErrorDescription(long number);
+// The built-in description of an error number: key "E<number>" of the
+// MESSAGES section (platform/UserText.h); "" for a number without one.
+UserText ErrorText(long number);
 
 // A run-time error with a number and a description: the one way logic
 // reports a failure it does not return as a result. Windows show it as
 // "<number>: <description>" in a box titled with the routine (the routine
-// the window names, or the one the error names when the logic set it).
+// the window names, or the one the error names when the logic set it). The
+// description is a UserText: looked up in the program language when it is
+// shown, so that logic never reads the language files.
 class AppError : public std::exception
 {
 public:
-    // The description from the table.
+    // The built-in description of the number.
     explicit AppError(long number);
-    AppError(long number, QString description);
+    AppError(long number, UserText description);
 
     long number() const noexcept { return m_number; }
-    const QString &description() const noexcept { return m_description; }
+    // The description now, in the program language.
+    QString description() const { return m_description.text(); }
+    const UserText &descriptionText() const noexcept { return m_description; }
+    // In English.
     const char *what() const noexcept override { return m_what.constData(); }
 
     // The routine that failed, when the logic names one step of several
@@ -65,11 +73,11 @@ public:
     }
 
     // "<number>: <description>", the text of the usual error box.
-    QString boxText() const { return QString::number(m_number) + QStringLiteral(": ") + m_description; }
+    QString boxText() const { return QString::number(m_number) + QStringLiteral(": ") + description(); }
 
 private:
     long m_number;
-    QString m_description;
+    UserText m_description;
     QByteArray m_what;
     QString m_routine;
 };

@@ -224,7 +224,7 @@ void registerLike(const QSqlDatabase &db)
 {
     const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
     if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        throw AppError(ErrorNumbers::GenericFailure, QStringLiteral("No SQLite handle on the connection"));
+        throw AppError(ErrorNumbers::GenericFailure, UserText::key(QStringLiteral("db1")));
     sqlite3 *h = *static_cast<sqlite3 *const *>(handle.constData());
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
     for (int argc : {2, 3}) {
@@ -253,7 +253,7 @@ void DbConnection::open(const QString &path)
     QFileInfo fi(path);
     if (path.isEmpty() || !fi.exists() || !fi.isFile())
         throw AppError(ErrorNumbers::GenericFailure,
-                       QStringLiteral("Fichier de base de données introuvable : %1").arg(path));
+                       UserText::key(QStringLiteral("db2"), {path}));
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
         // mode=rw: SQLite must never create the file when it is missing.
@@ -266,7 +266,7 @@ void DbConnection::open(const QString &path)
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase(m_name);
             throw AppError(ErrorNumbers::GenericFailure,
-                           QStringLiteral("Impossible d'ouvrir la base de données %1 : %2").arg(path, msg));
+                           UserText::key(QStringLiteral("db3"), {path, msg}));
         }
         // Before any statement runs: SQLite refuses to define a function
         // while a statement is active.
@@ -284,18 +284,18 @@ void DbConnection::open(const QString &path)
         bool ok = q.exec(QStringLiteral(
             "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN "
             "('T_PRODUIT', 'PARAM', 'REF_INFO', 'REF_USER')"));
-        QString why;
+        UserText why;
         if (!ok)
             why = errorText(q.lastError());
         else if (!q.next() || q.value(0).toInt() != 4)
-            why = QStringLiteral("ce fichier n'est pas un catalogue");
+            why = UserText::key(QStringLiteral("db5"));
         if (!why.isEmpty()) {
             q = QSqlQuery();
             db.close();
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase(m_name);
             throw AppError(ErrorNumbers::GenericFailure,
-                           QStringLiteral("Base de données non valide %1 : %2").arg(path, why));
+                           UserText::key(QStringLiteral("db4"), {path, why}));
         }
     }
     m_path = path;

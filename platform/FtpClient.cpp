@@ -39,7 +39,7 @@ void CheckArgument(const QString &s)
 {
     if (HasLineBreak(s))
         throw AppError(FtpError::InvalidArgument,
-                       QStringLiteral("Line breaks are not allowed in FTP names, paths, user names or passwords"));
+                       UserText::key(QStringLiteral("ftp1")));
 }
 
 QString JoinRemote(const QString &folder, const QString &name)
@@ -128,14 +128,14 @@ bool FtpClient::event(QEvent *event)
 void FtpClient::setTransferType(int type)
 {
     if (type < 0 || type > 2)
-        throw AppError(FtpError::InvalidArgument, QStringLiteral("Invalid transfer type: %1").arg(type));
+        throw AppError(FtpError::InvalidArgument, UserText::key(QStringLiteral("ftp2"), {QString::number(type)}));
     m_transferType = type;
 }
 
 void FtpClient::setStoreMode(int mode)
 {
     if (mode != 0 && mode != 2)
-        throw AppError(FtpError::InvalidArgument, QStringLiteral("Invalid store mode: %1").arg(mode));
+        throw AppError(FtpError::InvalidArgument, UserText::key(QStringLiteral("ftp3"), {QString::number(mode)}));
     m_storeMode = mode;
 }
 
@@ -145,7 +145,7 @@ void FtpClient::setCurrentFolder(const QString &folder)
     requireIdle();
     requireConnected();
     if (folder.isEmpty())
-        throw AppError(FtpError::InvalidArgument, QStringLiteral("No folder given"));
+        throw AppError(FtpError::InvalidArgument, UserText::key(QStringLiteral("ftp4")));
     run(FtpOperation::ChangeFolder, [&] { changeFolder(folder); });
 }
 
@@ -160,9 +160,9 @@ void FtpClient::logIn(const QString &host, const QString &user, const QString &p
     CheckArgument(account);
     requireIdle();
     if (host.trimmed().isEmpty())
-        throw AppError(FtpError::InvalidArgument, QStringLiteral("No server name given"));
+        throw AppError(FtpError::InvalidArgument, UserText::key(QStringLiteral("ftp5")));
     if (port < 1 || port > 65535)
-        throw AppError(FtpError::InvalidArgument, QStringLiteral("Invalid port number: %1").arg(port));
+        throw AppError(FtpError::InvalidArgument, UserText::key(QStringLiteral("ftp6"), {QString::number(port)}));
     if (m_state != FtpState::Closed || m_control->state() != QAbstractSocket::UnconnectedState)
         close();
 
@@ -189,7 +189,7 @@ void FtpClient::logIn(const QString &host, const QString &user, const QString &p
                     return true;
                 if (m_control->state() == QAbstractSocket::UnconnectedState)
                     fail(FtpError::ConnectFailed,
-                         QStringLiteral("Cannot connect to %1: %2").arg(host.trimmed(), m_control->errorString()),
+                         UserText::key(QStringLiteral("ftp7"), {host.trimmed(), m_control->errorString()}),
                          true);
                 return false;
             });
@@ -369,12 +369,12 @@ void FtpClient::getFile(const QString &remotePath, const QString &localPath, qin
     requireIdle();
     requireConnected();
     if (remotePath.isEmpty() || localPath.isEmpty() || restartOffset < 0)
-        throw AppError(FtpError::InvalidArgument, QStringLiteral("Invalid file or restart offset"));
+        throw AppError(FtpError::InvalidArgument, UserText::key(QStringLiteral("ftp8")));
     if (restartOffset > 0) {
         const QFileInfo fi(localPath);
         if (!fi.isFile() || fi.size() < restartOffset)
             throw AppError(FtpError::LocalFile,
-                           QStringLiteral("The local file %1 is shorter than the restart offset").arg(localPath));
+                           UserText::key(QStringLiteral("ftp9"), {localPath}));
     }
     run(FtpOperation::GetFile, [&] {
         getOne(remotePath, localPath, restartOffset);
@@ -387,13 +387,13 @@ void FtpClient::putFile(const QString &remotePath, const QString &localPath, qin
     requireIdle();
     requireConnected();
     if (remotePath.isEmpty() || localPath.isEmpty() || restartOffset < 0)
-        throw AppError(FtpError::InvalidArgument, QStringLiteral("Invalid file or restart offset"));
+        throw AppError(FtpError::InvalidArgument, UserText::key(QStringLiteral("ftp8")));
     if (!QFileInfo(localPath).isFile())
-        throw AppError(FtpError::LocalFile, QStringLiteral("Cannot read %1: no such file").arg(localPath));
+        throw AppError(FtpError::LocalFile, UserText::key(QStringLiteral("ftp10"), {localPath}));
     const bool resume = m_storeMode == 2 && restartOffset > 0;
     if (resume && QFileInfo(localPath).size() < restartOffset)
         throw AppError(FtpError::InvalidArgument,
-                       QStringLiteral("The remote file is already longer than %1").arg(localPath));
+                       UserText::key(QStringLiteral("ftp11"), {localPath}));
     run(FtpOperation::PutFile, [&] {
         putOne(remotePath, localPath, restartOffset, resume);
     });
@@ -407,7 +407,7 @@ void FtpClient::getFiles(const QString &remoteMask, const QString &localFolder)
     QString folder, pattern;
     SplitMask(remoteMask, false, &folder, &pattern);
     if (!QFileInfo(localFolder).isDir())
-        throw AppError(FtpError::LocalFile, QStringLiteral("The local folder %1 does not exist").arg(localFolder));
+        throw AppError(FtpError::LocalFile, UserText::key(QStringLiteral("ftp12"), {localFolder}));
     run(FtpOperation::GetFiles, [&] {
         const QString start = m_currentFolder;
         try {
@@ -438,7 +438,7 @@ void FtpClient::putFiles(const QString &localMask, const QString &remoteFolder)
     if (folder.isEmpty())
         folder = QStringLiteral(".");
     if (!QFileInfo(folder).isDir())
-        throw AppError(FtpError::LocalFile, QStringLiteral("The local folder %1 does not exist").arg(folder));
+        throw AppError(FtpError::LocalFile, UserText::key(QStringLiteral("ftp12"), {folder}));
     run(FtpOperation::PutFiles, [&] {
         putTree(folder, remoteFolder, pattern);
     });
@@ -451,7 +451,7 @@ FtpProbe FtpClient::probe(const QString &folder, const QString &name, const QStr
     requireIdle();
     requireConnected();
     if (name.isEmpty())
-        throw AppError(FtpError::InvalidArgument, QStringLiteral("No name given"));
+        throw AppError(FtpError::InvalidArgument, UserText::key(QStringLiteral("ftp31")));
     FtpProbe result;
     run(FtpOperation::Probe, [&] { result = probeHere(folder, name, sibling); });
     return result;
@@ -462,13 +462,13 @@ FtpProbe FtpClient::probe(const QString &folder, const QString &name, const QStr
 void FtpClient::requireIdle() const
 {
     if (m_busy)
-        throw AppError(FtpError::Busy, QStringLiteral("Another FTP operation is in progress"));
+        throw AppError(FtpError::Busy, UserText::key(QStringLiteral("ftp13")));
 }
 
 void FtpClient::requireConnected() const
 {
     if (m_state != FtpState::Connected)
-        throw AppError(FtpError::NotConnected, QStringLiteral("Not connected to a server"));
+        throw AppError(FtpError::NotConnected, UserText::key(QStringLiteral("ftp14")));
 }
 
 void FtpClient::run(int operation, const std::function<void()> &body)
@@ -546,7 +546,7 @@ bool FtpClient::takeReply(Reply *reply)
         const int nl = m_inbox.indexOf('\n', pos);
         if (nl < 0) {
             if (m_inbox.size() > kMaxReplyBytes)
-                fail(FtpError::Protocol, QStringLiteral("The server sent a reply that is too long"), true);
+                fail(FtpError::Protocol, UserText::key(QStringLiteral("ftp15")), true);
             return false;
         }
         QByteArray raw = m_inbox.mid(pos, nl - pos);
@@ -560,7 +560,7 @@ bool FtpClient::takeReply(Reply *reply)
             if (!digits || (raw.size() > 3 && raw[3] != ' ' && raw[3] != '-')) {
                 m_inbox.remove(0, pos);
                 fail(FtpError::Protocol,
-                     QStringLiteral("Unexpected reply from the server: %1").arg(QString::fromUtf8(raw)), true);
+                     UserText::key(QStringLiteral("ftp16"), {QString::fromUtf8(raw)}), true);
             }
             code = raw.left(3);
             last = raw.size() == 3 || raw[3] == ' ';
@@ -701,7 +701,7 @@ void FtpClient::pump(int atMost)
     if (m_timeout > 0) {
         const qint64 left = m_timeout - m_activity.elapsed();
         if (left <= 0)
-            fail(FtpError::Timeout, QStringLiteral("The server did not answer in time"), true);
+            fail(FtpError::Timeout, UserText::key(QStringLiteral("ftp17")), true);
         wait = wait < 0 ? int(left) : qMin(wait, int(left));
     }
     QEventLoop loop;
@@ -722,13 +722,13 @@ void FtpClient::checkCancel()
     if (m_cancel == Cancel::None)
         return;
     if (m_cancel == Cancel::Closed)
-        throw AppError(FtpError::Closed, QStringLiteral("Connection closed"));
+        throw AppError(FtpError::Closed, UserText::key(QStringLiteral("ftp18")));
     // Aborted. Logging in or out cannot be stopped half-way: drop the connection.
     if (m_state != FtpState::Connected)
         dropConnection();
     else
         abortTransfer();
-    throw AppError(FtpError::Aborted, QStringLiteral("Operation aborted"));
+    throw AppError(FtpError::Aborted, UserText::key(QStringLiteral("ftp19")));
 }
 
 void FtpClient::checkAlive()
@@ -736,11 +736,11 @@ void FtpClient::checkAlive()
     if (m_dropSeen || m_control->state() == QAbstractSocket::UnconnectedState) {
         if (m_state != FtpState::Closed && m_state != FtpState::Connecting)
             m_closedByServer = true;
-        fail(FtpError::ConnectionLost, QStringLiteral("The server closed the connection"), true);
+        fail(FtpError::ConnectionLost, UserText::key(QStringLiteral("ftp20")), true);
     }
 }
 
-void FtpClient::fail(long number, const QString &description, bool drop)
+void FtpClient::fail(long number, const UserText &description, bool drop)
 {
     if (drop)
         dropConnection();
@@ -875,7 +875,7 @@ void FtpClient::openData()
             static const QRegularExpression re(QStringLiteral("(\\d+),(\\d+),(\\d+),(\\d+),(\\d+),(\\d+)"));
             const QRegularExpressionMatch m = re.match(r.text());
             if (!m.hasMatch())
-                fail(FtpError::Protocol, QStringLiteral("Unexpected reply from the server: %1").arg(r.text()), false);
+                fail(FtpError::Protocol, UserText::key(QStringLiteral("ftp16"), {r.text()}), false);
             note(r);
             port = m.captured(5).toInt() * 256 + m.captured(6).toInt();
         }
@@ -884,12 +884,12 @@ void FtpClient::openData()
         m_data->connectToHost(server, quint16(port));
         waitFor([&] {
             if (!m_data)
-                fail(FtpError::DataConnection, QStringLiteral("Cannot open the data connection"), false);
+                fail(FtpError::DataConnection, UserText::key(QStringLiteral("ftp21")), false);
             if (m_data->state() == QAbstractSocket::ConnectedState)
                 return true;
             if (m_data->state() == QAbstractSocket::UnconnectedState)
                 fail(FtpError::DataConnection,
-                     QStringLiteral("Cannot open the data connection: %1").arg(m_data->errorString()), false);
+                     UserText::key(QStringLiteral("ftp22"), {m_data->errorString()}), false);
             return false;
         });
         return;
@@ -900,7 +900,7 @@ void FtpClient::openData()
     connect(m_listener, &QTcpServer::newConnection, this, &FtpClient::wake);
     if (!m_listener->listen(local, 0))
         fail(FtpError::DataConnection,
-             QStringLiteral("Cannot open the data connection: %1").arg(m_listener->errorString()), false);
+             UserText::key(QStringLiteral("ftp22"), {m_listener->errorString()}), false);
     const int port = m_listener->serverPort();
     const bool v6 = local.protocol() == QAbstractSocket::IPv6Protocol;
     if (!m_eprtRefused || v6) {
@@ -1078,7 +1078,7 @@ FtpClient::Reply FtpClient::send(const QString &command, QFile *source, bool asc
         if (haveFinal) {
             if (!eof)
                 fail(FtpError::DataConnection,
-                     QStringLiteral("The server ended the upload before the whole file was sent"), false);
+                     UserText::key(QStringLiteral("ftp23")), false);
             break;
         }
         acceptData();
@@ -1089,7 +1089,7 @@ FtpClient::Reply FtpClient::send(const QString &command, QFile *source, bool asc
                 if (n <= 0) {
                     if (n < 0 || source->error() != QFileDevice::NoError)
                         fail(FtpError::LocalFile,
-                             QStringLiteral("Cannot read %1: %2").arg(source->fileName(), source->errorString()),
+                             UserText::key(QStringLiteral("ftp24"), {source->fileName(), source->errorString()}),
                              false);
                     eof = true;
                     break;
@@ -1270,7 +1270,7 @@ void FtpClient::getOne(const QString &remotePath, const QString &localPath, qint
     auto begin = [&] {
         const QIODevice::OpenMode mode = offset > 0 ? QIODevice::ReadWrite : QIODevice::WriteOnly | QIODevice::Truncate;
         if (!file.open(mode) || (offset > 0 && (!file.resize(offset) || !file.seek(offset))))
-            fail(FtpError::LocalFile, QStringLiteral("Cannot write %1: %2").arg(localPath, file.errorString()), false);
+            fail(FtpError::LocalFile, UserText::key(QStringLiteral("ftp25"), {localPath, file.errorString()}), false);
     };
     auto sink = [&](const char *data, qsizetype size) {
         if (ascii) {
@@ -1280,7 +1280,7 @@ void FtpClient::getOne(const QString &remotePath, const QString &localPath, qint
             size = converted.size();
         }
         if (file.write(data, size) != size)
-            fail(FtpError::LocalFile, QStringLiteral("Cannot write %1: %2").arg(localPath, file.errorString()), false);
+            fail(FtpError::LocalFile, UserText::key(QStringLiteral("ftp25"), {localPath, file.errorString()}), false);
     };
     hold(receive(QStringLiteral("RETR ") + remotePath, begin, sink));
     converted.resize(0);
@@ -1288,7 +1288,7 @@ void FtpClient::getOne(const QString &remotePath, const QString &localPath, qint
     if (!converted.isEmpty())
         file.write(converted);
     if (!file.flush() || file.error() != QFileDevice::NoError)
-        fail(FtpError::LocalFile, QStringLiteral("Cannot write %1: %2").arg(localPath, file.errorString()), false);
+        fail(FtpError::LocalFile, UserText::key(QStringLiteral("ftp25"), {localPath, file.errorString()}), false);
     file.close();
 }
 
@@ -1296,7 +1296,7 @@ void FtpClient::putOne(const QString &remotePath, const QString &localPath, qint
 {
     QFile file(localPath);
     if (!file.open(QIODevice::ReadOnly))
-        fail(FtpError::LocalFile, QStringLiteral("Cannot read %1: %2").arg(localPath, file.errorString()), false);
+        fail(FtpError::LocalFile, UserText::key(QStringLiteral("ftp24"), {localPath, file.errorString()}), false);
     ensureType(m_transferType);
     openData();
     QString verb = QStringLiteral("STOR ");
@@ -1312,7 +1312,7 @@ void FtpClient::putOne(const QString &remotePath, const QString &localPath, qint
         if (!restarted)
             verb = QStringLiteral("APPE ");
         if (!file.seek(offset))
-            fail(FtpError::LocalFile, QStringLiteral("Cannot read %1: %2").arg(localPath, file.errorString()), false);
+            fail(FtpError::LocalFile, UserText::key(QStringLiteral("ftp24"), {localPath, file.errorString()}), false);
     }
     hold(send(verb + remotePath, &file, m_transferType == 0));
 }
@@ -1325,7 +1325,7 @@ void FtpClient::getTree(const QString &folder, const QString &localFolder, const
     hold(listHere(&listing));
     if (listing.style == FtpListingStyle::Unknown)
         fail(FtpError::Protocol,
-             QStringLiteral("The listing of %1 could not be read:\r\n%2").arg(here, listing.failedText()), false);
+             UserText::key(QStringLiteral("ftp26"), {here}) + QStringLiteral("\r\n") + listing.failedText(), false);
     const QDir local(localFolder);
     QStringList folders;
     for (const FtpEntry &e : listing.entries) {
@@ -1342,7 +1342,7 @@ void FtpClient::getTree(const QString &folder, const QString &localFolder, const
     }
     for (const QString &name : folders) {
         if (!local.exists(name) && !local.mkdir(name))
-            fail(FtpError::LocalFile, QStringLiteral("Cannot create the folder %1").arg(local.filePath(name)), false);
+            fail(FtpError::LocalFile, UserText::key(QStringLiteral("ftp27"), {local.filePath(name)}), false);
         getTree(JoinRemote(here, name), local.filePath(name), QStringLiteral("*"));
     }
 }

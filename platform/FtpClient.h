@@ -219,7 +219,7 @@ private:
     void pump(int atMost = -1);
     void checkCancel();
     void checkAlive();
-    [[noreturn]] void fail(long number, const QString &description, bool drop);
+    [[noreturn]] void fail(long number, const UserText &description, bool drop);
     // Ends the connection at once and leaves the state Closed.
     void dropConnection();
     void closeIfDropped();

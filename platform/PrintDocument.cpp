@@ -40,7 +40,7 @@ void PrintDocument::requireOpen() const
 {
     if (!m_open)
         throw AppError(ErrorNumbers::InvalidCall,
-                       ErrorDescription(ErrorNumbers::InvalidCall) + QStringLiteral(": no print document is open"));
+                       ErrorText(ErrorNumbers::InvalidCall) + QStringLiteral(": ") + UserText::key(QStringLiteral("print1")));
 }
 
 QRectF PrintDocument::rectangle(int left, int top, int right, int bottom)
@@ -141,5 +141,5 @@ void PrintDocument::WritePdf(const QString &file) const
     }
     if (!written || !QFile::exists(file))
         throw AppError(ErrorNumbers::PathFileAccess,
-                       ErrorDescription(ErrorNumbers::PathFileAccess) + QStringLiteral(": ") + file);
+                       ErrorText(ErrorNumbers::PathFileAccess) + QStringLiteral(": ") + file);
 }

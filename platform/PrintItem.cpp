@@ -300,7 +300,7 @@ void PaintPrintItems(QPainter &painter, const QVector<PrintItem> &items)
 QImage ReadPrintPicture(const QString &file, const QSizeF &rect)
 {
     if (!QFileInfo(file).isFile())
-        throw AppError(ErrorNumbers::FileNotFound, ErrorDescription(ErrorNumbers::FileNotFound) +
+        throw AppError(ErrorNumbers::FileNotFound, ErrorText(ErrorNumbers::FileNotFound) +
                                                        QStringLiteral(": ") + file);
     QImageReader reader(file);
     reader.setAutoTransform(true);
@@ -319,7 +319,7 @@ QImage ReadPrintPicture(const QString &file, const QSizeF &rect)
     }
     QImage image = reader.read();
     if (image.isNull())
-        throw AppError(ErrorNumbers::InvalidPicture, ErrorDescription(ErrorNumbers::InvalidPicture) +
+        throw AppError(ErrorNumbers::InvalidPicture, ErrorText(ErrorNumbers::InvalidPicture) +
                                                          QStringLiteral(": ") + file + QStringLiteral(" (") +
                                                          reader.errorString() + QStringLiteral(")"));
     return image;

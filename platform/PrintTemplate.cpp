@@ -60,17 +60,16 @@ public:
         }
         m_line = 0;
         if (t.m_version == 0)
-            fail(QStringLiteral("the file is no Talvorine print template (no \"talvorine-template\" line)"));
+            fail(UserText::key(QStringLiteral("tpl1")));
         if (!m_paper)
-            fail(QStringLiteral("no \"paper\" line"));
+            fail(UserText::key(QStringLiteral("tpl2")));
     }
 
-    [[noreturn]] void fail(const QString &what, long number = ErrorNumbers::InvalidFileFormat) const
+    [[noreturn]] void fail(const UserText &what, long number = ErrorNumbers::InvalidFileFormat) const
     {
-        QString where = m_name;
-        if (m_line > 0)
-            where += QStringLiteral(", line ") + QString::number(m_line);
-        throw AppError(number, ErrorDescription(number) + QStringLiteral(": ") + where + QStringLiteral(": ") + what);
+        const UserText where =
+            m_line > 0 ? UserText::key(QStringLiteral("tpl0"), {m_name, QString::number(m_line)}) : UserText(m_name);
+        throw AppError(number, ErrorText(number) + QStringLiteral(": ") + where + QStringLiteral(": ") + what);
     }
 
 private:
@@ -104,14 +103,14 @@ private:
                         if (q == QLatin1Char('\\') && i < n) {
                             const QChar e = line.at(i++);
                             if (e != QLatin1Char('"') && e != QLatin1Char('\\'))
-                                fail(QStringLiteral("unknown escape \"\\%1\" in a quoted text").arg(e));
+                                fail(UserText::key(QStringLiteral("tpl3"), {QString(e)}));
                             target->append(e);
                         } else {
                             target->append(q);
                         }
                     }
                     if (!closed)
-                        fail(QStringLiteral("a quoted text is not closed"));
+                        fail(UserText::key(QStringLiteral("tpl4")));
                 } else {
                     target->append(c);
                     ++i;
@@ -126,23 +125,22 @@ private:
     {
         const Word &keyword = words.first();
         if (keyword.hasValue)
-            fail(QStringLiteral("a line must start with a keyword, not \"%1=\"").arg(keyword.name));
+            fail(UserText::key(QStringLiteral("tpl5"), {keyword.name}));
         const QString k = keyword.name;
         if (t.m_version == 0) {
             if (k != QLatin1String("talvorine-template"))
-                fail(QStringLiteral("the file is no Talvorine print template (it must start with "
-                                    "\"talvorine-template 1\")"));
+                fail(UserText::key(QStringLiteral("tpl6")));
             if (words.size() != 2 || words.at(1).hasValue || words.at(1).name != QLatin1String("1"))
-                fail(QStringLiteral("unsupported template version (this program reads version 1)"));
+                fail(UserText::key(QStringLiteral("tpl7")));
             t.m_version = 1;
             return;
         }
         if (k == QLatin1String("talvorine-template"))
-            fail(QStringLiteral("a second \"talvorine-template\" line"));
+            fail(UserText::key(QStringLiteral("tpl8")));
         if (k == QLatin1String("paper"))
             return paper(words);
         if (!m_paper)
-            fail(QStringLiteral("\"%1\" before the \"paper\" line").arg(k));
+            fail(UserText::key(QStringLiteral("tpl9"), {k}));
         if (k == QLatin1String("field"))
             return field(words);
         if (k == QLatin1String("grid"))
@@ -150,15 +148,15 @@ private:
         if (k == QLatin1String("text") || k == QLatin1String("barcode") || k == QLatin1String("picture") ||
             k == QLatin1String("box") || k == QLatin1String("line"))
             return object(k, words);
-        fail(QStringLiteral("unknown keyword \"%1\"").arg(k));
+        fail(UserText::key(QStringLiteral("tpl10"), {k}));
     }
 
     void paper(const QVector<Word> &words)
     {
         if (m_paper)
-            fail(QStringLiteral("a second \"paper\" line"));
+            fail(UserText::key(QStringLiteral("tpl11")));
         if (words.size() != 3 || words.at(1).hasValue || words.at(2).hasValue)
-            fail(QStringLiteral("\"paper\" takes a size and an orientation (paper A4 portrait)"));
+            fail(UserText::key(QStringLiteral("tpl12")));
         bool known = false;
         for (const Paper &p : PAPERS) {
             if (words.at(1).name == QLatin1String(p.name)) {
@@ -167,28 +165,28 @@ private:
             }
         }
         if (!known)
-            fail(QStringLiteral("unknown paper size \"%1\" (A3, A4, A5, B5, Letter, Legal)").arg(words.at(1).name));
+            fail(UserText::key(QStringLiteral("tpl13"), {words.at(1).name}));
         if (words.at(2).name == QLatin1String("portrait"))
             t.m_orientation = QPageLayout::Portrait;
         else if (words.at(2).name == QLatin1String("landscape"))
             t.m_orientation = QPageLayout::Landscape;
         else
-            fail(QStringLiteral("unknown orientation \"%1\" (portrait, landscape)").arg(words.at(2).name));
+            fail(UserText::key(QStringLiteral("tpl14"), {words.at(2).name}));
         m_paper = true;
     }
 
     void field(const QVector<Word> &words)
     {
         if (words.size() < 2 || words.at(1).hasValue)
-            fail(QStringLiteral("\"field\" takes a field name (field fArticle.Nom)"));
+            fail(UserText::key(QStringLiteral("tpl15")));
         const QString name = words.at(1).name;
         static const QRegularExpression valid(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]{0,63}\\.[A-Za-z_][A-Za-z0-9_]{0,63}$"));
         if (!valid.match(name).hasMatch())
-            fail(QStringLiteral("\"%1\" is no field name (source.field, letters, digits and \"_\")").arg(name));
+            fail(UserText::key(QStringLiteral("tpl16"), {name}));
         if (t.m_defaults.contains(name))
-            fail(QStringLiteral("the field \"%1\" is declared twice").arg(name));
+            fail(UserText::key(QStringLiteral("tpl17"), {name}));
         if (t.m_fieldOrder.size() >= MaxFields)
-            fail(QStringLiteral("more than %1 fields").arg(MaxFields));
+            fail(UserText::key(QStringLiteral("tpl18"), {QString::number(MaxFields)}));
         const auto attrs = attributes(words, 2, {QStringLiteral("default")}, {});
         t.m_defaults.insert(name, attrs.value(QStringLiteral("default")));
         t.m_fieldOrder << name;
@@ -197,9 +195,9 @@ private:
     void grid(const QVector<Word> &words)
     {
         if (t.hasGrid())
-            fail(QStringLiteral("a second \"grid\" line"));
+            fail(UserText::key(QStringLiteral("tpl19")));
         if (!t.m_objects.isEmpty())
-            fail(QStringLiteral("the \"grid\" line must come before the objects"));
+            fail(UserText::key(QStringLiteral("tpl20")));
         const auto a = attributes(words, 1,
                                   {QStringLiteral("cell"), QStringLiteral("columns"), QStringLiteral("rows"),
                                    QStringLiteral("origin"), QStringLiteral("pitch")},
@@ -210,16 +208,16 @@ private:
         const int columns = count(a, QStringLiteral("columns"));
         const int rows = count(a, QStringLiteral("rows"));
         if (cell.x() <= 0 || cell.y() <= 0)
-            fail(QStringLiteral("the cells must have a width and a height"));
+            fail(UserText::key(QStringLiteral("tpl21")));
         if (qint64(columns) * rows > MaxCells)
-            fail(QStringLiteral("more than %1 cells").arg(MaxCells));
+            fail(UserText::key(QStringLiteral("tpl22"), {QString::number(MaxCells)}));
         if ((columns > 1 && pitch.x() < cell.x()) || (rows > 1 && pitch.y() < cell.y()))
-            fail(QStringLiteral("the cells overlap (the pitch is smaller than the cell)"));
+            fail(UserText::key(QStringLiteral("tpl23")));
         const QSizeF paper = t.paperSize();
         const double right = origin.x() + (columns - 1) * pitch.x() + cell.x();
         const double bottom = origin.y() + (rows - 1) * pitch.y() + cell.y();
         if (origin.x() < 0 || origin.y() < 0 || right > paper.width() + 1e-6 || bottom > paper.height() + 1e-6)
-            fail(QStringLiteral("the grid does not fit on the paper"));
+            fail(UserText::key(QStringLiteral("tpl24")));
         t.m_columns = columns;
         t.m_rows = rows;
         t.m_cell = QSizeF(cell.x(), cell.y());
@@ -230,7 +228,7 @@ private:
     void object(const QString &kind, const QVector<Word> &words)
     {
         if (t.m_objects.size() >= MaxObjects)
-            fail(QStringLiteral("more than %1 objects").arg(MaxObjects));
+            fail(UserText::key(QStringLiteral("tpl25"), {QString::number(MaxObjects)}));
         Object o;
         o.line = m_line;
         if (kind == QLatin1String("text")) {
@@ -242,7 +240,7 @@ private:
             o.kind = Object::Text;
             o.rect = rect(a);
             if (a.contains(QStringLiteral("text")) == a.contains(QStringLiteral("field")))
-                fail(QStringLiteral("a text takes either text=\"...\" or field=source.name"));
+                fail(UserText::key(QStringLiteral("tpl26")));
             o.text = a.value(QStringLiteral("text"));
             if (a.contains(QStringLiteral("field")))
                 o.field = declaredField(a.value(QStringLiteral("field")));
@@ -271,9 +269,9 @@ private:
             b.barHeight = o.barHeight;
             b.digits = o.digits;
             if (b.symbolWidth() > o.rect.width() + 1e-6)
-                fail(QStringLiteral("the barcode with its quiet zones (113 modules) is wider than its rectangle"));
+                fail(UserText::key(QStringLiteral("tpl27")));
             if (b.symbolHeight() > o.rect.height() + 1e-6)
-                fail(QStringLiteral("the barcode is higher than its rectangle"));
+                fail(UserText::key(QStringLiteral("tpl28")));
         } else if (kind == QLatin1String("picture")) {
             const auto a = attributes(words, 1, {QStringLiteral("rect"), QStringLiteral("file")}, {}, true);
             o.kind = Object::Picture;
@@ -282,7 +280,7 @@ private:
             try {
                 o.image = ReadPrintPicture(QDir(m_folder).filePath(o.file), o.rect.size());
             } catch (const AppError &e) {
-                fail(e.description(), e.number());
+                fail(e.descriptionText(), e.number());
             }
         } else if (kind == QLatin1String("box")) {
             const auto a = attributes(words, 1, {QStringLiteral("rect"), QStringLiteral("width")}, {});
@@ -312,23 +310,23 @@ private:
         for (int i = first; i < words.size(); ++i) {
             const Word &w = words.at(i);
             if (result.contains(w.name))
-                fail(QStringLiteral("\"%1\" is given twice").arg(w.name));
+                fail(UserText::key(QStringLiteral("tpl29"), {w.name}));
             if (w.hasValue && valued.contains(w.name))
                 result.insert(w.name, w.value);
             else if (!w.hasValue && flags.contains(w.name))
                 result.insert(w.name, QString());
             else if (valued.contains(w.name))
-                fail(QStringLiteral("\"%1\" needs a value (%1=...)").arg(w.name));
+                fail(UserText::key(QStringLiteral("tpl30"), {w.name}));
             else if (flags.contains(w.name))
-                fail(QStringLiteral("\"%1\" takes no value").arg(w.name));
+                fail(UserText::key(QStringLiteral("tpl31"), {w.name}));
             else
-                fail(QStringLiteral("unknown attribute \"%1\"").arg(w.name));
+                fail(UserText::key(QStringLiteral("tpl32"), {w.name}));
         }
         for (const QString &name : valued) {
             const bool required = allRequired || name == QLatin1String("rect") || name == QLatin1String("from") ||
                                   name == QLatin1String("to");
             if (required && !result.contains(name))
-                fail(QStringLiteral("\"%1=\" is missing").arg(name));
+                fail(UserText::key(QStringLiteral("tpl33"), {name}));
         }
         return result;
     }
@@ -338,11 +336,11 @@ private:
         static const QRegularExpression plain(QStringLiteral("^-?[0-9]{1,6}(\\.[0-9]{1,4})?$"));
         const QStringList parts = a.value(name).split(QLatin1Char(','));
         if (parts.size() != expected)
-            fail(QStringLiteral("\"%1\" takes %2 numbers separated by commas").arg(name).arg(expected));
+            fail(UserText::key(QStringLiteral("tpl34"), {name, QString::number(expected)}));
         QVector<double> result;
         for (const QString &p : parts) {
             if (!plain.match(p).hasMatch())
-                fail(QStringLiteral("\"%1\" in \"%2\" is no number").arg(p, name));
+                fail(UserText::key(QStringLiteral("tpl35"), {p, name}));
             result << p.toDouble();
         }
         return result;
@@ -352,7 +350,7 @@ private:
     {
         const double v = numbers(a, name, 1).first();
         if (v < least || v > most)
-            fail(QStringLiteral("\"%1\" must lie between %2 and %3").arg(name).arg(least).arg(most));
+            fail(UserText::key(QStringLiteral("tpl36"), {name, QString::number(least), QString::number(most)}));
         return v;
     }
 
@@ -361,7 +359,7 @@ private:
         static const QRegularExpression whole(QStringLiteral("^[0-9]{1,3}$"));
         const QString v = a.value(name);
         if (!whole.match(v).hasMatch() || v.toInt() < 1)
-            fail(QStringLiteral("\"%1\" must be a whole number from 1").arg(name));
+            fail(UserText::key(QStringLiteral("tpl37"), {name}));
         return v.toInt();
     }
 
@@ -382,11 +380,11 @@ private:
         const QVector<double> v = numbers(a, QStringLiteral("rect"), 4);
         const QRectF r(QPointF(v[0], v[1]), QPointF(v[2], v[3]));
         if (v[2] <= v[0] || v[3] <= v[1])
-            fail(QStringLiteral("a rectangle is left,top,right,bottom with right > left and bottom > top"));
+            fail(UserText::key(QStringLiteral("tpl38")));
         const QRectF bounds = area().adjusted(-1e-6, -1e-6, 1e-6, 1e-6);
         if (!bounds.contains(r))
-            fail(t.hasGrid() ? QStringLiteral("the rectangle does not lie inside the cell")
-                             : QStringLiteral("the rectangle does not lie on the paper"));
+            fail(t.hasGrid() ? UserText::key(QStringLiteral("tpl39"))
+                             : UserText::key(QStringLiteral("tpl40")));
         return r;
     }
 
@@ -394,25 +392,25 @@ private:
     {
         const QRectF bounds = area().adjusted(-1e-6, -1e-6, 1e-6, 1e-6);
         if (!bounds.contains(p))
-            fail(t.hasGrid() ? QStringLiteral("the point does not lie inside the cell")
-                             : QStringLiteral("the point does not lie on the paper"));
+            fail(t.hasGrid() ? UserText::key(QStringLiteral("tpl41"))
+                             : UserText::key(QStringLiteral("tpl42")));
         return p;
     }
 
     QString declaredField(const QString &name) const
     {
         if (!t.m_defaults.contains(name))
-            fail(QStringLiteral("the field \"%1\" is not declared (field %1)").arg(name));
+            fail(UserText::key(QStringLiteral("tpl43"), {name}));
         return name;
     }
 
     QString family(const QString &name) const
     {
         if (name.isEmpty() || name.size() > 64)
-            fail(QStringLiteral("a font name has 1 to 64 characters"));
+            fail(UserText::key(QStringLiteral("tpl44")));
         for (const QChar c : name) {
             if (!c.isPrint())
-                fail(QStringLiteral("a font name holds printable characters only"));
+                fail(UserText::key(QStringLiteral("tpl45")));
         }
         return name;
     }
@@ -427,7 +425,7 @@ private:
         else if (horizontal == QLatin1String("right"))
             a = Qt::AlignRight;
         else
-            fail(QStringLiteral("align is left, center or right"));
+            fail(UserText::key(QStringLiteral("tpl46")));
         if (vertical == QLatin1String("top"))
             a |= Qt::AlignTop;
         else if (vertical == QLatin1String("middle"))
@@ -435,7 +433,7 @@ private:
         else if (vertical == QLatin1String("bottom"))
             a |= Qt::AlignBottom;
         else
-            fail(QStringLiteral("valign is top, middle or bottom"));
+            fail(UserText::key(QStringLiteral("tpl47")));
         return a;
     }
 
@@ -444,8 +442,7 @@ private:
     {
         if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") ||
             name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || name.contains(QLatin1Char(':')))
-            fail(QStringLiteral("a picture is a file beside the template: a name without a folder (\"%1\")")
-                     .arg(name));
+            fail(UserText::key(QStringLiteral("tpl48"), {name}));
         return name;
     }
 
@@ -461,11 +458,11 @@ PrintTemplate PrintTemplate::Load(const QString &path)
     const QFileInfo info(path);
     if (!info.exists())
         throw AppError(ErrorNumbers::FileNotFound,
-                       ErrorDescription(ErrorNumbers::FileNotFound) + QStringLiteral(": ") + path);
+                       ErrorText(ErrorNumbers::FileNotFound) + QStringLiteral(": ") + path);
     QFile file(path);
     if (!info.isFile() || !file.open(QIODevice::ReadOnly))
         throw AppError(ErrorNumbers::PathFileAccess,
-                       ErrorDescription(ErrorNumbers::PathFileAccess) + QStringLiteral(": ") + path);
+                       ErrorText(ErrorNumbers::PathFileAccess) + QStringLiteral(": ") + path);
     // One byte more than a template may have is enough to refuse it.
     const QByteArray content = file.read(MaxFileSize + 1);
     return Parse(content, path, info.absolutePath());
@@ -476,11 +473,11 @@ PrintTemplate PrintTemplate::Parse(const QByteArray &content, const QString &nam
     PrintTemplate tpl;
     Parser parser(tpl, name, folder);
     if (content.size() > MaxFileSize)
-        parser.fail(QStringLiteral("the file is larger than %1 bytes").arg(MaxFileSize));
+        parser.fail(UserText::key(QStringLiteral("tpl49"), {QString::number(MaxFileSize)}));
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = decoder.decode(content);
     if (decoder.hasError())
-        parser.fail(QStringLiteral("the file is not UTF-8 text"));
+        parser.fail(UserText::key(QStringLiteral("tpl50")));
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
     parser.parse(text);

@@ -25,7 +25,7 @@ qint64 quantity(const QString &text, int row)
     qint64 v = 0;
     if (!ParseWholeNumberText(text, &v))
         throw AppError(ErrorNumbers::TypeMismatch,
-                       QStringLiteral("Band %1: the quantities must be whole numbers.").arg(row));
+                       UserText::key(QStringLiteral("prod1"), {QString::number(row)}));
     return v;
 }
 

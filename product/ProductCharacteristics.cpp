@@ -25,7 +25,7 @@ void SaveCharacteristicValues(const DbConnectionPtr &cnx, qint64 idProduit,
         qint64 id = 0;
         if (!ParseWholeNumberText(values.at(i).id, &id))
             throw AppError(ErrorNumbers::TypeMismatch,
-                           QStringLiteral("Row %1: the characteristic has no valid id.").arg(i + 1));
+                           UserText::key(QStringLiteral("prod2"), {QString::number(i + 1)}));
         inserts << QStringLiteral("INSERT INTO REF_EXTENSION (idRef_Categorie, idRef_produit, sValeur) Values (")
                        + QString::number(id) + QStringLiteral(", ") + QString::number(idProduit)
                        + QStringLiteral(" , ") + FormaterTexteSql(values.at(i).value) + QStringLiteral("); ");

@@ -11,7 +11,7 @@ int nextNumber(const DbConnectionPtr &cnx)
     Recordset rs(cnx, QStringLiteral("SELECT Ref_Produit FROM PARAM; "));
     if (rs.eof())
         throw AppError(ErrorNumbers::NoCurrentRecord,
-                       QStringLiteral("PARAM holds no row: no product number can be taken."));
+                       UserText::key(QStringLiteral("prod3")));
     qint64 number = 1;
     if (!rs.isNull(0)) {
         // Only a whole number is a counter ("12.5" or "abc" are not).

@@ -146,15 +146,15 @@ const QVector<Column> &updateColumns()
 
 // The slots' captions must be the six language codes, each once: a caption
 // only ever names a column through the list of codes.
-void checkCaptions(const QStringList &captions, const char *what)
+// countKey and twiceKey: the keys of the two refusals for these slots.
+void checkCaptions(const QStringList &captions, const char *countKey, const char *twiceKey)
 {
     if (captions.size() != LANGUES_PRODUIT.size())
-        throw AppError(ErrorNumbers::InvalidCall, QStringLiteral("Six %1 captions expected.").arg(QLatin1String(what)));
+        throw AppError(ErrorNumbers::InvalidCall, UserText::key(QLatin1String(countKey)));
     for (const QString &c : captions)
         LanguageColumnSuffix(c);
     if (QSet<QString>(captions.begin(), captions.end()).size() != captions.size())
-        throw AppError(ErrorNumbers::InvalidCall,
-                       QStringLiteral("The %1 captions name a language twice.").arg(QLatin1String(what)));
+        throw AppError(ErrorNumbers::InvalidCall, UserText::key(QLatin1String(twiceKey)));
 }
 
 QString columnName(const Column &c, const ProductRecordValues &v)
@@ -195,8 +195,8 @@ QString columnValue(const Column &c, const ProductRecordValues &v, const QDate &
 
 void checkValues(const ProductRecordValues &v)
 {
-    checkCaptions(v.nameCaptions, "name");
-    checkCaptions(v.descriptionCaptions, "description");
+    checkCaptions(v.nameCaptions, "prod4", "prod5");
+    checkCaptions(v.descriptionCaptions, "prod6", "prod7");
     if (v.quantity && !std::isfinite(*v.quantity))
         throw AppError(ErrorNumbers::TypeMismatch);
 }
@@ -227,8 +227,7 @@ void UpdateProduct(const DbConnectionPtr &cnx, const ProductRecordValues &values
                                              + QStringLiteral(";"));
     if (changed == 0)
         throw AppError(ErrorNumbers::NoCurrentRecord,
-                       QStringLiteral("The product %1 is no longer in the catalogue: nothing was saved.")
-                           .arg(values.idProduit));
+                       UserText::key(QStringLiteral("prod8"), {QString::number(values.idProduit)}));
 }
 
 // ------------------------------------------------------------------- codes

@@ -110,7 +110,7 @@ void CopyProduct(const DbConnectionPtr &cnx, long source, int number, const QStr
         const QVariant from = qlonglong(source);
         if (ExecuterSql(cnx, product, {to, reference, from}) != 1)
             throw AppError(ErrorNumbers::NoCurrentRecord,
-                           QStringLiteral("Product %1 does not exist (any more).").arg(source));
+                           UserText::key(QStringLiteral("list1"), {QString::number(source)}));
         ExecuterSql(cnx, QStringLiteral("INSERT INTO T_PRODUIT_DOC (idProduit, sDoc) SELECT ?, sDoc "
                                         "FROM T_PRODUIT_DOC WHERE idProduit = ? ORDER BY rowid;"),
                     {to, from});

@@ -71,8 +71,8 @@ enum class ProductExportKind { None, Text, Html };
 ProductExportKind ProductExportKindOf(const QString &fileName);
 
 // The page header of the printed list, in the grid's print codes: "Date: "
-// and the date ("dd MMM yyyy" in the locale's language) on the first line,
-// "Operateur: " and the login on the second, with the title "Stocks"
+// and the date ("dd MMM yyyy" in the locale's language: the window passes
+// ProgramLocale) on the first line, "Operateur: " and the login on the second, with the title "Stocks"
 // centred in Arial 12 pt bold underlined, then two empty lines. Slashes of
 // the login are doubled so that it prints as typed.
 QString ProductListPrintHeader(const QDate &date, const QString &login, const QLocale &locale);

@@ -481,7 +481,7 @@ void frmListProduct::cmdImprimer_Click()
     if (fpSpread1->MaxRows() == 0)
         return;
     SpreadPrintSettings &s = fpSpread1->PrintSettings();
-    s.header = ProductListPrintHeader(QDate::currentDate(), sLoginUtilisateur, QLocale::system());
+    s.header = ProductListPrintHeader(QDate::currentDate(), sLoginUtilisateur, ProgramLocale());
     s.footer = ProductListPrintFooter();
     s.jobName = QStringLiteral("Impression Catalog");
     s.abortMessage = QStringLiteral("Printing...");

@@ -53,14 +53,16 @@ void refuseBlankLabel(const QString &label)
 {
     if (TrimSpaces(label).isEmpty())
         throw AppError(ErrorNumbers::InvalidCall,
-                       ErrorDescription(ErrorNumbers::InvalidCall) + QStringLiteral(" (blank label)"));
+                       ErrorText(ErrorNumbers::InvalidCall) + QStringLiteral(" (") + UserText::key(QStringLiteral("ref1"))
+                           + QStringLiteral(")"));
 }
 
 void refuseRoot(qint32 id)
 {
     if (id == REFERENCE_ROOT_ID)
         throw AppError(ErrorNumbers::InvalidCall,
-                       ErrorDescription(ErrorNumbers::InvalidCall) + QStringLiteral(" (root row)"));
+                       ErrorText(ErrorNumbers::InvalidCall) + QStringLiteral(" (") + UserText::key(QStringLiteral("ref2"))
+                           + QStringLiteral(")"));
 }
 
 }
@@ -160,7 +162,7 @@ ReferenceEntries ReadCategoryChoice(const DbConnectionPtr &cnx, const QString &n
     else if (nomTable == QLatin1String("REF_FAMILLE"))
         rows = ReadSubgroups(cnx, idGroup);
     else
-        throw AppError(ErrorNumbers::InvalidCall, QStringLiteral("Unknown reference list: %1").arg(nomTable.left(40)));
+        throw AppError(ErrorNumbers::InvalidCall, UserText::key(QStringLiteral("ref3"), {nomTable.left(40)}));
     ReferenceEntries entries;
     entries.reserve(rows.size());
     for (const ReferenceRow &row : rows) {

@@ -1,5 +1,7 @@
 #include "core/Globales.h"
 #include "core/Langue.h"
+#include "platform/AppError.h"
+#include "platform/DbConnection.h"
 #include "platform/IniFile.h"
 #include "platform/WholeFile.h"
 #include "support/LogicTestEnv.h"
@@ -126,6 +128,76 @@ private slots:
         QVERIFY(LoadQtTranslations(QStringLiteral("DE")));
         QCOMPARE(LoadQtTranslations(code), loaded);
         QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), cancel);
+    }
+
+    // Errors raised by logic carry a key of MESSAGES: their description is
+    // looked up when it is shown, in the program language of that moment,
+    // with the English text when the language file has none.
+    void errorTextsFollowTheProgramLanguage()
+    {
+        LogicTestEnv env;
+        AppError missing(ErrorNumbers::FileNotFound);
+        AppError database(0);
+        try {
+            DbConnection cnx;
+            cnx.open(env.file(QStringLiteral("absent.db")));
+        } catch (const AppError &e) {
+            database = e;
+        }
+        const QString path = env.file(QStringLiteral("absent.db"));
+        QCOMPARE(missing.description(), QStringLiteral("File not found"));
+        sLangueProgramme = QStringLiteral("FR");
+        QCOMPARE(missing.boxText(), QStringLiteral("53: Fichier introuvable"));
+        QCOMPARE(database.description(), QStringLiteral("Fichier de base de données introuvable : ") + path);
+        sLangueProgramme = QStringLiteral("DE");
+        QCOMPARE(missing.description(), QStringLiteral("Datei nicht gefunden"));
+        QCOMPARE(database.description(), QStringLiteral("Datenbankdatei nicht gefunden: ") + path);
+        sLangueProgramme = QStringLiteral("EN");
+        QCOMPARE(database.description(), QStringLiteral("Database file not found: ") + path);
+        QCOMPARE(QString::fromUtf8(database.what()), QStringLiteral("Database file not found: ") + path);
+        // A file without the text (or with a blank one): the English text.
+        sLangueProgramme = QStringLiteral("IT");
+        IniFile(env.file(QStringLiteral("IT.qla"))).write(QStringLiteral("MESSAGES"), QStringLiteral("db2"), QStringLiteral("  "));
+        QCOMPARE(database.description(), QStringLiteral("Database file not found: ") + path);
+        QCOMPARE(missing.description(), QStringLiteral("File non trovato"));
+        // While the web shop generator is open, the site language's file.
+        sLangueProgramme = QStringLiteral("FR");
+        sLangueCatalogue = QStringLiteral("ES");
+        bCatalogueOuvert = true;
+        QCOMPARE(missing.description(), QStringLiteral("No se encontró el archivo"));
+    }
+
+    // Dates shown in windows and printed follow the program language, in
+    // the program's country when the two go together.
+    void programLocale_data()
+    {
+        QTest::addColumn<QString>("langue");
+        QTest::addColumn<QString>("pays");
+        QTest::addColumn<QString>("date");   // 17/12/2026 as "dd MMM yyyy"
+        QTest::addColumn<QString>("shortDate");
+        QTest::newRow("FR in France") << "FR" << "FR" << "17 déc. 2026" << "17/12/2026";
+        QTest::newRow("FR in Belgium") << "FR" << "BE" << "17 déc. 2026" << "17/12/26";
+        QTest::newRow("FR, no country") << "FR" << "" << "17 déc. 2026" << "17/12/2026";
+        QTest::newRow("EN in the US") << "EN" << "US" << "17 Dec 2026" << "12/17/26";
+        QTest::newRow("EN in Britain") << "EN" << "GB" << "17 Dec 2026" << "17/12/2026";
+        QTest::newRow("DE in France") << "DE" << "FR" << "17 Dez. 2026" << "17.12.26";
+        QTest::newRow("NL") << "NL" << "NL" << "17 dec. 2026" << "17-12-2026";
+        QTest::newRow("IT") << "IT" << "IT" << "17 dic 2026" << "17/12/26";
+        QTest::newRow("ES") << "ES" << "ES" << "17 dic 2026" << "17/12/26";
+    }
+
+    void programLocale()
+    {
+        QFETCH(QString, langue);
+        QFETCH(QString, pays);
+        QFETCH(QString, date);
+        QFETCH(QString, shortDate);
+        LogicTestEnv env(LogicTestEnv::EmptyProgramFolder);
+        sLangueProgramme = langue;
+        sPaysProgramme = pays;
+        const QDate day(2026, 12, 17);
+        QCOMPARE(ProgramLocale().toString(day, QStringLiteral("dd MMM yyyy")), date);
+        QCOMPARE(ProgramLocale().toString(day, QLocale::ShortFormat), shortDate);
     }
 
     void missingFileOrCode()

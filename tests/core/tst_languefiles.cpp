@@ -1,4 +1,5 @@
 #include "platform/IniFile.h"
+#include "platform/UserText.h"
 #include "support/LogicTestEnv.h"
 
 #include <QFile>
@@ -77,6 +78,38 @@ private slots:
         for (const QString &section : ini.sections()) {
             const QStringList keys = ini.keys(section);
             QCOMPARE(QSet<QString>(keys.begin(), keys.end()).size(), keys.size());
+        }
+    }
+
+    // The texts of logic (error descriptions) have a text in every file
+    // with the values the English one takes, and are translations.
+    void errorTextsInEveryLanguage()
+    {
+        LogicTestEnv env;
+        static const QRegularExpression placeholder(QStringLiteral("%[1-9]"));
+        const auto numbers = [](const QString &text) {
+            QStringList found;
+            for (auto it = placeholder.globalMatch(text); it.hasNext();)
+                found << it.next().captured();
+            found.sort();
+            found.removeDuplicates();
+            return found;
+        };
+        const QStringList keys = EnglishTextKeys();
+        QVERIFY(keys.size() > 100);
+        for (const QString &code : kCodes) {
+            const IniFile ini(env.file(code + QStringLiteral(".qla")));
+            int english = 0;
+            for (const QString &key : keys) {
+                const QString text = ini.read(QStringLiteral("MESSAGES"), key);
+                QVERIFY2(!text.trimmed().isEmpty(), qPrintable(code + QLatin1Char(' ') + key));
+                QVERIFY2(numbers(text) == numbers(EnglishText(key)), qPrintable(code + QLatin1Char(' ') + key + QLatin1Char(' ') + text));
+                english += text == EnglishText(key) ? 1 : 0;
+            }
+            if (code == QLatin1String("EN"))
+                QCOMPARE(english, keys.size());
+            else
+                QVERIFY2(english * 10 < keys.size(), qPrintable(QStringLiteral("%1: %2 texts in English").arg(code).arg(english)));
         }
     }
 

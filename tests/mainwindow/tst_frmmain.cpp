@@ -131,7 +131,10 @@ private slots:
         QCOMPARE(f.mn_homepage->text(), QStringLiteral("Site internet"));
         QCOMPARE(f.mnuFichier->title(), QStringLiteral("&Fichier"));
         QCOMPARE(f.Panel(1)->text(), QStringLiteral("connect"));
-        QVERIFY(!f.Panel(2)->text().isEmpty());
+        // The date in the program language's short form (French: 17/12/2026).
+        QVERIFY2(f.Panel(2)->text() == QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))
+                     || f.Panel(2)->text() == QDate::currentDate().addDays(-1).toString(QStringLiteral("dd/MM/yyyy")),
+                 qPrintable(f.Panel(2)->text()));
         QVERIFY(!f.Panel(3)->text().isEmpty());
         QCOMPARE(f.Panel(4)->text(), QStringLiteral("bob"));
         QCOMPARE(clInfo.size(), 13);

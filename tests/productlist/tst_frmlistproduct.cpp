@@ -336,7 +336,7 @@ private slots:
         frmListProduct f;
         QCOMPARE(env.boxes().count(), 1);
         QCOMPARE(env.boxes().last().title, QStringLiteral("Rechercher"));
-        QCOMPARE(env.boxes().last().text, QStringLiteral("6: Overflow"));
+        QCOMPARE(env.boxes().last().text, QStringLiteral("6: Dépassement de capacité"));
         QCOMPARE(f.fpSpread1->MaxRows(), 0);
         // One product fewer is listed.
         sql(QStringLiteral("DELETE FROM T_PRODUIT WHERE idProduit = 100"));
@@ -790,7 +790,7 @@ private slots:
         QCOMPARE(env.boxes().count(), 0);
         const QString page = PdfLayoutText(pdf);
         QVERIFY2(page.contains(QStringLiteral("Date: ")
-                               + QLocale::system().toString(QDate::currentDate(), QStringLiteral("dd MMM yyyy"))),
+                               + QLocale(QStringLiteral("fr_FR")).toString(QDate::currentDate(), QStringLiteral("dd MMM yyyy"))),
                  qPrintable(page));
         QVERIFY(page.contains(QStringLiteral("Operateur: a/pb")));
         QVERIFY(page.contains(QStringLiteral("Stocks")));

@@ -97,25 +97,25 @@ private slots:
                            QStringLiteral("(6, 5, '', 'Enfant', 3, NULL, NULL)"),
                            QStringLiteral("(7, 2, '', 'Sous-groupe', 2, NULL, NULL)")}
             << "R1<:4 R2<R1:1 R7<R2:2"
-            << "AfficherCategorie|35601: Element not found AfficherCategorie|35601: Element not found" << "Groupes";
+            << "AfficherCategorie|35601: Élément introuvable AfficherCategorie|35601: Élément introuvable" << "Groupes";
         QTest::newRow("category of level 7")
             << true
             << QStringList{QStringLiteral("(2, 1, '', 'Groupe', 1, NULL, NULL)"),
                            QStringLiteral("(3, 2, '', 'Bizarre', 7, NULL, NULL)"),
                            QStringLiteral("(4, 3, '', 'Dessous', 3, NULL, NULL)")}
-            << "R1<:4 R2<R1:1" << "AfficherCategorie|35601: Element not found" << "Groupes";
+            << "R1<:4 R2<R1:1" << "AfficherCategorie|35601: Élément introuvable" << "Groupes";
         QTest::newRow("value-list orphan")
             << false
             << QStringList{QStringLiteral("(2, 1, '', 'Couleurs')"), QStringLiteral("(3, 2, '', 'Rouge')"),
                            QStringLiteral("(5, 4, '', 'Perdu')"), QStringLiteral("(6, 4, '', 'Perdu aussi')"),
                            QStringLiteral("(7, 1, '', 'Tailles')"), QStringLiteral("(8, 7, '', 'M')")}
-            << "R1<:1 R2<R1:5 R7<R1:5 R3<R2:2 R8<R7:2" << "AfficherMaterial|35601: Element not found"
+            << "R1<:1 R2<R1:5 R7<R1:5 R3<R2:2 R8<R7:2" << "AfficherMaterial|35601: Élément introuvable"
             << "Listes de valeurs";
         QTest::newRow("more than 32767 rows")
             << false
             << QStringList{QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 2 UNION ALL SELECT i + 1 FROM n WHERE i < 32768) "
                                           "SELECT i, 1, '', 'L' || i FROM n")}
-            << "" << "AfficherMaterial|6: Overflow" << "";
+            << "" << "AfficherMaterial|6: Dépassement de capacité" << "";
     }
 
     void fill()
