@@ -92,8 +92,25 @@ QString ProgramLanguageFile()
     return FichierLangue(sLangueProgramme);
 }
 
+namespace {
+
+TextLookupSeam::Recorder &lookupRecorder()
+{
+    static TextLookupSeam::Recorder recorder;
+    return recorder;
+}
+
+}
+
+void TextLookupSeam::install(Recorder recorder)
+{
+    lookupRecorder() = std::move(recorder);
+}
+
 QString LireTexte(const QString &section, const QString &key)
 {
+    if (lookupRecorder())
+        lookupRecorder()(section, key);
     const QString code = bCatalogueOuvert ? sLangueCatalogue : sLangueProgramme;
     const QString path = FichierLangue(code);
     if (path.isEmpty())

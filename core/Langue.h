@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // Language files: FR.qla, EN.qla, NL.qla, DE.qla, IT.qla, ES.qla, INI text in
 // UTF-8 (see platform/IniFile.h). A window's section is named by the
 // window's "Tag" property; key "0" is its caption.
@@ -53,6 +55,13 @@ QString ProgramLanguageFile();
 // shop generator is open (bCatalogueOuvert) it reads the site-language file
 // (sLangueCatalogue), for every caller; otherwise the program-language file.
 QString LireTexte(const QString &section, const QString &key);
+
+// Tests: every lookup of LireTexte (section, key) is told to the recorder;
+// nullptr removes it.
+namespace TextLookupSeam {
+using Recorder = std::function<void(const QString &section, const QString &key)>;
+void install(Recorder recorder);
+}
 
 // Number of entries of section in the program-language file (always the
 // program language); 0 when missing or above 32767.

@@ -13,12 +13,15 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QTreeWidget>
+
+#include <functional>
 
 namespace {
 
@@ -44,6 +47,24 @@ QObjectList controlsOf(QWidget *window)
     QObjectList out;
     collect(window, out);
     return out;
+}
+
+// A menu entry: a menu, or an action shown in a menu or a menu bar. A
+// tool-bar button (an action shown in tool bars only) is no menu entry.
+bool isMenuEntry(QObject *o)
+{
+    if (qobject_cast<QMenu *>(o))
+        return true;
+    auto *a = qobject_cast<QAction *>(o);
+    if (!a)
+        return false;
+    if (qobject_cast<QMenu *>(a->parent()))
+        return true;
+    for (QObject *shown : a->associatedObjects()) {
+        if (qobject_cast<QMenu *>(shown) || qobject_cast<QMenuBar *>(shown))
+            return true;
+    }
+    return false;
 }
 
 bool isCaptionKind(QObject *o)
@@ -92,6 +113,55 @@ bool IsBlankText(const QString &texte)
     return true;
 }
 
+namespace {
+
+// One walk over a window's translation keys, in the window's order. For each
+// key, visit(key, apply, always) is called: apply sets what the key's text
+// goes into; always says the text is applied even when blank (the caption).
+using Apply = std::function<void(const QString &)>;
+// shown is false where the text would go into a hidden grid column.
+using Visit = std::function<void(const QString &key, const Apply &apply, bool always, bool shown)>;
+
+void walkTranslation(QWidget *fenetre, const Visit &visit)
+{
+    visit(QStringLiteral("0"), [fenetre](const QString &t) { fenetre->setWindowTitle(t); }, true, true);
+
+    for (QObject *o : controlsOf(fenetre)) {
+        if (isCaptionKind(o)) {
+            const QString tag = tagOf(o);
+            if (!tag.isEmpty())
+                visit(tag, [o](const QString &t) { setCaption(o, t); }, false, true);
+        } else if (isMenuEntry(o)) {
+            if (!o->objectName().isEmpty())
+                visit(o->objectName(), [o](const QString &t) { setCaption(o, t); }, false, true);
+        } else if (auto *bar = qobject_cast<ButtonBar *>(o)) {
+            for (int h = 1; h <= bar->HeaderCount(); ++h) {
+                visit(QStringLiteral("H_%1").arg(h), [bar, h](const QString &t) { bar->SetHeaderCaption(h, t); }, false,
+                      true);
+                for (int i = 1; i <= bar->ItemCount(h); ++i)
+                    visit(QStringLiteral("H_%1_I_%2").arg(h).arg(i),
+                          [bar, h, i](const QString &t) { bar->SetItemCaption(h, i, t); }, false, true);
+            }
+        } else if (auto *tabs = qobject_cast<QTabWidget *>(o)) {
+            for (int t = 0; t < tabs->count(); ++t) {
+                if (!tabs->isTabVisible(t))
+                    continue;
+                tabs->setCurrentIndex(t);
+                visit(QStringLiteral("%1_%2").arg(tabs->objectName()).arg(t),
+                      [tabs, t](const QString &text) { tabs->setTabText(t, text); }, false, true);
+            }
+            if (tabs->count() > 0)
+                tabs->setCurrentIndex(0);
+        } else if (auto *grid = qobject_cast<SpreadGrid *>(o)) {
+            for (int c = 1; c <= grid->MaxCols(); ++c)
+                visit(QStringLiteral("%1_%2").arg(grid->objectName()).arg(c),
+                      [grid, c](const QString &t) { grid->SetText(c, 0, t); }, false, !grid->isColumnHidden(c - 1));
+        }
+    }
+}
+
+}
+
 void TraduireFenetre(QWidget *fenetre)
 {
     if (!fenetre)
@@ -99,52 +169,23 @@ void TraduireFenetre(QWidget *fenetre)
     // Never the site language: windows keep the program language.
     const IniFile ini(ProgramLanguageFile());
     const QString section = tagOf(fenetre);
-    fenetre->setWindowTitle(ini.read(section, QStringLiteral("0")));
+    walkTranslation(fenetre, [&](const QString &key, const Apply &apply, bool always, bool) {
+        const QString text = ini.read(section, key);
+        if (always || !IsBlankText(text))
+            apply(text);
+    });
+}
 
-    for (QObject *o : controlsOf(fenetre)) {
-        if (isCaptionKind(o)) {
-            const QString tag = tagOf(o);
-            if (tag.isEmpty())
-                continue;
-            const QString text = ini.read(section, tag);
-            if (!IsBlankText(text))
-                setCaption(o, text);
-        } else if (qobject_cast<QMenu *>(o) || qobject_cast<QAction *>(o)) {
-            if (o->objectName().isEmpty())
-                continue;
-            const QString text = ini.read(section, o->objectName());
-            if (!IsBlankText(text))
-                setCaption(o, text);
-        } else if (auto *bar = qobject_cast<ButtonBar *>(o)) {
-            for (int h = 1; h <= bar->HeaderCount(); ++h) {
-                const QString text = ini.read(section, QStringLiteral("H_%1").arg(h));
-                if (!IsBlankText(text))
-                    bar->SetHeaderCaption(h, text);
-                for (int i = 1; i <= bar->ItemCount(h); ++i) {
-                    const QString item = ini.read(section, QStringLiteral("H_%1_I_%2").arg(h).arg(i));
-                    if (!IsBlankText(item))
-                        bar->SetItemCaption(h, i, item);
-                }
-            }
-        } else if (auto *tabs = qobject_cast<QTabWidget *>(o)) {
-            for (int t = 0; t < tabs->count(); ++t) {
-                if (!tabs->isTabVisible(t))
-                    continue;
-                tabs->setCurrentIndex(t);
-                const QString text = ini.read(section, QStringLiteral("%1_%2").arg(tabs->objectName()).arg(t));
-                if (!IsBlankText(text))
-                    tabs->setTabText(t, text);
-            }
-            if (tabs->count() > 0)
-                tabs->setCurrentIndex(0);
-        } else if (auto *grid = qobject_cast<SpreadGrid *>(o)) {
-            for (int c = 1; c <= grid->MaxCols(); ++c) {
-                const QString text = ini.read(section, QStringLiteral("%1_%2").arg(grid->objectName()).arg(c));
-                if (!IsBlankText(text))
-                    grid->SetText(c, 0, text);
-            }
-        }
-    }
+QVector<TranslationKey> TranslationKeys(QWidget *fenetre)
+{
+    QVector<TranslationKey> keys;
+    if (!fenetre)
+        return keys;
+    const QString section = tagOf(fenetre);
+    walkTranslation(fenetre, [&](const QString &key, const Apply &, bool, bool shown) {
+        keys.append({section, key, shown});
+    });
+    return keys;
 }
 
 namespace {

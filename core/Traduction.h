@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVector>
 
 class QWidget;
 
@@ -13,7 +14,7 @@ class QWidget;
 //   window caption            key "0", applied always (a missing key blanks it)
 //   QLabel, QGroupBox, QPushButton, QCheckBox, QRadioButton
 //                             key = the control's "Tag" property (skipped when empty)
-//   QAction, QMenu            key = objectName
+//   QMenu, QAction of a menu  key = objectName (tool-bar buttons: none)
 //   ButtonBar                 "H_<h>" headers, "H_<h>_I_<i>" items (from 1)
 //   QTabWidget                "<objectName>_<t>" for each visible tab t (from 0);
 //                             afterwards tab 0 is shown
@@ -23,6 +24,16 @@ class QWidget;
 // the text applied is the text as read, untrimmed. Other widgets (text
 // boxes, combo boxes...) are never touched.
 void TraduireFenetre(QWidget *fenetre);
+
+// The keys TraduireFenetre reads for a window as it stands (its Tag's
+// section; visible tabs only), in the same order; each tab widget is left
+// showing tab 0, as after a translation.
+struct TranslationKey {
+    QString section;
+    QString key;
+    bool shown = true;   // false: the header of a hidden grid column
+};
+QVector<TranslationKey> TranslationKeys(QWidget *fenetre);
 
 // True when the text is empty once its leading and trailing spaces are gone.
 // Only spaces count: a tab or a no-break space is text.

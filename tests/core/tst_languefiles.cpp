@@ -2,36 +2,87 @@
 #include "platform/UserText.h"
 #include "support/LogicTestEnv.h"
 
+#include <QDirIterator>
 #include <QFile>
+#include <QRegularExpression>
 #include <QStringDecoder>
 #include <QtTest>
 
-// The shipped language files against the list of keys the program reads
-// (tests/core/language_keys.txt).
+// The shipped language files. The keys the windows read are derived from
+// the windows themselves (tests/app/tst_languagekeys.cpp); here: the six
+// files hold the same texts, the texts the code asks for by name are
+// there, and the other languages are translations.
 
 namespace {
 
 using Key = QPair<QString, QString>;
 
-QVector<Key> programKeys()
+const QStringList kCodes = {QStringLiteral("FR"), QStringLiteral("EN"), QStringLiteral("NL"),
+                            QStringLiteral("DE"), QStringLiteral("IT"), QStringLiteral("ES")};
+
+QVector<Key> keysOf(const IniFile &ini)
 {
     QVector<Key> keys;
-    QFile f(LogicTestEnv::sourceDir() + QStringLiteral("/tests/core/language_keys.txt"));
-    if (!f.open(QIODevice::ReadOnly))
-        return keys;
-    const QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
-    for (const QString &raw : lines) {
-        const QString line = raw.trimmed();
-        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
-            continue;
-        const QStringList parts = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        keys << Key(parts.value(0), parts.size() == 2 ? parts.at(1) : QString());
+    for (const QString &section : ini.sections()) {
+        for (const QString &key : ini.keys(section))
+            keys << Key(section, key);
     }
     return keys;
 }
 
-const QStringList kCodes = {QStringLiteral("FR"), QStringLiteral("EN"), QStringLiteral("NL"),
-                            QStringLiteral("DE"), QStringLiteral("IT"), QStringLiteral("ES")};
+// The text of a call's arguments, from after "(" to its ")".
+QString arguments(const QString &source, int open)
+{
+    int depth = 0;
+    bool quoted = false;
+    for (int i = open; i < source.size(); ++i) {
+        const QChar c = source.at(i);
+        if (c == QLatin1Char('\\') && quoted) {
+            ++i;
+            continue;
+        }
+        if (c == QLatin1Char('"'))
+            quoted = !quoted;
+        if (quoted)
+            continue;
+        if (c == QLatin1Char('('))
+            ++depth;
+        else if (c == QLatin1Char(')') && --depth == 0)
+            return source.mid(open + 1, i - open - 1);
+    }
+    return QString();
+}
+
+// The texts the program's code asks for by name: LireTexte calls whose
+// section and keys are written out (each literal of the key argument, so
+// both sides of a choice), and the generator's texts of section CATALOG.
+QVector<Key> keysReadByName()
+{
+    static const QRegularExpression call(QStringLiteral("(?<![\\w.>])LireTexte\\("));
+    static const QRegularExpression section(QStringLiteral("^\\s*QStringLiteral\\(\"([A-Z]+)\"\\)\\s*,"));
+    static const QRegularExpression literal(QStringLiteral("(?:QStringLiteral|QLatin1String)\\(\"([^\"]+)\"\\)"));
+    static const QRegularExpression siteText(QStringLiteral("(?<![\\w.>])Texte\\(QStringLiteral\\(\"(\\w+)\"\\)\\)"));
+    QVector<Key> keys;
+    for (const char *folder : {"app", "core", "mainwindow", "product", "webshop", "productlist", "ftp", "referencedata"}) {
+        QDirIterator it(LogicTestEnv::sourceDir() + QLatin1Char('/') + QLatin1String(folder), {QStringLiteral("*.cpp")},
+                        QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString source = QString::fromUtf8(ReadTestFile(it.next()));
+            for (auto m = call.globalMatch(source); m.hasNext();) {
+                const QRegularExpressionMatch c = m.next();
+                const QString args = arguments(source, c.capturedEnd() - 1);
+                const QRegularExpressionMatch s = section.match(args);
+                if (!s.hasMatch())
+                    continue;
+                for (auto k = literal.globalMatch(args.mid(s.capturedEnd())); k.hasNext();)
+                    keys << Key(s.captured(1), k.next().captured(1));
+            }
+            for (auto m = siteText.globalMatch(source); m.hasNext();)
+                keys << Key(QStringLiteral("CATALOG"), m.next().captured(1));
+        }
+    }
+    return keys;
+}
 
 }
 
@@ -40,22 +91,31 @@ class TestLangueFiles : public QObject
     Q_OBJECT
 
 private slots:
-    void keyListIsWellFormed()
+    // The scan finds what the code asks for (a broken scan would check
+    // nothing).
+    void keysReadByNameAreFound()
     {
-        const QVector<Key> keys = programKeys();
-        QVERIFY(keys.size() > 50);
-        for (const Key &k : keys)
-            QVERIFY2(!k.first.isEmpty() && !k.second.isEmpty(), qPrintable(k.first + QLatin1Char(' ') + k.second));
+        const QVector<Key> keys = keysReadByName();
+        for (const Key &k : {Key(QStringLiteral("MESSAGES"), QStringLiteral("120")),
+                             Key(QStringLiteral("MESSAGES"), QStringLiteral("121")),
+                             Key(QStringLiteral("GLISTE"), QStringLiteral("t1")),
+                             Key(QStringLiteral("GLISTE"), QStringLiteral("t2")),
+                             Key(QStringLiteral("PLOVENA"), QStringLiteral("7")),
+                             Key(QStringLiteral("CATALOG"), QStringLiteral("60"))})
+            QVERIFY2(keys.contains(k), qPrintable(k.first + QLatin1Char(' ') + k.second));
     }
 
-    void everyKeyHasAText_data()
+    void everyFileHoldsEveryText_data()
     {
         QTest::addColumn<QString>("code");
         for (const QString &c : kCodes)
             QTest::newRow(qPrintable(c)) << c;
     }
 
-    void everyKeyHasAText()
+    // Every file is UTF-8 and holds, with a text that is not blank, each
+    // key of the French file (the program's first language) and each key
+    // the code asks for by name; no key is there twice.
+    void everyFileHoldsEveryText()
     {
         QFETCH(QString, code);
         LogicTestEnv env;
@@ -68,12 +128,16 @@ private slots:
         QVERIFY2(!utf8.hasError(), "not UTF-8");
 
         const IniFile ini(path);
+        const QVector<Key> french = keysOf(IniFile(env.file(QStringLiteral("FR.qla"))));
+        QVERIFY(french.size() > 400);
         QStringList missing;
-        for (const Key &k : programKeys()) {
+        for (const Key &k : french + keysReadByName()) {
             if (ini.read(k.first, k.second).trimmed().isEmpty())
                 missing << k.first + QLatin1Char('/') + k.second;
         }
+        missing.removeDuplicates();
         QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("no text for: ") + missing.join(QStringLiteral(", "))));
+        QCOMPARE(keysOf(ini).size(), french.size());
 
         for (const QString &section : ini.sections()) {
             const QStringList keys = ini.keys(section);
@@ -137,7 +201,7 @@ private slots:
     {
         LogicTestEnv env;
         const IniFile fr(env.file(QStringLiteral("FR.qla")));
-        const QVector<Key> keys = programKeys();
+        const QVector<Key> keys = keysOf(fr);
         for (const QString &code : kCodes.mid(1)) {
             const IniFile ini(env.file(code + QStringLiteral(".qla")));
             int same = 0;

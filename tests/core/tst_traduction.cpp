@@ -17,6 +17,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <QToolBar>
 #include <QtTest>
 
 namespace {
@@ -45,7 +46,7 @@ struct TestWindow : QDialog {
     QComboBox *cb;
     QMenuBar *menus;
     QMenu *mnuFichier;
-    QAction *mnuQuitter, *mnuBlank;
+    QAction *mnuQuitter, *mnuBlank, *tbNouveau;
     ButtonBar *bar;
     QTabWidget *tabs;
     SpreadGrid *grid;
@@ -94,6 +95,10 @@ struct TestWindow : QDialog {
         grid->SetMaxCols(4);
         for (int c = 1; c <= 4; ++c)
             grid->SetText(c, 0, QStringLiteral("design"));
+        auto *tools = new QToolBar(this);
+        tbNouveau = tools->addAction(QString());
+        tbNouveau->setObjectName(QStringLiteral("tbNouveau"));
+        grid->setColumnHidden(1, true);
         nested = new QDialog(this);
         nested->setProperty("Tag", QStringLiteral("TEST"));
         nestedLabel = control<QLabel>(nested, "nestedLabel", "1");
@@ -126,7 +131,8 @@ const QByteArray kFrench =
     "SSTab1_3=Onglet 3\n"
     "fpSpread1_1=Col 1\n"
     "fpSpread1_3=Col 3\n"
-    "fpSpread1_4= \n";
+    "fpSpread1_4= \n"
+    "tbNouveau=never\n";
 
 }
 
@@ -176,8 +182,29 @@ private slots:
         QCOMPARE(w.grid->GetText(2, 0), QStringLiteral("design"));
         QCOMPARE(w.grid->GetText(3, 0), QStringLiteral("Col 3"));
         QCOMPARE(w.grid->GetText(4, 0), QStringLiteral("design"));
+        // A tool-bar button is no menu entry: it keeps its (empty) text.
+        QCOMPARE(w.tbNouveau->text(), QString());
         // A window inside the window translates itself.
         QCOMPARE(w.nestedLabel->text(), QStringLiteral("design"));
+    }
+
+    // The keys a translation reads, in its order, as the language-key test
+    // collects them: hidden tabs left out, hidden grid columns marked.
+    void keysOfAWindow()
+    {
+        TestEnv env(TestEnv::EmptyProgramFolder);
+        TestWindow w;
+        QStringList keys;
+        for (const TranslationKey &k : TranslationKeys(&w)) {
+            QCOMPARE(k.section, QStringLiteral("TEST"));
+            keys << (k.shown ? k.key : k.key + QStringLiteral(" (hidden)"));
+        }
+        QCOMPARE(keys.join(QLatin1Char(' ')),
+                 QStringLiteral("0 1 8 99 2 3 4 5 mnuFichier mnuQuitter mnuBlank H_1 H_1_I_1 H_2 H_2_I_1 H_2_I_2 "
+                                "SSTab1_0 SSTab1_1 SSTab1_3 fpSpread1_1 fpSpread1_2 (hidden) fpSpread1_3 fpSpread1_4"));
+        // Nothing was changed: the texts are still the designed ones.
+        QCOMPARE(w.windowTitle(), QStringLiteral("design caption"));
+        QCOMPARE(w.lbl->text(), QStringLiteral("design"));
     }
 
     void captionRules_data()
