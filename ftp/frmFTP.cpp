@@ -254,6 +254,15 @@ void frmFTP::buildControls()
     Ftp1->setObjectName(QStringLiteral("Ftp1"));
     connect(Ftp1, &FtpClient::progress, this, &frmFTP::FtpProgress);
     connect(Ftp1, &FtpClient::stateChanged, this, &frmFTP::FtpStateChanged);
+    m_engine = new TransferEngine(Ftp1, this);
+    m_engine->setQuestions(this);
+    connect(m_engine, &TransferEngine::record, this, [this](const TransferRecord &r) {
+        AddStatusLine(r.status, r.local, r.size, r.direction, r.remote, r.host);
+    });
+    connect(m_engine, &TransferEngine::labels, this, &frmFTP::ShowTransferLabels);
+    connect(m_engine, &TransferEngine::logLine, this, &frmFTP::AppendLog);
+    connect(m_engine, &TransferEngine::progressChanged, this, &frmFTP::showProgress);
+    connect(m_engine, &TransferEngine::rate, lblRate, &QLabel::setText);
     connect(cmdAbort, &QPushButton::clicked, this, &frmFTP::cmdAbort_Click);
     connect(cmdAjouter, &QPushButton::clicked, this, &frmFTP::cmdAjouter_Click);
     connect(cmdRetirer, &QPushButton::clicked, this, &frmFTP::cmdRetirer_Click);
@@ -270,11 +279,11 @@ void frmFTP::buildControls()
     });
     connect(lvwLocal, &QTreeWidget::itemDoubleClicked, this, [this] { lvwLocal_DblClick(); });
     connect(lvwLocal, &QTreeWidget::itemClicked, this, [this] {
-        if (!Ftp1->busy())
+        if (!operationInProgress())
             UpdateLocalCommands();
     });
     connect(lvwLocal, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
-        if (Ftp1->busy())
+        if (operationInProgress())
             return;
         UpdateLocalCommands();
         mnuActions->popup(lvwLocal->viewport()->mapToGlobal(at));
@@ -381,6 +390,8 @@ void frmFTP::Form_Load()
 
 void frmFTP::Form_Unload()
 {
+    // A run stops after the call in hand, which the close makes fail.
+    m_engine->stop();
     if (!sViewTempFile.isEmpty())
         QFile::remove(sViewTempFile);
     ViewFolder().reset();   // the private folder goes with it
@@ -514,9 +525,18 @@ void frmFTP::endOperation()
     SetState(Ftp1->state() == FtpState::Connected ? Connected : Closed);
 }
 
+// The one guard of the window's commands: nothing starts while an operation
+// is in progress (a call of the client, or a routine between its calls: a
+// transfer run and its questions, a deletion, a view...) or while the
+// window is going.
+bool frmFTP::operationInProgress() const
+{
+    return m_operations > 0 || Ftp1->busy() || m_unloading;
+}
+
 bool frmFTP::connectedAndIdle() const
 {
-    return Ftp1->state() == FtpState::Connected && !Ftp1->busy();
+    return Ftp1->state() == FtpState::Connected && !operationInProgress();
 }
 
 void frmFTP::AppendLog(const QString &text)
@@ -625,6 +645,8 @@ void frmFTP::sortPane(QTreeWidget *pane, int column, Qt::SortOrder order, int fr
 
 void frmFTP::MakeFolderInFocusedPane()
 {
+    if (operationInProgress())
+        return;
     if (RemoteHasFocus)
         MakeRemoteFolder();
     else if (LocalHasFocus)
@@ -633,6 +655,8 @@ void frmFTP::MakeFolderInFocusedPane()
 
 void frmFTP::RefreshFocusedPane()
 {
+    if (operationInProgress())
+        return;
     if (RemoteHasFocus) {
         DoRemoteRefresh(m_remoteListed.isEmpty() ? Ftp1->currentFolder() : m_remoteListed);
         UpdateRemoteCommands();
@@ -711,16 +735,22 @@ void frmFTP::ViewInFocusedPane()
 
 void frmFTP::DeleteInFocusedPane()
 {
+    if (StatusHasFocus) {
+        DeleteStatusLines();   // the status list stays usable during a run
+        return;
+    }
+    if (operationInProgress())
+        return;
     if (RemoteHasFocus)
         DeleteRemoteSelection();
     else if (LocalHasFocus)
         DeleteLocalSelection();
-    else if (StatusHasFocus)
-        DeleteStatusLines();
 }
 
 void frmFTP::GoParentInFocusedPane()
 {
+    if (operationInProgress())
+        return;
     if (RemoteHasFocus) {
         GoRemoteParent();
         return;
@@ -759,6 +789,7 @@ void frmFTP::ShowConnectDialog(bool login)
 
 void frmFTP::FtpConnect()
 {
+    const Operation operation(this);
     txtLog->clear();
     ConnectionLost = false;
     lvwRemote->clear();
@@ -800,7 +831,7 @@ void frmFTP::FtpLogout()
 
 void frmFTP::mnuLogout_Click()
 {
-    if (Ftp1->state() == FtpState::Connected && !Ftp1->busy())
+    if (connectedAndIdle())
         FtpLogout();
     cmbRemoteDir->setEditText(QString());
     SetState(Closed);
@@ -844,13 +875,14 @@ void frmFTP::FtpStateChanged()
         SetState(Closed);
         lvwRemote->clear();
         m_remoteListed.clear();
+        m_remoteSizes.clear();
         m_editing = nullptr;
     }
 }
 
 // ------------------------------------------------------------ events of the client
 
-void frmFTP::FtpProgress(int operation, int status, const QString &text, qint64 bytes)
+void frmFTP::FtpProgress(int operation, int status, const QString &text, qint64)
 {
     if (status == FtpStatus::Done) {
         cmdAbort->setEnabled(false);
@@ -861,28 +893,9 @@ void frmFTP::FtpProgress(int operation, int status, const QString &text, qint64 
         }
         AppendLog(text);
     } else if (status == FtpStatus::Running) {
+        // The bar and the rate follow the engine; commands and replies go to the log.
         cmdAbort->setEnabled(true);
-        if (operation >= FtpOperation::GetFile && operation <= FtpOperation::PutFile) {
-            if (!text.isEmpty())
-                AppendLog(text);   // commands and replies of a transfer stay in the log
-            if (bytes <= 0 && !text.isEmpty())
-                return;
-            qint64 total = bytes;
-            if (operation == FtpOperation::GetFile)
-                total = lLocalSize + bytes;
-            else if (operation == FtpOperation::PutFile)
-                total = lRemoteSize + bytes;
-            const bool fits = operation == FtpOperation::PutFile ? m_progressMax >= total : m_progressMax > total;
-            if (fits) {
-                setProgressValue(total);
-            } else {
-                setProgressValue(m_progressMax);
-                setProgressMax(total + total / 10);
-            }
-            lblRate->setText(FormatBytes(double(m_progressValue)));
-        } else {
-            AppendLog(text);
-        }
+        AppendLog(text);
     } else if (status == FtpStatus::Failed) {
         cmdAbort->setEnabled(false);
         if (operation == FtpOperation::MakeFolder) {
@@ -1014,7 +1027,7 @@ void frmFTP::lvwLocal_ColumnClick(int column)
 
 void frmFTP::lvwLocal_DblClick()
 {
-    if (Ftp1->busy())
+    if (operationInProgress())
         return;
     QString path = m_localListed;
     QTreeWidgetItem *item = lvwLocal->currentItem();
@@ -1038,7 +1051,7 @@ void frmFTP::lvwLocal_DblClick()
 
 void frmFTP::lvwLocal_KeyUp(int key)
 {
-    if (Ftp1->busy())
+    if (operationInProgress())
         return;
     if (key == Qt::Key_Delete) {
         DeleteLocalSelection();
@@ -1165,7 +1178,10 @@ bool frmFTP::ListRemoteFolder(QString &path)
     m_editing = nullptr;
     addUpItem(lvwRemote);
     const FtpListing listing = Ftp1->listing();
+    m_remoteSizes.clear();
     if (listed && listing.style != FtpListingStyle::Unknown) {
+        for (const FtpEntry &e : listing.entries)
+            m_remoteSizes.insert(e.name, e.size);
         for (const FtpEntry &e : listing.entries)
             if (e.type == QLatin1String("d"))
                 addRow(lvwRemote, e.name, QStringLiteral("FolderClose"), QString::number(e.size), e.date,
@@ -1205,9 +1221,7 @@ void frmFTP::ShowUnparsedListing(const QString &lines)
 
 void frmFTP::DoRemoteRefresh(const QString &path)
 {
-    // Inside another call (the Refresh button stays on while a folder is
-    // changed) the listing would fail and leave the pane empty.
-    if (Ftp1->state() != FtpState::Connected || Ftp1->busy())
+    if (Ftp1->state() != FtpState::Connected)
         return;
     SetState(Busy);
     SetFtpProperties();
@@ -1220,6 +1234,7 @@ void frmFTP::DoRemoteRefresh(const QString &path)
 
 void frmFTP::ChangeRemoteFolder(const QString &folder)
 {
+    const Operation operation(this);
     SetState(FolderChange);
     try {
         SetFtpProperties();
@@ -1236,8 +1251,7 @@ void frmFTP::ChangeRemoteFolder(const QString &folder)
 
 void frmFTP::GoRemoteParent()
 {
-    if (Ftp1->busy())
-        return;
+    const Operation operation(this);
     try {
         // The parent of the folder shown, wherever the client was left.
         QString current = Ftp1->currentFolder();
@@ -1255,6 +1269,7 @@ void frmFTP::GoRemoteParent()
 void frmFTP::ResolveRemoteLink(QTreeWidgetItem *item)
 {
     // The row is found again by its place and name after each call.
+    const Operation operation(this);
     const int row = lvwRemote->indexOfTopLevelItem(item);
     const QString name = item->text(0);
     const QString path = ItemTag(item);
@@ -1309,7 +1324,8 @@ void frmFTP::RemoveRemoteHistory(const QString &path)
 
 void frmFTP::cmbRemoteDir_Click()
 {
-    if (Ftp1->busy())
+    // A listing inside another call would break that call.
+    if (operationInProgress())
         return;
     QString path = cmbRemoteDir->currentText();
     if (!ListRemoteFolder(path))
@@ -1318,7 +1334,7 @@ void frmFTP::cmbRemoteDir_Click()
 
 void frmFTP::SortRemoteByName()
 {
-    if (!connectedAndIdle())
+    if (Ftp1->state() != FtpState::Connected)
         return;
     m_remoteSortColumn = 0;
     m_remoteSortOrder = Qt::AscendingOrder;
@@ -1420,9 +1436,7 @@ QString frmFTP::UniqueRemoteName(const QString &base) const
 
 void frmFTP::MakeRemoteFolder()
 {
-    // Inside another call: it would end that call's command state early.
-    if (Ftp1->busy())
-        return;
+    const Operation operation(this);
     const QString base = UniqueRemoteName(QStringLiteral("New Folder"));
     QString suffix;
     int counter = 0;
@@ -1636,16 +1650,14 @@ void frmFTP::DeleteStatusLines()
 
 // ------------------------------------------------------------ transfers
 
-void frmFTP::setProgress(qint64 value, qint64 max)
+void frmFTP::showProgress(qint64 value, qint64 max)
 {
-    m_progressMax = max;
-    m_progressValue = value;
     Progress->setValue(max > 0 ? int(qMin<qint64>(value, max) * 1000 / max) : 0);
 }
 
 void frmFTP::cmdAjouter_Click()
 {
-    if (Ftp1->busy())
+    if (operationInProgress())
         return;
     QString folder = m_localListed;
     QTreeWidgetItem *item = lvwLocal->currentItem();
@@ -1670,7 +1682,7 @@ void frmFTP::cmdAjouter_Click()
 
 void frmFTP::cmdRetirer_Click()
 {
-    if (Ftp1->busy() || Ftp1->state() != FtpState::Connected)
+    if (!connectedAndIdle())
         return;
     QTreeWidgetItem *item = lvwRemote->currentItem();
     if (!item)
@@ -1700,328 +1712,132 @@ static bool IsFolderIcon(const QString &icon)
     return icon == QLatin1String("FolderClose") || icon == QLatin1String("FolderLink") || icon == QLatin1String("Link");
 }
 
+// A queued entry as the engine takes it; a remote entry's size comes from
+// the listing the pane shows, as data.
+TransferItem frmFTP::QueuedItem(int i) const
+{
+    const FileEntry &e = Queue[i];
+    TransferItem item;
+    item.name = e.Name;
+    item.folder = e.Location;
+    item.isFolder = IsFolderIcon(e.Icon);
+    item.size = m_remoteSizes.value(e.Name);
+    item.sizeText = e.Size;
+    item.index = e.Index;
+    return item;
+}
+
 void frmFTP::StoreQueue(QString &remoteFolder)
 {
-    bSkipTransfer = false;   // a cancelled connection dialog never skips the first item
-    EnableFolderCombos(false, false);
-    iApplyToAll = 0;
-    // The run's clash checks look at a fresh listing of its target.
-    DoRemoteRefresh(remoteFolder);
-    const int count = QueueCount;
-    for (int i = 1; i < count && !m_unloading; ++i) {
-        if (!Queue[i].Location.isEmpty()) {
-            SetState(Busy);
-            SetFtpProperties();
-            bStoring = true;
-            if (IsFolderIcon(Queue[i].Icon))
-                StoreFolder(remoteFolder, i);
-            else
-                StoreFile(remoteFolder, i);
-        }
-        MarkLocalEntry(Queue[i].Index, false, 0);
-    }
-    if (m_unloading)
-        return;
-    DoRemoteRefresh(remoteFolder);
-    bSkipTransfer = false;
-    SetState(ConnectionLost || Ftp1->state() != FtpState::Connected ? Closed : Connected);
-    setProgress(0, m_progressMax);
-    lblRate->clear();
-    UnmarkQueue(true);
-    EnableFolderCombos(true, true);
+    runQueue(TransferDirection::Store, remoteFolder);
 }
 
 void frmFTP::RetrieveQueue(QString &localFolder)
 {
-    bSkipTransfer = false;
+    runQueue(TransferDirection::Retrieve, localFolder);
+}
+
+// A run over the queue, one entry after the other through the engine; the
+// window takes no other command meanwhile.
+void frmFTP::runQueue(TransferDirection direction, QString &target)
+{
+    const Operation operation(this);
+    const bool store = direction == TransferDirection::Store;
     EnableFolderCombos(false, false);
-    iApplyToAll = 0;
+    // The pane shows the targets of an upload.
+    if (store)
+        DoRemoteRefresh(target);
+    SetState(Busy);
+    SetFtpProperties();
+    m_engine->setTransferType(int(lFtpTransferType));
+    m_engine->setServerCanResume(bServerCanResume);
+    m_engine->setHost(sFtpHost);
+    m_engine->beginRun(direction, target);
     const int count = QueueCount;
-    for (int i = 1; i < count && !m_unloading; ++i) {
+    for (int i = 1; i < count && !m_engine->stopped(); ++i) {
         if (!Queue[i].Location.isEmpty()) {
-            SetState(Busy);
-            SetFtpProperties();
-            bStoring = false;
-            if (IsFolderIcon(Queue[i].Icon))
-                RetrieveFolder(localFolder, i);
+            const bool folder = IsFolderIcon(Queue[i].Icon);
+            if (store)
+                folder ? StoreFolder(target, i) : StoreFile(target, i);
             else
-                RetrieveFile(localFolder, i);
+                folder ? RetrieveFolder(target, i) : RetrieveFile(target, i);
         }
-        MarkRemoteEntry(Queue[i].Index, false, 0);
+        if (m_engine->stopped())
+            break;
+        if (store)
+            MarkLocalEntry(Queue[i].Index, false, 0);
+        else
+            MarkRemoteEntry(Queue[i].Index, false, 0);
     }
+    m_engine->endRun();
     if (m_unloading)
         return;
-    ListLocalFolder(localFolder);
-    cmbLocalDir->blockSignals(true);
-    cmbLocalDir->setEditText(localFolder);
-    cmbLocalDir->blockSignals(false);
-    bSkipTransfer = false;
+    if (store) {
+        DoRemoteRefresh(target);
+    } else {
+        ListLocalFolder(target);
+        cmbLocalDir->blockSignals(true);
+        cmbLocalDir->setEditText(target);
+        cmbLocalDir->blockSignals(false);
+    }
     SetState(ConnectionLost || Ftp1->state() != FtpState::Connected ? Closed : Connected);
-    setProgress(0, m_progressMax);
     lblRate->clear();
-    UnmarkQueue(false);
+    UnmarkQueue(store);
     EnableFolderCombos(true, true);
 }
 
-// The entry of the remote pane that bears the whole name, letter case counting.
-QTreeWidgetItem *frmFTP::RemoteItem(const FileEntry &item, int i)
+// The item routines: each hands its queued entry to the engine, which
+// knows the run's target.
+void frmFTP::StoreFile(const QString &, int i)
 {
-    Q_UNUSED(item);
-    if (i < 1 || i >= Queue.size())
-        return nullptr;
-    for (int r = 0; r < lvwRemote->topLevelItemCount(); ++r)
-        if (lvwRemote->topLevelItem(r)->text(0) == Queue[i].Name)
-            return lvwRemote->topLevelItem(r);
-    return nullptr;
+    m_engine->transferFile(QueuedItem(i));
 }
 
-void frmFTP::GetLocalFileSize()
+void frmFTP::StoreFolder(const QString &, int i)
 {
-    const QFileInfo fi(sLocalFolder + sLocalName);
-    lLocalSize = fi.isFile() ? fi.size() : 0;
+    m_engine->transferFolder(QueuedItem(i));
 }
 
-bool frmFTP::LocalPathExists(const QString &path)
+void frmFTP::RetrieveFile(const QString &, int i)
 {
-    const QFileInfo fi(path);
-    return fi.exists() || fi.isSymLink();
+    m_engine->transferFile(QueuedItem(i));
 }
 
-void frmFTP::EnsureLocalFolder(const QString &path)
+void frmFTP::RetrieveFolder(const QString &, int i)
 {
-    if (!LocalPathExists(path))
-        QDir().mkdir(path);
+    m_engine->transferFolder(QueuedItem(i));
 }
 
-void frmFTP::ResetSkipFlag()
+// The engine's questions, asked with the clash dialogs.
+ClashReply frmFTP::askClash(const ClashQuestion &question)
 {
-    if (!(iApplyToAll == 1 && bSkipTransfer))
-        bSkipTransfer = false;
+    if (m_unloading)
+        return ClashReply();
+    frmTransfer dialog(this, question);
+    ShowModal(&dialog);
+    return dialog.reply();
 }
 
-// Shows the clash dialog unless "All" is in force; false when it was not shown.
-bool frmFTP::showClashDialog()
+std::optional<QString> frmFTP::askNewName(const ClashQuestion &question)
 {
-    if (iApplyToAll == 1 && !bTargetRenamed)
-        return false;
-    frmTransfer::Ask(this);
-    return true;
-}
-
-void frmFTP::RetrieveFile(const QString &localFolder, int i)
-{
-    const FileEntry e = Queue[i];
-    sRemoteFolder = e.Location;
-    NormalizePath(sRemoteFolder, true);
-    sRemoteName = e.Name;
-    lRemoteSize = e.Size.toLongLong();
-    sLocalFolder = localFolder;
-    NormalizePath(sLocalFolder);
-    sLocalName = e.Name;
-    if (!IsSafeFtpName(sLocalName)) {
-        AppendLog(QStringLiteral("Unsafe name refused: %1").arg(sLocalName) + kCrLf);
-        ResetSkipFlag();
-        return;
-    }
-    GetLocalFileSize();
-    if (!bSkipTransfer) {
-        if (LocalPathExists(sLocalFolder + sLocalName)) {   // an empty file is overwritten only when asked too
-            showClashDialog();
-            if (m_unloading)
-                return;
-            if (!bSkipTransfer) {
-                if (bTargetRenamed || bOverwriteChosen) {
-                    lLocalSize = 0;
-                } else if (lFtpTransferType != 1 || lLocalSize >= lRemoteSize) {
-                    AppendLog(QStringLiteral("%1%2 is passed over: it cannot be resumed").arg(sLocalFolder, sLocalName)
-                              + kCrLf);
-                    bSkipTransfer = true;
-                }
-            }
-        }
-        if (lRemoteSize > 0)
-            setProgressMax(lRemoteSize);
-        setProgressValue(lLocalSize);
-        if (!bSkipTransfer) {
-            ShowTransferLabels(QStringLiteral("File:") + e.Name, e.Size);
-            QString failure;
-            try {
-                Ftp1->setTransferType(int(lFtpTransferType));
-                Ftp1->getFile(sRemoteFolder + sRemoteName, sLocalFolder + sLocalName, lLocalSize);
-            } catch (const AppError &err) {
-                failure = err.description();
-            }
-            ShowTransferLabels(QString(), QString());
-            AddStatusLine(failure.isEmpty() ? QStringLiteral("Download") : QStringLiteral("Error"),
-                          sLocalFolder + sLocalName, e.Size, QStringLiteral("<--"), sRemoteFolder + sRemoteName,
-                          sFtpHost);
-        }
-    }
-    setProgressValue(0);
-    ResetSkipFlag();
-}
-
-void frmFTP::StoreFile(const QString &remoteFolder, int i)
-{
-    const FileEntry e = Queue[i];
-    sRemoteFolder = remoteFolder;
-    NormalizePath(sRemoteFolder, true);
-    sRemoteName = e.Name;
-    sLocalFolder = e.Location;
-    NormalizePath(sLocalFolder);
-    sLocalName = e.Name;
-    lLocalSize = e.Size.toLongLong();
-    QTreeWidgetItem *target = RemoteItem(e, i);
-    lRemoteSize = target ? target->text(1).toLongLong() : 0;
-    if (!bSkipTransfer) {
-        int storeMode = 0;
-        if (target) {
-            showClashDialog();
-            if (m_unloading)
-                return;
-            if (!bSkipTransfer) {
-                if (bTargetRenamed || bOverwriteChosen) {
-                    lRemoteSize = 0;
-                } else if (lFtpTransferType != 1 || lRemoteSize >= lLocalSize) {
-                    AppendLog(QStringLiteral("%1%2 is passed over: it cannot be resumed").arg(sRemoteFolder, sRemoteName)
-                              + kCrLf);
-                    bSkipTransfer = true;
-                } else {
-                    storeMode = 2;
-                }
-            }
-        } else {
-            lRemoteSize = 0;
-        }
-        if (lLocalSize > 0)
-            setProgressMax(lLocalSize);
-        setProgressValue(lRemoteSize);
-        if (!bSkipTransfer) {
-            ShowTransferLabels(QStringLiteral("File:") + e.Name, e.Size);
-            QString failure;
-            try {
-                Ftp1->setStoreMode(storeMode);
-                Ftp1->setTransferType(int(lFtpTransferType));
-                Ftp1->putFile(sRemoteFolder + sRemoteName, sLocalFolder + sLocalName, lRemoteSize);
-            } catch (const AppError &err) {
-                failure = err.description();
-            }
-            ShowTransferLabels(QString(), QString());
-            AddStatusLine(failure.isEmpty() ? QStringLiteral("Upload") : QStringLiteral("Upload Denied"),
-                          sLocalFolder + sLocalName, e.Size, QStringLiteral("-->"), sRemoteFolder + sRemoteName,
-                          sFtpHost);
-        }
-    }
-    setProgressValue(0);
-    ResetSkipFlag();
-}
-
-void frmFTP::RetrieveFolder(const QString &localFolder, int i)
-{
-    const FileEntry e = Queue[i];
-    sRemoteFolder = e.Location;
-    NormalizePath(sRemoteFolder, true);
-    sRemoteName = e.Name;
-    lRemoteSize = e.Size.toLongLong();
-    sLocalFolder = localFolder;
-    NormalizePath(sLocalFolder);
-    sLocalName = e.Name;
-    if (!IsSafeFtpName(sLocalName)) {
-        AppendLog(QStringLiteral("Unsafe name refused: %1").arg(sLocalName) + kCrLf);
-        ResetSkipFlag();
-        return;
-    }
-    if (!bSkipTransfer) {
-        const QString local = sLocalFolder + sLocalName;
-        if (LocalPathExists(local)) {
-            // The folder's own sizes, never the previous item's.
-            lLocalSize = 0;
-            lRemoteSize = 0;
-            if (iApplyToAll != 1 || bTargetRenamed)
-                frmTransfer::Ask(this);
-            if (m_unloading)
-                return;
-        }
-        EnsureLocalFolder(local);
-        if (lRemoteSize > 0)
-            setProgressMax(lRemoteSize);
-        setProgressValue(0);
-        if (!bSkipTransfer) {
-            ShowTransferLabels(QStringLiteral("Folder:") + e.Name, QString());
-            const QString path = sRemoteFolder + sRemoteName;
-            QString spec = path + QStringLiteral("/*");
-            if (path.contains(QLatin1Char(' ')))
-                spec = QLatin1Char('"') + spec + QLatin1Char('"');
-            QString failure;
-            try {
-                Ftp1->setTransferType(int(lFtpTransferType));
-                Ftp1->getFiles(spec, local);
-            } catch (const AppError &err) {
-                failure = err.description();
-            }
-            ShowTransferLabels(QString(), QString());
-            AddStatusLine(failure.isEmpty() ? QStringLiteral("Download") : QStringLiteral("Error"), local, QString(),
-                          QStringLiteral("<--"), path, sFtpHost);
-        }
-    }
-    ResetSkipFlag();
-}
-
-void frmFTP::StoreFolder(const QString &remoteFolder, int i)
-{
-    const FileEntry e = Queue[i];
-    sRemoteFolder = remoteFolder;
-    NormalizePath(sRemoteFolder, true);
-    sRemoteName = e.Name;
-    sLocalFolder = e.Location;
-    NormalizePath(sLocalFolder);
-    sLocalName = e.Name;
-    if (!bSkipTransfer) {
-        if (RemoteItem(e, i) && (iApplyToAll != 1 || bTargetRenamed)) {
-            lLocalSize = 0;
-            lRemoteSize = 0;
-            frmTransfer::Ask(this);
-            if (m_unloading)
-                return;
-        }
-        const QString path = sRemoteFolder + sRemoteName;
-        if (!RemoteItem(e, i) && !bSkipTransfer) {
-            try {
-                Ftp1->makeFolder(path);
-            } catch (const AppError &err) {
-                AppendLog(err.description() + kCrLf);
-            }
-        }
-        if (!bSkipTransfer) {
-            ShowTransferLabels(QStringLiteral("Folder:") + e.Name, QString());
-            const QString local = sLocalFolder + sLocalName;
-            QString spec = local + QStringLiteral("/*");
-            if (local.contains(QLatin1Char(' ')))
-                spec = QLatin1Char('"') + spec + QLatin1Char('"');
-            QString failure;
-            try {
-                Ftp1->setTransferType(int(lFtpTransferType));
-                Ftp1->putFiles(spec, path);
-            } catch (const AppError &err) {
-                failure = err.description();
-            }
-            ShowTransferLabels(QString(), QString());
-            AddStatusLine(failure.isEmpty() ? QStringLiteral("Upload") : QStringLiteral("Upload Denied"), local,
-                          QString(), QStringLiteral("-->"), path, sFtpHost);
-        }
-    }
-    ResetSkipFlag();
+    if (m_unloading)
+        return std::nullopt;
+    frmRename dialog(this, question);
+    if (ShowModal(&dialog) != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.txtRename->text();
 }
 
 void frmFTP::ViewRemoteFile(QTreeWidgetItem *item)
 {
     if (!item || item->text(0).isEmpty() || sViewTempFile.isEmpty())
         return;
+    const Operation operation(this);
     const QString remote = ItemTag(item);
-    lRemoteSize = item->text(1).toLongLong();
-    if (lRemoteSize > 0)
-        setProgressMax(lRemoteSize);
-    setProgressValue(0);
+    lRemoteSize = m_remoteSizes.value(item->text(0));
+    TransferProgress &bar = m_engine->progress();
+    m_engine->setProgress(0, lRemoteSize > 0 ? lRemoteSize : bar.max());
+    m_engine->setRestartOffset(0);
     lLocalSize = 0;
     SetState(Busy);
     QString failure;
@@ -2036,7 +1852,7 @@ void frmFTP::ViewRemoteFile(QTreeWidgetItem *item)
         ShellOpen(QUrl::fromLocalFile(sViewTempFile));
     else if (!failure.isEmpty())
         AppendLog(failure + kCrLf);
-    setProgressValue(0);
+    m_engine->setProgress(0, bar.max());
     lblRate->clear();
     endOperation();
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "core/TranslatedDialog.h"
+#include "ftp/TransferEngine.h"
 
+#include <QHash>
 #include <QMap>
 #include <QIcon>
 #include <QStringList>
@@ -34,7 +36,9 @@ struct FileEntry {
 // right, the status list, the log and the progress line below. Its client
 // runs each operation to its end while the window keeps handling events, so
 // every handler that starts something first asks whether the client is busy.
-class frmFTP : public TranslatedDialog
+// Transfers are the engine's (TransferEngine); the window asks its clash
+// questions with frmTransfer and frmRename.
+class frmFTP : public TranslatedDialog, private TransferQuestions
 {
     Q_OBJECT
 
@@ -99,8 +103,9 @@ public:
     static bool FolderDone;
 
     // Progress bar as numbers (the widget shows them scaled).
-    qint64 progressMax() const { return m_progressMax; }
-    qint64 progressValue() const { return m_progressValue; }
+    qint64 progressMax() const { return m_engine->progress().max(); }
+    qint64 progressValue() const { return m_engine->progress().value(); }
+    TransferEngine *engine() const { return m_engine; }
 
     // Item data of the pane rows.
     static QString ItemIcon(const QTreeWidgetItem *item);
@@ -207,11 +212,7 @@ public:
     void StoreFolder(const QString &remoteFolder, int i);
     void RetrieveFile(const QString &localFolder, int i);
     void RetrieveFolder(const QString &localFolder, int i);
-    QTreeWidgetItem *RemoteItem(const FileEntry &item, int i);
-    void GetLocalFileSize();
-    static bool LocalPathExists(const QString &path);
-    static void EnsureLocalFolder(const QString &path);
-    static void ResetSkipFlag();
+    TransferItem QueuedItem(int i) const;
     void ViewRemoteFile(QTreeWidgetItem *item);
     bool unloading() const { return m_unloading; }
     QString localFolder() const { return m_localListed; }
@@ -239,7 +240,17 @@ private:
     void Form_Load();
     void Form_Unload();
     void Form_Resize();
+    bool operationInProgress() const;
     bool connectedAndIdle() const;
+    // Marks an operation of the window in progress for its scope.
+    struct Operation {
+        explicit Operation(frmFTP *window) : w(window) { ++w->m_operations; }
+        ~Operation() { --w->m_operations; }
+        Operation(const Operation &) = delete;
+        Operation &operator=(const Operation &) = delete;
+        frmFTP *w;
+    };
+    int m_operations = 0;
     void endOperation();
     void onItemChanged(QTreeWidget *pane, QTreeWidgetItem *item);
     void startRename(QTreeWidget *pane, QTreeWidgetItem *item);
@@ -247,9 +258,10 @@ private:
     QTreeWidgetItem *addRow(QTreeWidget *pane, const QString &name, const QString &icon, const QString &size,
                             const QString &date, const QString &permission, const QString &tag);
     void addUpItem(QTreeWidget *pane);
-    void setProgress(qint64 value, qint64 max);
-    void setProgressMax(qint64 max) { setProgress(m_progressValue, max); }
-    void setProgressValue(qint64 value) { setProgress(value, m_progressMax); }
+    void showProgress(qint64 value, qint64 max);
+    void runQueue(TransferDirection direction, QString &target);
+    ClashReply askClash(const ClashQuestion &question) override;
+    std::optional<QString> askNewName(const ClashQuestion &question) override;
 
     int m_localSortColumn = 0;
     Qt::SortOrder m_localSortOrder = Qt::AscendingOrder;
@@ -260,13 +272,12 @@ private:
     bool m_filling = false;                 // rows are being added: item changes are not edits
     bool m_unloading = false;
     bool m_folderResult = false;            // the client reported the end of a make-folder call
-    bool showClashDialog();
     bool m_statusSorted = false;
     // The folders the panes list: what a command acts on, whatever the
     // folder boxes hold meanwhile (normalised, ending in "/"; "" for a
     // remote pane with no listing).
     QString m_localListed;
     QString m_remoteListed;
-    qint64 m_progressMax = 100;
-    qint64 m_progressValue = 0;
+    TransferEngine *m_engine = nullptr;
+    QHash<QString, qint64> m_remoteSizes;   // sizes of the remote pane's listing, by name
 };

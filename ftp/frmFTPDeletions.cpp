@@ -63,8 +63,9 @@ bool frmFTP::EndsTheWork(long number)
 
 void frmFTP::DeleteLocalSelection()
 {
-    if (Ftp1->busy())
+    if (operationInProgress())
         return;
+    const Operation operation(this);
     const QString folder = m_localListed;
     QueueLocalSelection(folder, false);
     if (QueueCount <= 1)
@@ -157,6 +158,7 @@ void frmFTP::DeleteRemoteSelection()
 {
     if (!connectedAndIdle())
         return;
+    const Operation operation(this);
     const QString folder = m_remoteListed;
     QueueRemoteSelection(folder, false);
     if (QueueCount <= 1)

@@ -1,22 +1,24 @@
 #pragma once
 
+#include "ftp/TransferEngine.h"
+
 #include <QDialog>
 
 class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class frmFTP;
 
 // Asked when the target of a transfer exists: Overwrite, Rename the
 // existing target, Resume from its size, or Cancel (skip); "All" keeps the
-// answer for the rest of the run. Fixed English texts.
+// answer for the rest of the run. Fixed English texts. The dialog only
+// asks: the transfer engine carries the answer out.
 class frmTransfer : public QDialog
 {
     Q_OBJECT
 
 public:
-    explicit frmTransfer(frmFTP *owner);
+    frmTransfer(QWidget *owner, const ClashQuestion &question);
 
     QLabel *lblMessage = nullptr;
     QCheckBox *chkSelectedAll = nullptr;
@@ -25,36 +27,28 @@ public:
     QPushButton *cmdResume = nullptr;
     QPushButton *cmdCancel = nullptr;
 
-    // Shows the dialog (and frmRename, and the dialog again...) until an
-    // answer; the flags of the item in transfer hold it afterwards.
-    static void Ask(frmFTP *owner);
+    // The answer once the dialog has closed; the close box is Cancel.
+    ClashReply reply() const;
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    frmFTP *m_owner;
-    bool m_renameChosen = false;
+    void answer(ClashAnswer answer);
+    ClashAnswer m_answer = ClashAnswer::Skip;
 };
 
-// Asks for a new name for the existing target of a transfer and gives it.
+// Asks for a new name for the existing target of a transfer; the transfer
+// engine gives it (and asks again when it cannot be given).
 class frmRename : public QDialog
 {
     Q_OBJECT
 
 public:
-    explicit frmRename(frmFTP *owner);
+    frmRename(QWidget *owner, const ClashQuestion &question);
 
     QLabel *Label1 = nullptr;
     QLineEdit *txtRename = nullptr;
     QPushButton *cmdOK = nullptr;
     QPushButton *cmdCancel = nullptr;
-
-    // True when frmTransfer must ask again (the name was taken or refused).
-    bool askAgain() const { return m_askAgain; }
-
-private:
-    void cmdOK_Click();
-    frmFTP *m_owner;
-    bool m_askAgain = false;
 };

@@ -4,6 +4,7 @@
 #include "ftp/FtpTexts.h"
 #include "ftp/frmConnect.h"
 #include "ftp/frmFTP.h"
+#include "ftp/frmTransfer.h"
 #include "platform/FtpClient.h"
 #include "platform/FtpTestServer.h"
 #include "platform/PureFtpdServer.h"
@@ -811,6 +812,60 @@ private slots:
         QCOMPARE(env.boxes().count(), 1);
         QVERIFY(!SettingsText(env).contains(QLatin1String("secret")));
         SecretStoreSeam::install(nullptr);
+    }
+
+    // Between the calls of a run (here while its clash question is open) no
+    // command starts another operation: one guard for the whole window.
+    void nothingStartsDuringARun()
+    {
+        TestEnv env;
+        StoreGuard guard;
+        FtpTestServer server;
+        QVERIFY(server.ok());
+        const QString temp = env.dataFile(QStringLiteral("temp"));
+        QDir(temp).removeRecursively();
+        QVERIFY(WriteFile(temp + QStringLiteral("/a.bin"), "new"));
+        QVERIFY(WriteFile(temp + QStringLiteral("/b.bin"), "b"));
+        QVERIFY(WriteFile(server.path(QStringLiteral("a.bin")), "old"));
+        QVERIFY(WriteFile(server.path(QStringLiteral("x.bin")), "x"));
+        frmFTP w;
+        Login(w, server.port());
+        ModalSeam::clearShown();
+        bool checked = false;
+        ModalSeam::push([&](QDialog *d) {
+            checked = true;
+            QVERIFY(!w.Ftp1->busy());
+            w.lvwLocal->setCurrentItem(Row(w.lvwLocal, QStringLiteral("b.bin")));
+            w.cmdAjouter_Click();
+            w.lvwLocal_DblClick();
+            w.lvwRemote->setCurrentItem(Row(w.lvwRemote, QStringLiteral("x.bin")));
+            w.cmdRetirer_Click();
+            w.lvwRemote_DblClick();
+            w.RemoteHasFocus = true;
+            w.LocalHasFocus = false;
+            w.MakeFolderInFocusedPane();
+            w.RefreshFocusedPane();
+            Select(w.lvwRemote, {QStringLiteral("x.bin")});
+            w.DeleteInFocusedPane();
+            w.RemoteHasFocus = false;
+            w.LocalHasFocus = true;
+            qobject_cast<frmTransfer *>(d)->cmdTransfer->click();
+        });
+        w.lvwLocal->setCurrentItem(Row(w.lvwLocal, QStringLiteral("a.bin")));
+        w.cmdAjouter_Click();
+        QVERIFY(checked);
+        QCOMPARE(ModalSeam::shown(), QStringList{QStringLiteral("frmTransfer")});
+        QCOMPARE(env.boxes().count(), 0);
+        QCOMPARE(ReadAll(server.path(QStringLiteral("a.bin"))), QByteArray("new"));
+        QVERIFY(!QFile::exists(server.path(QStringLiteral("b.bin"))));
+        QVERIFY(!QFile::exists(temp + QStringLiteral("/x.bin")));
+        QCOMPARE(ReadAll(server.path(QStringLiteral("x.bin"))), QByteArray("x"));
+        QVERIFY(!QFileInfo::exists(server.path(QStringLiteral("New Folder"))));
+        QCOMPARE(StatusLines(w).size(), 1);
+        // Afterwards they work again.
+        w.lvwLocal->setCurrentItem(Row(w.lvwLocal, QStringLiteral("b.bin")));
+        w.cmdAjouter_Click();
+        QCOMPARE(ReadAll(server.path(QStringLiteral("b.bin"))), QByteArray("b"));
     }
 
     // Settings while connected: every field but the transfer type is locked;

@@ -22,6 +22,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -196,112 +197,30 @@ private slots:
         QCOMPARE(w.Ftp1->state(), int(FtpState::Connected));
     }
 
-    void clashes_data()
+    void clashDialog_data()
     {
         QTest::addColumn<bool>("upload");
-        QTest::addColumn<QString>("button");
-        QTest::addColumn<bool>("all");
-        QTest::addColumn<QByteArray>("first");    // the first target's bytes afterwards
-        QTest::addColumn<QByteArray>("second");
-        QTest::addColumn<int>("dialogs");
-        QTest::addColumn<int>("lines");
-        const QByteArray a = "AAAAAAAAAAAAAAAAAAAA", b = "BBBBBBBBBBBBBBBBBBBB";
-        for (bool up : {true, false}) {
-            const QByteArray d = up ? "upload: " : "download: ";
-            QTest::newRow(d + "Overwrite") << up << "cmdTransfer" << false << a << a << 2 << 2;
-            QTest::newRow(d + "Overwrite All") << up << "cmdTransfer" << true << a << a << 1 << 2;
-            QTest::newRow(d + "Resume") << up << "cmdResume" << false << a << a << 2 << 2;
-            QTest::newRow(d + "Cancel") << up << "cmdCancel" << false << a.left(5) << a.left(5) << 2 << 0;
-            QTest::newRow(d + "Cancel All") << up << "cmdCancel" << true << a.left(5) << a.left(5) << 1 << 0;
-            QTest::newRow(d + "close box") << up << "close" << false << a.left(5) << a.left(5) << 2 << 0;
-        }
-        Q_UNUSED(b);
-    }
-
-    // Two files whose targets hold their first five bytes.
-    void clashes()
-    {
-        QFETCH(bool, upload);
-        QFETCH(QString, button);
-        QFETCH(bool, all);
-        QFETCH(QByteArray, first);
-        QFETCH(QByteArray, second);
-        QFETCH(int, dialogs);
-        QFETCH(int, lines);
-        TestEnv env;
-        StoreGuard guard;
-        FtpTestServer server;
-        QVERIFY(server.ok());
-        const QString temp = env.dataFile(QStringLiteral("temp"));
-        QDir(temp).removeRecursively();
-        const QByteArray full = "AAAAAAAAAAAAAAAAAAAA";
-        const QString source = upload ? temp : server.root();
-        const QString target = upload ? server.root() : temp;
-        for (const char *name : {"f1.bin", "f2.bin"}) {
-            QVERIFY(WriteFile(source + QLatin1Char('/') + QLatin1String(name), full));
-            QVERIFY(WriteFile(target + QLatin1Char('/') + QLatin1String(name), full.left(5)));
-        }
-        frmFTP w;
-        Login(w, server.port());
-        QStringList shown;
-        for (int i = 0; i < (all ? 1 : 2); ++i)
-            AnswerClash(button.toLatin1(), all, &shown);
-        QTreeWidget *pane = upload ? w.lvwLocal : w.lvwRemote;
-        SelectAll(pane);
-        pane->setCurrentItem(Row(pane, QStringLiteral("f1.bin")), 0, QItemSelectionModel::NoUpdate);
-        if (upload)
-            w.cmdAjouter_Click();
-        else
-            w.cmdRetirer_Click();
-        QCOMPARE(ModalSeam::pending(), 0);
-        QCOMPARE(shown.size(), dialogs);
-        // Local files come in the order the folder gives them.
-        const QRegularExpression message(upload ? QStringLiteral("^Overwrite /(f[12]\\.bin)\\(5\\) with .*/temp/\\1\\(20\\)")
-                                                : QStringLiteral("^Overwrite .*/temp/(f[12]\\.bin)\\(5\\) with /\\1\\(20\\)"));
-        QVERIFY2(message.match(shown.first()).hasMatch(), qPrintable(shown.first()));
-        QVERIFY(shown.first().endsWith(QLatin1String("resume=on")));
-        QCOMPARE(ReadAll(target + QStringLiteral("/f1.bin")), first);
-        QCOMPARE(ReadAll(target + QStringLiteral("/f2.bin")), second);
-        QCOMPARE(w.lvwStatus->topLevelItemCount(), lines);
-        for (int i = 0; i < w.lvwLocal->topLevelItemCount(); ++i)
-            QVERIFY(!w.lvwLocal->topLevelItem(i)->font(0).italic());
-        // The next run is not affected by a remembered Cancel.
-        if (button == QLatin1String("cmdCancel") && all) {
-            AnswerClash("cmdTransfer", true);
-            SelectAll(pane);
-            if (upload)
-                w.cmdAjouter_Click();
-            else
-                w.cmdRetirer_Click();
-            QCOMPARE(ReadAll(target + QStringLiteral("/f2.bin")), full);
-        }
-    }
-
-    void resumeOffered_data()
-    {
-        QTest::addColumn<bool>("upload");
-        QTest::addColumn<int>("targetSize");
         QTest::addColumn<int>("type");
-        QTest::addColumn<QStringList>("serverOptions");
+        QTest::addColumn<int>("targetSize");
         QTest::addColumn<bool>("resume");
-        QTest::newRow("download, local not smaller") << false << 20 << 1 << QStringList() << false;
-        QTest::newRow("download, server without REST")
-            << false << 5 << 1 << QStringList{QStringLiteral("--disable"), QStringLiteral("REST")} << false;
-        QTest::newRow("upload, smaller remote, server without REST")
-            << true << 5 << 1 << QStringList{QStringLiteral("--disable"), QStringLiteral("REST")} << true;
-        QTest::newRow("upload in ASCII") << true << 5 << 0 << QStringList() << false;
+        QTest::newRow("upload, smaller target") << true << 1 << 5 << true;
+        QTest::newRow("upload in ASCII") << true << 0 << 5 << false;
+        QTest::newRow("download, target as large") << false << 1 << 20 << false;
+        QTest::newRow("download, smaller target") << false << 1 << 5 << true;
     }
 
-    void resumeOffered()
+    // What the clash dialog shows of the engine's question: the caption of
+    // the direction, the existing target first, Resume when it is offered;
+    // Escape does nothing and the close box passes the item over.
+    void clashDialog()
     {
         QFETCH(bool, upload);
-        QFETCH(int, targetSize);
         QFETCH(int, type);
-        QFETCH(QStringList, serverOptions);
+        QFETCH(int, targetSize);
         QFETCH(bool, resume);
         TestEnv env;
         StoreGuard guard;
-        FtpTestServer server(serverOptions);
+        FtpTestServer server;
         QVERIFY(server.ok());
         const QString temp = env.dataFile(QStringLiteral("temp"));
         QDir(temp).removeRecursively();
@@ -314,16 +233,37 @@ private slots:
         f.type = type == 0 ? QStringLiteral("Ascii") : QStringLiteral("Binary");
         ModalSeam::push([f](QDialog *d) { FillConnect(d, f); });
         w.mnuLogin_Click();
-        QStringList shown;
-        AnswerClash("cmdCancel", false, &shown);
+        QString caption, message;
+        bool resumeOn = false, stillOpen = false;
+        ModalSeam::push([&](QDialog *d) {
+            auto *t = qobject_cast<frmTransfer *>(d);
+            QVERIFY(t);
+            caption = t->windowTitle();
+            message = t->lblMessage->text();
+            resumeOn = t->cmdResume->isEnabled();
+            QVERIFY(t->cmdTransfer->isDefault());
+            QCOMPARE(t->cmdTransfer->text(), QStringLiteral("Overwrite"));
+            QTest::keyClick(t, Qt::Key_Escape);
+            stillOpen = t->isVisible();
+            t->close();
+        });
         QTreeWidget *pane = upload ? w.lvwLocal : w.lvwRemote;
         pane->setCurrentItem(Row(pane, QStringLiteral("f.bin")));
         if (upload)
             w.cmdAjouter_Click();
         else
             w.cmdRetirer_Click();
-        QCOMPARE(shown.size(), 1);
-        QCOMPARE(shown.first().endsWith(QLatin1String("resume=on")), resume);
+        QCOMPARE(ModalSeam::pending(), 0);
+        QVERIFY(stillOpen);
+        QCOMPARE(caption, upload ? QStringLiteral("Storing File...") : QStringLiteral("Retrieving File..."));
+        const QString local = temp + QStringLiteral("/f.bin(%1)").arg(upload ? 20 : targetSize);
+        const QString remote = QStringLiteral("/f.bin(%1)").arg(upload ? targetSize : 20);
+        QCOMPARE(message, upload ? QStringLiteral("Overwrite %1 with %2").arg(remote, local)
+                                 : QStringLiteral("Overwrite %1 with %2").arg(local, remote));
+        QCOMPARE(resumeOn, resume);
+        // Closed without an answer: passed over.
+        QCOMPARE(ReadAll((upload ? server.root() : temp) + QStringLiteral("/f.bin")), full.left(targetSize));
+        QCOMPARE(w.lvwStatus->topLevelItemCount(), 0);
     }
 
     void renameTheTarget()
@@ -559,36 +499,20 @@ private slots:
         QCOMPARE(ReadAll(server.path(QStringLiteral("a.htm"))), QByteArray("a"));
     }
 
-    // The bar at exactly its maximum: a download grows it by a tenth, an upload does not.
-    void progressAtMax_data()
+    // The bar and the rate label show the engine's figures; Abort is on
+    // while the client reports an operation running.
+    void barFollowsTheEngine()
     {
-        QTest::addColumn<int>("operation");
-        QTest::addColumn<qint64>("value");
-        QTest::addColumn<qint64>("max");
-        QTest::newRow("get file") << int(FtpOperation::GetFile) << qint64(100) << qint64(110);
-        QTest::newRow("put file") << int(FtpOperation::PutFile) << qint64(100) << qint64(100);
-        QTest::newRow("get files") << int(FtpOperation::GetFiles) << qint64(100) << qint64(110);
-    }
-
-    void progressAtMax()
-    {
-        QFETCH(int, operation);
-        QFETCH(qint64, value);
-        QFETCH(qint64, max);
         TestEnv env;
         StoreGuard guard;
         frmFTP w;
-        lLocalSize = 40;
-        lRemoteSize = 40;
-        QCOMPARE(w.progressMax(), qint64(100));
-        const qint64 count = operation == FtpOperation::GetFiles ? 100 : 60;   // plus the offset: exactly 100
-        w.FtpProgress(operation, FtpStatus::Running, QString(), count);
-        QCOMPARE(w.progressValue(), value);
-        QCOMPARE(w.progressMax(), max);
-        QCOMPARE(w.lblRate->text(), QStringLiteral("100 B"));
+        w.engine()->setProgress(250, 1000);
+        QCOMPARE(w.Progress->value() * 4, w.Progress->maximum());
+        w.FtpProgress(FtpOperation::GetFile, FtpStatus::Running, QString(), 600);
         QVERIFY(w.cmdAbort->isEnabled());
-        w.FtpProgress(operation, FtpStatus::Done, QStringLiteral("226 done\r\n"), 0);
+        w.FtpProgress(FtpOperation::GetFile, FtpStatus::Done, QStringLiteral("226 done\r\n"), 0);
         QVERIFY(!w.cmdAbort->isEnabled());
+        QVERIFY(w.txtLog->toPlainText().endsWith(QLatin1String("226 done\n")));
     }
 
     void queueFill_data()
@@ -691,7 +615,7 @@ private slots:
         QCOMPARE(w.lvwStatus->topLevelItemCount(), 0);
     }
 
-    // A folder clash shows the folder's own sizes and offers no Resume.
+    // A folder clash shows the folder's own sizes.
     void folderClash_data()
     {
         QTest::addColumn<bool>("upload");
@@ -728,8 +652,9 @@ private slots:
         else
             w.cmdRetirer_Click();
         QCOMPARE(shown.size(), 2);
-        // Folders come first in the pane, so in the queue.
-        QVERIFY2(shown.first().contains(QLatin1String("/d(0) with ")) && shown.first().endsWith(QLatin1String("/d(0) resume=off")),
+        // Folders come first in the pane, so in the queue; a folder's own
+        // sizes, and Resume to continue what it holds.
+        QVERIFY2(shown.first().contains(QLatin1String("/d(0) with ")) && shown.first().endsWith(QLatin1String("/d(0) resume=on")),
                  qPrintable(shown.first()));
         QCOMPARE(ReadAll(target + QStringLiteral("/d/x.txt")), QByteArray("x"));
         QCOMPARE(ReadAll(target + QStringLiteral("/d/y.txt")), QByteArray("y"));

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QThread>
 
 // The pyftpdlib server of tests/platform/ftp_server.py on 127.0.0.1, on a
 // free port, serving a temporary folder. Stopped when destroyed.
@@ -13,33 +14,26 @@ class FtpTestServer
 {
 public:
     explicit FtpTestServer(const QStringList &options = {}, const QString &script = QString())
+        : m_script(script.isEmpty() ? QStringLiteral(TALVORINE_SOURCE_DIR "/tests/platform/ftp_server.py") : script)
     {
-        const QString path = script.isEmpty() ? QStringLiteral(TALVORINE_SOURCE_DIR "/tests/platform/ftp_server.py")
-                                              : script;
-        m_process.setProgram(QStringLiteral("/usr/bin/python3"));
-        m_process.setArguments(QStringList{path, QStringLiteral("--root"), m_root.path(),
-                                           QStringLiteral("--port"), QStringLiteral("0")}
-                               + options);
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.start();
-        if (!m_process.waitForStarted(10000))
-            return;
-        while (!m_process.canReadLine() && m_process.waitForReadyRead(10000)) {
-        }
-        const QByteArray line = m_process.readLine().trimmed();
-        if (line.startsWith("PORT "))
-            m_port = line.mid(5).toInt();
+        start(0, options);
     }
 
-    ~FtpTestServer()
+    ~FtpTestServer() { stop(); }
+
+    // Stops the server (as a crash would: at once, whatever it is doing)
+    // and starts it again on the same port and folder, with these options.
+    bool restart(const QStringList &options = {})
     {
-        if (m_process.state() == QProcess::NotRunning)
-            return;
-        m_process.closeWriteChannel();   // the server ends with its input
-        if (!m_process.waitForFinished(5000)) {
-            m_process.kill();
-            m_process.waitForFinished(5000);
+        const int port = m_lastPort;
+        kill();
+        // The port may take a moment to be free again.
+        for (int attempt = 0; attempt < 50 && m_port <= 0; ++attempt) {
+            start(port, options);
+            if (m_port <= 0)
+                QThread::msleep(100);
         }
+        return m_port == port;
     }
 
     bool ok() const { return m_port > 0; }
@@ -64,9 +58,40 @@ public:
     {
         m_process.kill();
         m_process.waitForFinished(5000);
+        m_port = 0;
     }
 
 private:
+    void start(int port, const QStringList &options)
+    {
+        m_process.setProgram(QStringLiteral("/usr/bin/python3"));
+        m_process.setArguments(QStringList{m_script, QStringLiteral("--root"), m_root.path(), QStringLiteral("--port"),
+                                           QString::number(port)}
+                               + options);
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start();
+        if (!m_process.waitForStarted(10000))
+            return;
+        while (!m_process.canReadLine() && m_process.waitForReadyRead(10000)) {
+        }
+        const QByteArray line = m_process.readLine().trimmed();
+        if (line.startsWith("PORT "))
+            m_port = line.mid(5).toInt();
+        if (m_port > 0)
+            m_lastPort = m_port;
+    }
+
+    void stop()
+    {
+        if (m_process.state() == QProcess::NotRunning)
+            return;
+        m_process.closeWriteChannel();   // the server ends with its input
+        if (!m_process.waitForFinished(5000)) {
+            m_process.kill();
+            m_process.waitForFinished(5000);
+        }
+    }
+
     // Sends a word to the server and waits until it is in force.
     void tell(const QByteArray &word)
     {
@@ -77,7 +102,9 @@ private:
         m_process.readLine();
     }
 
+    QString m_script;
     QTemporaryDir m_root;
     QProcess m_process;
     int m_port = 0;
+    int m_lastPort = 0;   // kept after kill(), for restart()
 };

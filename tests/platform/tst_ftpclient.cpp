@@ -1,5 +1,4 @@
-#include "FtpTestServer.h"
-#include "PureFtpdServer.h"
+#include "AnyFtpServer.h"
 #include "platform/FtpClient.h"
 #include "support/LogicTestEnv.h"
 
@@ -107,43 +106,6 @@ long ErrorOf(const std::function<void()> &call, QString *description = nullptr)
         QString description_;                                                                   \
         const long number_ = ErrorOf([&] { expr; }, &description_);                             \
         QVERIFY2(number_ == 0, qPrintable(QStringLiteral(#expr " failed: %1: %2").arg(number_).arg(description_))); \
-    } while (false)
-
-// The server a table row names: "pyftpdlib" (with its options, and
-// --rate for a rate) or "pure-ftpd".
-class AnyServer
-{
-public:
-    AnyServer(const QString &kind, int rate, QStringList options = {})
-    {
-        if (kind == QLatin1String("pure-ftpd")) {
-            m_pure = std::make_unique<PureFtpdServer>(rate);
-        } else {
-            if (rate > 0)
-                options << QStringLiteral("--rate") << QString::number(rate);
-            m_py = std::make_unique<FtpTestServer>(options);
-        }
-    }
-    QString skipReason() const { return m_pure ? m_pure->skipReason() : QString(); }
-    bool ok() const { return m_pure ? m_pure->ok() : m_py->ok(); }
-    int port() const { return m_pure ? m_pure->port() : m_py->port(); }
-    QString path(const QString &relative) const { return m_pure ? m_pure->path(relative) : m_py->path(relative); }
-    void shareFiles()
-    {
-        if (m_pure)
-            m_pure->shareFiles();
-    }
-
-private:
-    std::unique_ptr<FtpTestServer> m_py;
-    std::unique_ptr<PureFtpdServer> m_pure;
-};
-
-#define START_SERVER(server)                                         \
-    do {                                                             \
-        if (!(server).skipReason().isEmpty())                        \
-            QSKIP(qPrintable((server).skipReason()));                \
-        QVERIFY((server).ok());                                      \
     } while (false)
 
 template <typename Server>
