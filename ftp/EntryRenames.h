@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/UserText.h"
+
 #include <QString>
 
 class FtpClient;
@@ -9,7 +11,8 @@ class FtpClient;
 // new name must be one name (see BadRemoteName, BadLocalName), and an entry
 // that already bears it is never replaced: a server may replace a file on
 // RNTO, so the server itself is asked first, hidden entries included.
-// Each returns "" when the entry was renamed, else why not (for the log).
+// Each returns nothing (an empty text) when the entry was renamed, else why
+// not (for the log).
 
 // True when `name` cannot name a server entry: empty, "." or "..", or
 // holding "/", "\" or a control character.
@@ -18,8 +21,8 @@ bool BadRemoteName(const QString &name);
 // Renames folder/from to folder/to on the server, after asking the server
 // whether folder/to exists (FtpClient::probe); refused when it does or when
 // the server does not say.
-QString RenameOnServer(FtpClient &client, const QString &folder, const QString &from, const QString &to);
+UserText RenameOnServer(FtpClient &client, const QString &folder, const QString &from, const QString &to);
 
 // Renames folder/from to folder/to on the disk, unless something of that
 // name is there (a hidden file or a dangling link included).
-QString RenameOnDisk(const QString &folder, const QString &from, const QString &to);
+UserText RenameOnDisk(const QString &folder, const QString &from, const QString &to);

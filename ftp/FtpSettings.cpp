@@ -2,7 +2,6 @@
 
 #include "core/Globales.h"
 #include "core/Reglages.h"
-#include "ftp/FtpTexts.h"
 #include "platform/AppError.h"
 
 #include <QEventLoop>
@@ -48,7 +47,7 @@ QObject *StoreWorker()
 // Runs a QtKeychain job to its end, or until the wait runs out. A job given
 // up on is left to end in the worker; `done` (reading the job's result)
 // runs only while we still wait.
-bool RunJob(const std::function<QKeychain::Job *()> &make, QString *error,
+bool RunJob(const std::function<QKeychain::Job *()> &make, UserText *error,
             const std::function<void(QKeychain::Job *)> &done = {})
 {
     struct Shared {
@@ -86,7 +85,7 @@ bool RunJob(const std::function<QKeychain::Job *()> &make, QString *error,
     shared->waiting = nullptr;
     if (!shared->finished) {
         if (error)
-            *error = FtpText(QStringLiteral("StoreNoAnswer")).arg((StoreWait() + 999) / 1000);
+            *error = UserText::key(QStringLiteral("ftp34"), {QString::number((StoreWait() + 999) / 1000)});
         return false;
     }
     if (!shared->ok && error)
@@ -97,7 +96,7 @@ bool RunJob(const std::function<QKeychain::Job *()> &make, QString *error,
 class KeychainStore : public SecretStore
 {
 public:
-    bool write(const QString &entry, const QString &secret, QString *error) override
+    bool write(const QString &entry, const QString &secret, UserText *error) override
     {
         return RunJob([entry, secret] {
             auto *job = new QKeychain::WritePasswordJob(kService);
@@ -106,7 +105,7 @@ public:
             return job;
         }, error);
     }
-    bool read(const QString &entry, QString *secret, QString *error) override
+    bool read(const QString &entry, QString *secret, UserText *error) override
     {
         return RunJob([entry] {
             auto *job = new QKeychain::ReadPasswordJob(kService);
@@ -114,7 +113,7 @@ public:
             return job;
         }, error, [secret](QKeychain::Job *j) { *secret = static_cast<QKeychain::ReadPasswordJob *>(j)->textData(); });
     }
-    bool remove(const QString &entry, QString *error) override
+    bool remove(const QString &entry, UserText *error) override
     {
         return RunJob([entry] {
             auto *job = new QKeychain::DeletePasswordJob(kService);
@@ -183,23 +182,24 @@ QString FtpPasswordMarker()
     return kMarkerPrefix + kService + QLatin1Char('/') + kEntry;
 }
 
-QString ReadFtpSettings()
+UserText ReadFtpSettings()
 {
-    QString log;
+    UserText log;
     sFtpHost = LireReglage(Settings::FtpRemoteHost);
     sFtpUserName = LireReglage(Settings::FtpUserName);
     const QString stored = LireReglage(Settings::FtpPassword);
     if (stored.isEmpty() && RunPassword()) {
         sFtpPassword = *RunPassword();   // the store would not keep it: this run still has it
     } else if (stored == FtpPasswordMarker()) {
-        QString secret, error;
+        QString secret;
+        UserText error;
         if (SecretStoreSeam::current()->read(kEntry, &secret, &error)) {
             sFtpPassword = secret;
         } else if (RunPassword()) {
             sFtpPassword = *RunPassword();
         } else {
             sFtpPassword.clear();
-            log = QStringLiteral("The FTP password could not be read from the secret store: %1\r\n").arg(error);
+            log = UserText::key(QStringLiteral("ftp41"), {error}) + QStringLiteral("\r\n");
         }
     } else {
         sFtpPassword = stored;   // kept in plain by an older version: replaced at the next confirmation
@@ -218,13 +218,13 @@ QString ReadFtpSettings()
     return log;
 }
 
-bool WriteFtpSettings(QString *notice)
+bool WriteFtpSettings(UserText *notice)
 {
     EcrireReglage(Settings::FtpRemoteDir, sFtpRemoteDir);
     EcrireReglage(Settings::FtpRemoteHost, sFtpHost);
     EcrireReglage(Settings::FtpUserName, sFtpUserName);
     bool stored = true;
-    QString error;
+    UserText error;
     if (sFtpPassword.isEmpty()) {
         SecretStoreSeam::current()->remove(kEntry, &error);   // nothing there is fine too
         EcrireReglage(Settings::FtpPassword, QString());
@@ -237,7 +237,7 @@ bool WriteFtpSettings(QString *notice)
         RunPassword() = sFtpPassword;
         stored = false;
         if (notice && !RunPasswordTold()) {
-            *notice = FtpText(QStringLiteral("PasswordForThisRun")).arg(error);
+            *notice = UserText::key(QStringLiteral("ftp33"), {error});
             RunPasswordTold() = true;
         }
     }

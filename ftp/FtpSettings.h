@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/UserText.h"
+
 #include <QString>
 #include <memory>
 
@@ -11,9 +13,9 @@ class SecretStore
 {
 public:
     virtual ~SecretStore() = default;
-    virtual bool write(const QString &entry, const QString &secret, QString *error) = 0;
-    virtual bool read(const QString &entry, QString *secret, QString *error) = 0;
-    virtual bool remove(const QString &entry, QString *error) = 0;
+    virtual bool write(const QString &entry, const QString &secret, UserText *error) = 0;
+    virtual bool read(const QString &entry, QString *secret, UserText *error) = 0;
+    virtual bool remove(const QString &entry, UserText *error) = 0;
 };
 
 // The desktop's secret store.
@@ -41,7 +43,7 @@ QString FtpPasswordMarker();
 // is "" and the text returned (a log line, ending in CR LF) says why. A
 // value without the marker is a password stored in plain and is used
 // unchanged.
-QString ReadFtpSettings();
+UserText ReadFtpSettings();
 
 // Writes the eight settings (RemoteDir, RemoteHost, UserName, Password,
 // TransferType, Passive, Timeout, RemotePort). The password goes to the
@@ -51,4 +53,4 @@ QString ReadFtpSettings();
 // the password is kept in memory for the rest of the program's run (every
 // later opening of the window uses it) and false is returned; the first
 // time in a run, *notice gets the text that tells the user so.
-bool WriteFtpSettings(QString *notice);
+bool WriteFtpSettings(UserText *notice);

@@ -3,7 +3,6 @@
 #include "core/Globales.h"
 #include "ftp/EntryRenames.h"
 #include "ftp/FtpPaths.h"
-#include "ftp/FtpTexts.h"
 #include "platform/FtpClient.h"
 
 #include <QDir>
@@ -157,7 +156,7 @@ QVector<FtpEntry> TransferEngine::listRemote(const QString &folder)
     const FtpListing &listing = m_client->listing();
     if (listing.style == FtpListingStyle::Unknown)
         throw AppError(FtpError::Protocol,
-                       QStringLiteral("The listing of %1 could not be read:\r\n%2").arg(folder, listing.failedText()));
+                       UserText::key(QStringLiteral("ftp26"), {folder}) + QStringLiteral("\r\n") + listing.failedText());
     return listing.entries;
 }
 
@@ -281,7 +280,7 @@ void TransferEngine::decide(const ClashQuestion &q)
         if (m_stopped || !name)
             return;
         bSkipTransfer = false;
-        const QString why = renameTarget(*name);
+        const UserText why = renameTarget(*name);
         if (why.isEmpty())
             return;
         emit logLine(why + QStringLiteral("\r\n"));
@@ -290,16 +289,16 @@ void TransferEngine::decide(const ClashQuestion &q)
 
 // Gives the existing target of the item another name in its folder; "" when
 // done, else why not.
-QString TransferEngine::renameTarget(const QString &newName)
+UserText TransferEngine::renameTarget(const QString &newName)
 {
     const bool store = m_direction == TransferDirection::Store;
     const QString folder = store ? sRemoteFolder : sLocalFolder;
     const QString name = store ? sRemoteName : sLocalName;
     if (newName == name)
-        return FtpText(QStringLiteral("Exists")).arg(folder + name);
+        return UserText::key(QStringLiteral("ftp36"), {folder + name});
     if (!store)
         return RenameOnDisk(folder, name, newName);
-    const QString why = RenameOnServer(*m_client, folder, name, newName);
+    const UserText why = RenameOnServer(*m_client, folder, name, newName);
     readTargetListing();
     return why;
 }
@@ -343,7 +342,7 @@ void TransferEngine::transferFile(const TransferItem &item)
     const bool store = m_direction == TransferDirection::Store;
     setItem(item, false);
     if (!store && !IsSafeFtpName(sLocalName)) {
-        emit logLine(QStringLiteral("Unsafe name refused: %1\r\n").arg(sLocalName));
+        emit logLine(UserText::key(QStringLiteral("ftp39"), {sLocalName}) + QStringLiteral("\r\n"));
         resetSkipFlag();
         return;
     }
@@ -361,8 +360,8 @@ void TransferEngine::transferFile(const TransferItem &item)
             if (resumable(existing, source)) {
                 offset = existing;
             } else {
-                emit logLine(QStringLiteral("%1 is passed over: it cannot be resumed\r\n")
-                                 .arg(store ? sRemoteFolder + sRemoteName : sLocalFolder + sLocalName));
+                emit logLine(UserText::key(QStringLiteral("ftp38"), {store ? sRemoteFolder + sRemoteName : sLocalFolder + sLocalName})
+                             + QStringLiteral("\r\n"));
                 passOver = true;
             }
         }
@@ -377,7 +376,7 @@ void TransferEngine::transferFile(const TransferItem &item)
             } catch (const AppError &e) {
                 ok = false;
                 if (SaidByNoOne(e.number()))
-                    emit logLine(e.description() + QStringLiteral("\r\n"));
+                    emit logLine(e.descriptionText() + QStringLiteral("\r\n"));
             }
             emit labels(QString(), QString());
             if (m_stopped)
@@ -396,7 +395,7 @@ void TransferEngine::transferFolder(const TransferItem &item)
     const bool store = m_direction == TransferDirection::Store;
     setItem(item, true);
     if (!store && !IsSafeFtpName(sLocalName)) {
-        emit logLine(QStringLiteral("Unsafe name refused: %1\r\n").arg(sLocalName));
+        emit logLine(UserText::key(QStringLiteral("ftp39"), {sLocalName}) + QStringLiteral("\r\n"));
         resetSkipFlag();
         return;
     }
@@ -422,7 +421,7 @@ void TransferEngine::transferFolder(const TransferItem &item)
         } catch (const AppError &e) {
             ok = false;
             if (SaidByNoOne(e.number()))
-                emit logLine(e.description() + QStringLiteral("\r\n"));
+                emit logLine(e.descriptionText() + QStringLiteral("\r\n"));
         }
         emit labels(QString(), QString());
         if (m_stopped)
@@ -439,7 +438,7 @@ void TransferEngine::makeTargetFolder(const QString &path)
 {
     if (m_direction == TransferDirection::Retrieve) {
         if (!LocalPresent(path) && !QDir().mkdir(path))
-            throw AppError(FtpError::LocalFile, QStringLiteral("Cannot create the folder %1").arg(path));
+            throw AppError(FtpError::LocalFile, UserText::key(QStringLiteral("ftp27"), {path}));
         return;
     }
     try {
@@ -477,12 +476,12 @@ void TransferEngine::walk(const QString &source, const QString &target, FolderMo
         if (e.folder)
             continue;
         if (m_stopped)
-            throw AppError(FtpError::Closed, QStringLiteral("Connection closed"));
+            throw AppError(FtpError::Closed, UserText::key(QStringLiteral("ftp18")));
         qint64 offset = 0;
         const auto found = there.constFind(e.name);
         if (found != there.constEnd() && mode == FolderMode::Resume) {
             if (!resumable(found->size, e.size)) {
-                emit logLine(QStringLiteral("%1 is passed over: it cannot be resumed\r\n").arg(targetBase + e.name));
+                emit logLine(UserText::key(QStringLiteral("ftp38"), {targetBase + e.name}) + QStringLiteral("\r\n"));
                 continue;
             }
             offset = found->size;
@@ -496,7 +495,7 @@ void TransferEngine::walk(const QString &source, const QString &target, FolderMo
         if (!e.folder)
             continue;
         if (m_stopped)
-            throw AppError(FtpError::Closed, QStringLiteral("Connection closed"));
+            throw AppError(FtpError::Closed, UserText::key(QStringLiteral("ftp18")));
         const QString sub = targetBase + e.name;
         const bool exists = there.contains(e.name);
         if (!exists)

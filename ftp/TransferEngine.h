@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/FtpListing.h"
+#include "platform/UserText.h"
 
 #include <QHash>
 #include <QObject>
@@ -146,7 +147,8 @@ signals:
     void progressChanged(qint64 value, qint64 max);
     // The bytes done of the item in transfer, as the rate label shows them.
     void rate(const QString &text);
-    void logLine(const QString &text);
+    // A line for the log, ending in CR LF.
+    void logLine(const UserText &text);
     void itemDone(int index);
 
 private:
@@ -157,7 +159,7 @@ private:
     void setItem(const TransferItem &item, bool folder);
     bool targetExists(qint64 *size);
     void decide(const ClashQuestion &question);
-    QString renameTarget(const QString &newName);
+    UserText renameTarget(const QString &newName);
     bool resumable(qint64 targetSize, qint64 sourceSize) const;
     void sendFile(const QString &localPath, const QString &remotePath, qint64 offset);
     void walk(const QString &source, const QString &target, FolderMode mode);

@@ -128,9 +128,9 @@ void frmConnect::cmdOK_Click()
     lFtpPort = RoundToInt32(LeadingNumber(txtRemotePort->text()));
     lFtpTransferType = ReadTransferType();
     bFtpPassive = chkPassive->isChecked();
-    QString notice;
+    UserText notice;
     if (!WriteFtpSettings(&notice) && !notice.isEmpty())
-        MsgBox(notice, MsgStyle::Exclamation | MsgStyle::OKOnly, QStringLiteral("PLOVENA"));
+        MsgBox(notice.text(), MsgStyle::Exclamation | MsgStyle::OKOnly, QStringLiteral("PLOVENA"));
     accept();
 }
 

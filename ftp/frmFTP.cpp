@@ -7,7 +7,6 @@
 #include "ftp/EntryRenames.h"
 #include "ftp/FtpPaths.h"
 #include "ftp/FtpSettings.h"
-#include "ftp/FtpTexts.h"
 #include "ftp/frmConnect.h"
 #include "ftp/frmTransfer.h"
 #include "platform/FolderLists.h"
@@ -260,7 +259,7 @@ void frmFTP::buildControls()
         AddStatusLine(r.status, r.local, r.size, r.direction, r.remote, r.host);
     });
     connect(m_engine, &TransferEngine::labels, this, &frmFTP::ShowTransferLabels);
-    connect(m_engine, &TransferEngine::logLine, this, &frmFTP::AppendLog);
+    connect(m_engine, &TransferEngine::logLine, this, [this](const UserText &line) { AppendLog(line.text()); });
     connect(m_engine, &TransferEngine::progressChanged, this, &frmFTP::showProgress);
     connect(m_engine, &TransferEngine::rate, lblRate, &QLabel::setText);
     connect(cmdAbort, &QPushButton::clicked, this, &frmFTP::cmdAbort_Click);
@@ -358,9 +357,9 @@ void frmFTP::Form_Load()
             toolButton(QString::fromLatin1(tips[i]))->setToolTip(LireTexte(QStringLiteral("PLOVENA"), QString::number(i + 1)));
         toolButton(QStringLiteral("connect"))->setToolTip(LireTexte(QStringLiteral("PLOVENA"), QStringLiteral("7")));
         toolButton(QStringLiteral("Refresh"))->setToolTip(LireTexte(QStringLiteral("PLOVENA"), QStringLiteral("8")));
-        const QString note = ReadFtpSettings();
+        const UserText note = ReadFtpSettings();
         if (!note.isEmpty())
-            AppendLog(note);
+            AppendLog(note.text());
         cmbLocalDir->blockSignals(true);
         cmbLocalDir->setEditText(ShopFiles::outputFolder());
         cmbLocalDir->blockSignals(false);
@@ -851,10 +850,8 @@ void frmFTP::ReportFtpError(const QString &text, long number)
 {
     if (text.isEmpty() || number <= 0)
         return;
-    // The client's own words for a server that hung up are English; the user reads them in the program language.
-    const QString shown = number == FtpError::ConnectionLost ? FtpText(QStringLiteral("ClosedByServer")) : text;
     if (!m_unloading)
-        MsgBox(shown, MsgStyle::Exclamation | MsgStyle::OKOnly, QStringLiteral("PLOVENA"));
+        MsgBox(text, MsgStyle::Exclamation | MsgStyle::OKOnly, QStringLiteral("PLOVENA"));
     Ftp1->close();
     ConnectionLost = true;
     SetState(Closed);
@@ -871,7 +868,7 @@ void frmFTP::FtpStateChanged()
         AppendLog(QStringLiteral("Connection Closed") + kCrLf);
         // An idle connection the server ended (its idle time-out) is told as such.
         if (Ftp1->closedByServer())
-            AppendLog(FtpText(QStringLiteral("ClosedByServer")) + kCrLf);
+            AppendLog(UserText::key(QStringLiteral("ftp32")).text() + kCrLf);
         SetState(Closed);
         lvwRemote->clear();
         m_remoteListed.clear();
@@ -1110,9 +1107,9 @@ bool frmFTP::RenameLocalEntryAt(int row, const QString &newName)
     QTreeWidgetItem *item = lvwLocal->topLevelItem(row);
     if (!item || item->text(0).isEmpty())
         return false;
-    const QString why = RenameOnDisk(m_localListed, item->text(0), newName);
+    const UserText why = RenameOnDisk(m_localListed, item->text(0), newName);
     if (!why.isEmpty()) {
-        AppendLog(why + kCrLf);
+        AppendLog(why.text() + kCrLf);
         return false;
     }
     SetItemTag(item, m_localListed + newName);
@@ -1505,9 +1502,9 @@ bool frmFTP::RenameRemoteEntryAt(int row, const QString &newName)
         return false;
     }
     const QString folder = m_remoteListed;
-    const QString why = RenameOnServer(*Ftp1, folder, oldName, newName);
+    const UserText why = RenameOnServer(*Ftp1, folder, oldName, newName);
     if (!why.isEmpty()) {
-        AppendLog(why + kCrLf);
+        AppendLog(why.text() + kCrLf);
         return false;
     }
     if (QTreeWidgetItem *again = lvwRemote->topLevelItem(row); again && again->text(0) == oldName)

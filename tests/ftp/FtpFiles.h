@@ -1,6 +1,9 @@
 #pragma once
 
-// Files and trees on disk for the FTP tests, window and engine alike.
+// Files and trees on disk, and the program's texts, for the FTP tests,
+// window and engine alike.
+
+#include "platform/UserText.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -12,6 +15,16 @@
 #include <QString>
 
 namespace ftptest {
+
+// A text of the program as the user reads it: a key of the language files'
+// MESSAGES with its values.
+inline QString Said(const char *key, const QStringList &values = {})
+{
+    QList<UserText> args;
+    for (const QString &v : values)
+        args << UserText(v);
+    return UserText::key(QString::fromLatin1(key), args).text();
+}
 
 inline bool WriteFile(const QString &path, const QByteArray &data)
 {

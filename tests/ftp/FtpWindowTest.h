@@ -34,7 +34,7 @@ class MemoryStore : public SecretStore
 public:
     QMap<QString, QString> entries;
     bool refuse = false;
-    bool write(const QString &entry, const QString &secret, QString *error) override
+    bool write(const QString &entry, const QString &secret, UserText *error) override
     {
         if (refuse) {
             *error = QStringLiteral("store locked");
@@ -43,7 +43,7 @@ public:
         entries[entry] = secret;
         return true;
     }
-    bool read(const QString &entry, QString *secret, QString *error) override
+    bool read(const QString &entry, QString *secret, UserText *error) override
     {
         if (refuse || !entries.contains(entry)) {
             *error = QStringLiteral("no such entry");
@@ -52,7 +52,7 @@ public:
         *secret = entries[entry];
         return true;
     }
-    bool remove(const QString &entry, QString *) override
+    bool remove(const QString &entry, UserText *) override
     {
         entries.remove(entry);
         return true;

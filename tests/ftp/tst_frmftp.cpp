@@ -1,7 +1,6 @@
 #include "core/Globales.h"
 #include "core/Reglages.h"
 #include "ftp/FtpSettings.h"
-#include "ftp/FtpTexts.h"
 #include "ftp/frmConnect.h"
 #include "ftp/frmFTP.h"
 #include "ftp/frmTransfer.h"
@@ -67,7 +66,7 @@ private slots:
     {
         QElapsedTimer t;
         t.start();
-        QString error;
+        UserText error;
         QVERIFY(!DesktopSecretStore()->write(QStringLiteral("test/entry"), QStringLiteral("x"), &error));
         QVERIFY(!error.isEmpty());
         QVERIFY2(t.elapsed() < 20000, "the refusal should not wait for a D-Bus time-out");
@@ -274,7 +273,7 @@ private slots:
             QCOMPARE(LireReglage(Settings::FtpPassword), QString());
             QCOMPARE(sFtpPassword, QStringLiteral("secret"));
             QCOMPARE(env.boxes().last().title, QStringLiteral("PLOVENA"));
-            QCOMPARE(env.boxes().last().text, FtpText(QStringLiteral("PasswordForThisRun")).arg(QStringLiteral("store locked")));
+            QCOMPARE(env.boxes().last().text, Said("ftp33", {QStringLiteral("store locked")}));
         }
         // A marker the store cannot read (and no password kept by this run): "" and a log line; the load goes on.
         SecretStoreSeam::install(guard.store);
@@ -283,7 +282,7 @@ private slots:
         guard.store->entries.clear();
         frmFTP w;
         QCOMPARE(sFtpPassword, QString());
-        QVERIFY(Log(w).contains(QLatin1String("could not be read from the secret store")));
+        QVERIFY(Log(w).contains(Said("ftp41", {QStringLiteral("no such entry")})));
         QCOMPARE(w.lvwLocal->topLevelItemCount() >= 1, true);
         // An empty password removes the entry.
         guard.store->entries[QStringLiteral("PLOVENA/Settings/Password")] = QStringLiteral("old");
@@ -424,8 +423,8 @@ private slots:
         QVERIFY(!w.RenameLocalEntry(QStringLiteral("a/b")));
         QVERIFY(!w.RenameLocalEntry(QStringLiteral("..")));
         QVERIFY(QFile::exists(temp + QStringLiteral("/index.htm")));
-        QVERIFY(Log(w).contains(FtpText(QStringLiteral("Exists")).arg(temp + QStringLiteral("/images"))));
-        QVERIFY(Log(w).contains(FtpText(QStringLiteral("BadName")).arg(QStringLiteral("a/b"))));
+        QVERIFY(Log(w).contains(Said("ftp36", {temp + QStringLiteral("/images")})));
+        QVERIFY(Log(w).contains(Said("ftp35", {QStringLiteral("a/b")})));
         w.RenameInFocusedPane();
         Row(w.lvwLocal, QStringLiteral("index.htm"))->setText(0, QStringLiteral("home.htm"));
         QVERIFY(QFile::exists(temp + QStringLiteral("/home.htm")));
@@ -529,7 +528,7 @@ private slots:
         Row(w.lvwRemote, QStringLiteral("New Folder(1)"))->setText(0, QStringLiteral("site"));
         QVERIFY(Row(w.lvwRemote, QStringLiteral("New Folder(1)")));
         QVERIFY(QFileInfo(server.path(QStringLiteral("site/a.htm"))).isFile());
-        QVERIFY(Log(w).contains(FtpText(QStringLiteral("Exists")).arg(QStringLiteral("/site"))));
+        QVERIFY(Log(w).contains(Said("ftp36", {QStringLiteral("/site")})));
         // A name with a folder in it is no name: the old one stays.
         w.lvwRemote->setCurrentItem(Row(w.lvwRemote, QStringLiteral("b.htm")));
         Row(w.lvwRemote, QStringLiteral("b.htm"))->setSelected(true);
@@ -672,8 +671,8 @@ private slots:
         }
         QCOMPARE(ReadAll(root + QStringLiteral("/b.htm")), QByteArray("b"));
         QCOMPARE(ReadAll(root + QStringLiteral("/site/.htaccess")), QByteArray("deny"));
-        QVERIFY(Log(w).contains(FtpText(QStringLiteral("Exists")).arg(QStringLiteral("/site/.htaccess"))));
-        QVERIFY(Log(w).contains(FtpText(QStringLiteral("BadName")).arg(QStringLiteral("../b.htm"))));
+        QVERIFY(Log(w).contains(Said("ftp36", {QStringLiteral("/site/.htaccess")})));
+        QVERIFY(Log(w).contains(Said("ftp35", {QStringLiteral("../b.htm")})));
         // A free name is given, in the folder shown.
         w.lvwRemote->setCurrentItem(Row(w.lvwRemote, QStringLiteral("a.htm")));
         QVERIFY(w.RenameRemoteEntry(QStringLiteral("c.htm")));
@@ -774,7 +773,7 @@ private slots:
 
         server.hangUp();
         QTRY_COMPARE_WITH_TIMEOUT(w.Ftp1->state(), int(FtpState::Closed), 10000);
-        QVERIFY(Log(w).endsWith(FtpText(QStringLiteral("ClosedByServer")) + QLatin1Char('\n')));
+        QVERIFY(Log(w).endsWith(Said("ftp32") + QLatin1Char('\n')));
         QVERIFY(w.mnuLogin->isEnabled() && !w.mnuLogout->isEnabled());
         QCOMPARE(w.lvwRemote->topLevelItemCount(), 0);
         QCOMPARE(env.boxes().count(), 0);
@@ -783,7 +782,7 @@ private slots:
         QVERIFY(Row(w.lvwRemote, QStringLiteral("index.htm")));
         // Our own Close is not the server's.
         w.mnuClose_Click();
-        QVERIFY(!Log(w).contains(FtpText(QStringLiteral("ClosedByServer"))));
+        QVERIFY(!Log(w).contains(Said("ftp32")));
     }
 
     // Without a desktop secret store (here the real store, with no session
@@ -800,7 +799,7 @@ private slots:
             Login(w, server.port());
             QCOMPARE(w.Ftp1->state(), int(FtpState::Connected));
             QCOMPARE(env.boxes().count(), 1);
-            QVERIFY(env.boxes().last().text.startsWith(FtpText(QStringLiteral("PasswordForThisRun")).section(QLatin1Char('('), 0, 0)));
+            QVERIFY(env.boxes().last().text.startsWith(Said("ftp33").section(QLatin1Char('('), 0, 0)));
             QCOMPARE(LireReglage(Settings::FtpPassword), QString());
             w.close();
         }

@@ -1,9 +1,6 @@
 #include "ftp/EntryRenames.h"
 #include "ftp/FtpPaths.h"
-#include "ftp/FtpTexts.h"
-#include "platform/IniFile.h"
 
-#include <QRegularExpression>
 #include <QtTest>
 
 class TestFtpPaths : public QObject
@@ -144,28 +141,6 @@ private slots:
         QFETCH(QString, name);
         QFETCH(bool, bad);
         QCOMPARE(BadRemoteName(name), bad);
-    }
-
-    // Every text of the FTP window's own section, in the six language
-    // files shipped, with the same placeholders as the French one.
-    void textsInEveryLanguage()
-    {
-        const QString dir = QStringLiteral(TALVORINE_SOURCE_DIR "/resources/");
-        static const QRegularExpression placeholder(QStringLiteral("%\\d"));
-        for (const QString &key : FtpTextKeys()) {
-            const QString french = IniFile(dir + QStringLiteral("FR.qla")).read(QStringLiteral("FTPMSG"), key);
-            QStringList wanted;
-            for (auto it = placeholder.globalMatch(french); it.hasNext();)
-                wanted << it.next().captured();
-            for (const char *code : {"FR", "EN", "NL", "DE", "IT", "ES"}) {
-                const QString text = IniFile(dir + QLatin1String(code) + QStringLiteral(".qla")).read(QStringLiteral("FTPMSG"), key);
-                QVERIFY2(!text.trimmed().isEmpty(), qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(code), key)));
-                QStringList found;
-                for (auto it = placeholder.globalMatch(text); it.hasNext();)
-                    found << it.next().captured();
-                QVERIFY2(found == wanted, qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(code), key)));
-            }
-        }
     }
 };
 

@@ -1,7 +1,6 @@
 #include "core/Globales.h"
 #include "core/Reglages.h"
 #include "ftp/FtpSettings.h"
-#include "ftp/FtpTexts.h"
 #include "ftp/frmConnect.h"
 #include "ftp/frmTransfer.h"
 #include "ftp/FtpPaths.h"
@@ -324,7 +323,7 @@ private slots:
         QCOMPARE(ReadAll(temp + QStringLiteral("/.hidden")), QByteArray("h"));
         QCOMPARE(ReadAll(temp + QStringLiteral("/f.bin")), QByteArray("new"));
         QCOMPARE(ReadAll(temp + QStringLiteral("/g.bin")), QByteArray("new"));
-        QVERIFY(Log(w).contains(FtpText(QStringLiteral("Exists")).arg(temp + QStringLiteral("/.hidden"))));
+        QVERIFY(Log(w).contains(Said("ftp36", {temp + QStringLiteral("/.hidden")})));
     }
 
     void abortTheSecondOfThree()
@@ -611,7 +610,7 @@ private slots:
         QCOMPARE(ReadAll(server.path(QStringLiteral("f.bin"))), QByteArray("old"));
         QCOMPARE(ReadAll(server.path(QStringLiteral("g.bin"))), QByteArray("other"));
         QVERIFY(!QFileInfo::exists(server.path(QStringLiteral("f.old"))));
-        QVERIFY(Log(w).contains(FtpText(QStringLiteral("Exists")).arg(QStringLiteral("/g.bin"))));
+        QVERIFY(Log(w).contains(Said("ftp36", {QStringLiteral("/g.bin")})));
         QCOMPARE(w.lvwStatus->topLevelItemCount(), 0);
     }
 

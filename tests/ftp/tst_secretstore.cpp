@@ -6,7 +6,6 @@
 #include "core/Globales.h"
 #include "core/Reglages.h"
 #include "ftp/FtpSettings.h"
-#include "ftp/FtpTexts.h"
 #include "ftp/frmFTP.h"
 #include "platform/FtpClient.h"
 #include "platform/FtpTestServer.h"
@@ -45,18 +44,19 @@ private slots:
     void everyCallGivesUp()
     {
         TestEnv env;
-        const QString said = FtpText(QStringLiteral("StoreNoAnswer")).arg(1);
+        const QString said = Said("ftp34", {QStringLiteral("1")});
         const std::shared_ptr<SecretStore> store = DesktopSecretStore();
-        QString error, secret;
+        UserText error;
+        QString secret;
         QVERIFY(!store->write(QStringLiteral("test/entry"), QStringLiteral("x"), &error));
-        QCOMPARE(error, said);
-        error.clear();
+        QCOMPARE(error.text(), said);
+        error = UserText();
         QVERIFY(!store->read(QStringLiteral("test/entry"), &secret, &error));
-        QCOMPARE(error, said);
+        QCOMPARE(error.text(), said);
         QCOMPARE(secret, QString());
-        error.clear();
+        error = UserText();
         QVERIFY(!store->remove(QStringLiteral("test/entry"), &error));
-        QCOMPARE(error, said);
+        QCOMPARE(error.text(), said);
         QVERIFY(!m_callers.isEmpty());
     }
 
@@ -70,12 +70,11 @@ private slots:
         EcrireReglage(Settings::FtpPassword, FtpPasswordMarker());
         frmFTP w;
         QCOMPARE(sFtpPassword, QString());
-        QVERIFY(w.txtLog->toPlainText().contains(FtpText(QStringLiteral("StoreNoAnswer")).arg(1)));
+        QVERIFY(w.txtLog->toPlainText().contains(Said("ftp34", {QStringLiteral("1")})));
         Login(w, server.port());
         QCOMPARE(w.Ftp1->state(), int(FtpState::Connected));
         QCOMPARE(env.boxes().count(), 1);
-        QCOMPARE(env.boxes().last().text, FtpText(QStringLiteral("PasswordForThisRun"))
-                                              .arg(FtpText(QStringLiteral("StoreNoAnswer")).arg(1)));
+        QCOMPARE(env.boxes().last().text, Said("ftp33", {Said("ftp34", {QStringLiteral("1")})}));
         QCOMPARE(LireReglage(Settings::FtpPassword), QString());
         SecretStoreSeam::install(nullptr);
     }

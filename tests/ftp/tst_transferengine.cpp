@@ -3,7 +3,6 @@
 
 #include "core/Globales.h"
 #include "ftp/FtpFiles.h"
-#include "ftp/FtpTexts.h"
 #include "ftp/TransferEngine.h"
 #include "platform/AnyFtpServer.h"
 #include "platform/FtpClient.h"
@@ -97,7 +96,7 @@ struct Session {
         engine.setTransferType(1);
         QObject::connect(&engine, &TransferEngine::record, &engine, [this](const TransferRecord &r) { records << r; });
         QObject::connect(&engine, &TransferEngine::itemDone, &engine, [this](int i) { done << i; });
-        QObject::connect(&engine, &TransferEngine::logLine, &engine, [this](const QString &t) { log += t; });
+        QObject::connect(&engine, &TransferEngine::logLine, &engine, [this](const UserText &t) { log += t.text(); });
     }
 
     bool logIn(int port, bool passive = true)
@@ -529,7 +528,7 @@ private slots:
         QVERIFY(!t.questions.asked.first().resumeOffered);
         QCOMPARE(Tree(server.root()), Tree(local));
         QCOMPARE(t.lines(), (QStringList{QStringLiteral("Upload|b.bin"), QStringLiteral("Upload|c.bin")}));
-        QVERIFY(t.log.contains(QLatin1String("/a.bin is passed over")));
+        QVERIFY(t.log.contains(Said("ftp38", {QStringLiteral("/a.bin")})));
     }
 
     void renameTheTarget_data()
@@ -582,8 +581,8 @@ private slots:
         QCOMPARE(ReadAll(target + QStringLiteral("/g.bin")), QByteArray("new"));
         QVERIFY(!QFile::exists(QFileInfo(target).absolutePath() + QStringLiteral("/up.bin")));
         const QString folder = upload ? QStringLiteral("/") : local + QLatin1Char('/');
-        QVERIFY(t.log.contains(FtpText(QStringLiteral("Exists")).arg(folder + QStringLiteral(".hidden"))));
-        QVERIFY(t.log.contains(FtpText(QStringLiteral("BadName")).arg(QStringLiteral("../up.bin"))));
+        QVERIFY(t.log.contains(Said("ftp36", {folder + QStringLiteral(".hidden")})));
+        QVERIFY(t.log.contains(Said("ftp35", {QStringLiteral("../up.bin")})));
         QCOMPARE(t.lines(), (QStringList{(upload ? QStringLiteral("Upload|f.bin") : QStringLiteral("Download|f.bin")),
                                          (upload ? QStringLiteral("Upload|g.bin") : QStringLiteral("Download|g.bin"))}));
     }
@@ -640,7 +639,7 @@ private slots:
         case ClashAnswer::Resume:
             // x.txt is longer on the target: it cannot be continued and stays.
             QCOMPARE(ReadAll(target + QStringLiteral("/d/x.txt")), longer);
-            QVERIFY(t.log.contains(QLatin1String("/d/x.txt is passed over")));
+            QVERIFY(t.log.contains(Said("ftp38", {(upload ? QStringLiteral("/d") : local + QStringLiteral("/d")) + QStringLiteral("/x.txt")})));
             QCOMPARE(ReadAll(target + QStringLiteral("/d/sub/part.bin")), part);
             QCOMPARE(ReadAll(target + QStringLiteral("/d/sub/new.bin")), QByteArray("n"));
             QCOMPARE(t.records.size(), 1);
@@ -751,7 +750,7 @@ private slots:
         QCOMPARE(t.lines(), (QStringList{QStringLiteral("Upload|4"), QStringLiteral("Upload|1.bin"),
                                          QStringLiteral("Upload Denied|2.bin"), QStringLiteral("Upload Denied|3.bin")}));
         QCOMPARE(t.client.state(), int(FtpState::Closed));
-        QVERIFY(t.log.contains(QLatin1String("Not connected")));
+        QVERIFY(t.log.contains(Said("ftp14")));
         QCOMPARE(t.done.size(), 4);
     }
 
@@ -861,7 +860,7 @@ private slots:
         QCOMPARE(resumed->questions.asked.size(), 1);
         QVERIFY(resumed->questions.asked.first().resumeOffered);
         QCOMPARE(Tree(server.root()), published);
-        QVERIFY(resumed->log.contains(QLatin1String("is passed over")));
+        QVERIFY(resumed->log.contains(Said("ftp38", {QStringLiteral("/index.htm")})));
         for (const TransferRecord &r : resumed->records)
             QCOMPARE(r.status, QStringLiteral("Upload"));
     }
