@@ -7,13 +7,16 @@
 #include "core/frmPW.h"
 #include "core/frmParcourir.h"
 #include "core/frmPays.h"
+#include "core/frmTrad.h"
 #include "ftp/FtpWindowTest.h"
 #include "ftp/frmConnect.h"
 #include "ftp/frmFTP.h"
+#include "ftp/frmTransfer.h"
 #include "mainwindow/ShopInfo.h"
 #include "mainwindow/frmInfo.h"
 #include "mainwindow/frmMain.h"
 #include "platform/IniFile.h"
+#include "platform/SpreadGrid.h"
 #include "product/frmArticle.h"
 #include "product/frmDlgOpenDoc.h"
 #include "productlist/frmEtiquette.h"
@@ -25,8 +28,14 @@
 #include "support/TestEnv.h"
 #include "webshop/frmCatalogue.h"
 
+#include <QAbstractButton>
+#include <QAction>
 #include <QDirIterator>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
 #include <QRegularExpression>
+#include <QTabWidget>
 #include <QtTest>
 
 #include <functional>
@@ -149,6 +158,47 @@ QStringList windowClassesInTheSources()
     return windows;
 }
 
+// What a window shows as names: its caption, its captions and titles, tab,
+// menu, tool-tip and grid header texts, shortcut marks left out.
+void collectShownTexts(QWidget *window, QSet<QString> &shown)
+{
+    const auto add = [&shown](QString text) { shown << text.remove(QLatin1Char('&')).trimmed(); };
+    add(window->windowTitle());
+    for (QObject *o : window->findChildren<QObject *>()) {
+        if (auto *l = qobject_cast<QLabel *>(o))
+            add(l->text());
+        else if (auto *b = qobject_cast<QAbstractButton *>(o))
+            add(b->text());
+        else if (auto *g = qobject_cast<QGroupBox *>(o))
+            add(g->title());
+        else if (auto *m = qobject_cast<QMenu *>(o))
+            add(m->title());
+        else if (auto *a = qobject_cast<QAction *>(o)) {
+            add(a->text());
+            add(a->toolTip());
+        } else if (auto *t = qobject_cast<QTabWidget *>(o)) {
+            for (int i = 0; i < t->count(); ++i)
+                add(t->tabText(i));
+        } else if (auto *grid = qobject_cast<SpreadGrid *>(o)) {
+            for (int c = 1; c <= grid->MaxCols(); ++c)
+                add(grid->GetText(c, 0));
+        }
+    }
+}
+
+// A French session on the test catalogue, as every window of the test
+// finds it.
+void session(TestEnv &env)
+{
+    env.openCatalogue();
+    sLoginUtilisateur = QStringLiteral("ADMIN");
+    sLangueProgramme = QStringLiteral("FR");
+    sPaysProgramme = QStringLiteral("FR");
+    sMonnaieProgramme = QStringLiteral("EUR");
+    ProductFixture::insert(cnxBase, 2);
+    LoadShopInfo();
+}
+
 }
 
 class TestLanguageKeys : public QObject
@@ -182,13 +232,7 @@ private slots:
         QFETCH(int, index);
         TestEnv env;
         ftptest::StoreGuard store;
-        env.openCatalogue();
-        sLoginUtilisateur = QStringLiteral("ADMIN");
-        sLangueProgramme = QStringLiteral("FR");
-        sPaysProgramme = QStringLiteral("FR");
-        sMonnaieProgramme = QStringLiteral("EUR");
-        ProductFixture::insert(cnxBase, 2);
-        LoadShopInfo();
+        session(env);
 
         const Window w = everyWindow().at(index);
         QVector<TranslationKey> keys;
@@ -217,6 +261,53 @@ private slots:
         }
         missing.removeDuplicates();
         QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("no text for: ") + missing.join(QStringLiteral(", "))));
+    }
+
+    // The user guide and the README name the windows' texts as the windows
+    // show them in French: every name they set in italics (*Valider*,
+    // *Fichier > Connexion*) is shown by one of the windows.
+    void docsNameWhatTheWindowsShow()
+    {
+        TestEnv env;
+        ftptest::StoreGuard store;
+        session(env);
+        QSet<QString> shown;
+        for (const Window &w : everyWindow()) {
+            std::unique_ptr<QWidget> window = w.open();
+            collectShownTexts(window.get(), shown);
+            if (auto *ftp = qobject_cast<frmFTP *>(window.get())) {
+                ClashQuestion question;
+                question.storing = true;
+                question.localName = question.remoteName = QStringLiteral("index.htm");
+                question.resumeOffered = true;
+                frmTransfer clash(ftp, question);
+                collectShownTexts(&clash, shown);
+                frmRename rename(ftp, question);
+                collectShownTexts(&rename, shown);
+            }
+            if (w.className == QLatin1String("frmInfo")) {
+                frmTrad editor(window.get());
+                collectShownTexts(&editor, shown);
+            }
+        }
+        static const QRegularExpression italics(QStringLiteral("(?<![\\w*])\\*([^*\\n]+(?:\\n[^*\\n]+)*)\\*(?![\\w*])"));
+        static const QRegularExpression blanks(QStringLiteral("\\s+"));
+        int names = 0;
+        QStringList unknown;
+        for (const char *doc : {"docs/user_guide.md", "README.md"}) {
+            const QString text = QString::fromUtf8(ReadTestFile(TestEnv::sourceDir() + QLatin1Char('/') + QLatin1String(doc)));
+            QVERIFY(!text.isEmpty());
+            for (auto m = italics.globalMatch(text); m.hasNext();) {
+                const QString span = m.next().captured(1).replace(blanks, QStringLiteral(" "));
+                for (const QString &name : span.split(QStringLiteral(" > "))) {
+                    ++names;
+                    if (!shown.contains(name.trimmed()))
+                        unknown << QStringLiteral("%1: \"%2\"").arg(QLatin1String(doc), name);
+                }
+            }
+        }
+        QVERIFY2(unknown.isEmpty(), qPrintable(QStringLiteral("no window shows ") + unknown.join(QStringLiteral(", "))));
+        QVERIFY(names > 150);
     }
 };
 
