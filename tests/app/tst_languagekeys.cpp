@@ -30,7 +30,6 @@
 
 #include <QAbstractButton>
 #include <QAction>
-#include <QDirIterator>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
@@ -129,15 +128,11 @@ QStringList windowClassesInTheSources()
 {
     static const QRegularExpression declaration(QStringLiteral("class\\s+(\\w+)\\s*:\\s*public\\s+(\\w+)"));
     QHash<QString, QString> baseOf;
-    for (const char *folder : {"core", "mainwindow", "product", "webshop", "productlist", "ftp", "referencedata", "app"}) {
-        QDirIterator it(TestEnv::sourceDir() + QLatin1Char('/') + QLatin1String(folder), {QStringLiteral("*.h")},
-                        QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString text = QString::fromUtf8(ReadTestFile(it.next()));
-            for (auto m = declaration.globalMatch(text); m.hasNext();) {
-                const QRegularExpressionMatch d = m.next();
-                baseOf.insert(d.captured(1), d.captured(2));
-            }
+    for (const QString &file : ProgramSourceFiles({QStringLiteral("*.h")})) {
+        const QString text = QString::fromUtf8(ReadTestFile(file));
+        for (auto m = declaration.globalMatch(text); m.hasNext();) {
+            const QRegularExpressionMatch d = m.next();
+            baseOf.insert(d.captured(1), d.captured(2));
         }
     }
     const auto isWindow = [&](QString name) {

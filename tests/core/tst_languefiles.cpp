@@ -2,7 +2,6 @@
 #include "platform/UserText.h"
 #include "support/LogicTestEnv.h"
 
-#include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
 #include <QStringDecoder>
@@ -63,23 +62,19 @@ QVector<Key> keysReadByName()
     static const QRegularExpression literal(QStringLiteral("(?:QStringLiteral|QLatin1String)\\(\"([^\"]+)\"\\)"));
     static const QRegularExpression siteText(QStringLiteral("(?<![\\w.>])Texte\\(QStringLiteral\\(\"(\\w+)\"\\)\\)"));
     QVector<Key> keys;
-    for (const char *folder : {"app", "core", "mainwindow", "product", "webshop", "productlist", "ftp", "referencedata"}) {
-        QDirIterator it(LogicTestEnv::sourceDir() + QLatin1Char('/') + QLatin1String(folder), {QStringLiteral("*.cpp")},
-                        QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString source = QString::fromUtf8(ReadTestFile(it.next()));
-            for (auto m = call.globalMatch(source); m.hasNext();) {
-                const QRegularExpressionMatch c = m.next();
-                const QString args = arguments(source, c.capturedEnd() - 1);
-                const QRegularExpressionMatch s = section.match(args);
-                if (!s.hasMatch())
-                    continue;
-                for (auto k = literal.globalMatch(args.mid(s.capturedEnd())); k.hasNext();)
-                    keys << Key(s.captured(1), k.next().captured(1));
-            }
-            for (auto m = siteText.globalMatch(source); m.hasNext();)
-                keys << Key(QStringLiteral("CATALOG"), m.next().captured(1));
+    for (const QString &file : ProgramSourceFiles({QStringLiteral("*.cpp")})) {
+        const QString source = QString::fromUtf8(ReadTestFile(file));
+        for (auto m = call.globalMatch(source); m.hasNext();) {
+            const QRegularExpressionMatch c = m.next();
+            const QString args = arguments(source, c.capturedEnd() - 1);
+            const QRegularExpressionMatch s = section.match(args);
+            if (!s.hasMatch())
+                continue;
+            for (auto k = literal.globalMatch(args.mid(s.capturedEnd())); k.hasNext();)
+                keys << Key(s.captured(1), k.next().captured(1));
         }
+        for (auto m = siteText.globalMatch(source); m.hasNext();)
+            keys << Key(QStringLiteral("CATALOG"), m.next().captured(1));
     }
     return keys;
 }

@@ -1,22 +1,11 @@
 #include "platform/AppError.h"
 #include "platform/UserText.h"
+#include "support/LogicTestEnv.h"
 
 #include <QtTest>
 
 // Texts of logic for the user: keys looked up when shown, values filled in
 // once, the English table behind every key.
-
-namespace {
-
-QStringList L(std::initializer_list<const char *> texts)
-{
-    QStringList out;
-    for (const char *t : texts)
-        out << QString::fromUtf8(t);
-    return out;
-}
-
-}
 
 class TestUserText : public QObject
 {

@@ -18,15 +18,6 @@ using namespace ReferenceFixtures;
 
 namespace {
 
-// A list of texts written as UTF-8 literals.
-QStringList L(std::initializer_list<const char *> texts)
-{
-    QStringList out;
-    for (const char *t : texts)
-        out << QString::fromUtf8(t);
-    return out;
-}
-
 // Category tree: Vêtements (2) > Chemises (3) > Teinte (40000, bound to the
 // second of two lists "Couleurs"), Matière (40001); Vêtements > Pantalons (4).
 // Value lists: Couleurs (10), Couleurs (11), a list without label (12),

@@ -111,6 +111,27 @@ QString LogicTestEnv::sourceDir()
     return QStringLiteral(TALVORINE_SOURCE_DIR);
 }
 
+QStringList L(std::initializer_list<const char *> texts)
+{
+    QStringList out;
+    for (const char *t : texts)
+        out << QString::fromUtf8(t);
+    return out;
+}
+
+QStringList ProgramSourceFiles(const QStringList &patterns)
+{
+    QStringList files;
+    for (const char *folder : {"app", "core", "mainwindow", "product", "webshop", "productlist", "ftp", "referencedata"}) {
+        QDirIterator it(LogicTestEnv::sourceDir() + QLatin1Char('/') + QLatin1String(folder), patterns, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext())
+            files << it.next();
+    }
+    files.sort();
+    return files;
+}
+
 void WriteTestFile(const QString &path, const QByteArray &bytes)
 {
     QFile f(path);

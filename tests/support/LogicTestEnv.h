@@ -62,6 +62,13 @@ bool CopyFolder(const QString &from, const QString &to, const QStringList &skipN
 // program adds there (a test never starts from a user's run).
 bool CopyProgramFiles(const QString &from, const QString &to);
 
+// A list of texts written as UTF-8 literals.
+QStringList L(std::initializer_list<const char *> texts);
+
+// The program's source files (app, core and the subsystems' folders, not
+// platform) whose names match one of the patterns ("*.cpp").
+QStringList ProgramSourceFiles(const QStringList &patterns);
+
 // Files of a test: writes the bytes (the test fails when the file cannot be
 // opened), and reads a whole file ("" when there is none).
 void WriteTestFile(const QString &path, const QByteArray &bytes);
