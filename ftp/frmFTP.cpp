@@ -1,6 +1,6 @@
 #include "frmFTP.h"
 
-#include "core/CaptionedControl.h"
+#include "core/Controls.h"
 #include "core/Globales.h"
 #include "core/Langue.h"
 #include "core/ShopFiles.h"
@@ -62,8 +62,7 @@ std::unique_ptr<QTemporaryDir> &ViewFolder()
 
 QTreeWidget *Pane(QWidget *parent, const char *name, const QStringList &columns)
 {
-    auto *t = new QTreeWidget(parent);
-    t->setObjectName(QString::fromLatin1(name));
+    auto *t = Named<QTreeWidget>(parent, name);
     t->setColumnCount(int(columns.size()));
     t->setHeaderLabels(columns);
     t->setRootIsDecorated(false);
@@ -173,13 +172,13 @@ void frmFTP::buildControls()
     Toolbar1 = new QToolBar(this);
     Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
     Toolbar1->setIconSize(QSize(16, 16));
-    struct Button {
+    struct ToolButton {
         const char *key;
         const char *tip;
         const char *icon;
         void (frmFTP::*command)();
     };
-    const Button buttons[] = {
+    const ToolButton buttons[] = {
         {"NewFolder", "New directory", "FolderClose", &frmFTP::MakeFolderInFocusedPane},
         {"ViewFile", "View file", "TextFile", &frmFTP::ViewInFocusedPane},
         {"DeleteFiles", "Delete", "ZipFile", &frmFTP::DeleteInFocusedPane},
@@ -194,7 +193,7 @@ void frmFTP::buildControls()
         {nullptr, nullptr, nullptr, nullptr},
         {"Refresh", "", "FolderOpen", &frmFTP::RefreshFocusedPane},
     };
-    for (const Button &b : buttons) {
+    for (const ToolButton &b : buttons) {
         if (!b.key) {
             Toolbar1->addSeparator();
             continue;
@@ -206,14 +205,8 @@ void frmFTP::buildControls()
         connect(a, &QAction::triggered, this, b.command);
     }
 
-    cmbLocalDir = new QComboBox(this);
-    cmbLocalDir->setObjectName(QStringLiteral("cmbLocalDir"));
-    cmbLocalDir->setEditable(true);
-    cmbLocalDir->setInsertPolicy(QComboBox::NoInsert);
-    cmbRemoteDir = new QComboBox(this);
-    cmbRemoteDir->setObjectName(QStringLiteral("cmbRemoteDir"));
-    cmbRemoteDir->setEditable(true);
-    cmbRemoteDir->setInsertPolicy(QComboBox::NoInsert);
+    cmbLocalDir = DropDownList(this, "cmbLocalDir", QRect(), ListTyping::Typed);
+    cmbRemoteDir = DropDownList(this, "cmbRemoteDir", QRect(), ListTyping::Typed);
 
     lvwLocal = Pane(this, "lvwLocal", {QStringLiteral("Name"), QStringLiteral("Size"), QStringLiteral("Date")});
     lvwRemote = Pane(this, "lvwRemote", {QStringLiteral("Name"), QStringLiteral("Size"), QStringLiteral("Date"),
@@ -230,24 +223,19 @@ void frmFTP::buildControls()
                                    QStringLiteral("Permission")});
     lvwTmp->hide();
 
-    cmdAjouter = CaptionedControl<QPushButton>(this, "cmdAjouter", QStringLiteral("--->"), "");
-    cmdRetirer = CaptionedControl<QPushButton>(this, "cmdRetirer", QStringLiteral("<---"), "");
-    for (QPushButton *b : {cmdAjouter, cmdRetirer})
-        b->setAutoDefault(false);
-    lblLog = CaptionedControl<QLabel>(this, "lblLog", QStringLiteral("Log"), "");
-    txtLog = new QPlainTextEdit(this);
-    txtLog->setObjectName(QStringLiteral("txtLog"));
+    cmdAjouter = Button(this, "cmdAjouter", QStringLiteral("--->"));
+    cmdRetirer = Button(this, "cmdRetirer", QStringLiteral("<---"));
+    lblLog = Label(this, "lblLog", QStringLiteral("Log"), "");
+    txtLog = Named<QPlainTextEdit>(this, "txtLog");
     txtLog->setReadOnly(true);
     txtLog->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    Progress = new QProgressBar(this);
-    Progress->setObjectName(QStringLiteral("Progress"));
+    Progress = Named<QProgressBar>(this, "Progress");
     Progress->setTextVisible(false);
     Progress->setRange(0, 1000);
-    cmdAbort = CaptionedControl<QPushButton>(this, "cmdAbort", QStringLiteral("Abort"), "9");
-    cmdAbort->setAutoDefault(false);
-    lblRate = CaptionedControl<QLabel>(this, "lblRate", QString(), "");
-    lblFileName = CaptionedControl<QLabel>(this, "lblFileName", QString(), "");
-    lblFileSize = CaptionedControl<QLabel>(this, "lblFileSize", QString(), "");
+    cmdAbort = Button(this, "cmdAbort", QStringLiteral("Abort"), "9");
+    lblRate = Label(this, "lblRate", QString(), "");
+    lblFileName = Label(this, "lblFileName", QString(), "");
+    lblFileSize = Label(this, "lblFileSize", QString(), "");
 
     Ftp1 = new FtpClient(this);
     Ftp1->setObjectName(QStringLiteral("Ftp1"));
