@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <functional>
+
 namespace {
 
 // An entry met while walking a folder, on either side.
@@ -335,50 +337,71 @@ void TransferEngine::writeRecord(bool ok, bool folder, const TransferItem &item)
     emit record(line);
 }
 
-void TransferEngine::transferFile(const TransferItem &item)
+// The first steps of every item: its state, a name that may not reach the
+// disk, the clash and its question. False when the item ends there (refused
+// or the work stopped); *clash tells whether the target exists and
+// *existing its size.
+bool TransferEngine::prepareItem(const TransferItem &item, bool folder, bool *clash, qint64 *existing)
 {
     if (item.folder.isEmpty() || m_stopped)
-        return;
+        return false;
     const bool store = m_direction == TransferDirection::Store;
-    setItem(item, false);
+    setItem(item, folder);
     if (!store && !IsSafeFtpName(sLocalName)) {
         emit logLine(UserText::key(QStringLiteral("ftp39"), {sLocalName}) + QStringLiteral("\r\n"));
         resetSkipFlag();
-        return;
+        return false;
     }
+    *existing = 0;
+    *clash = !bSkipTransfer && targetExists(existing);
+    if (!folder)
+        (store ? lRemoteSize : lLocalSize) = *existing;
+    if (*clash)
+        decide(question(folder));
+    return !m_stopped;
+}
+
+// Runs the transfer of the item between its labels; false when it failed.
+bool TransferEngine::attempt(const QString &label, const QString &size, const std::function<void()> &work)
+{
+    emit labels(label, size);
+    bool ok = true;
+    try {
+        work();
+    } catch (const AppError &e) {
+        ok = false;
+        if (SaidByNoOne(e.number()))
+            emit logLine(e.descriptionText() + QStringLiteral("\r\n"));
+    }
+    emit labels(QString(), QString());
+    return ok;
+}
+
+void TransferEngine::transferFile(const TransferItem &item)
+{
+    bool clash = false;
     qint64 existing = 0;
-    const bool clash = !bSkipTransfer && targetExists(&existing);
-    (store ? lRemoteSize : lLocalSize) = existing;
+    if (!prepareItem(item, false, &clash, &existing))
+        return;
+    const bool store = m_direction == TransferDirection::Store;
     const qint64 source = store ? lLocalSize : lRemoteSize;
     qint64 offset = 0;
     bool passOver = false;
-    if (!bSkipTransfer && clash) {
-        decide(question(false));
-        if (m_stopped)
-            return;
-        if (!bSkipTransfer && !bTargetRenamed && !bOverwriteChosen) {
-            if (resumable(existing, source)) {
-                offset = existing;
-            } else {
-                emit logLine(UserText::key(QStringLiteral("ftp38"), {store ? sRemoteFolder + sRemoteName : sLocalFolder + sLocalName})
-                             + QStringLiteral("\r\n"));
-                passOver = true;
-            }
+    if (clash && !bSkipTransfer && !bTargetRenamed && !bOverwriteChosen) {
+        if (resumable(existing, source)) {
+            offset = existing;
+        } else {
+            emit logLine(UserText::key(QStringLiteral("ftp38"), {store ? sRemoteFolder + sRemoteName : sLocalFolder + sLocalName})
+                         + QStringLiteral("\r\n"));
+            passOver = true;
         }
     }
     if (!bSkipTransfer) {
         setProgress(offset, source > 0 ? source : m_progress.max());
         if (!passOver) {
-            emit labels(QStringLiteral("File:") + item.name, item.sizeText);
-            bool ok = true;
-            try {
+            const bool ok = attempt(QStringLiteral("File:") + item.name, item.sizeText, [&] {
                 sendFile(sLocalFolder + sLocalName, sRemoteFolder + sRemoteName, offset);
-            } catch (const AppError &e) {
-                ok = false;
-                if (SaidByNoOne(e.number()))
-                    emit logLine(e.descriptionText() + QStringLiteral("\r\n"));
-            }
-            emit labels(QString(), QString());
+            });
             if (m_stopped)
                 return;
             writeRecord(ok, false, item);
@@ -390,40 +413,22 @@ void TransferEngine::transferFile(const TransferItem &item)
 
 void TransferEngine::transferFolder(const TransferItem &item)
 {
-    if (item.folder.isEmpty() || m_stopped)
-        return;
-    const bool store = m_direction == TransferDirection::Store;
-    setItem(item, true);
-    if (!store && !IsSafeFtpName(sLocalName)) {
-        emit logLine(UserText::key(QStringLiteral("ftp39"), {sLocalName}) + QStringLiteral("\r\n"));
-        resetSkipFlag();
-        return;
-    }
+    bool clash = false;
     qint64 unused = 0;
-    const bool clash = !bSkipTransfer && targetExists(&unused);
+    if (!prepareItem(item, true, &clash, &unused))
+        return;
     FolderMode mode = FolderMode::Whole;
-    if (!bSkipTransfer && clash) {
-        decide(question(true));
-        if (m_stopped)
-            return;
-        if (!bTargetRenamed)
-            mode = bOverwriteChosen ? FolderMode::Overwrite : FolderMode::Resume;
-    }
+    if (clash && !bTargetRenamed)
+        mode = bOverwriteChosen ? FolderMode::Overwrite : FolderMode::Resume;
     if (!bSkipTransfer) {
+        const bool store = m_direction == TransferDirection::Store;
         const QString local = sLocalFolder + sLocalName;
         const QString remote = sRemoteFolder + sRemoteName;
-        emit labels(QStringLiteral("Folder:") + item.name, QString());
-        bool ok = true;
-        try {
+        const bool ok = attempt(QStringLiteral("Folder:") + item.name, QString(), [&] {
             if (mode == FolderMode::Whole)
                 makeTargetFolder(store ? remote : local);
             walk(store ? local : remote, store ? remote : local, mode);
-        } catch (const AppError &e) {
-            ok = false;
-            if (SaidByNoOne(e.number()))
-                emit logLine(e.descriptionText() + QStringLiteral("\r\n"));
-        }
-        emit labels(QString(), QString());
+        });
         if (m_stopped)
             return;
         writeRecord(ok, true, item);

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 #include <QVector>
+#include <functional>
 #include <optional>
 
 class FtpClient;
@@ -157,6 +158,8 @@ private:
 
     void onClientProgress(int operation, int status, const QString &text, qint64 bytes);
     void setItem(const TransferItem &item, bool folder);
+    bool prepareItem(const TransferItem &item, bool folder, bool *clash, qint64 *existing);
+    bool attempt(const QString &label, const QString &size, const std::function<void()> &work);
     bool targetExists(qint64 *size);
     void decide(const ClashQuestion &question);
     UserText renameTarget(const QString &newName);

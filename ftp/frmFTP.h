@@ -35,7 +35,8 @@ struct FileEntry {
 // The FTP publishing window: local folders on the left, the server's on the
 // right, the status list, the log and the progress line below. Its client
 // runs each operation to its end while the window keeps handling events, so
-// every handler that starts something first asks whether the client is busy.
+// every command that starts something first asks the one guard,
+// operationInProgress(). A command acts on the folder its pane lists.
 // Transfers are the engine's (TransferEngine); the window asks its clash
 // questions with frmTransfer and frmRename.
 class frmFTP : public TranslatedDialog, private TransferQuestions

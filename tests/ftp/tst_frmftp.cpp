@@ -5,8 +5,7 @@
 #include "ftp/frmFTP.h"
 #include "ftp/frmTransfer.h"
 #include "platform/FtpClient.h"
-#include "platform/FtpTestServer.h"
-#include "platform/PureFtpdServer.h"
+#include "platform/AnyFtpServer.h"
 #include "platform/Modal.h"
 #include "support/TestEnv.h"
 #include "ftp/FtpWindowTest.h"
@@ -636,30 +635,15 @@ private slots:
         QFETCH(QString, server);
         TestEnv env;
         StoreGuard guard;
-        std::unique_ptr<FtpTestServer> py;
-        std::unique_ptr<PureFtpdServer> pure;
-        QString root;
-        int port = 0;
-        if (server == QLatin1String("pure-ftpd")) {
-            pure = std::make_unique<PureFtpdServer>();
-            if (!pure->skipReason().isEmpty())
-                QSKIP(qPrintable(pure->skipReason()));
-            QVERIFY(pure->ok());
-            root = pure->root();
-            port = pure->port();
-        } else {
-            py = std::make_unique<FtpTestServer>();
-            QVERIFY(py->ok());
-            root = py->root();
-            port = py->port();
-        }
+        AnyServer s(server, 0);
+        START_SERVER(s);
+        const QString root = s.root();
         QVERIFY(WriteFile(root + QStringLiteral("/b.htm"), "b"));
         QVERIFY(WriteFile(root + QStringLiteral("/site/a.htm"), "a"));
         QVERIFY(WriteFile(root + QStringLiteral("/site/.htaccess"), "deny"));
-        if (pure)
-            pure->shareFiles();
+        s.shareFiles();
         frmFTP w;
-        Login(w, port);
+        Login(w, s.port());
         w.ChangeRemoteFolder(QStringLiteral("/site"));
         QCOMPARE(w.remoteFolder(), QStringLiteral("/site/"));
         for (const QString &name : {QStringLiteral("../b.htm"), QStringLiteral("/b.htm"), QStringLiteral("x\\y"),

@@ -9,8 +9,7 @@
 #include "platform/Recordset.h"
 #include "support/LogicTestEnv.h"
 #include "support/ProductFixture.h"
-#include "webshop/PageWriter.h"
-#include "webshop/ShopGenerator.h"
+#include "webshop/ShopRun.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -80,48 +79,6 @@ private:
     Answer m_current;
 };
 
-// A client, an engine and what the engine said.
-struct Session {
-    FtpClient client;
-    TransferEngine engine{&client};
-    TableQuestions questions;
-    QVector<TransferRecord> records;
-    QVector<int> done;
-    QString log;
-
-    Session()
-    {
-        engine.setQuestions(&questions);
-        engine.setHost(QStringLiteral("127.0.0.1"));
-        engine.setTransferType(1);
-        QObject::connect(&engine, &TransferEngine::record, &engine, [this](const TransferRecord &r) { records << r; });
-        QObject::connect(&engine, &TransferEngine::itemDone, &engine, [this](int i) { done << i; });
-        QObject::connect(&engine, &TransferEngine::logLine, &engine, [this](const UserText &t) { log += t.text(); });
-    }
-
-    bool logIn(int port, bool passive = true)
-    {
-        client.setTimeout(15000);
-        client.setPassive(passive);
-        try {
-            client.logIn(QStringLiteral("127.0.0.1"), QStringLiteral("user"), QStringLiteral("secret"), QString(), port);
-        } catch (const AppError &) {
-            return false;
-        }
-        engine.setServerCanResume(client.restartSupported());
-        return true;
-    }
-
-    // "Status|name" of each record, the name being the last part of the local path.
-    QStringList lines() const
-    {
-        QStringList out;
-        for (const TransferRecord &r : records)
-            out << r.status + QLatin1Char('|') + QFileInfo(r.local).fileName();
-        return out;
-    }
-};
-
 // The entries of a local folder as the local pane queues them: folders
 // first, each group by name.
 QVector<TransferItem> LocalItems(const QString &folder, const QStringList &only = {})
@@ -175,6 +132,67 @@ QVector<TransferItem> RemoteItems(FtpClient &client, const QString &folder, cons
     return items;
 }
 
+// A client, an engine and what the engine said.
+struct Session {
+    FtpClient client;
+    TransferEngine engine{&client};
+    TableQuestions questions;
+    QVector<TransferRecord> records;
+    QVector<int> done;
+    QString log;
+
+    Session()
+    {
+        engine.setQuestions(&questions);
+        engine.setHost(QStringLiteral("127.0.0.1"));
+        engine.setTransferType(1);
+        QObject::connect(&engine, &TransferEngine::record, &engine, [this](const TransferRecord &r) { records << r; });
+        QObject::connect(&engine, &TransferEngine::itemDone, &engine, [this](int i) { done << i; });
+        QObject::connect(&engine, &TransferEngine::logLine, &engine, [this](const UserText &t) { log += t.text(); });
+    }
+
+    bool logIn(int port, bool passive = true)
+    {
+        client.setTimeout(15000);
+        client.setPassive(passive);
+        try {
+            client.logIn(QStringLiteral("127.0.0.1"), QStringLiteral("user"), QStringLiteral("secret"), QString(), port);
+        } catch (const AppError &) {
+            return false;
+        }
+        engine.setServerCanResume(client.restartSupported());
+        return true;
+    }
+
+    // A run up from the local folder into the server's root, or down from
+    // the root into it.
+    void runBetween(bool upload, const QString &local, const QStringList &only = {})
+    {
+        if (upload)
+            engine.run(TransferDirection::Store, LocalItems(local, only), QStringLiteral("/"));
+        else
+            engine.run(TransferDirection::Retrieve, RemoteItems(client, QStringLiteral("/"), only), local);
+    }
+
+    // "Status|name" of each record, the name being the last part of the local path.
+    QStringList lines() const
+    {
+        QStringList out;
+        for (const TransferRecord &r : records)
+            out << r.status + QLatin1Char('|') + QFileInfo(r.local).fileName();
+        return out;
+    }
+};
+
+// Three files, the second large enough to be stopped in the middle of its
+// transfer by a server that sends 200 kB/s.
+void ThreeFiles(const QString &folder)
+{
+    WriteFile(folder + QStringLiteral("/1.bin"), Random(1000, 1));
+    WriteFile(folder + QStringLiteral("/2.bin"), Random(2 * 1024 * 1024, 2));
+    WriteFile(folder + QStringLiteral("/3.bin"), Random(1000, 3));
+}
+
 #define START(server, session)                                                \
     do {                                                                      \
         START_SERVER(server);                                                 \
@@ -211,37 +229,11 @@ QString GenerateShop(LogicTestEnv &env)
     picture(1, pictures + QStringLiteral("/side view.jpg"));
     picture(2, pictures + QStringLiteral("/large.jpg"));
 
-    QStringList failed;
-    const OutputFolders o = PrepareOutputFolder(env.programDir(), QString(), &failed);
-    ShopSnapshot s;
-    s.params.temp = QStringLiteral("1");
-    s.params.langHtm = QStringLiteral("FR");
-    s.params.titre = QStringLiteral("Boutique");
-    s.langueNom = QStringLiteral("French");
-    s.signature = QStringLiteral("2004 talvorine");
-    s.author = QStringLiteral("ADMIN");
-    s.info = QStringList{QStringLiteral("Boutique")};
-    s.texts = LanguageSection(QStringLiteral("FR"), QStringLiteral("CATALOG"));
-    s.currency = QStringLiteral("EUR");
-    s.programLanguage = QStringLiteral("FR");
-    s.programDir = env.programDir();
-    s.outputDir = o.output;
-    s.outputUsable = o.usable;
-    s.year = 2026;
-    // One group with one family: the cells of the generator window's grid.
-    s.groupGrid = {{QStringLiteral("1"), QStringLiteral("Eclairage"), QString(), QString(), QStringLiteral("3"),
-                    QString(), QStringLiteral("2"), QStringLiteral("2"), QStringLiteral("1")},
-                   {QString(), QString(), QStringLiteral("1"), QStringLiteral("Lampes"), QString(),
-                    QStringLiteral("12"), QString(), QString(), QString()}};
-    ShopGenerator g(s, cnxBase);
-    g.GenererCart();
-    g.GenererCheck();
-    g.GenererHome();
-    g.GenererContact();
-    g.GenererMenu();
-    g.GenererPages();
-    g.GenererSearch();
-    return o.output;
+    // The generator's run as the window makes it, every family with products ticked.
+    RunReport before;
+    const ShopSnapshot snapshot = LoadShopSnapshot(cnxBase, &before);
+    RunShopGeneration(snapshot, cnxBase, {}, before, 1);
+    return snapshot.outputDir;
 }
 
 } // namespace
@@ -388,10 +380,7 @@ private slots:
         Session t;
         START(s, t);
         t.questions.answers = answers;
-        if (upload)
-            t.engine.run(TransferDirection::Store, LocalItems(local), QStringLiteral("/"));
-        else
-            t.engine.run(TransferDirection::Retrieve, RemoteItems(t.client, QStringLiteral("/")), local);
+        t.runBetween(upload, local);
         QCOMPARE(t.questions.asked.size(), questions);
         QCOMPARE(t.questions.unanswered, 0);
         const ClashQuestion &q = t.questions.asked.first();
@@ -410,10 +399,7 @@ private slots:
         // The next run is not bound by a remembered answer: it asks again.
         t.questions.asked.clear();
         t.questions.answers << A(ClashAnswer::Overwrite) << A(ClashAnswer::Overwrite);
-        if (upload)
-            t.engine.run(TransferDirection::Store, LocalItems(local), QStringLiteral("/"));
-        else
-            t.engine.run(TransferDirection::Retrieve, RemoteItems(t.client, QStringLiteral("/")), local);
+        t.runBetween(upload, local);
         QCOMPARE(t.questions.asked.size(), 2);
         QCOMPARE(ReadAll(target + QStringLiteral("/f2.bin")), full);
     }
@@ -447,10 +433,7 @@ private slots:
         Session t;
         QVERIFY(t.logIn(server.port()));
         t.questions.answers = {A(ClashAnswer(answer))};
-        if (upload)
-            t.engine.run(TransferDirection::Store, LocalItems(local), QStringLiteral("/"));
-        else
-            t.engine.run(TransferDirection::Retrieve, RemoteItems(t.client, QStringLiteral("/")), local);
+        t.runBetween(upload, local);
         QCOMPARE(t.questions.asked.size(), 1);
         QCOMPARE(upload ? t.questions.asked.first().remoteSize : t.questions.asked.first().localSize, qint64(0));
         QVERIFY(t.questions.asked.first().resumeOffered);
@@ -496,10 +479,7 @@ private slots:
         Session t;
         QVERIFY(t.logIn(server.port()));
         t.engine.setTransferType(type);
-        if (upload)
-            t.engine.run(TransferDirection::Store, LocalItems(local), QStringLiteral("/"));
-        else
-            t.engine.run(TransferDirection::Retrieve, RemoteItems(t.client, QStringLiteral("/")), local);
+        t.runBetween(upload, local);
         QCOMPARE(t.questions.asked.size(), 1);
         QCOMPARE(t.questions.asked.first().folder, folder);
         QCOMPARE(t.questions.asked.first().resumeOffered, offered);
@@ -566,12 +546,7 @@ private slots:
         first.all = true;
         t.questions.answers = {first, Rename(QStringLiteral("../up.bin")), Rename(QStringLiteral("f.old")),
                                A(ClashAnswer::Overwrite, true)};
-        if (upload)
-            t.engine.run(TransferDirection::Store, LocalItems(local, {QStringLiteral("f.bin"), QStringLiteral("g.bin")}),
-                         QStringLiteral("/"));
-        else
-            t.engine.run(TransferDirection::Retrieve,
-                         RemoteItems(t.client, QStringLiteral("/"), {QStringLiteral("f.bin"), QStringLiteral("g.bin")}), local);
+        t.runBetween(upload, local, {QStringLiteral("f.bin"), QStringLiteral("g.bin")});
         QCOMPARE(t.questions.asked.size(), 4);
         QCOMPARE(t.questions.renamesAsked, 3);
         QCOMPARE(t.questions.asked[3].localName, QStringLiteral("g.bin"));
@@ -620,10 +595,7 @@ private slots:
         Session t;
         QVERIFY(t.logIn(server.port()));
         t.questions.answers = {A(ClashAnswer(answer))};
-        if (upload)
-            t.engine.run(TransferDirection::Store, LocalItems(local), QStringLiteral("/"));
-        else
-            t.engine.run(TransferDirection::Retrieve, RemoteItems(t.client, QStringLiteral("/")), local);
+        t.runBetween(upload, local);
         QCOMPARE(t.questions.asked.size(), 1);
         QVERIFY(t.questions.asked.first().folder);
         QCOMPARE(t.questions.asked.first().localSize, qint64(0));
@@ -697,9 +669,7 @@ private slots:
         QVERIFY(server.ok());
         const QString local = env.dataFile(QStringLiteral("site"));
         const QString source = upload ? local : server.root();
-        QVERIFY(WriteFile(source + QStringLiteral("/1.bin"), Random(1000, 1)));
-        QVERIFY(WriteFile(source + QStringLiteral("/2.bin"), Random(2 * 1024 * 1024, 2)));
-        QVERIFY(WriteFile(source + QStringLiteral("/3.bin"), Random(1000, 3)));
+        ThreeFiles(source);
         QDir().mkpath(local);
         Session t;
         QVERIFY(t.logIn(server.port()));
@@ -710,10 +680,7 @@ private slots:
                 t.client.abort();
             }
         });
-        if (upload)
-            t.engine.run(TransferDirection::Store, LocalItems(local), QStringLiteral("/"));
-        else
-            t.engine.run(TransferDirection::Retrieve, RemoteItems(t.client, QStringLiteral("/")), local);
+        t.runBetween(upload, local);
         QVERIFY(aborted);
         const QString ok = upload ? QStringLiteral("Upload") : QStringLiteral("Download");
         const QString failed = upload ? QStringLiteral("Upload Denied") : QStringLiteral("Error");
@@ -732,9 +699,7 @@ private slots:
         FtpTestServer server({QStringLiteral("--rate"), QStringLiteral("200000")});
         QVERIFY(server.ok());
         const QString local = env.dataFile(QStringLiteral("site"));
-        QVERIFY(WriteFile(local + QStringLiteral("/1.bin"), Random(1000, 1)));
-        QVERIFY(WriteFile(local + QStringLiteral("/2.bin"), Random(2 * 1024 * 1024, 2)));
-        QVERIFY(WriteFile(local + QStringLiteral("/3.bin"), Random(1000, 3)));
+        ThreeFiles(local);
         QVERIFY(WriteFile(local + QStringLiteral("/4/x.bin"), Random(1000, 4)));
         Session t;
         QVERIFY(t.logIn(server.port()));
@@ -762,9 +727,7 @@ private slots:
         FtpTestServer server({QStringLiteral("--rate"), QStringLiteral("200000")});
         QVERIFY(server.ok());
         const QString local = env.dataFile(QStringLiteral("site"));
-        QVERIFY(WriteFile(local + QStringLiteral("/1.bin"), Random(1000, 1)));
-        QVERIFY(WriteFile(local + QStringLiteral("/2.bin"), Random(2 * 1024 * 1024, 2)));
-        QVERIFY(WriteFile(local + QStringLiteral("/3.bin"), Random(1000, 3)));
+        ThreeFiles(local);
         QVERIFY(WriteFile(server.path(QStringLiteral("3.bin")), "clash"));
         Session t;
         QVERIFY(t.logIn(server.port()));

@@ -867,20 +867,43 @@ private slots:
         QVERIFY(!client.busy());
     }
 
-    // Between calls too, a dropped connection is reported.
+    void serverDropsWhileIdle_data()
+    {
+        QTest::addColumn<bool>("hangUp");
+        QTest::newRow("killed") << false;
+        QTest::newRow("idle connection ended (421, then it hangs up)") << true;
+    }
+
+    // Between calls too, a connection the server drops is reported, as
+    // closed by the server; the client logs in again.
     void serverDropsWhileIdle()
     {
+        QFETCH(bool, hangUp);
         LogicTestEnv env;
         FtpTestServer server;
         QVERIFY(server.ok());
         FtpClient client;
         Recorder rec(client);
         CALL(LogIn(client, server));
+        QVERIFY(!client.closedByServer());
         rec.clear();
-        server.kill();
+        if (hangUp)
+            server.hangUp();
+        else
+            server.kill();
         QTRY_COMPARE_WITH_TIMEOUT(client.state(), int(FtpState::Closed), 10000);
         QCOMPARE(rec.states, QVector<int>{FtpState::Closed});
+        QVERIFY(client.closedByServer());
         QCOMPARE(ErrorOf([&] { client.list(); }), FtpError::NotConnected);
+        if (!hangUp)
+            return;
+        CALL(LogIn(client, server));
+        QVERIFY(!client.closedByServer());
+        CALL(client.list());
+        // Our own close is no closing by the server.
+        client.close();
+        QCOMPARE(client.state(), int(FtpState::Closed));
+        QVERIFY(!client.closedByServer());
     }
 
     // The server answers a command and hangs up: the call fails with its
@@ -923,31 +946,6 @@ private slots:
         CALL(client.list());
         CALL(client.setCurrentFolder(QStringLiteral("/")));
         QCOMPARE(client.state(), int(FtpState::Connected));
-        QVERIFY(!client.closedByServer());
-    }
-
-    // The server ends an idle connection (421, then it hangs up): the client
-    // says the server closed it, and logs in again.
-    void serverClosesAnIdleConnection()
-    {
-        LogicTestEnv env;
-        FtpTestServer server;
-        QVERIFY(server.ok());
-        FtpClient client;
-        Recorder rec(client);
-        CALL(LogIn(client, server));
-        QVERIFY(!client.closedByServer());
-        rec.clear();
-        server.hangUp();
-        QTRY_COMPARE_WITH_TIMEOUT(client.state(), int(FtpState::Closed), 10000);
-        QCOMPARE(rec.states, QVector<int>{FtpState::Closed});
-        QVERIFY(client.closedByServer());
-        CALL(LogIn(client, server));
-        QVERIFY(!client.closedByServer());
-        CALL(client.list());
-        // Our own close is no closing by the server.
-        client.close();
-        QCOMPARE(client.state(), int(FtpState::Closed));
         QVERIFY(!client.closedByServer());
     }
 
