@@ -3,13 +3,21 @@
 # products (10,000) in FAMILIES families (500), six languages, three
 # characteristics per family, one small picture each; beside it Hugo (Debian's
 # hugo, installed if missing) building the same records with one layout of
-# like markup (taxonomies, RSS and sitemap off). Prints wall time and peak
-# memory of each and the ratio. A benchmark, never a test.
+# like markup (taxonomies, RSS and sitemap off), and `cp -r` of the tree our
+# run wrote. A benchmark, never a test.
+#
+# ROUNDS rounds (5), each running, in turn: ours, Hugo and cp -r on every
+# core, then ours and Hugo pinned to two cores (taskset -c 0,1). Every run
+# starts from a fresh output folder. Prints each run, then the medians (wall
+# time, peak memory) and the ratios beside their goals, and the load average
+# before and after: the machine is shared, so take figures when it is quiet.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 BUILD="${TALVORINE_BUILD_DIR:-$ROOT/build}"
 PRODUCTS="${PRODUCTS:-10000}"
 FAMILIES="${FAMILIES:-500}"
+ROUNDS="${ROUNDS:-5}"
+PIN="${PIN:-0,1}"
 WORK="$(mktemp -d /tmp/webshop-bench.XXXXXX)"
 trap 'rm -rf "$WORK"' EXIT
 
@@ -23,20 +31,45 @@ fi
 cmake --build "$BUILD" --target shoprun >/dev/null
 
 /usr/bin/python3 "$ROOT/bench/webshop_data.py" "$BUILD/talvorine" "$WORK/data" "$PRODUCTS" "$FAMILIES"
+DATA="$WORK/data"
+RUNS="$WORK/runs"
+: >"$RUNS"
 
-measure() {   # label, command...: prints "label seconds kilobytes"
+run() {   # label, command...: one run, appended to $RUNS as "label seconds kilobytes"
     local label="$1"; shift
-    /usr/bin/time -f "%e %M" -o "$WORK/time" "$@" >"$WORK/$label.out" 2>&1 || {
-        echo "$label failed:"; tail -5 "$WORK/$label.out"; exit 1; }
+    /usr/bin/time -f "%e %M" -o "$WORK/time" "$@" >"$WORK/out" 2>&1 || {
+        echo "$label failed:"; tail -5 "$WORK/out"; exit 1; }
     read -r secs kb <"$WORK/time"
-    echo "$label $secs $kb"
+    echo "$label $secs $kb" | tee -a "$RUNS"
 }
+ours() { rm -rf "$DATA/user"; run "$1" "${@:2}" env QT_QPA_PLATFORM=offscreen "$BUILD/tools/shoprun" "$DATA/program" "$DATA/settings" "$DATA/user"; }
+hugo_run() { rm -rf "$WORK/hugo-out"; run "$1" "${@:2}" hugo --quiet -s "$DATA/hugo" -d "$WORK/hugo-out"; }
 
-T=$(measure talvorine env QT_QPA_PLATFORM=offscreen "$BUILD/tools/shoprun" "$WORK/data/program" "$WORK/data/settings" "$WORK/data/user")
-H=$(measure hugo hugo --quiet -s "$WORK/data/hugo" -d "$WORK/hugo-out")
-read -r _ ts tk <<<"$T"
-read -r _ hs hk <<<"$H"
-echo "products=$PRODUCTS families=$FAMILIES"
-printf "talvorine: %6.2f s  %7d KB peak  (%s pages)\n" "$ts" "$tk" "$(ls "$WORK/data/user/temp" | grep -c 'htm$')"
-printf "hugo:      %6.2f s  %7d KB peak  (%s pages)\n" "$hs" "$hk" "$(find "$WORK/hugo-out" -name '*.html' | wc -l)"
-awk -v t="$ts" -v h="$hs" 'BEGIN { printf "ratio talvorine/hugo: %.2f (below 1: faster than Hugo)\n", (h > 0 ? t / h : 0) }'
+echo "load before: $(cut -d' ' -f1-3 /proc/loadavg)"
+for ((r = 1; r <= ROUNDS; r++)); do
+    ours talvorine
+    hugo_run hugo
+    rm -rf "$WORK/copy"
+    run cp cp -r "$DATA/user/temp" "$WORK/copy"
+    ours talvorine-2cores taskset -c "$PIN"
+    hugo_run hugo-2cores taskset -c "$PIN"
+done
+echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "products=$PRODUCTS families=$FAMILIES pages=$(ls "$DATA/user/temp" | grep -c 'htm$') files=$(find "$DATA/user/temp" -type f | wc -l)"
+
+median() {   # label, field (2 seconds, 3 kilobytes)
+    awk -v l="$1" -v f="$2" '$1 == l { print $f }' "$RUNS" | sort -g | awk '{ v[NR] = $1 } END {
+        if (NR == 0) { print 0 } else if (NR % 2) { print v[(NR + 1) / 2] } else { print (v[NR / 2] + v[NR / 2 + 1]) / 2 } }'
+}
+printf "%-18s %10s %12s\n" "median of $ROUNDS" "wall (s)" "peak (MB)"
+for l in talvorine hugo cp talvorine-2cores hugo-2cores; do
+    printf "%-18s %10.2f %12.0f\n" "$l" "$(median $l 2)" "$(awk -v k="$(median $l 3)" 'BEGIN { print k / 1024 }')"
+done
+t=$(median talvorine 2); h=$(median hugo 2); c=$(median cp 2)
+t2=$(median talvorine-2cores 2); h2=$(median hugo-2cores 2); m=$(median talvorine 3)
+awk -v t="$t" -v h="$h" -v c="$c" -v t2="$t2" -v h2="$h2" -v m="$m" 'BEGIN {
+    printf "talvorine / hugo, every core:  %.2f (goal: at most 0.5)\n", t / h
+    printf "talvorine / hugo, two cores:   %.2f (goal: at most 0.7)\n", t2 / h2
+    printf "talvorine / cp -r of its tree: %.2f (goal: at most 2)\n", t / c
+    printf "talvorine peak memory:         %.0f MB (goal: under 150)\n", m / 1024
+}'

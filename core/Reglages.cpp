@@ -27,6 +27,25 @@ bool EcrireReglage(const SettingKey &setting, const QString &value)
     return SettingsStore::write(setting.application, setting.section, setting.key, value);
 }
 
+bool EcrireReglages(const QVector<QPair<SettingKey, QString>> &values)
+{
+    QStringList applications;
+    for (const auto &v : values) {
+        if (!applications.contains(v.first.application))
+            applications << v.first.application;
+    }
+    bool ok = true;
+    for (const QString &application : std::as_const(applications)) {
+        QVector<SettingsStore::Entry> entries;
+        for (const auto &v : values) {
+            if (v.first.application == application)
+                entries.append(SettingsStore::Entry{v.first.section, v.first.key, v.second});
+        }
+        ok = SettingsStore::writeAll(application, entries) && ok;
+    }
+    return ok;
+}
+
 void CreerSourceOdbc()
 {
     const QString driver = RepertoireSysteme() + QStringLiteral("/odbcjt32.dll");

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QPair>
 #include <QString>
+#include <QVector>
 
 // Applications and sections of the settings store.
 inline const QString APP_PROGRAMME = QStringLiteral("MORVELANTA");   // the program's settings
@@ -84,6 +86,8 @@ inline const SettingKey FtpRemotePort{APP_FTP, SECTION_FTP, QStringLiteral("Remo
 QString LireReglage(const SettingKey &setting);
 // Stores the text; false when it could not be written.
 bool EcrireReglage(const SettingKey &setting, const QString &value);
+// Several settings at once, one write of each settings file.
+bool EcrireReglages(const QVector<QPair<SettingKey, QString>> &values);
 
 // The stored text, or the default ("" when none) when the key is missing.
 QString LireReglage(const QString &application, const QString &section, const QString &key,

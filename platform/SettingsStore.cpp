@@ -79,6 +79,16 @@ bool write(const QString &application, const QString &section, const QString &ke
     return s.status() == QSettings::NoError;
 }
 
+bool writeAll(const QString &application, const QVector<Entry> &entries)
+{
+    QDir().mkpath(rootFolder());
+    QSettings s(filePath(application), QSettings::IniFormat);
+    for (const Entry &e : entries)
+        s.setValue(fullKey(e.section, e.key), e.value);
+    s.sync();
+    return s.status() == QSettings::NoError;
+}
+
 bool remove(const QString &application, const QString &section, const QString &key)
 {
     QSettings s(filePath(application), QSettings::IniFormat);

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 // Per-user settings store: text values addressed by (application, section,
 // key). Each application is one INI file in the store's folder
@@ -22,6 +23,13 @@ QString read(const QString &application, const QString &section, const QString &
 // Returns false when the value could not be written.
 bool write(const QString &application, const QString &section, const QString &key,
            const QString &value);
+// Several values of one application with one write of its file.
+struct Entry {
+    QString section;
+    QString key;
+    QString value;
+};
+bool writeAll(const QString &application, const QVector<Entry> &entries);
 bool remove(const QString &application, const QString &section, const QString &key);
 // Keys of a section, and the sub-sections of a section ("" for the top).
 QStringList keys(const QString &application, const QString &section);

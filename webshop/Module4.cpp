@@ -5,6 +5,8 @@
 #include <QElapsedTimer>
 #include <QRegularExpression>
 
+#include <cstring>
+
 namespace {
 
 const char *const kLatin1Names[] = {
@@ -23,24 +25,58 @@ const char *const kLatin1Names[] = {
 // ordinary ones.
 int Code(QChar c)
 {
-    const int b = Windows1252Byte(c.unicode());
+    const char16_t u = c.unicode();
+    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF))
+        return u;
+    const int b = Windows1252Byte(u);
     return b < 0 ? 256 : b;
 }
 
-// Upper case of a tag text: ASCII letters directly, anything else through
-// the full case mapping.
-QString TagUpper(const QString &text)
+// Upper case of a tag text into out (whose buffer is reused): ASCII letters
+// directly, anything else through the full case mapping.
+const QString &TagUpper(QStringView text, QString &out)
 {
-    QString out = text;
+    const qsizetype n = text.size();
+    out.resize(n);
     QChar *d = out.data();
-    for (qsizetype i = 0, n = out.size(); i < n; ++i) {
-        const char16_t u = d[i].unicode();
-        if (u >= 0x80)
-            return text.toUpper();
-        if (u >= 'a' && u <= 'z')
-            d[i] = QChar(char16_t(u - ('a' - 'A')));
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t u = text[i].unicode();
+        if (u >= 0x80) {
+            out = text.toString().toUpper();
+            return out;
+        }
+        d[i] = QChar(u >= 'a' && u <= 'z' ? char16_t(u - ('a' - 'A')) : u);
     }
     return out;
+}
+
+// True when a tag text cannot be one the converter acts on: its first
+// character is ASCII and, in upper case, none of `firsts` (an empty text
+// is none either). A first character beyond ASCII may become one of them in
+// upper case, so it is never ignorable.
+bool Ignorable(QStringView tag, const char *firsts)
+{
+    if (tag.isEmpty())
+        return true;
+    const char16_t c = tag.front().unicode();
+    if (c >= 0x80 || c == 0)
+        return false;
+    const char u = char(c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c);
+    return std::strchr(firsts, u) == nullptr;
+}
+
+// The text equals what without its blanks.
+bool SameWithoutBlanks(QStringView text, QLatin1String what)
+{
+    qsizetype j = 0;
+    for (const QChar c : text) {
+        if (c == QLatin1Char(' '))
+            continue;
+        if (j >= what.size() || c != QLatin1Char(what.at(j)))
+            return false;
+        ++j;
+    }
+    return j == what.size();
 }
 
 // The text with its character references decoded: "&", at most six
@@ -89,10 +125,15 @@ public:
     {
         try {
             for (p = 0; p < L; ++p) {
-                if (t.at(p) == QLatin1Char('<') && !bDansCommentaire)
+                if (t.at(p) == QLatin1Char('<') && !bDansCommentaire) {
                     tag();
-                else
+                } else if (!bDansCorps) {
+                    // Text before the body gives nothing: on to the next tag.
+                    const qsizetype lt = t.indexOf(QLatin1Char('<'), p + 1);
+                    p = lt < 0 ? L - 1 : int(lt) - 1;
+                } else {
                     text();
+                }
                 // The clock is read every 1024 steps, the events run every 50 ms.
                 if (m_pump && (++m_steps & 1023) == 0 && m_timer.elapsed() >= 50) {
                     m_pump();
@@ -123,6 +164,9 @@ private:
     int nNumeroItem = 0;
     bool bLigneCourte = false;
     bool bCelluleEcrite = false;
+    QString m_tag;         // the upper case of the tag in hand
+    mutable QString m_row;         // the same for the tags a row looks ahead at
+    mutable QString m_lookahead;   // and for those of its cells
     std::function<void()> m_pump;
     QElapsedTimer m_timer;
     unsigned m_steps = 0;
@@ -152,7 +196,7 @@ private:
         bParagrapheCoupe = false;
     }
 
-    static bool Alone(const QString &tagUpper, const char *name)
+    static bool Alone(QStringView tagUpper, const char *name)
     {
         const QLatin1String n(name);
         return tagUpper.startsWith(n) && (tagUpper.size() == n.size() || tagUpper.at(n.size()) == QLatin1Char(' '));
@@ -184,7 +228,7 @@ private:
                 break;
             }
         }
-        const QString raw = t.mid(start, comment ? 3 : p - start);
+        const QStringView raw = QStringView(t).mid(start, comment ? 3 : p - start);
         if (!comment && p + 1 < L && Code(t.at(p + 1)) < 32)
             bDernierBlanc = true;
 
@@ -204,16 +248,19 @@ private:
                 bDernierBlanc = Code(t.at(k - 1)) < 32;
         }
 
-        const QString name = raw.trimmed();
+        const QStringView name = raw.trimmed();
         if (name.startsWith(QLatin1Char('/')))
             closing(name);
         else
             opening(name);
     }
 
-    void opening(const QString &name)
+    void opening(QStringView name)
     {
-        const QString T = TagUpper(name);
+        // Most tags (IMG, A, FONT...) are none of those below.
+        if (Ignorable(name, "TBPOS!UL"))
+            return;
+        const QString &T = TagUpper(name, m_tag);
         if (T.startsWith(QLatin1String("TITLE"))) {
             int k = p + 1;
             while (k < L - 1 && t.at(k) != QLatin1Char('<'))
@@ -287,12 +334,12 @@ private:
     }
 
     // Reads the tag text after the "<" at k; k is left on its ">".
-    QString tagAt(int &k) const
+    QStringView tagAt(int &k) const
     {
         const int gt = int(t.indexOf(QLatin1Char('>'), k + 1));
         if (gt < 0)
             throw EndEarly();
-        const QString s = t.mid(k + 1, gt - k - 1);
+        const QStringView s = QStringView(t).mid(k + 1, gt - k - 1);
         k = gt;
         return s;
     }
@@ -300,13 +347,19 @@ private:
     bool shortRow() const
     {
         int R = 0;
-        QString H;   // the upper case of the tag in hand
+        QString &H = m_row;   // the upper case of the tag in hand
+        H.clear();
         int k = p + 1;
         for (;;) {
             if (k >= L)
                 throw EndEarly();
-            if (t.at(k) == QLatin1Char('<'))
-                H = TagUpper(tagAt(k));
+            if (t.at(k) == QLatin1Char('<')) {
+                const QStringView tag = tagAt(k);
+                if (Ignorable(tag, "/T"))
+                    H.clear();
+                else
+                    TagUpper(tag, H);
+            }
             if (H == QLatin1String("/TR") || H == QLatin1String("/TABLE"))
                 return R < 65;
             if (Alone(H, "TABLE"))
@@ -317,14 +370,17 @@ private:
                     if (m >= L)
                         throw EndEarly();
                     if (t.at(m) == QLatin1Char('<')) {
-                        const QString tg = TagUpper(tagAt(m));
-                        if (SupprimerEspaces(tg) == QLatin1String("/TD")) {
-                            H.clear();
-                            break;
-                        }
-                        if (Alone(tg, "P") || Alone(tg, "BR")) {
-                            R = 66;
-                            break;
+                        const QStringView tag = tagAt(m);
+                        if (!Ignorable(tag, "/PB ")) {
+                            const QString &tg = TagUpper(tag, m_lookahead);
+                            if (SameWithoutBlanks(tg, QLatin1String("/TD"))) {
+                                H.clear();
+                                break;
+                            }
+                            if (Alone(tg, "P") || Alone(tg, "BR")) {
+                                R = 66;
+                                break;
+                            }
                         }
                         ++m;
                     } else {
@@ -340,9 +396,16 @@ private:
         }
     }
 
-    void closing(const QString &name)
+    void closing(QStringView name)
     {
-        const QString T = TagUpper(SupprimerEspaces(name));
+        QStringView rest = name.mid(1);
+        while (!rest.isEmpty() && rest.front() == QLatin1Char(' '))
+            rest = rest.mid(1);
+        if (Ignorable(rest, "SOU"))
+            return;
+        QString &T = m_tag;
+        TagUpper(name, T);
+        T.remove(QLatin1Char(' '));
         if (T.startsWith(QLatin1String("/SCRIPT")))
             bDansScript = false;
         if (!bTexteVu)

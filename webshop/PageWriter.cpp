@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -18,42 +19,130 @@
 
 namespace {
 
-// The bytes go to a new file beside the page, which then takes its place:
-// a failed write leaves the page as it was. The pages are made again by
-// every run, so they are not forced to disk one by one.
-bool WritePageFile(const QString &path, const QByteArray &bytes)
+bool WriteAll(int fd, const QByteArray &bytes)
 {
-    const QByteArray target = QFile::encodeName(path);
-    const QByteArray part = target + ".part";
-    // The new file is created afresh (O_EXCL: a link of that name is never
-    // followed); a leftover of that name, a link included, is removed first.
-    const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
-    int fd = ::open(part.constData(), flags, 0666);
-    if (fd < 0 && errno == EEXIST && ::unlink(part.constData()) == 0)
-        fd = ::open(part.constData(), flags, 0666);
-    if (fd < 0)
-        return false;
     const char *data = bytes.constData();
     qsizetype left = bytes.size();
-    bool written = true;
     while (left > 0) {
         const ssize_t n = ::write(fd, data, size_t(left));
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0) {
-            written = false;
-            break;
-        }
+        if (n <= 0)
+            return false;
         data += n;
         left -= n;
     }
-    if (::close(fd) != 0)
-        written = false;
-    if (!written || std::rename(part.constData(), target.constData()) != 0) {
+    return true;
+}
+
+enum class Created { Yes, Taken, Failed };
+
+// Creates the file at its name and writes it whole. O_EXCL: a name that is
+// taken, by a link too, is never opened (Taken); a failed write removes the
+// new file again, so nothing is left where nothing was. The pages are made
+// again by every run, so they are not forced to disk one by one.
+Created WriteNew(const QByteArray &target, const QByteArray &bytes)
+{
+    const int fd = ::open(target.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return errno == EEXIST ? Created::Taken : Created::Failed;
+    const bool written = WriteAll(fd, bytes);
+    if (::close(fd) != 0 || !written) {
+        ::unlink(target.constData());
+        return Created::Failed;
+    }
+    return Created::Yes;
+}
+
+// Replaces a file: the bytes go to a new file beside it, which then takes
+// its place, so a failed write leaves the file as it was. A leftover of the
+// new file's name, a link included, is removed first.
+bool ReplaceThroughPart(const QByteArray &target, const QByteArray &bytes)
+{
+    const QByteArray part = target + ".part";
+    Created c = WriteNew(part, bytes);
+    if (c == Created::Taken && ::unlink(part.constData()) == 0)
+        c = WriteNew(part, bytes);
+    if (c != Created::Yes)
+        return false;
+    if (std::rename(part.constData(), target.constData()) != 0) {
         ::unlink(part.constData());
         return false;
     }
     return true;
+}
+
+// Writes a page: a new name is created at once (the usual case, the
+// folder being emptied when the window opens); a protected name is left;
+// another file is replaced.
+bool WritePageFile(const QString &path, const QByteArray &bytes)
+{
+    const QByteArray target = QFile::encodeName(path);
+    switch (WriteNew(target, bytes)) {
+    case Created::Yes: return true;
+    case Created::Failed: return false;
+    case Created::Taken: break;
+    }
+    return !IsProtectedTarget(path) && ReplaceThroughPart(target, bytes);
+}
+
+// The whole content of a regular file; false for anything else.
+bool ReadRegularFile(const QByteArray &path, QByteArray *bytes)
+{
+    struct stat st;
+    if (::stat(path.constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    if (ok) {
+        bytes->resize(qsizetype(st.st_size));
+        qsizetype got = 0;
+        while (ok && got < bytes->size()) {
+            const ssize_t n = ::read(fd, bytes->data() + got, size_t(bytes->size() - got));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            got += n;
+        }
+        bytes->resize(got);
+        // A file that grew meanwhile is read to its end.
+        char more[4096];
+        for (ssize_t n; ok && (n = ::read(fd, more, sizeof more)) != 0;) {
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                ok = false;
+            else
+                bytes->append(more, n);
+        }
+    }
+    ::close(fd);
+    return ok;
+}
+
+// True when the file at path holds exactly these bytes.
+bool HoldsBytes(const QByteArray &path, const QByteArray &bytes)
+{
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    QByteArray held(bytes.size() + 1, Qt::Uninitialized);
+    qsizetype got = 0;
+    for (;;) {
+        const ssize_t n = ::read(fd, held.data() + got, size_t(held.size() - got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        got += n;
+        if (got == held.size())
+            break;
+    }
+    ::close(fd);
+    return got == bytes.size() && std::memcmp(held.constData(), bytes.constData(), size_t(got)) == 0;
 }
 
 }
@@ -70,22 +159,28 @@ bool IsProtectedTarget(const QString &path)
 
 bool CopyReplacing(const QString &source, const QString &target)
 {
-    struct stat st;
-    if (::stat(QFile::encodeName(source).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+    QByteArray bytes;
+    if (!ReadRegularFile(QFile::encodeName(source), &bytes))
         return false;
-    // One lstat of the target: a link goes as a link; a folder or a
-    // write-protected file stays; another file goes.
     const QByteArray dst = QFile::encodeName(target);
-    if (::lstat(dst.constData(), &st) == 0) {
-        if (!S_ISLNK(st.st_mode) && (S_ISDIR(st.st_mode) || !(st.st_mode & S_IWUSR)))
-            return false;
-        if (::unlink(dst.constData()) != 0)
-            return false;
+    switch (WriteNew(dst, bytes)) {
+    case Created::Yes: return true;
+    case Created::Failed: return false;
+    case Created::Taken: break;
     }
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
+    // The name is taken: a link goes as a link; a folder or a
+    // write-protected file stays; a file that already holds these bytes (a
+    // picture of an earlier run) stays as it is; another file goes.
+    struct stat st;
+    if (::lstat(dst.constData(), &st) != 0)
         return false;
-    return WritePageFile(target, in.readAll());
+    if (!S_ISLNK(st.st_mode) && (S_ISDIR(st.st_mode) || !(st.st_mode & S_IWUSR)))
+        return false;
+    if (S_ISREG(st.st_mode) && st.st_nlink == 1 && qsizetype(st.st_size) == bytes.size() && HoldsBytes(dst, bytes))
+        return true;
+    if (::unlink(dst.constData()) != 0)
+        return false;
+    return WriteNew(dst, bytes) == Created::Yes;
 }
 
 PageWriter::PageWriter(const QString &folder, bool usable, RunReport *report)
@@ -115,8 +210,7 @@ bool PageWriter::WriteBytes(const QString &fileName, const QByteArray &bytes)
 
 bool PageWriter::WriteQuietly(const QString &fileName, const QByteArray &bytes) const
 {
-    const QString path = QDir(m_folder).filePath(fileName);
-    return m_usable && IsPlainFileName(fileName) && !IsProtectedTarget(path) && WritePageFile(path, bytes);
+    return m_usable && IsPlainFileName(fileName) && WritePageFile(QDir(m_folder).filePath(fileName), bytes);
 }
 
 namespace {

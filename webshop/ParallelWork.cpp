@@ -53,3 +53,60 @@ void ParallelWork(int count, int threads, const std::function<void(int)> &work, 
     if (tick)
         tick(done.load());
 }
+
+SerialWorker::SerialWorker(size_t waiting) : m_waiting(std::max<size_t>(1, waiting))
+{
+    m_thread = std::thread([this] {
+        for (;;) {
+            std::function<void()> task;
+            {
+                std::unique_lock<std::mutex> lock(m_mutex);
+                m_changed.wait(lock, [this] { return m_closing || !m_tasks.empty(); });
+                if (m_tasks.empty()) {
+                    m_done = true;
+                    m_changed.notify_all();
+                    return;
+                }
+                task = std::move(m_tasks.front());
+                m_tasks.pop_front();
+            }
+            m_changed.notify_all();
+            task();
+        }
+    });
+}
+
+SerialWorker::~SerialWorker()
+{
+    finish();
+}
+
+void SerialWorker::push(std::function<void()> task)
+{
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_tasks.size() < m_waiting; });
+        m_tasks.push_back(std::move(task));
+    }
+    m_changed.notify_all();
+}
+
+void SerialWorker::finish(const std::function<void()> &tick)
+{
+    if (!m_thread.joinable())
+        return;
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_closing = true;
+        m_changed.notify_all();
+        while (!m_done) {
+            m_changed.wait_for(lock, std::chrono::milliseconds(20));
+            if (tick && !m_done) {
+                lock.unlock();
+                tick();
+                lock.lock();
+            }
+        }
+    }
+    m_thread.join();
+}

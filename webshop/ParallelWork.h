@@ -1,6 +1,10 @@
 #pragma once
 
+#include <condition_variable>
+#include <deque>
 #include <functional>
+#include <mutex>
+#include <thread>
 
 // The number of cores this process may run on (at least 1).
 int UsableCores();
@@ -11,3 +15,32 @@ int UsableCores();
 // given. Returns when every item is done. work must not throw.
 void ParallelWork(int count, int threads, const std::function<void(int)> &work,
                   const std::function<void(int done)> &tick = {});
+
+// One thread that runs the tasks handed to it one after the other, in the
+// order given, while the callers go on: the files of one folder, which the
+// file system creates one at a time anyway. At most `waiting` tasks wait;
+// push() blocks beyond, so the bytes in hand stay few.
+class SerialWorker
+{
+public:
+    explicit SerialWorker(size_t waiting = 256);
+    // Runs what is left, then ends.
+    ~SerialWorker();
+    SerialWorker(const SerialWorker &) = delete;
+    SerialWorker &operator=(const SerialWorker &) = delete;
+
+    // Safe from several threads at once. A task must not throw.
+    void push(std::function<void()> task);
+    // Waits until every task has run; tick, when given, is called about
+    // every 20 ms meanwhile.
+    void finish(const std::function<void()> &tick = {});
+
+private:
+    const size_t m_waiting;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<std::function<void()>> m_tasks;
+    bool m_closing = false;
+    bool m_done = false;
+    std::thread m_thread;
+};

@@ -116,43 +116,48 @@ QStringList SavePublishingParams(const PublishingParams &p)
 {
     using namespace Settings;
     const auto num = [](int v) { return QString::number(v); };
-    EcrireReglage(WebTemp, p.temp);
-    EcrireReglage(WebLangHtm, p.langHtm);
-    EcrireReglage(WebOptAchat, num(p.optAchat));
-    EcrireReglage(WebOptPhoto, num(p.optPhoto));
-    EcrireReglage(WebOptSearch, num(p.optSearch));
-    EcrireReglage(WebOptFrais, p.optFrais);
-    EcrireReglage(WebOptTaxe, p.optTaxe);
-    EcrireReglage(WebLbTaxe, p.lbTaxe);
-    EcrireReglage(WebLbFrais, p.lbFrais);
-    EcrireReglage(WebLForm, p.lForm);
-    EcrireReglage(WebLDest, p.lDest);
-    EcrireReglage(WebLExp, p.lExp);
-    EcrireReglage(WebSymbol, p.symbol);
-    EcrireReglage(WebLogo, p.logo);
-    EcrireReglage(WebFile, p.file);
-    EcrireReglage(WebPPEmail, p.ppEmail);
-    EcrireReglage(WebPPRetour, p.ppRetour);
-    EcrireReglage(WebPPDevise, p.ppDevise);
-    EcrireReglage(WebOptTrans, num(p.optTrans));
-    EcrireReglage(WebMinCmd, p.minCmd);
-    EcrireReglage(WebTitre, p.titre);
-    EcrireReglage(WebOptTerme, num(p.optTerme));
-    EcrireReglage(WebOptExpedition, num(p.optExpedition));
-    EcrireReglage(WebOptPrivacy, num(p.optPrivacy));
+    // One write of the settings file for all of them.
+    QVector<QPair<SettingKey, QString>> values;
+    const auto put = [&values](const SettingKey &key, const QString &value) { values.append(qMakePair(key, value)); };
+    put(WebTemp, p.temp);
+    put(WebLangHtm, p.langHtm);
+    put(WebOptAchat, num(p.optAchat));
+    put(WebOptPhoto, num(p.optPhoto));
+    put(WebOptSearch, num(p.optSearch));
+    put(WebOptFrais, p.optFrais);
+    put(WebOptTaxe, p.optTaxe);
+    put(WebLbTaxe, p.lbTaxe);
+    put(WebLbFrais, p.lbFrais);
+    put(WebLForm, p.lForm);
+    put(WebLDest, p.lDest);
+    put(WebLExp, p.lExp);
+    put(WebSymbol, p.symbol);
+    put(WebLogo, p.logo);
+    put(WebFile, p.file);
+    put(WebPPEmail, p.ppEmail);
+    put(WebPPRetour, p.ppRetour);
+    put(WebPPDevise, p.ppDevise);
+    put(WebOptTrans, num(p.optTrans));
+    put(WebMinCmd, p.minCmd);
+    put(WebTitre, p.titre);
+    put(WebOptTerme, num(p.optTerme));
+    put(WebOptExpedition, num(p.optExpedition));
+    put(WebOptPrivacy, num(p.optPrivacy));
 
     int k = 0;
     for (const ShippingChoice &c : p.shipping) {
         if (c.label.isEmpty())
             continue;
         ++k;
-        EcrireReglage(programSetting(QStringLiteral("SNT%1").arg(k)), c.label);
-        EcrireReglage(programSetting(QStringLiteral("SVT%1").arg(k)), c.cost);
+        put(programSetting(QStringLiteral("SNT%1").arg(k)), c.label);
+        put(programSetting(QStringLiteral("SVT%1").arg(k)), c.cost);
     }
     for (int slot = k + 1; slot <= 6; ++slot) {
-        EcrireReglage(programSetting(QStringLiteral("SNT%1").arg(slot)), QString());
-        EcrireReglage(programSetting(QStringLiteral("SVT%1").arg(slot)), QString());
+        put(programSetting(QStringLiteral("SNT%1").arg(slot)), QString());
+        put(programSetting(QStringLiteral("SVT%1").arg(slot)), QString());
     }
+
+    EcrireReglages(values);
 
     QStringList failed;
     PublishingParams copy = p;

@@ -19,7 +19,13 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <deque>
+#include <limits>
+
+#include <sys/stat.h>
+#include <unistd.h>
 #include <functional>
 
 namespace {
@@ -482,11 +488,21 @@ QString ReservedPage(const QString &foldedStem)
         {QStringLiteral("managecart"), QStringLiteral("managecart.html")},
         {QStringLiteral("searchfunc"), QStringLiteral("searchfunc.html")},
     };
-    static const QRegularExpression family(QStringLiteral("^g-?[0-9]+_s-?[0-9]+$"));
     const auto found = pages.constFind(foldedStem);
     if (found != pages.constEnd())
         return *found;
-    if (family.match(foldedStem).hasMatch())
+    // g<group id>_s<family id>, ids that may be negative.
+    const auto number = [&foldedStem](qsizetype &i) {
+        if (i < foldedStem.size() && foldedStem.at(i) == QLatin1Char('-'))
+            ++i;
+        const qsizetype from = i;
+        while (i < foldedStem.size() && foldedStem.at(i).isDigit() && foldedStem.at(i).unicode() < 0x80)
+            ++i;
+        return i > from;
+    };
+    qsizetype i = 1;
+    if (foldedStem.startsWith(QLatin1Char('g')) && number(i) && foldedStem.mid(i, 2) == QLatin1String("_s")
+        && (i += 2, number(i)) && i == foldedStem.size())
         return foldedStem + QLatin1String(".htm");
     return QString();
 }
@@ -502,8 +518,9 @@ QString Unlinked(QString row)
 
 bool IsReadableFile(const QString &path)
 {
-    const QFileInfo fi(path);
-    return fi.isFile() && fi.isReadable();
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st;
+    return ::stat(name.constData(), &st) == 0 && S_ISREG(st.st_mode) && ::access(name.constData(), R_OK) == 0;
 }
 
 }
@@ -528,9 +545,12 @@ struct ShopGenerator::Plan {
         QString source;
         QString name;
         int seq = 0;
+        char failed = 0;   // set by the copying thread
     };
     QVector<Family> families;
-    QVector<Copy> copies;
+    std::deque<Copy> copies;   // in place while the copying thread reads them
+    SerialWorker *copier = nullptr;
+    QString images;            // the folder the pictures are copied to; "" when it is unusable
     QVector<QPair<int, RunReport::File>> entries;   // report lines, by place
     QStringList indexNames;                         // the index rows' files, by slot
     int seq = 0;
@@ -578,37 +598,40 @@ void ShopGenerator::GenererPages()
     const QString linkedRow = Fragment(kRow, std::size(kRow), pictures, purchase);
     const QString unlinkedRow = Unlinked(linkedRow);
     ReadCatalogue();
+    // The pictures are copied by a thread of their own, each as soon as the
+    // walk has named it.
     Plan plan;
+    SerialWorker copier(std::numeric_limits<int>::max());   // ends before plan, whose copies it reads
+    plan.copier = &copier;
+    if (m_s.outputUsable)
+        plan.images = QDir(m_s.outputDir).filePath(QStringLiteral("images"));
     PlanPages(plan);
 
-    // The pages and the pictures, each made and written on its own: on every
-    // core, with the same files and report as one after the other.
+    // The pages are made on every core and written by two threads while the
+    // next ones are made (the file system creates the files of a folder one
+    // at a time: more writers would only wait on each other). Each failure
+    // keeps its place in the report: the files and the report are those of
+    // one thread.
     QVector<QString> indexTexts(plan.indexNames.size());
+    QString *const texts = indexTexts.data();   // each slot written by one thread
     struct Job {
-        const Plan::Copy *copy = nullptr;
         const Plan::Product *product = nullptr;
         const Plan::Family *family = nullptr;
     };
     QVector<Job> jobs;
-    for (const Plan::Copy &c : std::as_const(plan.copies))
-        jobs.append(Job{&c, nullptr, nullptr});
     for (const Plan::Family &f : std::as_const(plan.families)) {
         for (const Plan::Product &p : f.products) {
             if (!p.pageName.isEmpty())
-                jobs.append(Job{nullptr, &p, &f});
+                jobs.append(Job{&p, &f});
         }
-        jobs.append(Job{nullptr, nullptr, &f});
+        jobs.append(Job{nullptr, &f});
     }
     std::vector<char> failed(size_t(jobs.size()), 0);
-    const QString images = QDir(m_s.outputDir).filePath(QStringLiteral("images"));
+    SerialWorker writers[2];
+    std::atomic<unsigned> nextWriter{0};
     const auto work = [&](int i) {
         const Job &job = jobs.at(i);
         try {
-            if (job.copy) {
-                failed[size_t(i)] = !m_s.outputUsable
-                                    || !CopyReplacing(job.copy->source, QDir(images).filePath(job.copy->name));
-                return;
-            }
             QString fileName;
             QString page;
             int slot = -1;
@@ -646,25 +669,33 @@ void ShopGenerator::GenererPages()
                 fileName = f.row->fileName;
                 slot = f.indexSlot;
             }
-            failed[size_t(i)] = !m_writer.WriteQuietly(fileName, EncodePage(page));
+            writers[nextWriter++ % std::size(writers)].push([this, &failed, i, fileName, bytes = EncodePage(page)] {
+                failed[size_t(i)] = !m_writer.WriteQuietly(fileName, bytes);
+            });
             if (slot >= 0 && search)
-                indexTexts[slot] = IndexText(page);
+                texts[slot] = IndexText(page);
         } catch (...) {
             // Out of memory: the file is told as not written.
             failed[size_t(i)] = 1;
         }
     };
     const int total = int(jobs.size());
-    ParallelWork(total, m_threads, work, [this, total](int done) { pumpEvents(done, total); });
+    const auto tick = [this, total](int done) { pumpEvents(done, total); };
+    ParallelWork(total, m_threads, work, tick);
+    for (SerialWorker &w : writers)
+        w.finish([&] { tick(total); });
+    copier.finish([&] { tick(total); });
 
+    for (const Plan::Copy &c : plan.copies) {
+        if (c.failed)
+            plan.entries.append(qMakePair(c.seq, RunReport::File{QStringLiteral("images/") + c.name,
+                                                                 RunReport::Reason::Unwritable, QString()}));
+    }
     for (int i = 0; i < total; ++i) {
         if (!failed[size_t(i)])
             continue;
         const Job &job = jobs.at(i);
-        if (job.copy)
-            plan.entries.append(qMakePair(job.copy->seq, RunReport::File{QStringLiteral("images/") + job.copy->name,
-                                                                          RunReport::Reason::Unwritable, QString()}));
-        else if (job.product)
+        if (job.product)
             plan.entries.append(qMakePair(job.product->seq, RunReport::File{job.product->pageName,
                                                                              RunReport::Reason::Unwritable, QString()}));
         else
@@ -785,7 +816,16 @@ QString ShopGenerator::PictureName(const QString &path, Plan &plan)
         chosen = stem + QLatin1Char('-') + QString::number(n) + suffix;
     plan.usedPictureNames.insert(chosen.toCaseFolded());
     plan.pictureNames.insert(path, chosen);
-    plan.copies.append(Plan::Copy{path, chosen, plan.seq++});
+    plan.copies.push_back(Plan::Copy{path, chosen, plan.seq++, 0});
+    Plan::Copy *copy = &plan.copies.back();
+    const QString target = plan.images.isEmpty() ? QString() : QDir(plan.images).filePath(chosen);
+    plan.copier->push([copy, target] {
+        try {
+            copy->failed = target.isEmpty() || !CopyReplacing(copy->source, target);
+        } catch (...) {
+            copy->failed = 1;
+        }
+    });
     return chosen;
 }
 
@@ -812,19 +852,30 @@ QString ShopGenerator::Thumbnails(const QStringList &names) const
 void ShopGenerator::GenererSearch()
 {
     m_steps << QStringLiteral("GenererSearch");
-    QString script = QLatin1String("array_files=new Array();") + CRLF;
     const QString title = EscapeScriptString(m_s.params.titre);
-    int n = 0;
+    QVector<const SearchIndexRow *> rows;
     for (const SearchIndexRow &row : std::as_const(m_index)) {
-        if (row.fileName.isEmpty() && row.text.isEmpty())
-            continue;
-        script += QStringLiteral("array_files[%1]=new Array(0,\"HTM\",\"").arg(n) + EscapeScriptString(row.fileName)
-                  + QLatin1String("\",\"") + title + QLatin1String("\",\"\",\"\",\"")
-                  + EscapeScriptString(row.text) + QLatin1String("\");") + CRLF;
-        ++n;
+        if (!row.fileName.isEmpty() || !row.text.isEmpty())
+            rows << &row;
     }
-    script += QStringLiteral("file_count=%1;").arg(n) + CRLF;
-    m_writer.WriteBytes(QStringLiteral("searchdb.js"), script.toLatin1());
+    // The lines are made on every core, then joined in order.
+    QVector<QByteArray> lines(rows.size());
+    ParallelWork(int(rows.size()), m_threads, [&](int n) {
+        const SearchIndexRow &row = *rows.at(n);
+        lines[n] = (QStringLiteral("array_files[%1]=new Array(0,\"HTM\",\"").arg(n) + EscapeScriptString(row.fileName)
+                    + QLatin1String("\",\"") + title + QLatin1String("\",\"\",\"\",\"") + EscapeScriptString(row.text)
+                    + QLatin1String("\");") + CRLF)
+                       .toLatin1();
+    });
+    QByteArray script = "array_files=new Array();\r\n";
+    qsizetype size = script.size() + 32;
+    for (const QByteArray &line : std::as_const(lines))
+        size += line.size();
+    script.reserve(size);
+    for (const QByteArray &line : std::as_const(lines))
+        script += line;
+    script += "file_count=" + QByteArray::number(rows.size()) + ";\r\n";
+    m_writer.WriteBytes(QStringLiteral("searchdb.js"), script);
 }
 
 // ---------------------------------------------------------------- cart and checkout

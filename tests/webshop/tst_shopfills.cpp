@@ -12,6 +12,9 @@
 #include <QFile>
 #include <QtTest>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 QString S(const char *text)
@@ -226,6 +229,62 @@ private slots:
         QCOMPARE(LireModele(0, 1), QString());
         QCOMPARE(LireModele(1, 14), QString());
         QCOMPARE(LireModele(8, 1), QString());
+    }
+
+    // A copy lands whatever stands at the target's name: a new file, a file
+    // that already holds the bytes (kept as it is), another file, a second
+    // name of another file or a link (replaced, the other file untouched);
+    // a folder or a write-protected file stays, and only regular files are
+    // read.
+    void copyReplacing()
+    {
+        QTemporaryDir dir;
+        const QDir d(dir.path());
+        const auto inode = [](const QString &path) {
+            struct stat st;
+            return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? qint64(st.st_ino) : qint64(-1);
+        };
+        const QString src = d.filePath(QStringLiteral("src.gif"));
+        WriteTestFile(src, "picture");
+        QVERIFY(CopyReplacing(src, d.filePath(QStringLiteral("new.gif"))));
+        QCOMPARE(ReadTestFile(d.filePath(QStringLiteral("new.gif"))), QByteArray("picture"));
+
+        WriteTestFile(d.filePath(QStringLiteral("same.gif")), "picture");
+        const qint64 same = inode(d.filePath(QStringLiteral("same.gif")));
+        QVERIFY(CopyReplacing(src, d.filePath(QStringLiteral("same.gif"))));
+        QCOMPARE(inode(d.filePath(QStringLiteral("same.gif"))), same);
+
+        WriteTestFile(d.filePath(QStringLiteral("old.gif")), "older picture");
+        QVERIFY(CopyReplacing(src, d.filePath(QStringLiteral("old.gif"))));
+        QCOMPARE(ReadTestFile(d.filePath(QStringLiteral("old.gif"))), QByteArray("picture"));
+
+        WriteTestFile(d.filePath(QStringLiteral("mine.gif")), "mine");
+        QVERIFY(::link(QFile::encodeName(d.filePath(QStringLiteral("mine.gif"))).constData(),
+                       QFile::encodeName(d.filePath(QStringLiteral("second.gif"))).constData()) == 0);
+        QVERIFY(CopyReplacing(src, d.filePath(QStringLiteral("second.gif"))));
+        QCOMPARE(ReadTestFile(d.filePath(QStringLiteral("second.gif"))), QByteArray("picture"));
+        QCOMPARE(ReadTestFile(d.filePath(QStringLiteral("mine.gif"))), QByteArray("mine"));
+
+        QTemporaryDir outside;
+        const QString victim = QDir(outside.path()).filePath(QStringLiteral("victim"));
+        WriteTestFile(victim, "v");
+        QVERIFY(QFile::link(victim, d.filePath(QStringLiteral("link.gif"))));
+        QVERIFY(CopyReplacing(src, d.filePath(QStringLiteral("link.gif"))));
+        QVERIFY(!QFileInfo(d.filePath(QStringLiteral("link.gif"))).isSymLink());
+        QCOMPARE(ReadTestFile(victim), QByteArray("v"));
+
+        WriteTestFile(d.filePath(QStringLiteral("ro.gif")), "kept");
+        MakeReadOnly(d.filePath(QStringLiteral("ro.gif")));
+        QVERIFY(!CopyReplacing(src, d.filePath(QStringLiteral("ro.gif"))));
+        QCOMPARE(ReadTestFile(d.filePath(QStringLiteral("ro.gif"))), QByteArray("kept"));
+        QVERIFY(d.mkdir(QStringLiteral("folder.gif")));
+        QVERIFY(!CopyReplacing(src, d.filePath(QStringLiteral("folder.gif"))));
+        QVERIFY(QFileInfo(d.filePath(QStringLiteral("folder.gif"))).isDir());
+
+        QVERIFY(!CopyReplacing(d.filePath(QStringLiteral("missing.gif")), d.filePath(QStringLiteral("x.gif"))));
+        QVERIFY(::mkfifo(QFile::encodeName(d.filePath(QStringLiteral("fifo"))).constData(), 0600) == 0);
+        QVERIFY(!CopyReplacing(d.filePath(QStringLiteral("fifo")), d.filePath(QStringLiteral("y.gif"))));
+        QVERIFY(!QFile::exists(d.filePath(QStringLiteral("x.gif"))) && !QFile::exists(d.filePath(QStringLiteral("y.gif"))));
     }
 
     void writer()

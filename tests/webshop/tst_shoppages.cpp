@@ -98,6 +98,16 @@ private slots:
                                             << S("ab-c");
         QTest::newRow("tag case") << S("<html><head><t\u0131tle>T</t\u0131tle></head><BoDy><P>x</body></html>\r\n")
                                   << S("T\r\n\r\nx");
+        // Tags the converter passes over, and blanks and case in those it acts on.
+        QTest::newRow("blank in cell end") << S("<body>x<table><tr><td>a< /td ><td>b</td></tr></table> y</body></html>\r\n")
+                                           << S("x\r\n\r\na   b y");
+        QTest::newRow("cells and a break") << S("<body>x<table><tr>< td>a</td><TD>b<  /  TD><td>c<p>d</td></tr></table> y</body></html>\r\n")
+                                           << S("x\r\n\r\n\r\na\r\nb\r\nc\r\n\r\nd y");
+        QTest::newRow("long s script") << S("<body>a<\u017Fcript>var x-1;</script>b c</body></html>\r\n") << S("a-b c");
+        QTest::newRow("blank in tags") << S("<body>a< script>var x-1;</ script>b<ol><li>x</ OL>c</body></html>\r\n")
+                                       << S("a-b\r\n\r\n\r\n1. x\r\n\r\nc");
+        QTest::newRow("options and lists") << S("<body><select><option>a<OPTION>b</select><ul><li>c</ul>d<!-- x -->e</body></html>\r\n")
+                                           << S("\r\n\ta\r\n\tb\r\n\r\n\r\n• c\r\n\r\nde");
         QTest::newRow("before body") << S("<html>junk<body>a b</body></html>\r\n") << S("a b");
         QTest::newRow("early end") << S("<body>text<b") << S("text");
     }
