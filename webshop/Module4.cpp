@@ -79,9 +79,24 @@ bool SameWithoutBlanks(QStringView text, QLatin1String what)
     return j == what.size();
 }
 
-// The text with its character references decoded: "&", at most six
-// characters and ";" (no other "&" between) give DecoderEntite's text;
-// another "&" stays.
+// Where the reference that the "&" at position at of text ends: the
+// position of its ";" when one comes within seven characters and before
+// another "&" (the name between is at most six characters), else -1.
+int ReferenceEnd(const QString &text, int at)
+{
+    const int n = int(text.size());
+    for (int k = 1; k <= 7 && at + k < n; ++k) {
+        const QChar ch = text.at(at + k);
+        if (ch == QLatin1Char(';'))
+            return at + k;
+        if (ch == QLatin1Char('&'))
+            return -1;
+    }
+    return -1;
+}
+
+// The text with its character references decoded as the body's are; an "&"
+// that starts none stays.
 QString DecodeReferences(const QString &text)
 {
     if (!text.contains(QLatin1Char('&')))
@@ -89,25 +104,12 @@ QString DecodeReferences(const QString &text)
     QString out;
     const int n = int(text.size());
     for (int i = 0; i < n; ++i) {
-        if (text.at(i) != QLatin1Char('&')) {
+        const int end = text.at(i) == QLatin1Char('&') ? ReferenceEnd(text, i) : -1;
+        if (end < 0) {
             out += text.at(i);
-            continue;
-        }
-        int semi = -1;
-        for (int k = 1; k <= 7 && i + k < n; ++k) {
-            const QChar ch = text.at(i + k);
-            if (ch == QLatin1Char(';')) {
-                semi = k;
-                break;
-            }
-            if (ch == QLatin1Char('&'))
-                break;
-        }
-        if (semi > 0) {
-            out += DecoderEntite(text.mid(i + 1, semi - 1));
-            i += semi;
         } else {
-            out += QLatin1Char('&');
+            out += DecoderEntite(text.mid(i + 1, end - i - 1));
+            i = end;
         }
     }
     return out;
@@ -472,19 +474,10 @@ private:
             return;
         }
         if (c == QLatin1Char('&')) {
-            int semi = -1;
-            for (int k = 1; k <= 7 && p + k < L; ++k) {
-                const QChar ch = t.at(p + k);
-                if (ch == QLatin1Char(';')) {
-                    semi = k;
-                    break;
-                }
-                if (ch == QLatin1Char('&'))
-                    break;
-            }
-            if (semi > 0) {
-                const QString entity = t.mid(p + 1, semi - 1);
-                p += semi;
+            const int end = ReferenceEnd(t, p);
+            if (end > 0) {
+                const QString entity = t.mid(p + 1, end - p - 1);
+                p = end;
                 if (!inside) {
                     const QString s = DecoderEntite(entity);
                     writeText(s);

@@ -54,34 +54,37 @@ void ParallelWork(int count, int threads, const std::function<void(int)> &work, 
         tick(done.load());
 }
 
-SerialWorker::SerialWorker(size_t waiting) : m_waiting(std::max<size_t>(1, waiting))
+TaskQueue::TaskQueue(int threads, size_t waiting) : m_waiting(std::max<size_t>(1, waiting))
 {
-    m_thread = std::thread([this] {
-        for (;;) {
-            std::function<void()> task;
-            {
-                std::unique_lock<std::mutex> lock(m_mutex);
-                m_changed.wait(lock, [this] { return m_closing || !m_tasks.empty(); });
-                if (m_tasks.empty()) {
-                    m_done = true;
-                    m_changed.notify_all();
-                    return;
+    m_running = std::max(1, threads);
+    for (int t = 0; t < m_running; ++t) {
+        m_threads.emplace_back([this] {
+            for (;;) {
+                std::function<void()> task;
+                {
+                    std::unique_lock<std::mutex> lock(m_mutex);
+                    m_changed.wait(lock, [this] { return m_closing || !m_tasks.empty(); });
+                    if (m_tasks.empty()) {
+                        --m_running;
+                        m_changed.notify_all();
+                        return;
+                    }
+                    task = std::move(m_tasks.front());
+                    m_tasks.pop_front();
                 }
-                task = std::move(m_tasks.front());
-                m_tasks.pop_front();
+                m_changed.notify_all();
+                task();
             }
-            m_changed.notify_all();
-            task();
-        }
-    });
+        });
+    }
 }
 
-SerialWorker::~SerialWorker()
+TaskQueue::~TaskQueue()
 {
     finish();
 }
 
-void SerialWorker::push(std::function<void()> task)
+void TaskQueue::push(std::function<void()> task)
 {
     {
         std::unique_lock<std::mutex> lock(m_mutex);
@@ -91,22 +94,24 @@ void SerialWorker::push(std::function<void()> task)
     m_changed.notify_all();
 }
 
-void SerialWorker::finish(const std::function<void()> &tick)
+void TaskQueue::finish(const std::function<void()> &tick)
 {
-    if (!m_thread.joinable())
+    if (m_threads.empty())
         return;
     {
         std::unique_lock<std::mutex> lock(m_mutex);
         m_closing = true;
         m_changed.notify_all();
-        while (!m_done) {
+        while (m_running > 0) {
             m_changed.wait_for(lock, std::chrono::milliseconds(20));
-            if (tick && !m_done) {
+            if (tick && m_running > 0) {
                 lock.unlock();
                 tick();
                 lock.lock();
             }
         }
     }
-    m_thread.join();
+    for (std::thread &t : m_threads)
+        t.join();
+    m_threads.clear();
 }

@@ -5,6 +5,7 @@
 #include <functional>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 // The number of cores this process may run on (at least 1).
 int UsableCores();
@@ -16,18 +17,18 @@ int UsableCores();
 void ParallelWork(int count, int threads, const std::function<void(int)> &work,
                   const std::function<void(int done)> &tick = {});
 
-// One thread that runs the tasks handed to it one after the other, in the
-// order given, while the callers go on: the files of one folder, which the
-// file system creates one at a time anyway. At most `waiting` tasks wait;
-// push() blocks beyond, so the bytes in hand stay few.
-class SerialWorker
+// Threads that run the tasks handed to them, taken in the order given,
+// while the callers go on: the files of one folder, which the file system
+// creates one at a time anyway, so a few threads are enough. At most
+// `waiting` tasks wait; push() blocks beyond, so the bytes in hand stay few.
+class TaskQueue
 {
 public:
-    explicit SerialWorker(size_t waiting = 256);
+    explicit TaskQueue(int threads = 1, size_t waiting = 256);
     // Runs what is left, then ends.
-    ~SerialWorker();
-    SerialWorker(const SerialWorker &) = delete;
-    SerialWorker &operator=(const SerialWorker &) = delete;
+    ~TaskQueue();
+    TaskQueue(const TaskQueue &) = delete;
+    TaskQueue &operator=(const TaskQueue &) = delete;
 
     // Safe from several threads at once. A task must not throw.
     void push(std::function<void()> task);
@@ -41,6 +42,6 @@ private:
     std::condition_variable m_changed;
     std::deque<std::function<void()>> m_tasks;
     bool m_closing = false;
-    bool m_done = false;
-    std::thread m_thread;
+    int m_running = 0;
+    std::vector<std::thread> m_threads;
 };

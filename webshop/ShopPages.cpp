@@ -19,7 +19,6 @@
 #include <QRegularExpression>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <deque>
 #include <limits>
@@ -549,7 +548,7 @@ struct ShopGenerator::Plan {
     };
     QVector<Family> families;
     std::deque<Copy> copies;   // in place while the copying thread reads them
-    SerialWorker *copier = nullptr;
+    TaskQueue *copier = nullptr;
     QString images;            // the folder the pictures are copied to; "" when it is unusable
     QVector<QPair<int, RunReport::File>> entries;   // report lines, by place
     QStringList indexNames;                         // the index rows' files, by slot
@@ -598,10 +597,12 @@ void ShopGenerator::GenererPages()
     const QString linkedRow = Fragment(kRow, std::size(kRow), pictures, purchase);
     const QString unlinkedRow = Unlinked(linkedRow);
     ReadCatalogue();
-    // The pictures are copied by a thread of their own, each as soon as the
-    // walk has named it.
+    // The pictures are copied by threads of their own, each as soon as the
+    // walk has named it: a few threads, since the file system creates the
+    // files of a folder one at a time, while the bytes of large pictures go
+    // side by side.
     Plan plan;
-    SerialWorker copier(std::numeric_limits<int>::max());   // ends before plan, whose copies it reads
+    TaskQueue copier(std::min(4, UsableCores()), std::numeric_limits<int>::max());   // ends before plan, whose copies it reads
     plan.copier = &copier;
     if (m_s.outputUsable)
         plan.images = QDir(m_s.outputDir).filePath(QStringLiteral("images"));
@@ -609,7 +610,7 @@ void ShopGenerator::GenererPages()
 
     // The pages are made on every core and written by two threads while the
     // next ones are made (the file system creates the files of a folder one
-    // at a time: more writers would only wait on each other). Each failure
+    // at a time: more writers would only wait on one another). Each failure
     // keeps its place in the report: the files and the report are those of
     // one thread.
     QVector<QString> indexTexts(plan.indexNames.size());
@@ -627,8 +628,7 @@ void ShopGenerator::GenererPages()
         jobs.append(Job{nullptr, &f});
     }
     std::vector<char> failed(size_t(jobs.size()), 0);
-    SerialWorker writers[2];
-    std::atomic<unsigned> nextWriter{0};
+    TaskQueue writer(2);
     const auto work = [&](int i) {
         const Job &job = jobs.at(i);
         try {
@@ -669,7 +669,7 @@ void ShopGenerator::GenererPages()
                 fileName = f.row->fileName;
                 slot = f.indexSlot;
             }
-            writers[nextWriter++ % std::size(writers)].push([this, &failed, i, fileName, bytes = EncodePage(page)] {
+            writer.push([this, &failed, i, fileName, bytes = EncodePage(page)] {
                 failed[size_t(i)] = !m_writer.WriteQuietly(fileName, bytes);
             });
             if (slot >= 0 && search)
@@ -682,8 +682,7 @@ void ShopGenerator::GenererPages()
     const int total = int(jobs.size());
     const auto tick = [this, total](int done) { pumpEvents(done, total); };
     ParallelWork(total, m_threads, work, tick);
-    for (SerialWorker &w : writers)
-        w.finish([&] { tick(total); });
+    writer.finish([&] { tick(total); });
     copier.finish([&] { tick(total); });
 
     for (const Plan::Copy &c : plan.copies) {

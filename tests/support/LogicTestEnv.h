@@ -3,6 +3,7 @@
 #include "platform/DbConnection.h"
 
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -73,3 +74,5 @@ QStringList ProgramSourceFiles(const QStringList &patterns);
 // opened), and reads a whole file ("" when there is none).
 void WriteTestFile(const QString &path, const QByteArray &bytes);
 QByteArray ReadTestFile(const QString &path);
+// Every file below a folder, by its path from there, with its bytes.
+QMap<QString, QByteArray> ReadTestTree(const QString &folder);

@@ -13,7 +13,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QDirIterator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -318,20 +317,11 @@ private slots:
         QDir().mkpath(QFileInfo(env.dataFile(S("accueil.txt"))).path());
         WriteTestFile(env.dataFile(S("accueil.txt")), "Bonjour\nà tous");
         const QDir temp(env.dataFile(S("temp")));
-        const auto tree = [&temp] {
-            QMap<QString, QByteArray> files;
-            QDirIterator it(temp.path(), QDir::Files, QDirIterator::Subdirectories);
-            while (it.hasNext()) {
-                const QString path = it.next();
-                files.insert(temp.relativeFilePath(path), ReadTestFile(path));
-            }
-            return files;
-        };
         {
             frmCatalogue f;
             f.cmdValider->click();
         }
-        const QMap<QString, QByteArray> window = tree();
+        const QMap<QString, QByteArray> window = ReadTestTree(temp.path());
         QVERIFY(window.contains(S("g3_s13.htm")));
         QVERIFY(QDir(temp).removeRecursively());
 
@@ -341,7 +331,7 @@ private slots:
         const ShopRunResult run = RunShopGeneration(snapshot, cnxBase, {}, load);
         QVERIFY(run.report.isEmpty());
         QCOMPARE(run.steps.last(), S("SaveParam"));
-        const QMap<QString, QByteArray> headless = tree();
+        const QMap<QString, QByteArray> headless = ReadTestTree(temp.path());
         QCOMPARE(headless.keys(), window.keys());
         for (auto it = window.cbegin(); it != window.cend(); ++it)
             QVERIFY2(headless.value(it.key()) == it.value(), qPrintable(it.key()));

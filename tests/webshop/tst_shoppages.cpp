@@ -8,7 +8,6 @@
 #include "webshop/WebText.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QJSEngine>
 #include <QUrl>
 #include <QtTest>
@@ -55,6 +54,16 @@ void RunScript(QJSEngine &js, const QByteArray &bytes)
         QVERIFY2(uchar(c) < 0x80, "the script is ASCII");
     const QJSValue r = js.evaluate(QString::fromLatin1(bytes));
     QVERIFY2(!r.isError(), qPrintable(r.toString()));
+}
+
+// The generators the driver runs before the family and product pages.
+void PagesBeforeFamilies(ShopGenerator &g)
+{
+    g.GenererCart();
+    g.GenererCheck();
+    g.GenererHome();
+    g.GenererContact();
+    g.GenererMenu();
 }
 
 QStringList GridCategory(const QString &id, const QString &label, int first, int last, bool ticked = true)
@@ -309,11 +318,7 @@ private slots:
         s.params.lDest = S("shop@example.com");
         s.groupGrid = {GridCategory(S("3"), S("G"), 2, 2), GridFamily(S("12"), S("F"))};
         ShopGenerator g(s, cnxBase);
-        g.GenererCart();
-        g.GenererCheck();
-        g.GenererHome();
-        g.GenererContact();
-        g.GenererMenu();
+        PagesBeforeFamilies(g);
         g.GenererPages();
         g.GenererSearch();
 
@@ -434,11 +439,7 @@ private slots:
         ShopSnapshot s = Snapshot(env);
         s.groupGrid = {GridCategory(S("3"), S("G"), 2, 2), GridFamily(S("12"), S("F"))};
         ShopGenerator g(s, cnxBase);
-        g.GenererCart();
-        g.GenererCheck();
-        g.GenererHome();
-        g.GenererContact();
-        g.GenererMenu();
+        PagesBeforeFamilies(g);
         const QDir out(env.dataFile(S("temp")));
         QHash<QString, QByteArray> before;
         for (const QString &name : out.entryList(QDir::Files))
@@ -578,18 +579,9 @@ private slots:
             g.GenererSearch();
             *report = g.report();
         };
-        const auto tree = [](const QDir &dir) {
-            QMap<QString, QByteArray> files;
-            QDirIterator it(dir.path(), QDir::Files, QDirIterator::Subdirectories);
-            while (it.hasNext()) {
-                const QString path = it.next();
-                files.insert(dir.relativeFilePath(path), ReadTestFile(path));
-            }
-            return files;
-        };
         RunReport one;
         generate(1, &one);
-        const QMap<QString, QByteArray> first = tree(temp);
+        const QMap<QString, QByteArray> first = ReadTestTree(temp.path());
         QVERIFY(first.size() > 100);
         QVERIFY(first.contains(S("images/p7.jpg")));
         QCOMPARE(first.value(S("ref50.htm")), QByteArray("kept"));
@@ -598,7 +590,7 @@ private slots:
             QVERIFY(QDir(temp.path()).removeRecursively());
             RunReport many;
             generate(threads, &many);
-            const QMap<QString, QByteArray> second = tree(temp);
+            const QMap<QString, QByteArray> second = ReadTestTree(temp.path());
             QCOMPARE(second.keys(), first.keys());
             for (auto it = first.cbegin(); it != first.cend(); ++it)
                 QVERIFY2(second.value(it.key()) == it.value(), qPrintable(it.key()));
