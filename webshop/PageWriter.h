@@ -13,9 +13,11 @@
 // owner's write permission: such a target is left as it is.
 bool IsProtectedTarget(const QString &path);
 
-// Copies a file over another one: the target is removed first (a link is
-// removed as a link), then the copy is made. False when the source is
-// missing, the target is protected or the copy failed.
+// Copies a regular file over another one: a missing target is created, a
+// file that already holds the bytes is kept as it is, another file (or a
+// link, removed as a link) is removed first, then the copy is made. False
+// when the source is no readable regular file, the target is protected or
+// the copy failed. Safe from several threads at once for different targets.
 bool CopyReplacing(const QString &source, const QString &target);
 
 struct RunReport;
