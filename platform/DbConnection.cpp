@@ -93,6 +93,7 @@ struct LikePattern {
     };
     std::vector<Step> steps;
     std::string text;   // the pattern it was made from
+    bool ascii = true;  // every literal is an ASCII character
 };
 
 LikePattern compileLike(const unsigned char *pattern, int bytes, char32_t escape, bool hasEscape)
@@ -118,12 +119,67 @@ LikePattern compileLike(const unsigned char *pattern, int bytes, char32_t escape
             out.steps.push_back({LikePattern::Literal, fold(c)});
         }
     }
+    for (const LikePattern::Step &step : out.steps)
+        out.ascii = out.ascii && (step.kind != LikePattern::Literal || step.ch < 0x80);
     return out;
+}
+
+bool isAscii(const unsigned char *text, int bytes)
+{
+    for (int i = 0; i < bytes; ++i) {
+        if (text[i] >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+unsigned char foldAscii(unsigned char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c + ('a' - 'A')) : c;
+}
+
+// The same matching for an ASCII pattern on an ASCII text (most texts of a
+// catalogue): byte by byte, nothing to decode. A non-ASCII character may
+// fold to an ASCII one (the Kelvin sign to "k"), so any other text goes the
+// general way.
+bool matchLikeAscii(const LikePattern &pattern, const unsigned char *s, int bytes)
+{
+    const auto &steps = pattern.steps;
+    const std::size_t n = steps.size();
+    int pos = 0;
+    std::size_t i = 0;
+    bool run = false;
+    std::size_t runStep = 0;
+    int runFrom = 0;
+    while (pos < bytes) {
+        if (i < n && steps[i].kind == LikePattern::AnyRun) {
+            run = true;
+            runStep = ++i;
+            runFrom = pos;
+            if (runStep == n)
+                return true;
+            continue;
+        }
+        if (i < n && (steps[i].kind == LikePattern::AnyOne || steps[i].ch == foldAscii(s[pos]))) {
+            ++i;
+            ++pos;
+        } else if (run) {
+            pos = ++runFrom;
+            i = runStep;
+        } else {
+            return false;
+        }
+    }
+    while (i < n && steps[i].kind == LikePattern::AnyRun)
+        ++i;
+    return i == n;
 }
 
 // Matching with one way back (to the last "%"): at most pattern x text steps.
 bool matchLike(const LikePattern &pattern, const unsigned char *text, int bytes)
 {
+    if (pattern.ascii && isAscii(text, bytes))
+        return matchLikeAscii(pattern, text, bytes);
     const auto &steps = pattern.steps;
     const std::size_t n = steps.size();
     const unsigned char *s = text;
@@ -297,6 +353,9 @@ void DbConnection::open(const QString &path)
             throw AppError(ErrorNumbers::GenericFailure,
                            UserText::key(QStringLiteral("db4"), {path, why}));
         }
+        // The whole catalogue may stay in memory (up to 64 MB): a search
+        // through every product then reads the file once, not at each search.
+        q.exec(QStringLiteral("PRAGMA cache_size = -65536"));
     }
     m_path = path;
 }
@@ -357,29 +416,190 @@ int DbConnection::execute(const QString &sql, const QVariantList &values)
     return q.numRowsAffected();
 }
 
-DbConnection::Result DbConnection::query(const QString &sql, const QVariantList &values)
+namespace {
+
+// A statement prepared on the connection's SQLite handle, finalized when it
+// goes.
+struct Statement {
+    sqlite3_stmt *stmt = nullptr;
+    ~Statement() { sqlite3_finalize(stmt); }
+};
+
+[[noreturn]] void raise(sqlite3 *h, int rc)
+{
+    throw AppError(rc != SQLITE_OK ? rc : 1, QString::fromUtf8(sqlite3_errmsg(h)));
+}
+
+// Binds a value as the SQL driver does: NULL for a null value (a null
+// QString is the empty text), whole numbers and doubles as numbers, a byte
+// array as a blob, anything else as its text.
+int bindValue(sqlite3_stmt *stmt, int position, const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::QString: {
+        const QString *text = static_cast<const QString *>(v.constData());
+        // A null pointer would bind NULL.
+        const void *data = text->isNull() ? static_cast<const void *>(u"") : static_cast<const void *>(text->utf16());
+        return sqlite3_bind_text16(stmt, position, data, int(text->size() * qsizetype(sizeof(QChar))),
+                                   SQLITE_TRANSIENT);
+    }
+    default:
+        break;
+    }
+    if (v.isNull())
+        return sqlite3_bind_null(stmt, position);
+    switch (v.typeId()) {
+    case QMetaType::QByteArray: {
+        const QByteArray bytes = v.toByteArray();
+        return sqlite3_bind_blob(stmt, position, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+    }
+    case QMetaType::Int:
+    case QMetaType::Bool:
+        return sqlite3_bind_int(stmt, position, v.toInt());
+    case QMetaType::Double:
+        return sqlite3_bind_double(stmt, position, v.toDouble());
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+        return sqlite3_bind_int64(stmt, position, v.toLongLong());
+    default: {
+        const QString text = v.toString();
+        return sqlite3_bind_text16(stmt, position, text.utf16(), int(text.size() * qsizetype(sizeof(QChar))),
+                                   SQLITE_TRANSIENT);
+    }
+    }
+}
+
+}
+
+// ---- reading a result
+
+namespace {
+sqlite3_stmt *statementOf(void *stmt)
+{
+    return static_cast<sqlite3_stmt *>(stmt);
+}
+}
+
+int DbConnection::RowCursor::columnCount() const
+{
+    return sqlite3_column_count(statementOf(m_stmt));
+}
+
+DbConnection::RowCursor::Kind DbConnection::RowCursor::kind(int column) const
+{
+    // SQLite's own numbers for the kinds.
+    static_assert(Integer == SQLITE_INTEGER && Real == SQLITE_FLOAT && Text == SQLITE_TEXT && Blob == SQLITE_BLOB
+                  && Null == SQLITE_NULL);
+    return static_cast<Kind>(sqlite3_column_type(statementOf(m_stmt), column));
+}
+
+bool DbConnection::RowCursor::isNull(int column) const
+{
+    return sqlite3_column_type(statementOf(m_stmt), column) == SQLITE_NULL;
+}
+
+bool DbConnection::RowCursor::isReal(int column) const
+{
+    return sqlite3_column_type(statementOf(m_stmt), column) == SQLITE_FLOAT;
+}
+
+double DbConnection::RowCursor::real(int column) const
+{
+    return sqlite3_column_double(statementOf(m_stmt), column);
+}
+
+QByteArrayView DbConnection::RowCursor::utf8(int column) const
+{
+    sqlite3_stmt *stmt = statementOf(m_stmt);
+    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, column));
+    return QByteArrayView(text, sqlite3_column_bytes(stmt, column));
+}
+
+QString DbConnection::RowCursor::text(int column) const
+{
+    return QString::fromUtf8(utf8(column));
+}
+
+// The values the SQL driver gives: whole numbers as qint64, reals as double,
+// texts as QString, blobs as QByteArray, NULL as a null QString-typed value.
+QVariant DbConnection::RowCursor::value(int column) const
+{
+    sqlite3_stmt *stmt = statementOf(m_stmt);
+    switch (sqlite3_column_type(stmt, column)) {
+    case SQLITE_INTEGER:
+        return QVariant(qint64(sqlite3_column_int64(stmt, column)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(stmt, column));
+    case SQLITE_NULL:
+        return QVariant(QMetaType::fromType<QString>());
+    case SQLITE_BLOB: {
+        const void *blob = sqlite3_column_blob(stmt, column);
+        return QVariant(QByteArray(static_cast<const char *>(blob), sqlite3_column_bytes(stmt, column)));
+    }
+    default:
+        return QVariant(text(column));
+    }
+}
+
+// Reads straight from SQLite: no row is buffered twice, and texts go from
+// the file's UTF-8 to QString in one step.
+QStringList DbConnection::forEachRow(const QString &sql, const QVariantList &values,
+                                     const std::function<bool(const RowCursor &)> &row)
 {
     requireOpen();
-    QSqlQuery q(QSqlDatabase::database(m_name, false));
-    q.setForwardOnly(true);
-    prepare(q, sql, values);
-    if (!q.exec())
-        throw AppError(errorNumber(q.lastError()), errorText(q.lastError()));
-    m_lastInsertId = q.lastInsertId().toLongLong();
-    Result r;
-    const QSqlRecord rec = q.record();
-    for (int i = 0; i < rec.count(); ++i)
-        r.columns << rec.fieldName(i);
-    while (q.next()) {
-        QVector<QVariant> row;
-        row.reserve(rec.count());
-        for (int i = 0; i < rec.count(); ++i)
-            row << q.value(i);
-        r.rows << row;
+    sqlite3 *h = handle();
+    Statement st;
+    int rc = sqlite3_prepare16_v2(h, sql.utf16(), int(sql.size() * qsizetype(sizeof(QChar))), &st.stmt, nullptr);
+    if (rc != SQLITE_OK)
+        raise(h, rc);
+    if (!st.stmt)
+        return QStringList();   // no statement in the text
+    const int parameters = sqlite3_bind_parameter_count(st.stmt);
+    if (values.size() != parameters)
+        throw AppError(1, QStringLiteral("Parameter count mismatch"));
+    for (int i = 0; i < parameters; ++i) {
+        rc = bindValue(st.stmt, i + 1, values.at(i));
+        if (rc != SQLITE_OK)
+            raise(h, rc);
     }
-    if (q.lastError().isValid())
-        throw AppError(errorNumber(q.lastError()), errorText(q.lastError()));
+    QStringList columns;
+    for (int i = 0; i < sqlite3_column_count(st.stmt); ++i)
+        columns << QString::fromUtf8(sqlite3_column_name(st.stmt, i)).remove(QLatin1Char('"'));
+    const RowCursor cursor(st.stmt);
+    while ((rc = sqlite3_step(st.stmt)) == SQLITE_ROW) {
+        if (!row(cursor)) {
+            rc = SQLITE_DONE;
+            break;
+        }
+    }
+    if (rc != SQLITE_DONE)
+        raise(h, rc == SQLITE_ERROR ? sqlite3_reset(st.stmt) : rc);
+    m_lastInsertId = sqlite3_last_insert_rowid(h);
+    return columns;
+}
+
+DbConnection::Result DbConnection::query(const QString &sql, const QVariantList &values)
+{
+    Result r;
+    r.columns = forEachRow(sql, values, [&r](const RowCursor &cursor) {
+        QVector<QVariant> row;
+        const int n = cursor.columnCount();
+        row.reserve(n);
+        for (int i = 0; i < n; ++i)
+            row.append(cursor.value(i));
+        r.rows.append(std::move(row));
+        return true;
+    });
     return r;
+}
+
+sqlite3 *DbConnection::handle() const
+{
+    const QSqlDatabase db = QSqlDatabase::database(m_name, false);
+    const QVariant h = db.driver() ? db.driver()->handle() : QVariant();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
+        throw AppError(ErrorNumbers::ConnectionClosed);
+    return *static_cast<sqlite3 *const *>(h.constData());
 }
 
 qint64 DbConnection::lastInsertId() const

@@ -1,11 +1,15 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 #include <QVector>
+#include <functional>
 #include <memory>
+
+struct sqlite3;
 
 // One open connection to a catalogue file (SQLite). Statements run one at a
 // time on the user-interface thread; a failing statement throws AppError.
@@ -41,6 +45,38 @@ public:
     };
     Result query(const QString &sql, const QVariantList &values = {});
 
+    // One row of a result as it is read, for a caller that takes its values
+    // one by one (valid only inside the call that hands it over).
+    class RowCursor
+    {
+    public:
+        int columnCount() const;
+        // What the column holds in this row.
+        enum Kind { Integer = 1, Real = 2, Text = 3, Blob = 4, Null = 5 };
+        Kind kind(int column) const;
+        bool isNull(int column) const;
+        // The value as query() gives it.
+        QVariant value(int column) const;
+        // A text column's text ("" for NULL); any other value as SQLite
+        // turns it into text.
+        QString text(int column) const;
+        // A text column's bytes (UTF-8), valid until the next column is read.
+        QByteArrayView utf8(int column) const;
+        // True when the column holds a real (a double).
+        bool isReal(int column) const;
+        double real(int column) const;
+
+    private:
+        friend class DbConnection;
+        explicit RowCursor(void *stmt) : m_stmt(stmt) {}
+        void *m_stmt;
+    };
+    // Runs a statement and hands its rows to row() as they are read, without
+    // keeping them; row() returns false to stop reading. Returns the column
+    // names. Fails like query().
+    QStringList forEachRow(const QString &sql, const QVariantList &values,
+                           const std::function<bool(const RowCursor &)> &row);
+
     // The id SQLite gave the row of the last INSERT on this connection.
     qint64 lastInsertId() const;
 
@@ -55,6 +91,7 @@ public:
 
 private:
     void requireOpen() const;
+    sqlite3 *handle() const;
 
     QString m_name;
     qint64 m_lastInsertId = 0;

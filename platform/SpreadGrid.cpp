@@ -4,12 +4,15 @@
 #include "platform/PrinterDocument.h"
 #include "platform/WholeFile.h"
 
+#include <QAbstractTableModel>
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QPixmap>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
@@ -17,16 +20,233 @@
 #include <QTextStream>
 
 #include <cmath>
+#include <vector>
+
+// ------------------------------------------------------------------ model
+//
+// The rows of a grid. Each row keeps its texts (as many as it was given,
+// the rest read ""), its own colours when a whole row was coloured, and the
+// few cells that hold more than a text (colours of their own, a kind, a
+// drop-down choice, a check box, a picture) by column. A row and everything
+// it holds move together when rows are removed.
+
+struct SpreadCell {
+    QColor fore;                 // invalid: the row's, or the grid's
+    QColor back;
+    int kind = SpreadGrid::CellText;
+    QVariant min;
+    QVariant max;
+    int decimals = 0;
+    QStringList items;           // items of an editable drop-down cell
+    int comboIndex = -1;         // choice in a drop-down list column
+    bool check = false;          // a check-box cell
+    bool ticked = false;
+    QPixmap picture;
+};
+
+struct SpreadRow {
+    TextRow texts;               // by 0-based column
+    QColor fore;                 // invalid: the grid's
+    QColor back;
+    QHash<int, SpreadCell> cells;   // by 0-based column
+};
+
+class SpreadGridModel : public QAbstractTableModel
+{
+public:
+    explicit SpreadGridModel(QObject *parent) : QAbstractTableModel(parent) {}
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : int(m_rows.size());
+    }
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : int(m_headers.size());
+    }
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (!index.isValid())
+            return QVariant();
+        const SpreadRow &r = m_rows.at(index.row());
+        const SpreadCell *cell = cellAt(r, index.column());
+        switch (role) {
+        case Qt::DisplayRole:
+        case Qt::EditRole:
+            return text(r, index.column());
+        case Qt::ForegroundRole: {
+            const QColor c = cell && cell->fore.isValid() ? cell->fore : r.fore;
+            return c.isValid() ? QVariant(QBrush(c)) : QVariant();
+        }
+        case Qt::BackgroundRole: {
+            const QColor c = cell && cell->back.isValid() ? cell->back : r.back;
+            return c.isValid() ? QVariant(QBrush(c)) : QVariant();
+        }
+        case Qt::CheckStateRole:
+            return cell && cell->check ? QVariant(cell->ticked ? Qt::Checked : Qt::Unchecked) : QVariant();
+        case Qt::DecorationRole:
+            return cell && !cell->picture.isNull() ? QVariant(cell->picture) : QVariant();
+        default:
+            return QVariant();
+        }
+    }
+
+    bool setData(const QModelIndex &index, const QVariant &value, int role) override
+    {
+        if (!index.isValid())
+            return false;
+        SpreadRow &r = m_rows[index.row()];
+        if (role == Qt::CheckStateRole) {
+            SpreadCell *cell = r.cells.contains(index.column()) ? &r.cells[index.column()] : nullptr;
+            if (!cell || !cell->check)
+                return false;
+            cell->ticked = value.toInt() == Qt::Checked;
+        } else if (role == Qt::EditRole) {
+            setText(r, index.column(), value.toString());
+        } else {
+            return false;
+        }
+        emit dataChanged(index, index, {role});
+        return true;
+    }
+
+    Qt::ItemFlags flags(const QModelIndex &index) const override
+    {
+        if (!index.isValid())
+            return Qt::NoItemFlags;
+        const SpreadCell *cell = cellAt(m_rows.at(index.row()), index.column());
+        if (cell && cell->check)
+            return Qt::ItemIsEnabled | Qt::ItemIsUserCheckable;
+        if (cell && !cell->picture.isNull())
+            return Qt::ItemIsEnabled;
+        return Qt::ItemIsSelectable | Qt::ItemIsEditable | Qt::ItemIsEnabled;
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (role != Qt::DisplayRole)
+            return QVariant();
+        if (orientation == Qt::Vertical)
+            return section + 1;
+        return section >= 0 && section < m_headers.size() ? QVariant(m_headers.at(section)) : QVariant();
+    }
+
+    // ---- the grid's own access, 0-based
+
+    static const SpreadCell *cellAt(const SpreadRow &r, int col)
+    {
+        if (r.cells.isEmpty())
+            return nullptr;
+        const auto it = r.cells.constFind(col);
+        return it == r.cells.constEnd() ? nullptr : &it.value();
+    }
+    static QString text(const SpreadRow &r, int col) { return r.texts.at(col).toString(); }
+    static void setText(SpreadRow &r, int col, const QString &t) { r.texts.set(col, t); }
+
+    SpreadRow &row(int r) { return m_rows[r]; }
+    const SpreadRow &row(int r) const { return m_rows.at(r); }
+    // The cell's extras, made when missing.
+    SpreadCell &cellFor(int r, int col) { return m_rows[r].cells[col]; }
+    const SpreadCell *findCell(int r, int col) const { return cellAt(m_rows.at(r), col); }
+
+    QString header(int col) const { return m_headers.at(col); }
+    void setHeader(int col, const QString &t)
+    {
+        m_headers[col] = t;
+        emit headerDataChanged(Qt::Horizontal, col, col);
+    }
+
+    void setRowCount(int n)
+    {
+        const int before = int(m_rows.size());
+        if (n > before) {
+            beginInsertRows(QModelIndex(), before, n - 1);
+            m_rows.resize(n);
+            endInsertRows();
+        } else if (n < before) {
+            beginRemoveRows(QModelIndex(), n, before - 1);
+            m_rows.erase(m_rows.begin() + n, m_rows.end());
+            endRemoveRows();
+        }
+    }
+
+    void setColumnCount(int n)
+    {
+        const int before = int(m_headers.size());
+        if (n > before) {
+            beginInsertColumns(QModelIndex(), before, n - 1);
+            m_headers.resize(n);
+            endInsertColumns();
+        } else if (n < before) {
+            beginRemoveColumns(QModelIndex(), n, before - 1);
+            m_headers.resize(n);
+            // What the removed columns held goes with them.
+            for (SpreadRow &r : m_rows) {
+                if (r.texts.size() > n)
+                    r.texts.resize(n);
+                if (r.cells.isEmpty())
+                    continue;
+                for (auto it = r.cells.begin(); it != r.cells.end();)
+                    it = it.key() >= n ? r.cells.erase(it) : std::next(it);
+            }
+            endRemoveColumns();
+        }
+    }
+
+    void setRows(QVector<TextRow> &&rows)
+    {
+        beginResetModel();
+        m_rows.clear();
+        m_rows.resize(rows.size());
+        for (qsizetype r = 0; r < rows.size(); ++r) {
+            if (rows[r].size() > m_headers.size())
+                rows[r].resize(int(m_headers.size()));
+            m_rows[r].texts = std::move(rows[r]);
+        }
+        endResetModel();
+    }
+
+    void removeRow(int r)
+    {
+        beginRemoveRows(QModelIndex(), r, r);
+        m_rows.erase(m_rows.begin() + r);
+        endRemoveRows();
+    }
+
+    // Changes of cells while the redraw is off are told once, at the end.
+    void setQuiet(bool quiet)
+    {
+        m_quiet = quiet;
+        if (!quiet && m_pending) {
+            m_pending = false;
+            if (!m_rows.isEmpty() && !m_headers.isEmpty())
+                emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+        }
+    }
+    void changed(int r, int col)
+    {
+        if (m_quiet)
+            m_pending = true;
+        else
+            emit dataChanged(index(r, col), index(r, col));
+    }
+    void changedRow(int r)
+    {
+        if (m_quiet)
+            m_pending = true;
+        else if (!m_headers.isEmpty())
+            emit dataChanged(index(r, 0), index(r, columnCount() - 1));
+    }
+
+private:
+    QVector<SpreadRow> m_rows;
+    QVector<QString> m_headers;
+    bool m_quiet = false;
+    bool m_pending = false;
+};
 
 namespace {
-
-// Data of the cells that are not plain text.
-constexpr int ComboIndexRole = Qt::UserRole + 1;   // chosen item of a drop-down list cell
-constexpr int KindRole = Qt::UserRole + 2;         // SpreadGrid::CellType
-constexpr int MinRole = Qt::UserRole + 3;
-constexpr int MaxRole = Qt::UserRole + 4;
-constexpr int DecimalsRole = Qt::UserRole + 5;
-constexpr int ItemsRole = Qt::UserRole + 6;        // items of an editable drop-down cell
 
 // The editors of the cells: every entry of the user goes through
 // SpreadGrid::EnterText, which applies the cell's kind and signals the change.
@@ -34,6 +254,51 @@ class SpreadCellDelegate : public QStyledItemDelegate
 {
 public:
     explicit SpreadCellDelegate(SpreadGrid *grid) : QStyledItemDelegate(grid), m_grid(grid) {}
+
+    // A text cell on one line is drawn the short way (the style's own way
+    // lays every text out as a paragraph): background, selection and focus
+    // by the style, then the text, cut with "..." when the column is too
+    // narrow. Check boxes, pictures and texts of several lines go the
+    // style's way.
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        const bool plain = !(opt.features & (QStyleOptionViewItem::HasCheckIndicator
+                                             | QStyleOptionViewItem::HasDecoration))
+            && !opt.text.contains(QLatin1Char('\n')) && !opt.text.contains(QLatin1Char('\r'));
+        if (!plain) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        const QWidget *view = opt.widget;
+        QStyle *style = view ? view->style() : QApplication::style();
+        const QString text = opt.text;
+        opt.text.clear();
+        opt.features &= ~QStyleOptionViewItem::HasDisplay;
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, view);
+        if (text.isEmpty())
+            return;
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+        const QRect area = opt.rect.adjusted(margin, 0, -margin, 0);
+        QPalette::ColorGroup group = opt.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
+        if (group == QPalette::Normal && !(opt.state & QStyle::State_Active))
+            group = QPalette::Inactive;
+        const QFontMetrics metrics(opt.font);
+        const QString shown = metrics.elidedText(text, opt.textElideMode, area.width());
+        int x = area.left();
+        if (opt.displayAlignment & (Qt::AlignRight | Qt::AlignHCenter)) {
+            const int free = area.width() - metrics.horizontalAdvance(shown);
+            x += opt.displayAlignment & Qt::AlignRight ? free : free / 2;
+        }
+        const int y = area.top() + (area.height() - metrics.height()) / 2 + metrics.ascent();
+        painter->save();
+        painter->setFont(opt.font);
+        painter->setPen(opt.palette.color(group, opt.state & QStyle::State_Selected ? QPalette::HighlightedText
+                                                                                     : QPalette::Text));
+        painter->drawText(QPoint(x, y), shown);
+        painter->restore();
+    }
 
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &index) const override
     {
@@ -54,9 +319,7 @@ public:
         case SpreadGrid::CellNumber:
         case SpreadGrid::CellInteger: {
             auto *edit = new QLineEdit(parent);
-            const int decimals = m_grid->CellTypeOf(col, row) == SpreadGrid::CellNumber
-                ? m_grid->item(index.row(), index.column())->data(DecimalsRole).toInt()
-                : 0;
+            const int decimals = m_grid->CellDecimals(col, row);
             const QString pattern = decimals > 0 ? QStringLiteral("-?\\d*(\\.\\d{0,%1})?").arg(decimals)
                                                  : QStringLiteral("-?\\d*");
             edit->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), edit));
@@ -102,18 +365,39 @@ private:
     SpreadGrid *m_grid;
 };
 
+// The row numbers at the left, as wide as the widest number needs: the last
+// row's (the base class measures two hundred rows to find out).
+class SpreadRowHeader : public QHeaderView
+{
+public:
+    explicit SpreadRowHeader(QWidget *parent) : QHeaderView(Qt::Vertical, parent)
+    {
+        setSectionsClickable(true);
+        setHighlightSections(true);
+    }
+
+    QSize sizeHint() const override
+    {
+        if (count() == 0)
+            return QHeaderView::sizeHint();
+        return sectionSizeFromContents(0).expandedTo(sectionSizeFromContents(count() - 1));
+    }
+};
+
 }
 
-SpreadGrid::SpreadGrid(QWidget *parent) : QTableWidget(parent)
+SpreadGrid::SpreadGrid(QWidget *parent) : QTableView(parent), m_model(new SpreadGridModel(this))
 {
+    setVerticalHeader(new SpreadRowHeader(this));
+    setModel(m_model);
     setItemDelegate(new SpreadCellDelegate(this));
     horizontalHeader()->setDefaultSectionSize(qRound(DefaultColWidth * PixelsPerWidthUnit));
     // Narrow widths set by code (or read back from the saved widths) must
     // come back as they were set, whatever the style's own minimum.
     horizontalHeader()->setMinimumSectionSize(1);
-    connect(this, &QTableWidget::cellClicked, this, [this](int r, int c) { emit CellClick(c + 1, r + 1); });
-    connect(this, &QTableWidget::cellDoubleClicked, this,
-            [this](int r, int c) { emit CellDblClick(c + 1, r + 1); });
+    connect(this, &QTableView::clicked, this, [this](const QModelIndex &i) { emit CellClick(i.column() + 1, i.row() + 1); });
+    connect(this, &QTableView::doubleClicked, this,
+            [this](const QModelIndex &i) { emit CellDblClick(i.column() + 1, i.row() + 1); });
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) { emit CellClick(c + 1, 0); });
     connect(horizontalHeader(), &QHeaderView::sectionDoubleClicked, this,
             [this](int c) { emit CellDblClick(c + 1, 0); });
@@ -121,19 +405,14 @@ SpreadGrid::SpreadGrid(QWidget *parent) : QTableWidget(parent)
 
 int SpreadGrid::MaxCols() const
 {
-    return columnCount();
+    return m_model->columnCount();
 }
 
 void SpreadGrid::SetMaxCols(int cols)
 {
-    const int before = columnCount();
-    setColumnCount(qMax(0, cols));
-    for (int c = before; c < columnCount(); ++c) {
-        if (!horizontalHeaderItem(c))
-            setHorizontalHeaderItem(c, new QTableWidgetItem(QString()));
-    }
+    m_model->setColumnCount(qMax(0, cols));
     for (auto it = m_hiddenWidthPx.begin(); it != m_hiddenWidthPx.end();) {
-        if (it.key() > columnCount())
+        if (it.key() > MaxCols())
             it = m_hiddenWidthPx.erase(it);
         else
             ++it;
@@ -142,29 +421,31 @@ void SpreadGrid::SetMaxCols(int cols)
 
 int SpreadGrid::MaxRows() const
 {
-    return rowCount();
+    return m_model->rowCount();
 }
 
 void SpreadGrid::SetMaxRows(int rows)
 {
-    setRowCount(qMax(0, rows));
+    m_model->setRowCount(qMax(0, rows));
+}
+
+void SpreadGrid::SetRows(QVector<TextRow> rows)
+{
+    m_model->setRows(std::move(rows));
 }
 
 int SpreadGrid::DataRowCnt() const
 {
-    for (int r = rowCount(); r >= 1; --r) {
-        for (int c = 1; c <= columnCount(); ++c) {
-            const QTableWidgetItem *it = cellItem(c, r);
-            if (it && !it->text().isEmpty())
-                return r;
-        }
+    for (int r = MaxRows(); r >= 1; --r) {
+        if (!m_model->row(r - 1).texts.allEmpty())
+            return r;
     }
     return 0;
 }
 
 double SpreadGrid::ColWidth(int col) const
 {
-    if (col < 1 || col > columnCount())
+    if (col < 1 || col > MaxCols())
         return 0;
     const int px = isColumnHidden(col - 1)
         ? m_hiddenWidthPx.value(col, horizontalHeader()->defaultSectionSize())
@@ -175,7 +456,7 @@ double SpreadGrid::ColWidth(int col) const
 
 void SpreadGrid::SetColWidth(int col, double width)
 {
-    if (col < 1 || col > columnCount() || width < 0 || !std::isfinite(width))
+    if (col < 1 || col > MaxCols() || width < 0 || !std::isfinite(width))
         return;
     const int px = qRound(width * PixelsPerWidthUnit);
     if (isColumnHidden(col - 1)) {
@@ -185,51 +466,43 @@ void SpreadGrid::SetColWidth(int col, double width)
     setColumnWidth(col - 1, px);
 }
 
-const QTableWidgetItem *SpreadGrid::cellItem(int col, int row) const
+bool SpreadGrid::inGrid(int col, int row) const
 {
-    if (col < 1 || col > columnCount() || row < 0 || row > rowCount())
-        return nullptr;
-    return row == 0 ? horizontalHeaderItem(col - 1) : item(row - 1, col - 1);
-}
-
-QTableWidgetItem *SpreadGrid::cellItem(int col, int row, bool create)
-{
-    if (col < 1 || col > columnCount() || row < 0 || row > rowCount())
-        return nullptr;
-    QTableWidgetItem *it = row == 0 ? horizontalHeaderItem(col - 1) : item(row - 1, col - 1);
-    if (!it && create) {
-        it = new QTableWidgetItem();
-        if (row == 0)
-            setHorizontalHeaderItem(col - 1, it);
-        else
-            setItem(row - 1, col - 1, it);
-    }
-    return it;
+    return col >= 1 && col <= MaxCols() && row >= 0 && row <= MaxRows();
 }
 
 QString SpreadGrid::GetText(int col, int row) const
 {
-    const QTableWidgetItem *it = cellItem(col, row);
-    return it ? it->text() : QString();
+    if (!inGrid(col, row))
+        return QString();
+    return row == 0 ? m_model->header(col - 1) : SpreadGridModel::text(m_model->row(row - 1), col - 1);
 }
 
 void SpreadGrid::SetText(int col, int row, const QString &text)
 {
+    if (!inGrid(col, row))
+        return;
     QString shown = text;
     if (!cellTakes(col, row, text, &shown))
         return;
-    QTableWidgetItem *it = cellItem(col, row, !shown.isEmpty());
-    if (it)
-        it->setText(shown);
+    if (row == 0) {
+        m_model->setHeader(col - 1, shown);
+        return;
+    }
+    SpreadRow &r = m_model->row(row - 1);
+    if (SpreadGridModel::text(r, col - 1) == shown)
+        return;
+    m_model->setText(r, col - 1, shown);
+    m_model->changed(row - 1, col - 1);
 }
 
 QList<int> SpreadGrid::blockCols() const
 {
     QList<int> out;
     if (m_col == -1) {
-        for (int c = 1; c <= columnCount(); ++c)
+        for (int c = 1; c <= MaxCols(); ++c)
             out << c;
-    } else if (m_col >= 1 && m_col <= columnCount()) {
+    } else if (m_col >= 1 && m_col <= MaxCols()) {
         out << m_col;
     }
     return out;
@@ -239,9 +512,9 @@ QList<int> SpreadGrid::blockRows() const
 {
     QList<int> out;
     if (m_row == -1) {
-        for (int r = 1; r <= rowCount(); ++r)
+        for (int r = 1; r <= MaxRows(); ++r)
             out << r;
-    } else if (m_row >= 0 && m_row <= rowCount()) {
+    } else if (m_row >= 0 && m_row <= MaxRows()) {
         out << m_row;
     }
     return out;
@@ -250,7 +523,7 @@ QList<int> SpreadGrid::blockRows() const
 QList<int> SpreadGrid::visibleCols() const
 {
     QList<int> out;
-    for (int c = 1; c <= columnCount(); ++c) {
+    for (int c = 1; c <= MaxCols(); ++c) {
         if (!isColumnHidden(c - 1))
             out << c;
     }
@@ -268,10 +541,23 @@ void SpreadGrid::SetText(const QString &text)
 {
     const QList<int> rows = blockRows();
     const QList<int> cols = blockCols();
+    // A block is told to the view once.
+    const bool quiet = !m_redraw || rows.size() * cols.size() > 1;
+    if (quiet)
+        m_model->setQuiet(true);
+    // Every cell takes "": a whole data row empties at once.
+    const bool wholeRows = text.isEmpty() && !cols.isEmpty() && cols.size() == MaxCols();
     for (int r : rows) {
+        if (wholeRows && r > 0) {
+            m_model->row(r - 1).texts.clear();
+            m_model->changedRow(r - 1);
+            continue;
+        }
         for (int c : cols)
             SetText(c, r, text);
     }
+    if (quiet && m_redraw)
+        m_model->setQuiet(false);
 }
 
 void SpreadGrid::SetColHidden(bool hidden)
@@ -282,12 +568,12 @@ void SpreadGrid::SetColHidden(bool hidden)
 
 bool SpreadGrid::ColHidden(int col) const
 {
-    return col >= 1 && col <= columnCount() && isColumnHidden(col - 1);
+    return col >= 1 && col <= MaxCols() && isColumnHidden(col - 1);
 }
 
 void SpreadGrid::SetColHidden(int col, bool hidden)
 {
-    if (col < 1 || col > columnCount() || isColumnHidden(col - 1) == hidden)
+    if (col < 1 || col > MaxCols() || isColumnHidden(col - 1) == hidden)
         return;
     if (hidden) {
         m_hiddenWidthPx.insert(col, columnWidth(col - 1));
@@ -299,43 +585,73 @@ void SpreadGrid::SetColHidden(int col, bool hidden)
     }
 }
 
+namespace {
+enum class ColourKind { Fore, Back };
+
+void paintRow(SpreadGridModel *model, int row, int col, ColourKind kind, const QColor &colour)
+{
+    SpreadRow &r = model->row(row - 1);
+    if (col == -1) {
+        // The row's own colour; cells coloured before take it too.
+        (kind == ColourKind::Fore ? r.fore : r.back) = colour;
+        if (!r.cells.isEmpty()) {
+            for (SpreadCell &cell : r.cells)
+                (kind == ColourKind::Fore ? cell.fore : cell.back) = QColor();
+        }
+    } else {
+        SpreadCell &cell = model->cellFor(row - 1, col - 1);
+        (kind == ColourKind::Fore ? cell.fore : cell.back) = colour;
+    }
+    model->changedRow(row - 1);
+}
+}
+
+void SpreadGrid::paintBlock(int kind, const QColor &color)
+{
+    if (m_col != -1 && (m_col < 1 || m_col > MaxCols()))
+        return;
+    const auto colourKind = static_cast<ColourKind>(kind);
+    if (m_row == -1) {
+        for (int r = 1; r <= MaxRows(); ++r)
+            paintRow(m_model, r, m_col, colourKind, color);
+    } else if (m_row >= 1 && m_row <= MaxRows()) {
+        paintRow(m_model, m_row, m_col, colourKind, color);
+    }
+}
+
 void SpreadGrid::SetForeColor(const QColor &color)
 {
-    for (int r : blockRows()) {
-        if (r == 0)
-            continue;
-        for (int c : blockCols()) {
-            if (QTableWidgetItem *it = cellItem(c, r, true))
-                it->setForeground(color);
-        }
-    }
+    paintBlock(int(ColourKind::Fore), color);
 }
 
 void SpreadGrid::SetBackColor(const QColor &color)
 {
-    for (int r : blockRows()) {
-        if (r == 0)
-            continue;
-        for (int c : blockCols()) {
-            if (QTableWidgetItem *it = cellItem(c, r, true))
-                it->setBackground(color);
-        }
-    }
+    paintBlock(int(ColourKind::Back), color);
 }
 
 QColor SpreadGrid::ForeColor(int col, int row) const
 {
-    const QTableWidgetItem *it = cellItem(col, row);
-    if (it && it->foreground().style() != Qt::NoBrush)
-        return it->foreground().color();
+    if (inGrid(col, row) && row > 0) {
+        const SpreadRow &r = m_model->row(row - 1);
+        const SpreadCell *cell = SpreadGridModel::cellAt(r, col - 1);
+        if (cell && cell->fore.isValid())
+            return cell->fore;
+        if (r.fore.isValid())
+            return r.fore;
+    }
     return palette().color(QPalette::Text);
 }
 
 QColor SpreadGrid::BackColor(int col, int row) const
 {
-    const QTableWidgetItem *it = cellItem(col, row);
-    if (it && it->background().style() != Qt::NoBrush)
-        return it->background().color();
+    if (inGrid(col, row) && row > 0) {
+        const SpreadRow &r = m_model->row(row - 1);
+        const SpreadCell *cell = SpreadGridModel::cellAt(r, col - 1);
+        if (cell && cell->back.isValid())
+            return cell->back;
+        if (r.back.isValid())
+            return r.back;
+    }
     return palette().color(QPalette::Base);
 }
 
@@ -357,6 +673,7 @@ void SpreadGrid::SetOperationMode(int mode)
 void SpreadGrid::SetReDraw(bool on)
 {
     m_redraw = on;
+    m_model->setQuiet(!on);
     setUpdatesEnabled(on);
     if (on)
         viewport()->update();
@@ -372,15 +689,30 @@ void SpreadGrid::SetAction(int action)
 
 void SpreadGrid::DeleteRow(int row)
 {
-    if (row >= 1 && row <= rowCount())
-        removeRow(row - 1);
+    if (row >= 1 && row <= MaxRows())
+        m_model->removeRow(row - 1);
+}
+
+void SpreadGrid::setCurrentCell(int row, int col)
+{
+    setCurrentIndex(m_model->index(row, col));
+}
+
+int SpreadGrid::currentRow() const
+{
+    return currentIndex().row();
+}
+
+int SpreadGrid::currentColumn() const
+{
+    return currentIndex().column();
 }
 
 // -------------------------------------------------------------- cell kinds
 
 void SpreadGrid::SetColComboList(int col)
 {
-    if (col >= 1 && col <= columnCount() && !m_comboLists.contains(col))
+    if (col >= 1 && col <= MaxCols() && !m_comboLists.contains(col))
         m_comboLists.insert(col, QStringList());
 }
 
@@ -397,9 +729,11 @@ void SpreadGrid::SetComboListItem(int col, int index, const QString &text)
     while (list->size() <= index)
         list->append(QString());
     (*list)[index] = text;
-    for (int r = 1; r <= rowCount(); ++r) {
-        if (ComboIndex(col, r) == index)
-            cellItem(col, r, true)->setText(text);
+    for (int r = 1; r <= MaxRows(); ++r) {
+        if (ComboIndex(col, r) == index) {
+            m_model->setText(m_model->row(r - 1), col - 1, text);
+            m_model->changed(r - 1, col - 1);
+        }
     }
 }
 
@@ -410,39 +744,36 @@ QStringList SpreadGrid::ComboListItems(int col) const
 
 int SpreadGrid::ComboIndex(int col, int row) const
 {
-    const QTableWidgetItem *it = row >= 1 ? cellItem(col, row) : nullptr;
-    if (!it || !IsColComboList(col))
+    if (!IsColComboList(col) || row < 1 || !inGrid(col, row))
         return -1;
-    const QVariant v = it->data(ComboIndexRole);
-    return v.isValid() ? v.toInt() : -1;
+    const SpreadCell *cell = m_model->findCell(row - 1, col - 1);
+    return cell ? cell->comboIndex : -1;
 }
 
 bool SpreadGrid::SetComboIndex(int col, int row, int index)
 {
-    if (!IsColComboList(col) || row < 1 || row > rowCount())
+    if (!IsColComboList(col) || row < 1 || !inGrid(col, row))
         return false;
     const QStringList items = m_comboLists.value(col);
     if (index < -1 || index >= items.size())
         return false;
-    QTableWidgetItem *it = cellItem(col, row, true);
-    it->setData(ComboIndexRole, index);
-    it->setText(index >= 0 ? items.at(index) : QString());
+    m_model->cellFor(row - 1, col - 1).comboIndex = index;
+    m_model->setText(m_model->row(row - 1), col - 1, index >= 0 ? items.at(index) : QString());
+    m_model->changed(row - 1, col - 1);
     return true;
 }
 
 void SpreadGrid::setCellKind(int col, int row, CellType kind, const QVariant &min, const QVariant &max,
                              int decimals, const QStringList &items)
 {
-    if (row < 1)
+    if (row < 1 || !inGrid(col, row))
         return;
-    QTableWidgetItem *it = cellItem(col, row, true);
-    if (!it)
-        return;
-    it->setData(KindRole, int(kind));
-    it->setData(MinRole, min);
-    it->setData(MaxRole, max);
-    it->setData(DecimalsRole, decimals);
-    it->setData(ItemsRole, items);
+    SpreadCell &cell = m_model->cellFor(row - 1, col - 1);
+    cell.kind = kind;
+    cell.min = min;
+    cell.max = max;
+    cell.decimals = decimals;
+    cell.items = items;
 }
 
 void SpreadGrid::SetCellNumber(int col, int row, double min, double max, int decimals)
@@ -462,21 +793,27 @@ void SpreadGrid::SetCellComboEdit(int col, int row, const QStringList &items)
 
 int SpreadGrid::CellTypeOf(int col, int row) const
 {
-    const QTableWidgetItem *it = row >= 1 ? cellItem(col, row) : nullptr;
-    return it && it->data(KindRole).isValid() ? it->data(KindRole).toInt() : CellText;
+    const SpreadCell *cell = row >= 1 && inGrid(col, row) ? m_model->findCell(row - 1, col - 1) : nullptr;
+    return cell ? cell->kind : CellText;
+}
+
+int SpreadGrid::CellDecimals(int col, int row) const
+{
+    const SpreadCell *cell = row >= 1 && inGrid(col, row) ? m_model->findCell(row - 1, col - 1) : nullptr;
+    return cell && cell->kind == CellNumber ? cell->decimals : 0;
 }
 
 QStringList SpreadGrid::CellComboItems(int col, int row) const
 {
-    const QTableWidgetItem *it = row >= 1 ? cellItem(col, row) : nullptr;
-    return it && CellTypeOf(col, row) == CellComboEdit ? it->data(ItemsRole).toStringList() : QStringList();
+    const SpreadCell *cell = row >= 1 && inGrid(col, row) ? m_model->findCell(row - 1, col - 1) : nullptr;
+    return cell && cell->kind == CellComboEdit ? cell->items : QStringList();
 }
 
 bool SpreadGrid::cellTakes(int col, int row, const QString &text, QString *shown) const
 {
     *shown = text;
-    const int kind = CellTypeOf(col, row);
-    if (kind != CellNumber && kind != CellInteger)
+    const SpreadCell *cell = row >= 1 ? m_model->findCell(row - 1, col - 1) : nullptr;
+    if (!cell || (cell->kind != CellNumber && cell->kind != CellInteger))
         return true;
     if (text.trimmed().isEmpty()) {
         shown->clear();
@@ -485,11 +822,10 @@ bool SpreadGrid::cellTakes(int col, int row, const QString &text, QString *shown
     double value = 0;
     if (!ParseNumberText(text, &value))
         return false;
-    const QTableWidgetItem *it = cellItem(col, row);
-    const int decimals = kind == CellNumber ? it->data(DecimalsRole).toInt() : 0;
-    if (kind == CellInteger && value != std::floor(value))
+    const int decimals = cell->kind == CellNumber ? cell->decimals : 0;
+    if (cell->kind == CellInteger && value != std::floor(value))
         return false;
-    if (value < it->data(MinRole).toDouble() || value > it->data(MaxRole).toDouble())
+    if (value < cell->min.toDouble() || value > cell->max.toDouble())
         return false;
     *shown = FormatNumber(value, decimals > 0 ? QStringLiteral("0.") + QString(decimals, QLatin1Char('0'))
                                              : QStringLiteral("0"));
@@ -498,7 +834,7 @@ bool SpreadGrid::cellTakes(int col, int row, const QString &text, QString *shown
 
 bool SpreadGrid::EnterText(int col, int row, const QString &text)
 {
-    if (col < 1 || col > columnCount() || row < 1 || row > rowCount())
+    if (row < 1 || !inGrid(col, row))
         return false;
     QString shown;
     if (!cellTakes(col, row, text, &shown))
@@ -510,11 +846,48 @@ bool SpreadGrid::EnterText(int col, int row, const QString &text)
     return true;
 }
 
+void SpreadGrid::SetCellCheck(int col, int row, bool ticked)
+{
+    if (row < 1 || !inGrid(col, row))
+        return;
+    SpreadCell &cell = m_model->cellFor(row - 1, col - 1);
+    cell.check = true;
+    cell.ticked = ticked;
+    m_model->setText(m_model->row(row - 1), col - 1, QString());
+    m_model->changed(row - 1, col - 1);
+}
+
+bool SpreadGrid::IsCellCheck(int col, int row) const
+{
+    const SpreadCell *cell = row >= 1 && inGrid(col, row) ? m_model->findCell(row - 1, col - 1) : nullptr;
+    return cell && cell->check;
+}
+
+bool SpreadGrid::CellChecked(int col, int row) const
+{
+    const SpreadCell *cell = row >= 1 && inGrid(col, row) ? m_model->findCell(row - 1, col - 1) : nullptr;
+    return cell && cell->check && cell->ticked;
+}
+
+void SpreadGrid::SetCellPicture(int col, int row, const QPixmap &picture)
+{
+    if (row < 1 || !inGrid(col, row))
+        return;
+    m_model->cellFor(row - 1, col - 1).picture = picture;
+    m_model->changed(row - 1, col - 1);
+}
+
+QPixmap SpreadGrid::CellPicture(int col, int row) const
+{
+    const SpreadCell *cell = row >= 1 && inGrid(col, row) ? m_model->findCell(row - 1, col - 1) : nullptr;
+    return cell ? cell->picture : QPixmap();
+}
+
 void SpreadGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
 {
     // The base class commits an open editor first, so the entry is in the
     // cell before the cell is reported as left.
-    QTableWidget::currentChanged(current, previous);
+    QTableView::currentChanged(current, previous);
     if (previous.isValid())
         emit LeaveCell(previous.column() + 1, previous.row() + 1);
 }
@@ -563,11 +936,8 @@ bool SpreadGrid::SaveToHtml(const QString &fileName, bool append, const QString 
         const QString tag = r == 0 ? QStringLiteral("th") : QStringLiteral("td");
         for (int c : cols) {
             QString attrs;
-            if (r > 0) {
-                const QTableWidgetItem *it = cellItem(c, r);
-                if (it && it->background().style() != Qt::NoBrush)
-                    attrs += QStringLiteral(" bgcolor=\"%1\"").arg(it->background().color().name());
-            }
+            if (r > 0 && BackColor(c, r) != palette().color(QPalette::Base))
+                attrs += QStringLiteral(" bgcolor=\"%1\"").arg(BackColor(c, r).name());
             table += QStringLiteral("<%1%2>%3</%1>").arg(tag, attrs, GetText(c, r).toHtmlEscaped());
         }
         table += QStringLiteral("</tr>\n");
@@ -756,7 +1126,7 @@ bool SpreadGrid::paintPages(QPainter &p, QPagedPaintDevice *device) const
     // Columns at their screen widths, shrunk together when the page is too narrow.
     const QList<int> cols = visibleCols();
     const double screenToDevice = dpi / qMax(1.0, double(logicalDpiX()));
-    const int lastRow = s.useDataMax ? DataRowCnt() : rowCount();
+    const int lastRow = s.useDataMax ? DataRowCnt() : MaxRows();
     const int rowHeaderW = s.rowHeaders ? fm.horizontalAdvance(QString::number(qMax(1, lastRow))) + 4 * pad : 0;
     QVector<int> widths;
     int total = rowHeaderW;

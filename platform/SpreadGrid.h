@@ -1,12 +1,17 @@
 #pragma once
 
+#include "platform/TextRow.h"
+
 #include <QColor>
 #include <QPageLayout>
 #include <QString>
-#include <QTableWidget>
+#include <QTableView>
+#include <QVector>
 
 class QPagedPaintDevice;
 class QPainter;
+class QPixmap;
+class SpreadGridModel;
 
 // Print settings of a grid (see SpreadGrid::Print).
 //
@@ -38,8 +43,11 @@ struct SpreadPrintSettings {
 };
 
 // The spreadsheet grid of the windows (product list, reference editors,
-// translation editor...) over QTableWidget, addressed like the original
-// control: columns and rows count from 1, row 0 is the header row.
+// translation editor...) over QTableView, addressed like the original
+// control: columns and rows count from 1, row 0 is the header row. The
+// rows live in a model of the grid's own (texts by row, colours by row or
+// by cell, the few cells of another kind apart), so that tens of thousands
+// of rows fill and show quickly.
 //
 // - Cell access by (col, row): GetText/SetText; or through the current cell
 //   (SetCol/SetRow, then Text/SetText and the other "current" operations).
@@ -52,7 +60,9 @@ struct SpreadPrintSettings {
 //   pixels (about one character). The width of a hidden column is the one
 //   it had before it was hidden.
 // - An empty cell reads "". Writes beyond MaxCols/MaxRows do nothing.
-class SpreadGrid : public QTableWidget
+// - While the redraw is off (SetReDraw(false)) changes of cells are not
+//   shown one by one: the view catches up once when it is turned on again.
+class SpreadGrid : public QTableView
 {
     Q_OBJECT
 
@@ -71,6 +81,10 @@ public:
     void SetMaxCols(int cols);
     int MaxRows() const;
     void SetMaxRows(int rows);
+    // Replaces every row by these: row i + 1 takes the texts of rows[i] in
+    // columns 1, 2, ... (texts beyond MaxCols are dropped), as plain text
+    // cells in the grid's own colours. The way to fill a large grid at once.
+    void SetRows(QVector<TextRow> rows);
     // Number of the last row holding a non-empty cell; 0 when none.
     int DataRowCnt() const;
 
@@ -163,10 +177,27 @@ public:
     int CellTypeOf(int col, int row) const;
     QStringList CellComboItems(int col, int row) const;
 
+    // Decimals shown by a number cell (0 for any other cell).
+    int CellDecimals(int col, int row) const;
+
     // The user's entry of a cell's text, as its editor commits it: the text
     // as SetText takes it, then EditChange when the cell's text changed.
     // False when the cell refused the text.
     bool EnterText(int col, int row, const QString &text);
+
+    // Check-box cells: no text, a box the user ticks in place (the cell is
+    // neither selected nor edited otherwise).
+    void SetCellCheck(int col, int row, bool ticked);
+    bool IsCellCheck(int col, int row) const;
+    bool CellChecked(int col, int row) const;
+    // A picture shown in a cell (the cell is not edited).
+    void SetCellPicture(int col, int row, const QPixmap &picture);
+    QPixmap CellPicture(int col, int row) const;
+
+    // The current cell of the view, 0-based as the view counts.
+    void setCurrentCell(int row, int col);
+    int currentRow() const;
+    int currentColumn() const;
 
 signals:
     // The user changed a cell (an entry or a choice in place; code never
@@ -187,14 +218,16 @@ private:
                      const QStringList &items);
     // Whether the cell takes the text, and the text it then shows.
     bool cellTakes(int col, int row, const QString &text, QString *shown) const;
-    QTableWidgetItem *cellItem(int col, int row, bool create);
-    const QTableWidgetItem *cellItem(int col, int row) const;
+    bool inGrid(int col, int row) const;
+    // Colours the current cell or block: kind 0 the text, 1 the background.
+    void paintBlock(int kind, const QColor &color);
     QList<int> blockCols() const;
     QList<int> blockRows() const;
     QList<int> visibleCols() const;
     // Draws every page onto the device with an open painter.
     bool paintPages(QPainter &p, QPagedPaintDevice *device) const;
 
+    SpreadGridModel *m_model;
     int m_col = 1;
     int m_row = 1;
     int m_operationMode = OperationNormal;

@@ -48,17 +48,34 @@ QString ProductListStatement(const QString &where)
     return sql;
 }
 
-QString ProductListCellText(const QVariant &value)
+QVector<TextRow> ReadProductList(const DbConnectionPtr &cnx, const QString &where, int maxRows)
 {
-    if (value.isNull())
-        return QString();
-    switch (value.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return RegionalSettings::formatNumber(value.toDouble());
-    default:
-        return value.toString();
-    }
+    if (!cnx)
+        throw AppError(ErrorNumbers::ObjectNotSet);
+    QVector<TextRow> rows;
+    int room = 0;   // characters of the last row, and some: rows are alike
+    cnx->forEachRow(ProductListStatement(where), {}, [&](const DbConnection::RowCursor &field) {
+        if (rows.size() >= maxRows)
+            throw AppError(ErrorNumbers::Overflow);
+        TextRow &cells = rows.emplace_back();
+        cells.reserve(room);
+        for (int k = 0; k < PRODUCT_LIST_SHOWN_FIELDS; ++k) {
+            switch (field.kind(k)) {
+            case DbConnection::RowCursor::Null:
+                cells.append(QStringView());
+                break;
+            case DbConnection::RowCursor::Real:
+                cells.append(RegionalSettings::formatNumber(field.real(k)));
+                break;
+            default:
+                cells.appendUtf8(field.utf8(k));
+                break;
+            }
+        }
+        room = cells.characters() + 32;
+        return true;
+    });
+    return rows;
 }
 
 QVector<std::optional<double>> StoredColumnWidths(const QString &stored)

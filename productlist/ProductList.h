@@ -7,6 +7,7 @@
 // ReadCategoryChoice (referencedata/ReferenceTables.h).
 
 #include "platform/DbConnection.h"
+#include "platform/TextRow.h"
 
 #include <QDate>
 #include <QLocale>
@@ -38,9 +39,17 @@ QString ProductListWhere(const ProductListFilters &filters);
 // product number.
 QString ProductListStatement(const QString &where);
 
-// The text a field of the search shows in its cell: "" for NULL, numbers in
-// the program's number format, other values as stored.
-QString ProductListCellText(const QVariant &value);
+// The fields of the search the list shows, in columns 1 to 13 (idProduit to
+// sPrixVenteTTC); sSeuil and bQteStock are read but not shown.
+constexpr int PRODUCT_LIST_SHOWN_FIELDS = 13;
+
+// Runs the search for the conditions and gives, per product in the order of
+// the statement, the texts of its shown fields: "" for NULL, reals in the
+// program's number format, other values as stored. A search of more than
+// maxRows products raises AppError 6 (overflow) as soon as the next one is
+// read.
+QVector<TextRow> ReadProductList(const DbConnectionPtr &cnx, const QString &where,
+                                 int maxRows = PRODUCT_LIST_MAX_ROWS);
 
 // The widths stored under a grid's width setting, for columns 1, 2, ... in
 // order: no value for an entry that is no number or below 0 (that column

@@ -284,30 +284,23 @@ void frmListProduct::CmdRechPort_Click()
     const WaitCursor sablier;
     EnableSelectionButtons(false);
     RunReported(QStringLiteral("Rechercher"), [this] {
-        Recordset rs(cnxBase, ProductListStatement(ConstruireWhereSql()));
-        if (!rs.eof()) {
-            const int n = rs.recordCount();
-            if (n > PRODUCT_LIST_MAX_ROWS)
-                throw AppError(ErrorNumbers::Overflow);
-            fpSpread1->SetMaxRows(n);
-            // The grid is drawn once, when it is full (also when a row fails).
-            struct Dessin {
-                SpreadGrid *grille;
-                ~Dessin() { grille->SetReDraw(true); }
-            } dessin{fpSpread1};
-            fpSpread1->SetReDraw(false);
-            for (int i = 1; i <= n && !rs.eof(); ++i, rs.moveNext()) {
-                fpSpread1->SetRow(i);
-                if (i % 2 == 0) {
-                    fpSpread1->SetCol(-1);
-                    fpSpread1->SetForeColor(Qt::black);
-                    fpSpread1->SetBackColor(COULEUR_LIGNE_PAIRE);
-                }
-                for (int k = 0; k <= 12; ++k) {
-                    if (!rs.isNull(k))
-                        fpSpread1->SetText(k + 1, i, ProductListCellText(rs.field(k)));
-                }
-            }
+        // The rows come whole from the search (one text per shown field, at
+        // most 32,767 products) and go into the grid at once; the grid is
+        // drawn once, when it is full (also when something fails).
+        QVector<TextRow> lignes = ReadProductList(cnxBase, ConstruireWhereSql());
+        struct Dessin {
+            SpreadGrid *grille;
+            ~Dessin() { grille->SetReDraw(true); }
+        } dessin{fpSpread1};
+        fpSpread1->SetReDraw(false);
+        const int n = int(lignes.size());
+        fpSpread1->SetRows(std::move(lignes));
+        // Even rows: black on light green; odd rows keep the grid's colours.
+        fpSpread1->SetCol(-1);
+        for (int i = 2; i <= n; i += 2) {
+            fpSpread1->SetRow(i);
+            fpSpread1->SetForeColor(Qt::black);
+            fpSpread1->SetBackColor(COULEUR_LIGNE_PAIRE);
         }
         ChargerLargeurColonnes();
     });

@@ -355,25 +355,16 @@ void frmCatalogue::cbLangue_Click()
 
 bool frmCatalogue::CheckCell(int col, int row) const
 {
-    const QTableWidgetItem *it = fpSpread2->item(row - 1, col - 1);
-    return it && it->data(Qt::CheckStateRole).isValid() && it->checkState() == Qt::Checked;
+    return fpSpread2->CellChecked(col, row);
 }
 
 void frmCatalogue::SetCheckCell(int col, int row, bool ticked)
 {
-    QTableWidgetItem *it = fpSpread2->item(row - 1, col - 1);
-    if (!it) {
-        it = new QTableWidgetItem;
-        fpSpread2->setItem(row - 1, col - 1, it);
-    }
-    it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
-    it->setText(QString());
-    it->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
+    fpSpread2->SetCellCheck(col, row, ticked);
 }
 
 void frmCatalogue::AfficherFamille()
 {
-    fpSpread2->clearContents();
     fpSpread2->SetMaxRows(0);
     QVector<QStringList> rows;
     const auto show = [&] {
@@ -400,10 +391,8 @@ void frmCatalogue::ChargerTemp()
         const QImage picture(img.filePath(QStringLiteral("topbkg%1.gif").arg(k)));
         if (picture.isNull())
             continue;
-        auto *it = new QTableWidgetItem;
-        it->setData(Qt::DecorationRole, QPixmap::fromImage(picture.scaled(328, 61, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
-        it->setFlags(Qt::ItemIsEnabled);
-        fpSpread3->setItem(k - 1, 0, it);
+        fpSpread3->SetCellPicture(
+            1, k, QPixmap::fromImage(picture.scaled(328, 61, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
     }
 }
 
@@ -425,7 +414,7 @@ void frmCatalogue::setAllChecks(bool ticked)
     for (int r = 1; r <= fpSpread2->MaxRows(); ++r) {
         if (!fpSpread2->GetText(5, r).isEmpty())
             SetCheckCell(1, r, ticked);
-        else if (fpSpread2->item(r - 1, 2) && fpSpread2->item(r - 1, 2)->data(Qt::CheckStateRole).isValid())
+        else if (fpSpread2->IsCellCheck(3, r))
             SetCheckCell(3, r, ticked);
     }
 }
@@ -551,9 +540,8 @@ ShopSnapshot frmCatalogue::TakeSnapshot() const
     for (int r = 1; r <= fpSpread2->MaxRows(); ++r) {
         QStringList cells;
         for (int col = 1; col <= 9; ++col) {
-            const QTableWidgetItem *it = fpSpread2->item(r - 1, col - 1);
-            if (it && it->data(Qt::CheckStateRole).isValid())
-                cells << (it->checkState() == Qt::Checked ? QStringLiteral("1") : QStringLiteral("0"));
+            if (fpSpread2->IsCellCheck(col, r))
+                cells << (fpSpread2->CellChecked(col, r) ? QStringLiteral("1") : QStringLiteral("0"));
             else
                 cells << fpSpread2->GetText(col, r);
         }

@@ -41,6 +41,16 @@ private slots:
         QTest::newRow("escaped run") << QVariant(QStringLiteral("50%")) << QStringLiteral("50!%") << QStringLiteral("!") << yes;
         QTest::newRow("escaped run, literal") << QVariant(QStringLiteral("500")) << QStringLiteral("50!%") << QStringLiteral("!") << no;
         QTest::newRow("escaped one") << QVariant(QStringLiteral("A_b")) << QStringLiteral("a!_B") << QStringLiteral("!") << yes;
+        // ASCII patterns on ASCII texts, and where either side is not.
+        QTest::newRow("ascii, run inside") << QVariant(QStringLiteral("Marque17")) << QStringLiteral("MAR%1_") << none << yes;
+        QTest::newRow("ascii, run back-tracks") << QVariant(QStringLiteral("abcabd")) << QStringLiteral("%ABD") << none << yes;
+        QTest::newRow("ascii, longer text") << QVariant(QStringLiteral("abcd")) << QStringLiteral("ABC") << none << no;
+        QTest::newRow("ascii, shorter text") << QVariant(QStringLiteral("ab")) << QStringLiteral("ABC%") << none << no;
+        QTest::newRow("ascii, symbols kept") << QVariant(QStringLiteral("[a]@")) << QStringLiteral("[A]@") << none << yes;
+        QTest::newRow("ascii pattern, accented text") << QVariant(QStringLiteral("Éclair")) << QStringLiteral("_CLAIR") << none << yes;
+        QTest::newRow("ascii pattern, kelvin sign") << QVariant(QStringLiteral("\u212Aelvin")) << QStringLiteral("kel%") << none << yes;
+        QTest::newRow("ascii pattern, text beyond ascii") << QVariant(QStringLiteral("ab\u00e9")) << QStringLiteral("AB_") << none << yes;
+        QTest::newRow("accented pattern, ascii text") << QVariant(QStringLiteral("Ecole")) << QStringLiteral("éco%") << none << no;
     }
 
     void like()

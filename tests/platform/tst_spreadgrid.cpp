@@ -12,6 +12,9 @@
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QComboBox>
+#include <QPixmap>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QtTest>
 
 namespace {
@@ -43,10 +46,10 @@ private slots:
     {
         SpreadGrid g;
         fill(g);
-        QCOMPARE(g.columnCount(), 4);
-        QCOMPARE(g.rowCount(), 3);
-        QCOMPARE(g.horizontalHeaderItem(0)->text(), QStringLiteral("H1"));
-        QCOMPARE(g.item(2, 3)->text(), QStringLiteral("c4r3"));
+        QCOMPARE(g.model()->columnCount(), 4);
+        QCOMPARE(g.model()->rowCount(), 3);
+        QCOMPARE(g.model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("H1"));
+        QCOMPARE(g.model()->index(2, 3).data().toString(), QStringLiteral("c4r3"));
         QCOMPARE(g.GetText(4, 3), QStringLiteral("c4r3"));
         QCOMPARE(g.GetText(2, 0), QStringLiteral("H2"));
         // Through the current cell.
@@ -54,14 +57,14 @@ private slots:
         g.SetRow(1);
         QCOMPARE(g.Text(), QStringLiteral("c2r1"));
         g.SetText(QStringLiteral("new"));
-        QCOMPARE(g.item(0, 1)->text(), QStringLiteral("new"));
+        QCOMPARE(g.model()->index(0, 1).data().toString(), QStringLiteral("new"));
         // Out of range: nothing, and reads "".
         g.SetText(5, 1, QStringLiteral("x"));
         g.SetText(1, 4, QStringLiteral("x"));
         QCOMPARE(g.GetText(5, 1), QString());
         QCOMPARE(g.GetText(0, 1), QString());
-        QCOMPARE(g.columnCount(), 4);
-        QCOMPARE(g.rowCount(), 3);
+        QCOMPARE(g.MaxCols(), 4);
+        QCOMPARE(g.MaxRows(), 3);
         // An empty cell reads "".
         g.SetMaxRows(5);
         QCOMPARE(g.GetText(1, 5), QString());
@@ -183,7 +186,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&g));
         QSignalSpy click(&g, &SpreadGrid::CellClick);
         QSignalSpy dbl(&g, &SpreadGrid::CellDblClick);
-        const QRect cell = g.visualItemRect(g.item(2, 1));   // column 2, row 3
+        const QRect cell = g.visualRect(g.model()->index(2, 1));   // column 2, row 3
         QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, cell.center());
         QCOMPARE(click.count(), 1);
         QCOMPARE(click.at(0).at(0).toInt(), 2);
@@ -234,7 +237,7 @@ private slots:
         // The user chooses in place.
         g.show();
         g.setCurrentCell(0, 1);
-        g.editItem(g.item(0, 1) ? g.item(0, 1) : (g.setItem(0, 1, new QTableWidgetItem()), g.item(0, 1)));
+        g.edit(g.model()->index(0, 1));
         auto *editor = g.findChild<QComboBox *>();
         QVERIFY(editor);
         QCOMPARE(editor->count(), 2);
@@ -242,6 +245,113 @@ private slots:
         QTest::keyClick(editor, Qt::Key_Return);
         QTRY_COMPARE(g.ComboIndex(2, 1), 0);
         QCOMPARE(g.GetText(2, 1), QStringLiteral("19.6"));
+    }
+
+    // SetRows replaces every row at once: texts by column, plain cells in
+    // the grid's colours; the rest reads as after cell-by-cell writes.
+    void setRowsAtOnce()
+    {
+        SpreadGrid g;
+        fill(g);
+        g.SetRow(1);
+        g.SetCol(-1);
+        g.SetBackColor(QColor(1, 2, 3));
+        g.SetCellNumber(2, 2, 0, 10, 2);
+        QVector<TextRow> rows(3);
+        for (const char16_t *t : {u"a", u"", u"c", u"d", u"dropped"})
+            rows[0].append(t);
+        rows[2].append(u"x");
+        g.SetRows(rows);
+        QCOMPARE(g.MaxRows(), 3);
+        QCOMPARE(g.MaxCols(), 4);
+        QCOMPARE(g.GetText(1, 1), QStringLiteral("a"));
+        QCOMPARE(g.GetText(3, 1), QStringLiteral("c"));
+        QCOMPARE(g.GetText(4, 1), QStringLiteral("d"));
+        QCOMPARE(g.GetText(1, 2), QString());
+        QCOMPARE(g.GetText(1, 3), QStringLiteral("x"));
+        QCOMPARE(g.GetText(1, 0), QStringLiteral("H1"));
+        QCOMPARE(g.DataRowCnt(), 3);
+        QCOMPARE(g.BackColor(1, 1), g.palette().color(QPalette::Base));
+        QCOMPARE(g.CellTypeOf(2, 2), int(SpreadGrid::CellText));
+        // Cells written afterwards, and a row emptied as a block.
+        g.SetText(2, 3, QStringLiteral("y"));
+        QCOMPARE(g.GetText(2, 3), QStringLiteral("y"));
+        QCOMPARE(g.GetText(1, 3), QStringLiteral("x"));
+        g.SetRow(3);
+        g.SetText(QString());
+        QCOMPARE(g.DataRowCnt(), 1);
+        // Fewer columns drop what the others held; more bring them back empty.
+        g.SetMaxCols(2);
+        g.SetMaxCols(4);
+        QCOMPARE(g.GetText(3, 1), QString());
+        QCOMPARE(g.GetText(1, 1), QStringLiteral("a"));
+    }
+
+    // While the redraw is off the view hears of no single cell; it hears of
+    // the whole grid once when the redraw is on again.
+    void redrawOffTellsOnce()
+    {
+        SpreadGrid g;
+        fill(g);
+        QSignalSpy changes(g.model(), &QAbstractItemModel::dataChanged);
+        g.SetText(1, 1, QStringLiteral("one"));
+        QCOMPARE(changes.count(), 1);
+        g.SetReDraw(false);
+        g.SetText(2, 2, QStringLiteral("two"));
+        g.SetRow(3);
+        g.SetCol(-1);
+        g.SetForeColor(Qt::red);
+        QCOMPARE(changes.count(), 1);
+        g.SetReDraw(true);
+        QCOMPARE(changes.count(), 2);
+        QCOMPARE(changes.last().at(0).value<QModelIndex>(), g.model()->index(0, 0));
+        QCOMPARE(changes.last().at(1).value<QModelIndex>(), g.model()->index(2, 3));
+        QCOMPARE(g.model()->index(2, 0).data(Qt::ForegroundRole).value<QBrush>().color(), QColor(Qt::red));
+        // Setting a cell to the text it holds tells nothing.
+        g.SetText(2, 2, QStringLiteral("two"));
+        QCOMPARE(changes.count(), 2);
+    }
+
+    // Check-box and picture cells: no text, ticked in place by the user.
+    void checkAndPictureCells()
+    {
+        SpreadGrid g;
+        fill(g);
+        g.SetCellCheck(1, 2, true);
+        g.SetCellCheck(3, 2, false);
+        QVERIFY(g.IsCellCheck(1, 2));
+        QVERIFY(g.CellChecked(1, 2));
+        QVERIFY(!g.CellChecked(3, 2));
+        QVERIFY(!g.IsCellCheck(2, 2));
+        QCOMPARE(g.GetText(1, 2), QString());
+        QCOMPARE(g.model()->flags(g.model()->index(1, 0)), Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+        QVERIFY(g.model()->setData(g.model()->index(1, 2), Qt::Checked, Qt::CheckStateRole));
+        QVERIFY(g.CellChecked(3, 2));
+        QVERIFY(!g.model()->setData(g.model()->index(1, 1), Qt::Checked, Qt::CheckStateRole));
+
+        QPixmap picture(8, 4);
+        picture.fill(Qt::blue);
+        g.SetCellPicture(1, 3, picture);
+        QCOMPARE(g.CellPicture(1, 3).size(), QSize(8, 4));
+        QVERIFY(g.CellPicture(2, 3).isNull());
+        QCOMPARE(g.model()->flags(g.model()->index(2, 0)), Qt::ItemIsEnabled);
+
+        // They move with their row.
+        g.DeleteRow(1);
+        QVERIFY(g.IsCellCheck(1, 1));
+        QCOMPARE(g.CellPicture(1, 2).size(), QSize(8, 4));
+        // The user ticks a box in place.
+        g.resize(600, 300);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        const QRect cell = g.visualRect(g.model()->index(0, 0));
+        QStyleOptionViewItem option;
+        option.initFrom(&g);
+        option.rect = cell;
+        option.features = QStyleOptionViewItem::HasCheckIndicator;
+        const QRect box = g.style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, &g);
+        QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, box.center());
+        QVERIFY(!g.CellChecked(1, 1));
     }
 
     void saveTabFile()

@@ -394,7 +394,7 @@ private slots:
 
         // A click on any cell of a row picks its product.
         const int r = rowOf(f, 12);
-        const QRect cell = f.fpSpread1->visualItemRect(f.fpSpread1->item(r - 1, 2));
+        const QRect cell = f.fpSpread1->visualRect(f.fpSpread1->model()->index(r - 1, 2));
         QTest::mouseClick(f.fpSpread1->viewport(), Qt::LeftButton, {}, cell.center());
         QCOMPARE(lIdProduitCourant, 12L);
         QVERIFY(selectionEnabled(f));

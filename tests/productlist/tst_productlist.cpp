@@ -1,4 +1,6 @@
 #include "core/Globales.h"
+#include "platform/AppError.h"
+#include "platform/Recordset.h"
 #include "productlist/ProductList.h"
 #include "support/LogicTestEnv.h"
 
@@ -86,14 +88,37 @@ private slots:
         QCOMPARE(ProductListPrintFooter(), QStringLiteral("Pages:/p///pc"));
     }
 
-    void cellTexts()
+    // The texts of the shown fields: "" for NULL, reals in the program's
+    // number format, whole numbers and texts as stored; a search of more
+    // rows than allowed is refused.
+    void readRows()
     {
-        LogicTestEnv env(LogicTestEnv::EmptyProgramFolder);
-        QCOMPARE(ProductListCellText(QVariant()), QString());
-        QCOMPARE(ProductListCellText(QVariant(2.5)), QStringLiteral("2.5"));
-        QCOMPARE(ProductListCellText(QVariant(3.0)), QStringLiteral("3"));
-        QCOMPARE(ProductListCellText(QVariant(qlonglong(12))), QStringLiteral("12"));
-        QCOMPARE(ProductListCellText(QVariant(QStringLiteral("01/02/2009"))), QStringLiteral("01/02/2009"));
+        LogicTestEnv env;
+        DbConnectionPtr cnx = env.openCatalogue();
+        ExecuterSql(cnx, QStringLiteral(
+            "INSERT INTO T_PRODUIT (idProduit, sRef, sNomFR, nQuantity, dDate_creation, sMarque, sPrixVenteTTC, "
+            "sSeuil) VALUES (3, 'B''2', 'Scie', 2.5, '01/02/2009', NULL, '12.50', '7'), "
+            "(1, 'A1', 'Clé à molette', 3.0, NULL, 'Élan', '9', '1'), (2, 'A2', NULL, 12, '', '', NULL, NULL)"));
+        const QVector<TextRow> rows = ReadProductList(cnx, QStringLiteral(");"));
+        QStringList got;
+        for (const TextRow &r : rows) {
+            QCOMPARE(r.size(), PRODUCT_LIST_SHOWN_FIELDS);
+            QStringList cells;
+            for (int c = 0; c < r.size(); ++c)
+                cells << r.at(c).toString();
+            got << cells.join(QLatin1Char('|'));
+        }
+        QCOMPARE(got, (QStringList{QStringLiteral("1|A1|Clé à molette|3||||A|Élan||||9"),
+                                   QStringLiteral("2|A2||12||||A|||||"),
+                                   QStringLiteral("3|B'2|Scie|2.5|01/02/2009|||A|||||12.50")}));
+        QCOMPARE(ReadProductList(cnx, QStringLiteral(" AND (T_PRODUIT.sRef LIKE 'A%'));")).size(), 2);
+        QCOMPARE(ReadProductList(cnx, QStringLiteral(");"), 3).size(), 3);
+        try {
+            ReadProductList(cnx, QStringLiteral(");"), 2);
+            QFAIL("more rows than allowed were read");
+        } catch (const AppError &e) {
+            QCOMPARE(e.number(), long(ErrorNumbers::Overflow));
+        }
     }
 
     void productColumns()

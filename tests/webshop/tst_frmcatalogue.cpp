@@ -50,8 +50,7 @@ QStringList GridRow(const frmCatalogue &f, int row)
 {
     QStringList cells;
     for (int col = 1; col <= 9; ++col) {
-        if ((col == 1 || col == 3) && f.fpSpread2->item(row - 1, col - 1)
-            && f.fpSpread2->item(row - 1, col - 1)->data(Qt::CheckStateRole).isValid())
+        if ((col == 1 || col == 3) && f.fpSpread2->IsCellCheck(col, row))
             cells << (f.CheckCell(col, row) ? QStringLiteral("1") : QStringLiteral("0"));
         else
             cells << f.fpSpread2->GetText(col, row);
@@ -93,7 +92,7 @@ private slots:
             QVERIFY(f.fpSpread2->ColHidden(col));
         QCOMPARE(f.sDossierSortie, env.dataFile(QStringLiteral("temp")));
         QVERIFY(QFile::exists(env.dataFile(QStringLiteral("temp/images/topbkg12.gif"))));
-        QVERIFY(!f.fpSpread3->item(29, 0)->data(Qt::DecorationRole).value<QPixmap>().isNull());
+        QVERIFY(!f.fpSpread3->CellPicture(1, 30).isNull());
         QCOMPARE(env.boxes().count(), 0);
         f.reject();
         QVERIFY(!bCatalogueOuvert);
