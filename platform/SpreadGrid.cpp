@@ -274,9 +274,15 @@ public:
         const QWidget *view = opt.widget;
         QStyle *style = view ? view->style() : QApplication::style();
         const QString text = opt.text;
-        opt.text.clear();
-        opt.features &= ~QStyleOptionViewItem::HasDisplay;
-        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, view);
+        if (opt.state & (QStyle::State_Selected | QStyle::State_HasFocus)
+            || opt.features & QStyleOptionViewItem::Alternate) {
+            opt.text.clear();
+            opt.features &= ~QStyleOptionViewItem::HasDisplay;
+            style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, view);
+        } else if (opt.backgroundBrush.style() != Qt::NoBrush) {
+            // A cell of a coloured row: its colour, nothing more.
+            painter->fillRect(opt.rect, opt.backgroundBrush);
+        }
         if (text.isEmpty())
             return;
         const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
