@@ -133,57 +133,13 @@ bool isAscii(const unsigned char *text, int bytes)
     return true;
 }
 
-unsigned char foldAscii(unsigned char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c + ('a' - 'A')) : c;
-}
-
-// The same matching for an ASCII pattern on an ASCII text (most texts of a
-// catalogue): byte by byte, nothing to decode. A non-ASCII character may
-// fold to an ASCII one (the Kelvin sign to "k"), so any other text goes the
-// general way.
-bool matchLikeAscii(const LikePattern &pattern, const unsigned char *s, int bytes)
+// Matching with one way back (to the last "%"): at most pattern x text
+// steps. next() reads the folded character at a position and moves past it.
+template <class Next>
+bool matchSteps(const LikePattern &pattern, const unsigned char *s, const unsigned char *end, Next next)
 {
     const auto &steps = pattern.steps;
     const std::size_t n = steps.size();
-    int pos = 0;
-    std::size_t i = 0;
-    bool run = false;
-    std::size_t runStep = 0;
-    int runFrom = 0;
-    while (pos < bytes) {
-        if (i < n && steps[i].kind == LikePattern::AnyRun) {
-            run = true;
-            runStep = ++i;
-            runFrom = pos;
-            if (runStep == n)
-                return true;
-            continue;
-        }
-        if (i < n && (steps[i].kind == LikePattern::AnyOne || steps[i].ch == foldAscii(s[pos]))) {
-            ++i;
-            ++pos;
-        } else if (run) {
-            pos = ++runFrom;
-            i = runStep;
-        } else {
-            return false;
-        }
-    }
-    while (i < n && steps[i].kind == LikePattern::AnyRun)
-        ++i;
-    return i == n;
-}
-
-// Matching with one way back (to the last "%"): at most pattern x text steps.
-bool matchLike(const LikePattern &pattern, const unsigned char *text, int bytes)
-{
-    if (pattern.ascii && isAscii(text, bytes))
-        return matchLikeAscii(pattern, text, bytes);
-    const auto &steps = pattern.steps;
-    const std::size_t n = steps.size();
-    const unsigned char *s = text;
-    const unsigned char *end = text + bytes;
     std::size_t i = 0;
     bool run = false;                   // a "%" was met
     std::size_t runStep = 0;            // the step after it
@@ -197,14 +153,14 @@ bool matchLike(const LikePattern &pattern, const unsigned char *text, int bytes)
                 return true;            // a final "%" takes the rest
             continue;
         }
-        const unsigned char *next = s;
-        const char32_t c = nextChar(next, end);
-        if (i < n && (steps[i].kind == LikePattern::AnyOne || steps[i].ch == fold(c))) {
+        const unsigned char *after = s;
+        const char32_t c = next(after);
+        if (i < n && (steps[i].kind == LikePattern::AnyOne || steps[i].ch == c)) {
             ++i;
-            s = next;
+            s = after;
         } else if (run) {
             // Let the last "%" take one more character and try again.
-            nextChar(runFrom, end);
+            next(runFrom);
             s = runFrom;
             i = runStep;
         } else {
@@ -214,6 +170,21 @@ bool matchLike(const LikePattern &pattern, const unsigned char *text, int bytes)
     while (i < n && steps[i].kind == LikePattern::AnyRun)
         ++i;
     return i == n;
+}
+
+bool matchLike(const LikePattern &pattern, const unsigned char *text, int bytes)
+{
+    const unsigned char *end = text + bytes;
+    // An ASCII pattern on an ASCII text (most texts of a catalogue): byte by
+    // byte, nothing to decode. A non-ASCII character may fold to an ASCII
+    // one (the Kelvin sign to "k"), so any other text is decoded.
+    if (pattern.ascii && isAscii(text, bytes)) {
+        return matchSteps(pattern, text, end, [](const unsigned char *&p) -> char32_t {
+            const unsigned char c = *p++;
+            return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c;
+        });
+    }
+    return matchSteps(pattern, text, end, [end](const unsigned char *&p) { return fold(nextChar(p, end)); });
 }
 
 void deletePattern(void *p)
