@@ -36,7 +36,7 @@ bool IsPlainFileName(const QString &name)
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
         return false;
     for (const QChar ch : name) {
-        if (ch.unicode() < 0x20 || ch.unicode() == 0x7F || QStringLiteral("/\\:*?\"<>|").contains(ch))
+        if (ch.unicode() < 0x20 || ch.unicode() == 0x7F || QStringLiteral("/\\:*\"<>|").contains(ch))
             return false;
     }
     return true;

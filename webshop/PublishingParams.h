@@ -66,8 +66,9 @@ void LoadPublishingParams(PublishingParams &fields, const QString &shopName, con
 QStringList SavePublishingParams(const PublishingParams &fields);
 
 // True when the text is a file name without a folder (no "/", "\", ":",
-// wildcard, quote, angle bracket, "|" or control character, not "." or
-// "..", not empty).
+// "*", quote, angle bracket, "|" or control character, not "." or "..",
+// not empty). A "?" is kept: links to the file encode it, and the hosts the
+// shop is published to store it as it stands.
 bool IsPlainFileName(const QString &name);
 // The theme number 1 to 30, or 0 when the text is not one.
 int ThemeNumber(const QString &text);

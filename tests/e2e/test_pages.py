@@ -171,9 +171,8 @@ class ShopPages(unittest.TestCase):
 
     def test_search_results_open_their_pages(self):
         found = self.search("zebulon")
-        # "a?b" gives no file name: it has no page, so no result either.
-        self.assertEqual(sorted(found), ["AM 10#B.htm", "r%2e%2ex.htm"])
-        for ref in ("AM 10#B", "r%2e%2ex"):
+        self.assertEqual(sorted(found), ["AM 10#B.htm", "a?b.htm", "r%2e%2ex.htm"])
+        for ref in ("AM 10#B", "r%2e%2ex", "a?b"):
             self.search("zebulon")
             link = self.d.find_element(By.XPATH, "//p[@class='searchresult'][.//i[.=%r]]/a" % (ref + ".htm"))
             link.click()
@@ -181,13 +180,11 @@ class ShopPages(unittest.TestCase):
             self.assertEqual(urllib.parse.unquote(urllib.parse.urlparse(self.d.current_url).path), "/" + ref + ".htm")
             self.assertIn(ref + " / ", self.d.find_element(By.CLASS_NAME, "caption").text)
             self.no_errors()
-        # The list page links the same addresses, and gives "a?b" no link.
+        # The list page links the same addresses.
         self.open("g3_s12.htm")
         refs = [a.text for a in self.d.find_elements(By.CSS_SELECTOR, "#table1 a") if a.text]
-        self.assertIn("AM 10#B", refs)
-        self.assertIn("r%2e%2ex", refs)
-        self.assertNotIn("a?b", refs)
-        self.assertIn("a?b", self.d.find_element(By.ID, "table1").text)
+        for ref in ("AM 10#B", "r%2e%2ex", "a?b"):
+            self.assertIn(ref, refs)
 
     def test_excerpts_show_the_title_as_text(self):
         self.search("bienvenue")
@@ -209,9 +206,9 @@ class ShopPages(unittest.TestCase):
         self.assertIn("LE1 / Lampe d'\u00e9t\u00e9", self.d.find_element(By.CLASS_NAME, "caption").text)
 
     def test_no_page_replaced_and_no_broken_link(self):
-        for line in ("not written: index.htm (in/dex)", "not written: checkout.htm (check/out)",
-                     "not written: a?b.htm (a?b)"):
+        for line in ("not written: index.htm (in/dex)", "not written: checkout.htm (check/out)"):
             self.assertIn(line, self.run_output)
+        self.assertNotIn("a?b.htm", self.run_output)
         self.open("index.htm")
         self.assertNotIn("Pas accueil", self.d.page_source)
         self.assertEqual(self.d.find_element(By.CLASS_NAME, "caption").text, "Bienvenue")
