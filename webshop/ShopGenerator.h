@@ -152,6 +152,8 @@ public:
 
 private:
     void pumpEvents(int done = 0, int total = 0);
+    // Appends a row of that text to the search index.
+    void AppendIndexRow(const QString &fileName, const QString &text);
     struct Catalogue;
     struct Plan;
     void ReadCatalogue();

@@ -304,7 +304,13 @@ QString ShopGenerator::LanguageScript() const
 
 void ShopGenerator::AddIndexRow(const QString &fileName, const QString &page)
 {
-    const QString text = IndexText(page, m_progress ? std::function<void()>([this] { pumpEvents(); }) : std::function<void()>());
+    AppendIndexRow(fileName,
+                   IndexText(page, m_progress ? std::function<void()>([this] { pumpEvents(); }) : std::function<void()>()));
+}
+
+void ShopGenerator::AppendIndexRow(const QString &fileName, const QString &text)
+{
+    // The index always ends with one empty row.
     if (!m_index.isEmpty() && m_index.last().fileName.isEmpty() && m_index.last().text.isEmpty())
         m_index.removeLast();
     m_index.append(SearchIndexRow{QString(), QString(), fileName, QString(), QString(), QString(), text});
@@ -574,7 +580,6 @@ void ShopGenerator::GenererPages()
     pumpEvents();
     const bool pictures = m_s.params.optPhoto == 1;
     const bool purchase = m_s.params.optAchat == 1;
-    const bool search = m_s.params.optSearch == 1;
     if (!LANGUES_PRODUIT.contains(m_s.params.langHtm))
         m_report.ignored.append(RunReport::Ignored{RunReport::Setting::SiteLanguage, m_s.params.langHtm, ProductLanguage()});
 
@@ -672,7 +677,7 @@ void ShopGenerator::GenererPages()
             writer.push([this, &failed, i, fileName, bytes = EncodePage(page)] {
                 failed[size_t(i)] = !m_writer.WriteQuietly(fileName, bytes);
             });
-            if (slot >= 0 && search)
+            if (slot >= 0)
                 texts[slot] = IndexText(page);
         } catch (...) {
             // Out of memory: the file is told as not written.
@@ -706,14 +711,8 @@ void ShopGenerator::GenererPages()
     for (const auto &e : std::as_const(plan.entries))
         m_report.addFile(e.second.name, e.second.reason, e.second.detail);
 
-    if (search) {
-        if (!m_index.isEmpty() && m_index.last().fileName.isEmpty() && m_index.last().text.isEmpty())
-            m_index.removeLast();
-        for (int k = 0; k < plan.indexNames.size(); ++k)
-            m_index.append(SearchIndexRow{QString(), QString(), plan.indexNames.at(k), QString(), QString(), QString(),
-                                          indexTexts.at(k)});
-        m_index.append(SearchIndexRow{});
-    }
+    for (int k = 0; k < plan.indexNames.size(); ++k)
+        AppendIndexRow(plan.indexNames.at(k), indexTexts.at(k));
 }
 
 void ShopGenerator::PlanPages(Plan &plan)
