@@ -4,7 +4,6 @@
 #include <QString>
 #include <QStringList>
 
-
 // Files of the generated shop. A file whose permission bits forbid writing
 // (for anyone, root included) is never replaced nor deleted; a symbolic link
 // in the output is never followed.

@@ -32,15 +32,6 @@ void RunReport::addFile(const QString &name, Reason reason, const QString &detai
     notWritten.append(File{name, reason, detail});
 }
 
-bool RunReport::lists(const QString &name) const
-{
-    for (const File &f : notWritten) {
-        if (f.name == name)
-            return true;
-    }
-    return false;
-}
-
 QStringList RunReport::fileNames() const
 {
     QStringList names;

@@ -43,7 +43,6 @@ struct RunReport {
     bool isEmpty() const { return notWritten.isEmpty() && ignored.isEmpty() && shared.isEmpty(); }
     // Adds a file unless it is listed already for the same reason.
     void addFile(const QString &name, Reason reason, const QString &detail = QString());
-    bool lists(const QString &name) const;
     // The names of the files not written, in order.
     QStringList fileNames() const;
 };

@@ -6,7 +6,6 @@
 #include "webshop/RunReport.h"
 
 #include <QHash>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -77,7 +76,6 @@ enum class FillOrder { Common, List };
 
 // One shipping choice that the pages offer.
 struct ShippingOffer {
-    int line;        // 1 to 6, the row of the shipping table
     QString label;
     QString cost;    // a plain decimal
 };

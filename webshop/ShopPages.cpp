@@ -17,15 +17,16 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <functional>
 #include <limits>
 
 #include <sys/stat.h>
 #include <unistd.h>
-#include <functional>
 
 namespace {
 
@@ -271,10 +272,9 @@ QVector<ShippingOffer> ShopGenerator::ShippingOffers() const
     QVector<ShippingOffer> offers;
     if (m_s.params.optTrans != 0)
         return offers;
-    for (int r = 0; r < int(m_s.params.shipping.size()); ++r) {
-        const ShippingChoice &c = m_s.params.shipping[size_t(r)];
+    for (const ShippingChoice &c : m_s.params.shipping) {
         if (PlainDecimal(c.cost))
-            offers.append(ShippingOffer{r + 1, c.label, c.cost});
+            offers.append(ShippingOffer{c.label, c.cost});
     }
     return offers;
 }
@@ -969,12 +969,12 @@ void ShopGenerator::GenererCheck()
             fragment += QLatin1String(l) + CRLF;
         QString rows;
         QString options;
-        for (const ShippingChoice &c : p.shipping) {
+        for (size_t r = 0; r < p.shipping.size(); ++r) {
             // Only a plain decimal becomes a script number; another cost is
             // left out and told as an ignored setting.
-            const int line = int(&c - p.shipping.data()) + 1;
-            if (!c.cost.isEmpty() && !PlainDecimal(c.cost))
-                m_report.ignored.append(RunReport::Ignored{RunReport::Setting::ShippingCost, QString::number(line), c.cost});
+            const QString &cost = p.shipping[r].cost;
+            if (!cost.isEmpty() && !PlainDecimal(cost))
+                m_report.ignored.append(RunReport::Ignored{RunReport::Setting::ShippingCost, QString::number(r + 1), cost});
         }
         const QVector<ShippingOffer> offers = ShippingOffers();
         for (int k = 0; k < offers.size(); ++k) {
