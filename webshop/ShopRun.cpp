@@ -41,6 +41,18 @@ void CompleteSnapshot(ShopSnapshot &s, const QString &catalogueLanguage, const Q
     s.year = QDate::currentDate().year();
 }
 
+OutputFolders PrepareShopOutput(RunReport *report)
+{
+    const QString logo = clInfo.size() >= INFO_LOGO ? clInfo.at(INFO_LOGO - 1) : QString();
+    QStringList failed;
+    const OutputFolders folders = PrepareOutputFolder(ProgramFolder::path(), logo, &failed);
+    for (const QString &name : std::as_const(failed))
+        report->addFile(name, RunReport::Reason::Unwritable);
+    if (!folders.usable)
+        report->addFile(QStringLiteral("temp"), RunReport::Reason::Unwritable);
+    return folders;
+}
+
 namespace {
 
 // A number field's text as the window shows it: tidied to its format, or
@@ -91,13 +103,7 @@ ShopSnapshot LoadShopSnapshot(const DbConnectionPtr &cnx, RunReport *report)
         report->addFile(QStringLiteral("AfficherFamille"), RunReport::Reason::Failed, e.boxText());
     }
 
-    const QString logo = clInfo.size() >= INFO_LOGO ? clInfo.at(INFO_LOGO - 1) : QString();
-    QStringList failed;
-    const OutputFolders folders = PrepareOutputFolder(ProgramFolder::path(), logo, &failed);
-    for (const QString &name : std::as_const(failed))
-        report->addFile(name, RunReport::Reason::Unwritable);
-    if (!folders.usable)
-        report->addFile(QStringLiteral("temp"), RunReport::Reason::Unwritable);
+    const OutputFolders folders = PrepareShopOutput(report);
     CompleteSnapshot(s, index >= 0 ? languages.at(index).code : QString(), folders.output);
     return s;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/DbConnection.h"
 #include "webshop/CatalogueData.h"
+#include "webshop/PageWriter.h"
 #include "webshop/RunReport.h"
 #include "webshop/ShopGenerator.h"
 
@@ -22,6 +23,11 @@ int SiteLanguageIndex(const QVector<SiteLanguage> &languages, const QString &pro
 // catalogueLanguage, currency, program language, home page, year) and
 // checks the output folder. params, langueNom and groupGrid are the caller's.
 void CompleteSnapshot(ShopSnapshot &snapshot, const QString &catalogueLanguage, const QString &outputDir);
+
+// The load's output folder (PrepareOutputFolder, with the shop's logo of
+// clInfo): the copies that failed, and temp when it is no usable folder,
+// told in *report as files not written.
+OutputFolders PrepareShopOutput(RunReport *report);
 
 // The window's load without a window: the output folder prepared (in the
 // user's data folder, assets from beside the program), the parameters and

@@ -312,14 +312,9 @@ void frmCatalogue::Form_Load()
     for (int col = 5; col <= 9; ++col)
         fpSpread2->SetColHidden(col, true);
 
-    QString logo;
-    if (clInfo.size() >= INFO_LOGO)
-        logo = clInfo.at(INFO_LOGO - 1);
-    const OutputFolders folders = PrepareOutputFolder(ProgramFolder::path(), logo, &m_loadFailures);
+    const OutputFolders folders = PrepareShopOutput(&m_loadFailures);
     sDossierCatalog = folders.catalog;
     sDossierSortie = folders.output;
-    if (!folders.usable)
-        m_loadFailures << QStringLiteral("temp");
 }
 
 void frmCatalogue::RemplirCB()
@@ -612,11 +607,8 @@ void frmCatalogue::cmdValider_Click()
         cmdFermer->setEnabled(false);
         fpSpread5.clear();
         fpSpread5.append(SearchIndexRow{});
-        RunReport before;
-        for (const QString &name : std::as_const(m_loadFailures))
-            before.addFile(name, RunReport::Reason::Unwritable);
         const ShopRunResult run = RunShopGeneration(TakeSnapshot(), cnxBase,
-                                                    [](int, int) { QCoreApplication::processEvents(); }, before);
+                                                    [](int, int) { QCoreApplication::processEvents(); }, m_loadFailures);
         fpSpread4 = run.pages;
         fpSpread5 = run.index;
         m_lastSteps = run.steps;

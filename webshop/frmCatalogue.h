@@ -132,7 +132,7 @@ private:
     void setAllChecks(bool ticked);
 
     bool m_running = false;
-    QStringList m_loadFailures;
+    RunReport m_loadFailures;   // what the load could not write, told with every run's report
     RunReport m_lastReport;
     QStringList m_lastSteps;
 };
