@@ -512,6 +512,12 @@ QString ReservedPage(const QString &foldedStem)
     return QString();
 }
 
+// A family's label as its list page and the report show it.
+QString FamilyLabel(const PageListRow &row)
+{
+    return row.groupLabel + QLatin1String(" / ") + row.familyLabel;
+}
+
 // A product's list row without links (its page was refused).
 QString Unlinked(QString row)
 {
@@ -539,6 +545,8 @@ struct ShopGenerator::Plan {
         QStringList pictures;  // names in images/, the first one the large picture
         int seq = 0;           // place of its page in the report
         int indexSlot = -1;
+
+        QString largePicture() const { return pictures.isEmpty() ? QStringLiteral("spacer.gif") : pictures.first(); }
     };
     struct Family {
         const PageListRow *row = nullptr;
@@ -642,9 +650,8 @@ void ShopGenerator::GenererPages()
             int slot = -1;
             if (job.product) {
                 const Plan::Product &p = *job.product;
-                const QString picture = p.pictures.isEmpty() ? QStringLiteral("spacer.gif") : p.pictures.first();
                 page = productBase;
-                page = Remplacer(page, QStringLiteral("[imageprod]"), EscapeUrlPart(picture));
+                page = Remplacer(page, QStringLiteral("[imageprod]"), EscapeUrlPart(p.largePicture()));
                 page = Remplacer(page, QStringLiteral("[attribut]"), AfficherFParam(p.data->id, job.family->row->familyId));
                 page = Remplacer(page, QStringLiteral("[description]"), Html(p.data->description));
                 page = Remplacer(page, QStringLiteral("[THUMB]"), Thumbnails(p.pictures));
@@ -655,10 +662,9 @@ void ShopGenerator::GenererPages()
                 const Plan::Family &f = *job.family;
                 QString rows;
                 for (const Plan::Product &p : f.products) {
-                    const QString picture = p.pictures.isEmpty() ? QStringLiteral("spacer.gif") : p.pictures.first();
                     QString r = p.pageName.isEmpty() ? unlinkedRow : linkedRow;
                     r = Remplacer(r, QStringLiteral("[refprod]"), EscapeUrlPart(p.pageName));
-                    r = Remplacer(r, QStringLiteral("[imagesmall]"), EscapeUrlPart(picture));
+                    r = Remplacer(r, QStringLiteral("[imagesmall]"), EscapeUrlPart(p.largePicture()));
                     r = Remplacer(r, QStringLiteral("[reference]"), Html(p.data->reference));
                     r = Remplacer(r, QStringLiteral("[nom]"), Html(p.data->name));
                     r = Remplacer(r, QStringLiteral("[prix]"), Html(p.data->price));
@@ -667,8 +673,7 @@ void ShopGenerator::GenererPages()
                     rows += r;
                 }
                 page = Remplacer(listBase, QStringLiteral("[LISTEPROD]"), rows);
-                page = Remplacer(page, QStringLiteral("[CATEGORIE]"),
-                                 Html(f.row->groupLabel + QLatin1String(" / ") + f.row->familyLabel));
+                page = Remplacer(page, QStringLiteral("[CATEGORIE]"), Html(FamilyLabel(*f.row)));
                 page.replace(QLatin1Char('\''), QLatin1Char('"'));
                 page.replace(QLatin1Char('@'), QLatin1Char('\''));
                 fileName = f.row->fileName;
@@ -699,12 +704,9 @@ void ShopGenerator::GenererPages()
         if (!failed[size_t(i)])
             continue;
         const Job &job = jobs.at(i);
-        if (job.product)
-            plan.entries.append(qMakePair(job.product->seq, RunReport::File{job.product->pageName,
-                                                                             RunReport::Reason::Unwritable, QString()}));
-        else
-            plan.entries.append(qMakePair(job.family->seq, RunReport::File{job.family->row->fileName,
-                                                                            RunReport::Reason::Unwritable, QString()}));
+        const int seq = job.product ? job.product->seq : job.family->seq;
+        const QString &name = job.product ? job.product->pageName : job.family->row->fileName;
+        plan.entries.append(qMakePair(seq, RunReport::File{name, RunReport::Reason::Unwritable, QString()}));
     }
     std::stable_sort(plan.entries.begin(), plan.entries.end(),
                      [](const auto &a, const auto &b) { return a.first < b.first; });
@@ -728,19 +730,16 @@ void ShopGenerator::PlanPages(Plan &plan)
 
     QHash<QString, int> familyPages;   // file name -> index in plan.families
     for (const PageListRow &row : std::as_const(m_pages)) {
-        const QString label = row.groupLabel + QLatin1String(" / ") + row.familyLabel;
         const auto seen = familyPages.constFind(row.fileName);
         if (seen != familyPages.constEnd()) {
             // Another label of a family already walked: its page is written once.
-            const QString first = plan.families.at(*seen).row->groupLabel + QLatin1String(" / ")
-                                  + plan.families.at(*seen).row->familyLabel;
             auto shared = std::find_if(m_report.shared.begin(), m_report.shared.end(),
                                        [&row](const RunReport::SharedPage &s) { return s.fileName == row.fileName; });
             if (shared == m_report.shared.end()) {
-                m_report.shared.append(RunReport::SharedPage{row.fileName, {first}});
+                m_report.shared.append(RunReport::SharedPage{row.fileName, {FamilyLabel(*plan.families.at(*seen).row)}});
                 shared = m_report.shared.end() - 1;
             }
-            shared->labels << label;
+            shared->labels << FamilyLabel(row);
             continue;
         }
         const auto found = m_catalogue->products.constFind(qMakePair(row.groupId, row.familyId));
