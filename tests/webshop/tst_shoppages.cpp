@@ -66,6 +66,15 @@ void PagesBeforeFamilies(ShopGenerator &g)
     g.GenererMenu();
 }
 
+// The files of the search index's rows, in order.
+QStringList IndexedFiles(const ShopGenerator &g)
+{
+    QStringList files;
+    for (const SearchIndexRow &r : g.indexRecherche())
+        files << r.fileName;
+    return files;
+}
+
 QStringList GridCategory(const QString &id, const QString &label, int first, int last, bool ticked = true)
 {
     return {ticked ? S("1") : S("0"), label, QString(), QString(), id, QString(), QString::number(first),
@@ -371,11 +380,8 @@ private slots:
         QCOMPARE(g.report().notWritten.at(1).detail, S("123.htm (1/23)"));
         QCOMPARE(g.report().notWritten.at(2).reason, RunReport::Reason::UnsafeName);
 
-        QStringList files;
-        for (const SearchIndexRow &r : g.indexRecherche())
-            files << r.fileName;
-        QCOMPARE(files, (QStringList{S("index.htm"), S("contact.htm"), S("terme.htm"), S("expedition.htm"), S("privacy.htm"),
-                                     S("1234.htm"), S("123.htm"), S("g3_s12.htm"), QString()}));
+        QCOMPARE(IndexedFiles(g), (QStringList{S("index.htm"), S("contact.htm"), S("terme.htm"), S("expedition.htm"), S("privacy.htm"),
+                                               S("1234.htm"), S("123.htm"), S("g3_s12.htm"), QString()}));
         QJSEngine js;
         RunScript(js, ReadTestFile(Out(env, S("searchdb.js"))));
         QCOMPARE(js.evaluate(S("file_count")).toInt(), 8);
@@ -463,11 +469,8 @@ private slots:
         }
         const HtmlDoc list(ReadTestFile(Out(env, S("g3_s12.htm"))));
         QCOMPARE(list.values(S("//table[@id='table1']//a/@href")), (QStringList{S("AB.htm"), S("AB.htm")}));
-        QStringList indexed;
-        for (const SearchIndexRow &r : g.indexRecherche())
-            indexed << r.fileName;
-        QCOMPARE(indexed, (QStringList{S("index.htm"), S("contact.htm"), S("terme.htm"), S("expedition.htm"), S("privacy.htm"),
-                                       S("AB.htm"), S("g3_s12.htm"), QString()}));
+        QCOMPARE(IndexedFiles(g), (QStringList{S("index.htm"), S("contact.htm"), S("terme.htm"), S("expedition.htm"), S("privacy.htm"),
+                                               S("AB.htm"), S("g3_s12.htm"), QString()}));
     }
 
     // Two labels of one family lead to one page: it is written once, said
@@ -490,10 +493,7 @@ private slots:
         QCOMPARE(g.report().shared.size(), 1);
         QCOMPARE(g.report().shared.first().fileName, S("g3_s12.htm"));
         QCOMPARE(g.report().shared.first().labels, (QStringList{S("Outils / Vis"), S("Outils / Vis inox")}));
-        QStringList indexed;
-        for (const SearchIndexRow &r : g.indexRecherche())
-            indexed << r.fileName;
-        QCOMPARE(indexed, (QStringList{S("R1.htm"), S("R2.htm"), S("g3_s12.htm"), QString()}));
+        QCOMPARE(IndexedFiles(g), (QStringList{S("R1.htm"), S("R2.htm"), S("g3_s12.htm"), QString()}));
         const HtmlDoc list(ReadTestFile(Out(env, S("g3_s12.htm"))));
         QCOMPARE(list.value(S("//td[@class='caption']")), S("Outils / Vis"));
         QCOMPARE(list.count(S("//form[@name='order']")), 2);
