@@ -18,17 +18,13 @@ void LoadCheck(int &box, const SettingKey &key)
         box = v;
 }
 
+// The page text of the i-th file of ShopFiles::pageTextNames().
 QString *PageText(PublishingParams &p, int i)
 {
     QString *texts[] = {&p.message, &p.modalite, &p.expedition, &p.privacy, &p.keyword, &p.description};
     return texts[i];
 }
 
-}
-
-QStringList PageTextFileNames()
-{
-    return ShopFiles::pageTextNames();
 }
 
 bool IsPlainFileName(const QString &name)
@@ -104,7 +100,7 @@ void LoadPublishingParams(PublishingParams &p, const QString &shopName,
         }
     }
 
-    const QStringList files = PageTextFileNames();
+    const QStringList files = ShopFiles::pageTextNames();
     for (int i = 0; i < files.size(); ++i) {
         QFile f(ShopFiles::pageTextFile(files.at(i)));
         if (f.exists() && f.open(QIODevice::ReadOnly))
@@ -161,7 +157,7 @@ QStringList SavePublishingParams(const PublishingParams &p)
 
     QStringList failed;
     PublishingParams copy = p;
-    const QStringList files = PageTextFileNames();
+    const QStringList files = ShopFiles::pageTextNames();
     ShopFiles::makeFolder();
     for (int i = 0; i < files.size(); ++i) {
         if (!WriteWholeFile(ShopFiles::pageTextFile(files.at(i)), EncodeTextFile(*PageText(copy, i))))

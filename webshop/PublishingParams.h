@@ -48,9 +48,6 @@ struct PublishingParams {
     QString description;
 };
 
-// The six page-text files, in the order they are read and written.
-QStringList PageTextFileNames();
-
 // What the window's load does with the stored values (the fields hold their
 // design values on entry): keys, defaults (title = shop name, payment
 // account and return page = the build's defaults, payment currency =
