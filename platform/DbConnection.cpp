@@ -8,7 +8,6 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <QUrl>
 
 #include <sqlite3.h>
@@ -462,16 +461,6 @@ DbConnection::RowCursor::Kind DbConnection::RowCursor::kind(int column) const
     static_assert(Integer == SQLITE_INTEGER && Real == SQLITE_FLOAT && Text == SQLITE_TEXT && Blob == SQLITE_BLOB
                   && Null == SQLITE_NULL);
     return static_cast<Kind>(sqlite3_column_type(statementOf(m_stmt), column));
-}
-
-bool DbConnection::RowCursor::isNull(int column) const
-{
-    return sqlite3_column_type(statementOf(m_stmt), column) == SQLITE_NULL;
-}
-
-bool DbConnection::RowCursor::isReal(int column) const
-{
-    return sqlite3_column_type(statementOf(m_stmt), column) == SQLITE_FLOAT;
 }
 
 double DbConnection::RowCursor::real(int column) const
