@@ -17,10 +17,8 @@
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
 #include <QStyledItemDelegate>
-#include <QTextStream>
 
 #include <cmath>
-#include <vector>
 
 // ------------------------------------------------------------------ model
 //
@@ -94,19 +92,15 @@ public:
 
     bool setData(const QModelIndex &index, const QVariant &value, int role) override
     {
-        if (!index.isValid())
+        // Only a box ticked in place comes this way: an entry goes through
+        // the delegate to SpreadGrid::EnterText.
+        if (!index.isValid() || role != Qt::CheckStateRole)
             return false;
         SpreadRow &r = m_rows[index.row()];
-        if (role == Qt::CheckStateRole) {
-            SpreadCell *cell = r.cells.contains(index.column()) ? &r.cells[index.column()] : nullptr;
-            if (!cell || !cell->check)
-                return false;
-            cell->ticked = value.toInt() == Qt::Checked;
-        } else if (role == Qt::EditRole) {
-            setText(r, index.column(), value.toString());
-        } else {
+        SpreadCell *cell = r.cells.contains(index.column()) ? &r.cells[index.column()] : nullptr;
+        if (!cell || !cell->check)
             return false;
-        }
+        cell->ticked = value.toInt() == Qt::Checked;
         emit dataChanged(index, index, {role});
         return true;
     }
@@ -145,7 +139,6 @@ public:
     static void setText(SpreadRow &r, int col, const QString &t) { r.texts.set(col, t); }
 
     SpreadRow &row(int r) { return m_rows[r]; }
-    const SpreadRow &row(int r) const { return m_rows.at(r); }
     // The cell's extras, made when missing.
     SpreadCell &cellFor(int r, int col) { return m_rows[r].cells[col]; }
     const SpreadCell *findCell(int r, int col) const { return cellAt(m_rows.at(r), col); }
