@@ -73,14 +73,10 @@ public:
         case Qt::DisplayRole:
         case Qt::EditRole:
             return text(r, index.column());
-        case Qt::ForegroundRole: {
-            const QColor c = cell && cell->fore.isValid() ? cell->fore : r.fore;
-            return c.isValid() ? QVariant(QBrush(c)) : QVariant();
-        }
-        case Qt::BackgroundRole: {
-            const QColor c = cell && cell->back.isValid() ? cell->back : r.back;
-            return c.isValid() ? QVariant(QBrush(c)) : QVariant();
-        }
+        case Qt::ForegroundRole:
+            return brush(foreOf(r, index.column()));
+        case Qt::BackgroundRole:
+            return brush(backOf(r, index.column()));
         case Qt::CheckStateRole:
             return cell && cell->check ? QVariant(cell->ticked ? Qt::Checked : Qt::Unchecked) : QVariant();
         case Qt::DecorationRole:
@@ -134,6 +130,18 @@ public:
             return nullptr;
         const auto it = r.cells.constFind(col);
         return it == r.cells.constEnd() ? nullptr : &it.value();
+    }
+    // The colours a cell shows: its own, else its row's; invalid when it
+    // has neither (it shows the grid's).
+    static QColor foreOf(const SpreadRow &r, int col)
+    {
+        const SpreadCell *cell = cellAt(r, col);
+        return cell && cell->fore.isValid() ? cell->fore : r.fore;
+    }
+    static QColor backOf(const SpreadRow &r, int col)
+    {
+        const SpreadCell *cell = cellAt(r, col);
+        return cell && cell->back.isValid() ? cell->back : r.back;
     }
     static QString text(const SpreadRow &r, int col) { return r.texts.at(col).toString(); }
     static void setText(SpreadRow &r, int col, const QString &t) { r.texts.set(col, t); }
@@ -233,6 +241,8 @@ public:
     }
 
 private:
+    static QVariant brush(const QColor &c) { return c.isValid() ? QVariant(QBrush(c)) : QVariant(); }
+
     QVector<SpreadRow> m_rows;
     QVector<QString> m_headers;
     bool m_quiet = false;
@@ -630,28 +640,14 @@ void SpreadGrid::SetBackColor(const QColor &color)
 
 QColor SpreadGrid::ForeColor(int col, int row) const
 {
-    if (inGrid(col, row) && row > 0) {
-        const SpreadRow &r = m_model->row(row - 1);
-        const SpreadCell *cell = SpreadGridModel::cellAt(r, col - 1);
-        if (cell && cell->fore.isValid())
-            return cell->fore;
-        if (r.fore.isValid())
-            return r.fore;
-    }
-    return palette().color(QPalette::Text);
+    const QColor own = inGrid(col, row) && row > 0 ? SpreadGridModel::foreOf(m_model->row(row - 1), col - 1) : QColor();
+    return own.isValid() ? own : palette().color(QPalette::Text);
 }
 
 QColor SpreadGrid::BackColor(int col, int row) const
 {
-    if (inGrid(col, row) && row > 0) {
-        const SpreadRow &r = m_model->row(row - 1);
-        const SpreadCell *cell = SpreadGridModel::cellAt(r, col - 1);
-        if (cell && cell->back.isValid())
-            return cell->back;
-        if (r.back.isValid())
-            return r.back;
-    }
-    return palette().color(QPalette::Base);
+    const QColor own = inGrid(col, row) && row > 0 ? SpreadGridModel::backOf(m_model->row(row - 1), col - 1) : QColor();
+    return own.isValid() ? own : palette().color(QPalette::Base);
 }
 
 void SpreadGrid::SetOperationMode(int mode)
