@@ -178,10 +178,7 @@ bool matchLike(const LikePattern &pattern, const unsigned char *text, int bytes)
     // byte, nothing to decode. A non-ASCII character may fold to an ASCII
     // one (the Kelvin sign to "k"), so any other text is decoded.
     if (pattern.ascii && isAscii(text, bytes)) {
-        return matchSteps(pattern, text, end, [](const unsigned char *&p) -> char32_t {
-            const unsigned char c = *p++;
-            return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c;
-        });
+        return matchSteps(pattern, text, end, [](const unsigned char *&p) { return fold(*p++); });
     }
     return matchSteps(pattern, text, end, [end](const unsigned char *&p) { return fold(nextChar(p, end)); });
 }
