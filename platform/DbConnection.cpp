@@ -242,13 +242,21 @@ void likeFunction(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     sqlite3_result_int(ctx, matchLike(*compiled, text, textBytes) ? 1 : 0);
 }
 
-// Registers like() on the connection's SQLite handle.
-void registerLike(const QSqlDatabase &db)
+// The SQLite handle under a connection; null when it has none.
+sqlite3 *sqliteHandle(const QSqlDatabase &db)
 {
     const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
     if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(handle.constData());
+}
+
+// Registers like() on the connection's SQLite handle.
+void registerLike(const QSqlDatabase &db)
+{
+    sqlite3 *h = sqliteHandle(db);
+    if (!h)
         throw AppError(ErrorNumbers::GenericFailure, UserText::key(QStringLiteral("db1")));
-    sqlite3 *h = *static_cast<sqlite3 *const *>(handle.constData());
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
     for (int argc : {2, 3}) {
         const int rc = sqlite3_create_function_v2(h, "like", argc, flags, nullptr, likeFunction, nullptr,
@@ -552,11 +560,10 @@ DbConnection::Result DbConnection::query(const QString &sql, const QVariantList 
 
 sqlite3 *DbConnection::handle() const
 {
-    const QSqlDatabase db = QSqlDatabase::database(m_name, false);
-    const QVariant h = db.driver() ? db.driver()->handle() : QVariant();
-    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
+    sqlite3 *h = sqliteHandle(QSqlDatabase::database(m_name, false));
+    if (!h)
         throw AppError(ErrorNumbers::ConnectionClosed);
-    return *static_cast<sqlite3 *const *>(h.constData());
+    return h;
 }
 
 qint64 DbConnection::lastInsertId() const
