@@ -410,16 +410,12 @@ struct Statement {
 // array as a blob, anything else as its text.
 int bindValue(sqlite3_stmt *stmt, int position, const QVariant &v)
 {
-    switch (v.typeId()) {
-    case QMetaType::QString: {
+    if (v.typeId() == QMetaType::QString) {
         const QString *text = static_cast<const QString *>(v.constData());
         // A null pointer would bind NULL.
         const void *data = text->isNull() ? static_cast<const void *>(u"") : static_cast<const void *>(text->utf16());
         return sqlite3_bind_text16(stmt, position, data, int(text->size() * qsizetype(sizeof(QChar))),
                                    SQLITE_TRANSIENT);
-    }
-    default:
-        break;
     }
     if (v.isNull())
         return sqlite3_bind_null(stmt, position);
