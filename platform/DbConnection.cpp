@@ -8,7 +8,6 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <QUrl>
 
 #include <sqlite3.h>
@@ -179,10 +178,7 @@ bool matchLike(const LikePattern &pattern, const unsigned char *text, int bytes)
     // byte, nothing to decode. A non-ASCII character may fold to an ASCII
     // one (the Kelvin sign to "k"), so any other text is decoded.
     if (pattern.ascii && isAscii(text, bytes)) {
-        return matchSteps(pattern, text, end, [](const unsigned char *&p) -> char32_t {
-            const unsigned char c = *p++;
-            return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c;
-        });
+        return matchSteps(pattern, text, end, [](const unsigned char *&p) { return fold(*p++); });
     }
     return matchSteps(pattern, text, end, [end](const unsigned char *&p) { return fold(nextChar(p, end)); });
 }
@@ -246,13 +242,21 @@ void likeFunction(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     sqlite3_result_int(ctx, matchLike(*compiled, text, textBytes) ? 1 : 0);
 }
 
-// Registers like() on the connection's SQLite handle.
-void registerLike(const QSqlDatabase &db)
+// The SQLite handle under a connection; null when it has none.
+sqlite3 *sqliteHandle(const QSqlDatabase &db)
 {
     const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
     if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(handle.constData());
+}
+
+// Registers like() on the connection's SQLite handle.
+void registerLike(const QSqlDatabase &db)
+{
+    sqlite3 *h = sqliteHandle(db);
+    if (!h)
         throw AppError(ErrorNumbers::GenericFailure, UserText::key(QStringLiteral("db1")));
-    sqlite3 *h = *static_cast<sqlite3 *const *>(handle.constData());
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
     for (int argc : {2, 3}) {
         const int rc = sqlite3_create_function_v2(h, "like", argc, flags, nullptr, likeFunction, nullptr,
@@ -406,16 +410,12 @@ struct Statement {
 // array as a blob, anything else as its text.
 int bindValue(sqlite3_stmt *stmt, int position, const QVariant &v)
 {
-    switch (v.typeId()) {
-    case QMetaType::QString: {
+    if (v.typeId() == QMetaType::QString) {
         const QString *text = static_cast<const QString *>(v.constData());
         // A null pointer would bind NULL.
         const void *data = text->isNull() ? static_cast<const void *>(u"") : static_cast<const void *>(text->utf16());
         return sqlite3_bind_text16(stmt, position, data, int(text->size() * qsizetype(sizeof(QChar))),
                                    SQLITE_TRANSIENT);
-    }
-    default:
-        break;
     }
     if (v.isNull())
         return sqlite3_bind_null(stmt, position);
@@ -462,16 +462,6 @@ DbConnection::RowCursor::Kind DbConnection::RowCursor::kind(int column) const
     static_assert(Integer == SQLITE_INTEGER && Real == SQLITE_FLOAT && Text == SQLITE_TEXT && Blob == SQLITE_BLOB
                   && Null == SQLITE_NULL);
     return static_cast<Kind>(sqlite3_column_type(statementOf(m_stmt), column));
-}
-
-bool DbConnection::RowCursor::isNull(int column) const
-{
-    return sqlite3_column_type(statementOf(m_stmt), column) == SQLITE_NULL;
-}
-
-bool DbConnection::RowCursor::isReal(int column) const
-{
-    return sqlite3_column_type(statementOf(m_stmt), column) == SQLITE_FLOAT;
 }
 
 double DbConnection::RowCursor::real(int column) const
@@ -566,11 +556,10 @@ DbConnection::Result DbConnection::query(const QString &sql, const QVariantList 
 
 sqlite3 *DbConnection::handle() const
 {
-    const QSqlDatabase db = QSqlDatabase::database(m_name, false);
-    const QVariant h = db.driver() ? db.driver()->handle() : QVariant();
-    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
+    sqlite3 *h = sqliteHandle(QSqlDatabase::database(m_name, false));
+    if (!h)
         throw AppError(ErrorNumbers::ConnectionClosed);
-    return *static_cast<sqlite3 *const *>(h.constData());
+    return h;
 }
 
 qint64 DbConnection::lastInsertId() const

@@ -54,7 +54,6 @@ public:
         // What the column holds in this row.
         enum Kind { Integer = 1, Real = 2, Text = 3, Blob = 4, Null = 5 };
         Kind kind(int column) const;
-        bool isNull(int column) const;
         // The value as query() gives it.
         QVariant value(int column) const;
         // A text column's text ("" for NULL); any other value as SQLite
@@ -62,8 +61,7 @@ public:
         QString text(int column) const;
         // A text column's bytes (UTF-8), valid until the next column is read.
         QByteArrayView utf8(int column) const;
-        // True when the column holds a real (a double).
-        bool isReal(int column) const;
+        // A real column's value.
         double real(int column) const;
 
     private:

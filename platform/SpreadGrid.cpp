@@ -17,10 +17,8 @@
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
 #include <QStyledItemDelegate>
-#include <QTextStream>
 
 #include <cmath>
-#include <vector>
 
 // ------------------------------------------------------------------ model
 //
@@ -75,14 +73,10 @@ public:
         case Qt::DisplayRole:
         case Qt::EditRole:
             return text(r, index.column());
-        case Qt::ForegroundRole: {
-            const QColor c = cell && cell->fore.isValid() ? cell->fore : r.fore;
-            return c.isValid() ? QVariant(QBrush(c)) : QVariant();
-        }
-        case Qt::BackgroundRole: {
-            const QColor c = cell && cell->back.isValid() ? cell->back : r.back;
-            return c.isValid() ? QVariant(QBrush(c)) : QVariant();
-        }
+        case Qt::ForegroundRole:
+            return brush(foreOf(r, index.column()));
+        case Qt::BackgroundRole:
+            return brush(backOf(r, index.column()));
         case Qt::CheckStateRole:
             return cell && cell->check ? QVariant(cell->ticked ? Qt::Checked : Qt::Unchecked) : QVariant();
         case Qt::DecorationRole:
@@ -94,19 +88,15 @@ public:
 
     bool setData(const QModelIndex &index, const QVariant &value, int role) override
     {
-        if (!index.isValid())
+        // Only a box ticked in place comes this way: an entry goes through
+        // the delegate to SpreadGrid::EnterText.
+        if (!index.isValid() || role != Qt::CheckStateRole)
             return false;
         SpreadRow &r = m_rows[index.row()];
-        if (role == Qt::CheckStateRole) {
-            SpreadCell *cell = r.cells.contains(index.column()) ? &r.cells[index.column()] : nullptr;
-            if (!cell || !cell->check)
-                return false;
-            cell->ticked = value.toInt() == Qt::Checked;
-        } else if (role == Qt::EditRole) {
-            setText(r, index.column(), value.toString());
-        } else {
+        SpreadCell *cell = r.cells.contains(index.column()) ? &r.cells[index.column()] : nullptr;
+        if (!cell || !cell->check)
             return false;
-        }
+        cell->ticked = value.toInt() == Qt::Checked;
         emit dataChanged(index, index, {role});
         return true;
     }
@@ -141,11 +131,22 @@ public:
         const auto it = r.cells.constFind(col);
         return it == r.cells.constEnd() ? nullptr : &it.value();
     }
+    // The colours a cell shows: its own, else its row's; invalid when it
+    // has neither (it shows the grid's).
+    static QColor foreOf(const SpreadRow &r, int col)
+    {
+        const SpreadCell *cell = cellAt(r, col);
+        return cell && cell->fore.isValid() ? cell->fore : r.fore;
+    }
+    static QColor backOf(const SpreadRow &r, int col)
+    {
+        const SpreadCell *cell = cellAt(r, col);
+        return cell && cell->back.isValid() ? cell->back : r.back;
+    }
     static QString text(const SpreadRow &r, int col) { return r.texts.at(col).toString(); }
     static void setText(SpreadRow &r, int col, const QString &t) { r.texts.set(col, t); }
 
     SpreadRow &row(int r) { return m_rows[r]; }
-    const SpreadRow &row(int r) const { return m_rows.at(r); }
     // The cell's extras, made when missing.
     SpreadCell &cellFor(int r, int col) { return m_rows[r].cells[col]; }
     const SpreadCell *findCell(int r, int col) const { return cellAt(m_rows.at(r), col); }
@@ -240,6 +241,8 @@ public:
     }
 
 private:
+    static QVariant brush(const QColor &c) { return c.isValid() ? QVariant(QBrush(c)) : QVariant(); }
+
     QVector<SpreadRow> m_rows;
     QVector<QString> m_headers;
     bool m_quiet = false;
@@ -637,28 +640,14 @@ void SpreadGrid::SetBackColor(const QColor &color)
 
 QColor SpreadGrid::ForeColor(int col, int row) const
 {
-    if (inGrid(col, row) && row > 0) {
-        const SpreadRow &r = m_model->row(row - 1);
-        const SpreadCell *cell = SpreadGridModel::cellAt(r, col - 1);
-        if (cell && cell->fore.isValid())
-            return cell->fore;
-        if (r.fore.isValid())
-            return r.fore;
-    }
-    return palette().color(QPalette::Text);
+    const QColor own = inGrid(col, row) && row > 0 ? SpreadGridModel::foreOf(m_model->row(row - 1), col - 1) : QColor();
+    return own.isValid() ? own : palette().color(QPalette::Text);
 }
 
 QColor SpreadGrid::BackColor(int col, int row) const
 {
-    if (inGrid(col, row) && row > 0) {
-        const SpreadRow &r = m_model->row(row - 1);
-        const SpreadCell *cell = SpreadGridModel::cellAt(r, col - 1);
-        if (cell && cell->back.isValid())
-            return cell->back;
-        if (r.back.isValid())
-            return r.back;
-    }
-    return palette().color(QPalette::Base);
+    const QColor own = inGrid(col, row) && row > 0 ? SpreadGridModel::backOf(m_model->row(row - 1), col - 1) : QColor();
+    return own.isValid() ? own : palette().color(QPalette::Base);
 }
 
 void SpreadGrid::SetOperationMode(int mode)
