@@ -4,9 +4,9 @@
 #include "platform/DbConnection.h"
 #include "platform/ProgramFolder.h"
 #include "platform/UserDataFolder.h"
+#include "platform/WholeFile.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 QString CataloguePath(const QString &dossier)
@@ -43,20 +43,8 @@ bool PrepareUserCatalogue()
     const QString shipped = ShippedCataloguePath();
     if (!QFileInfo(shipped).isFile() || !UserDataFolder::make())
         return false;
-    // Copied beside under another name, then renamed: an interrupted copy
-    // never passes for the user's catalogue.
-    const QString part = user + QStringLiteral(".part");
-    QFile::remove(part);
-    if (!QFile::copy(shipped, part)) {
-        QFile::remove(part);
-        return false;
-    }
-    QFile(part).setPermissions(QFile(part).permissions() | QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    if (!QFile::rename(part, user)) {
-        QFile::remove(part);
-        return QFileInfo::exists(user);
-    }
-    return true;
+    // Another start may have made it meanwhile.
+    return CopyWhole(shipped, user) || QFileInfo::exists(user);
 }
 
 QString WorkingCataloguePath(const QString &chemin)

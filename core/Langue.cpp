@@ -8,7 +8,6 @@
 #include "platform/WholeFile.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -58,11 +57,11 @@ QString WritableLanguageFile(const QString &code)
     const QString user = UserLanguageFile(code);
     if (user.isEmpty() || QFileInfo::exists(user))
         return user;
-    QFile shipped(ShippedLanguageFile(code));
-    if (!shipped.open(QIODevice::ReadOnly) || !UserDataFolder::make())
+    const QString shipped = ShippedLanguageFile(code);
+    if (!QFileInfo(shipped).isFile() || !UserDataFolder::make())
         return QString();
     // The copy appears whole or not at all.
-    return WriteWholeFile(user, shipped.readAll()) ? user : QString();
+    return CopyWhole(shipped, user) ? user : QString();
 }
 
 QStringList UpdateUserLanguageFiles()

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QLibraryInfo>
+#include <QMap>
 
 QString LireReglage(const QString &application, const QString &section, const QString &key,
                     const QString &defaultValue)
@@ -29,20 +30,12 @@ bool EcrireReglage(const SettingKey &setting, const QString &value)
 
 bool EcrireReglages(const QVector<QPair<SettingKey, QString>> &values)
 {
-    QStringList applications;
-    for (const auto &v : values) {
-        if (!applications.contains(v.first.application))
-            applications << v.first.application;
-    }
+    QMap<QString, QVector<SettingsStore::Entry>> byApplication;
+    for (const auto &v : values)
+        byApplication[v.first.application].append(SettingsStore::Entry{v.first.section, v.first.key, v.second});
     bool ok = true;
-    for (const QString &application : std::as_const(applications)) {
-        QVector<SettingsStore::Entry> entries;
-        for (const auto &v : values) {
-            if (v.first.application == application)
-                entries.append(SettingsStore::Entry{v.first.section, v.first.key, v.second});
-        }
-        ok = SettingsStore::writeAll(application, entries) && ok;
-    }
+    for (auto it = byApplication.cbegin(); it != byApplication.cend(); ++it)
+        ok = SettingsStore::writeAll(it.key(), it.value()) && ok;
     return ok;
 }
 

@@ -72,11 +72,7 @@ QString read(const QString &application, const QString &section, const QString &
 bool write(const QString &application, const QString &section, const QString &key,
            const QString &value)
 {
-    QDir().mkpath(rootFolder());
-    QSettings s(filePath(application), QSettings::IniFormat);
-    s.setValue(fullKey(section, key), value);
-    s.sync();
-    return s.status() == QSettings::NoError;
+    return writeAll(application, {Entry{section, key, value}});
 }
 
 bool writeAll(const QString &application, const QVector<Entry> &entries)

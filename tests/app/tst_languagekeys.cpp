@@ -185,11 +185,7 @@ void collectShownTexts(QWidget *window, QSet<QString> &shown)
 // finds it.
 void session(TestEnv &env)
 {
-    env.openCatalogue();
-    sLoginUtilisateur = QStringLiteral("ADMIN");
-    sLangueProgramme = QStringLiteral("FR");
-    sPaysProgramme = QStringLiteral("FR");
-    sMonnaieProgramme = QStringLiteral("EUR");
+    env.openFrenchSession(QStringLiteral("ADMIN"));
     ProductFixture::insert(cnxBase, 2);
     LoadShopInfo();
 }

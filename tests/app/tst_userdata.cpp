@@ -49,18 +49,6 @@ void repondreLogin()
     });
 }
 
-// Every file of a folder with its bytes.
-QMap<QString, QByteArray> contenu(const QString &dossier)
-{
-    QMap<QString, QByteArray> out;
-    QDirIterator it(dossier, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        out.insert(QDir(dossier).relativeFilePath(path), ReadTestFile(path));
-    }
-    return out;
-}
-
 // Every entry of a folder (files, folders, links) with its bytes, kind and
 // time of last change: a write of any kind shows.
 QMap<QString, QString> etat(const QString &dossier)
@@ -131,7 +119,7 @@ private slots:
     void userDataSurvivesANewBuild()
     {
         TestEnv env;
-        const QMap<QString, QByteArray> construit = contenu(env.programDir());
+        const QMap<QString, QByteArray> construit = ReadTestTree(env.programDir());
 
         // First start on a fresh account: the proposals confirmed as they
         // are, the path dialog proposing the user's data folder.
@@ -152,7 +140,7 @@ private slots:
         });
         QVERIFY(OpenTranslationEditor(fPrincipal));
         fermerProgramme();
-        QCOMPARE(contenu(env.programDir()), construit);
+        QCOMPARE(ReadTestTree(env.programDir()), construit);
 
         // The new build: a catalogue made afresh, a French file with a text
         // of its own for the edited key, a new key and a new section.
@@ -164,7 +152,7 @@ private slots:
         fr.replace("[MAIN]\n", "[MAIN]\nH_9=Nouveau\n");
         fr.append("\n[NOUVEAU]\n0=Nouvelle fenêtre\n");
         WriteTestFile(env.file(QStringLiteral("FR.qla")), fr);
-        const QMap<QString, QByteArray> reconstruit = contenu(env.programDir());
+        const QMap<QString, QByteArray> reconstruit = ReadTestTree(env.programDir());
 
         repondreLogin();
         QVERIFY(Main());
@@ -177,7 +165,7 @@ private slots:
         QCOMPARE(FichierLangue(QStringLiteral("FR")), env.dataFile(QStringLiteral("FR.qla")));
         QCOMPARE(env.boxes().count(), 0);
         fermerProgramme();
-        QCOMPARE(contenu(env.programDir()), reconstruit);
+        QCOMPARE(ReadTestTree(env.programDir()), reconstruit);
     }
 
     // A day of work with the program folder read-only: start-up, a new
@@ -353,7 +341,7 @@ private slots:
         QVERIFY(CopyProgramFiles(construit.path(), copie.path()));
         QStringList attendus = copies;
         attendus.sort();
-        QCOMPARE(contenu(copie.path()).keys(), attendus);
+        QCOMPARE(ReadTestTree(copie.path()).keys(), attendus);
         QCOMPARE(ReadTestFile(copie.filePath(QStringLiteral("img/temp/b.gif"))), QByteArray("img/temp/b.gif"));
     }
 };

@@ -34,16 +34,6 @@
 
 namespace {
 
-// A logged-in session on the test's catalogue, in French.
-void session(TestEnv &env)
-{
-    env.openCatalogue();
-    sLoginUtilisateur = QStringLiteral("bob");
-    sPaysProgramme = QStringLiteral("FR");
-    sLangueProgramme = QStringLiteral("FR");
-    sMonnaieProgramme = QStringLiteral("EUR");
-}
-
 // Removes lines "key=..." of a section-less match from a language file.
 void retirerCles(const QString &fichier, const QStringList &cles)
 {
@@ -109,7 +99,7 @@ private slots:
     void loadBuildsTheFrame()
     {
         TestEnv env;
-        session(env);
+        env.openFrenchSession(QStringLiteral("bob"));
         frmMain f;
         QCOMPARE(f.windowTitle(), QStringLiteral("TALVORINE"));
         QCOMPARE(f.ButtonBar1->HeaderCount(), 2);
@@ -145,7 +135,7 @@ private slots:
     void missingKeysGiveEmptyBarCaptions()
     {
         TestEnv env;
-        session(env);
+        env.openFrenchSession(QStringLiteral("bob"));
         retirerCles(env.file(QStringLiteral("FR.qla")),
                     {QStringLiteral("H_4"), QStringLiteral("H_4_I_3"), QStringLiteral("mnQuiter")});
         frmMain f;
@@ -183,7 +173,7 @@ private slots:
         QFETCH(QString, window);
         QFETCH(int, mode);
         TestEnv env;
-        session(env);
+        env.openFrenchSession(QStringLiteral("bob"));
         frmMain f;
         // The opposite of what the item must set.
         bModeCategorie = mode == 0;
@@ -217,7 +207,7 @@ private slots:
     void productListOneInstance()
     {
         TestEnv env;
-        session(env);
+        env.openFrenchSession(QStringLiteral("bob"));
         frmMain f;
         f.show();
         cliquer(f, QStringLiteral("produit"));
@@ -265,7 +255,7 @@ private slots:
         QFETCH(QString, langue);
         QFETCH(bool, retranslated);
         TestEnv env;
-        session(env);
+        env.openFrenchSession(QStringLiteral("bob"));
         QVERIFY(LoadQtTranslations(sLangueProgramme));   // as start-up does
         const auto qtCancel = [] { return QCoreApplication::translate("QPlatformTheme", "Cancel"); };
         frmMain f;
@@ -316,7 +306,7 @@ private slots:
     {
         QFETCH(bool, exit);
         TestEnv env;
-        session(env);
+        env.openFrenchSession(QStringLiteral("bob"));
         QVERIFY(RegionalSettings::setValue(RegionalSettings::LOCALE_SDECIMAL, QStringLiteral(",")));
         auto *f = new frmMain;
         QPointer<frmMain> garde = f;
@@ -350,7 +340,7 @@ private slots:
     void helpHomePageAbout()
     {
         TestEnv env;
-        session(env);
+        env.openFrenchSession(QStringLiteral("bob"));
         frmMain f;
         QList<QUrl> ouverts;
         ShellOpenSeam::install([&](const QUrl &u) {
@@ -378,7 +368,7 @@ private slots:
     void printerSetupCancelled()
     {
         TestEnv env;
-        session(env);
+        env.openFrenchSession(QStringLiteral("bob"));
         frmMain f;
         QString titre;
         ModalSeam::push([&](QDialog *d) {
@@ -394,7 +384,7 @@ private slots:
     void printScreen()
     {
         TestEnv env;
-        session(env);
+        env.openFrenchSession(QStringLiteral("bob"));
         QTemporaryDir dir;
         const QString pdf = dir.filePath(QStringLiteral("ecran.pdf"));
         PrinterSeam::redirectToPdf(pdf);
@@ -424,7 +414,7 @@ private slots:
     void translationEditorOnTheClientArea()
     {
         TestEnv env;
-        session(env);
+        env.openFrenchSession(QStringLiteral("bob"));
         frmMain f;
         f.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f));
@@ -482,7 +472,7 @@ private slots:
     void printScreenFailuresAreTold()
     {
         TestEnv env;
-        session(env);
+        env.openFrenchSession(QStringLiteral("bob"));
         QTemporaryDir dir;
         const QString pdf = dir.filePath(QStringLiteral("ecran.pdf"));
         // What Qt makes of the program's printer on a system without printers.
@@ -545,7 +535,7 @@ private slots:
         QFETCH(bool, guideThere);
         QFETCH(QString, message);
         TestEnv env;
-        session(env);
+        env.openFrenchSession(QStringLiteral("bob"));
         const QString path = env.file(QStringLiteral("user_guide_n.pdf"));
         if (!guideThere)
             QVERIFY(QFile::remove(path));

@@ -101,6 +101,16 @@ DbConnectionPtr LogicTestEnv::openCatalogue()
     return cnx;
 }
 
+DbConnectionPtr LogicTestEnv::openFrenchSession(const QString &login)
+{
+    DbConnectionPtr cnx = openCatalogue();
+    sLoginUtilisateur = login;
+    sPaysProgramme = QStringLiteral("FR");
+    sLangueProgramme = QStringLiteral("FR");
+    sMonnaieProgramme = QStringLiteral("EUR");
+    return cnx;
+}
+
 QString LogicTestEnv::builtProgramDir()
 {
     return QStringLiteral(TALVORINE_PROGRAM_DIR);

@@ -40,6 +40,8 @@ public:
 
     // Opens the test's catalogue as the shared connection cnxBase.
     DbConnectionPtr openCatalogue();
+    // A session on it: the user logged in, in French, in France, in euros.
+    DbConnectionPtr openFrenchSession(const QString &login);
 
     // Addresses handed to the desktop's "open" (none is opened).
     const QList<QUrl> &openedUrls() const { return *m_opened; }
