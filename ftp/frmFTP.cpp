@@ -1725,9 +1725,16 @@ void frmFTP::runQueue(TransferDirection direction, QString &target)
     const Operation operation(this);
     const bool store = direction == TransferDirection::Store;
     EnableFolderCombos(false, false);
-    // The pane shows the targets of an upload.
-    if (store)
-        DoRemoteRefresh(target);
+    // The pane shows the targets of an upload. The engine reads their
+    // listing itself: a pane that lists the folder the client is in is not
+    // listed again for it.
+    if (store) {
+        QString wanted = target;
+        QString current = Ftp1->currentFolder();
+        NormalizePath(wanted, true);
+        if (m_remoteListed != wanted || NormalizePath(current, true) != wanted)
+            DoRemoteRefresh(target);
+    }
     SetState(Busy);
     SetFtpProperties();
     m_engine->setTransferType(int(lFtpTransferType));
