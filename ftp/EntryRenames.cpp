@@ -6,14 +6,9 @@
 #include <QDir>
 #include <QFileInfo>
 
-bool BadRemoteName(const QString &name)
-{
-    return !BadLocalName(name).isEmpty() || name.contains(QLatin1Char('\\'));
-}
-
 UserText RenameOnServer(FtpClient &client, const QString &folder, const QString &from, const QString &to)
 {
-    if (BadRemoteName(to))
+    if (!IsSafeFtpName(to))
         return UserText::key(QStringLiteral("ftp35"), {to});
     QString base = folder;
     NormalizePath(base, true);

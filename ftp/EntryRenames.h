@@ -8,15 +8,11 @@ class FtpClient;
 
 // Renaming an entry inside its folder, on the server or on the local disk:
 // the one way the FTP window's panes and its transfers give a new name. The
-// new name must be one name (see BadRemoteName, BadLocalName), and an entry
+// new name must be one name (see IsSafeFtpName, BadLocalName), and an entry
 // that already bears it is never replaced: a server may replace a file on
 // RNTO, so the server itself is asked first, hidden entries included.
 // Each returns nothing (an empty text) when the entry was renamed, else why
 // not (for the log).
-
-// True when `name` cannot name a server entry: empty, "." or "..", or
-// holding "/", "\" or a control character.
-bool BadRemoteName(const QString &name);
 
 // Renames folder/from to folder/to on the server, after asking the server
 // whether folder/to exists (FtpClient::probe); refused when it does or when

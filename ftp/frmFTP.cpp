@@ -860,7 +860,6 @@ void frmFTP::FtpStateChanged()
         SetState(Closed);
         lvwRemote->clear();
         m_remoteListed.clear();
-        m_remoteSizes.clear();
         m_editing = nullptr;
     }
 }
@@ -1163,10 +1162,7 @@ bool frmFTP::ListRemoteFolder(QString &path)
     m_editing = nullptr;
     addUpItem(lvwRemote);
     const FtpListing listing = Ftp1->listing();
-    m_remoteSizes.clear();
     if (listed && listing.style != FtpListingStyle::Unknown) {
-        for (const FtpEntry &e : listing.entries)
-            m_remoteSizes.insert(e.name, e.size);
         for (const FtpEntry &e : listing.entries)
             if (e.type == QLatin1String("d"))
                 addRow(lvwRemote, e.name, QStringLiteral("FolderClose"), QString::number(e.size), e.date,
@@ -1697,8 +1693,8 @@ static bool IsFolderIcon(const QString &icon)
     return icon == QLatin1String("FolderClose") || icon == QLatin1String("FolderLink") || icon == QLatin1String("Link");
 }
 
-// A queued entry as the engine takes it; a remote entry's size comes from
-// the listing the pane shows, as data.
+// A queued entry as the engine takes it; the Size column of a remote row
+// is the listed byte count.
 TransferItem frmFTP::QueuedItem(int i) const
 {
     const FileEntry &e = Queue[i];
@@ -1706,7 +1702,7 @@ TransferItem frmFTP::QueuedItem(int i) const
     item.name = e.Name;
     item.folder = e.Location;
     item.isFolder = IsFolderIcon(e.Icon);
-    item.size = m_remoteSizes.value(e.Name);
+    item.size = e.Size.toLongLong();
     item.sizeText = e.Size;
     item.index = e.Index;
     return item;
@@ -1729,9 +1725,16 @@ void frmFTP::runQueue(TransferDirection direction, QString &target)
     const Operation operation(this);
     const bool store = direction == TransferDirection::Store;
     EnableFolderCombos(false, false);
-    // The pane shows the targets of an upload.
-    if (store)
-        DoRemoteRefresh(target);
+    // The pane shows the targets of an upload. The engine reads their
+    // listing itself: a pane that lists the folder the client is in is not
+    // listed again for it.
+    if (store) {
+        QString wanted = target;
+        QString current = Ftp1->currentFolder();
+        NormalizePath(wanted, true);
+        if (m_remoteListed != wanted || NormalizePath(current, true) != wanted)
+            DoRemoteRefresh(target);
+    }
     SetState(Busy);
     SetFtpProperties();
     m_engine->setTransferType(int(lFtpTransferType));
@@ -1819,7 +1822,7 @@ void frmFTP::ViewRemoteFile(QTreeWidgetItem *item)
         return;
     const Operation operation(this);
     const QString remote = ItemTag(item);
-    lRemoteSize = m_remoteSizes.value(item->text(0));
+    lRemoteSize = item->text(1).toLongLong();
     TransferProgress &bar = m_engine->progress();
     m_engine->setProgress(0, lRemoteSize > 0 ? lRemoteSize : bar.max());
     m_engine->setRestartOffset(0);

@@ -3,7 +3,6 @@
 #include "core/TranslatedDialog.h"
 #include "ftp/TransferEngine.h"
 
-#include <QHash>
 #include <QMap>
 #include <QIcon>
 #include <QStringList>
@@ -280,5 +279,4 @@ private:
     QString m_localListed;
     QString m_remoteListed;
     TransferEngine *m_engine = nullptr;
-    QHash<QString, qint64> m_remoteSizes;   // sizes of the remote pane's listing, by name
 };

@@ -1,4 +1,3 @@
-#include "ftp/EntryRenames.h"
 #include "ftp/FtpPaths.h"
 
 #include <QtTest>
@@ -118,29 +117,6 @@ private slots:
         QCOMPARE(TransferTypeOfEntry(QStringLiteral("EBCIDIC")), 2);
         QCOMPARE(TransferTypeOfEntry(QString()), 2);
         QCOMPARE(TransferTypeOfEntry(QStringLiteral("Ascii")), 0);
-    }
-
-    void badRemoteName_data()
-    {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<bool>("bad");
-        QTest::newRow("plain") << "index.htm" << false;
-        QTest::newRow("hidden") << ".htaccess" << false;
-        QTest::newRow("blank inside") << "my page.htm" << false;
-        QTest::newRow("empty") << "" << true;
-        QTest::newRow("dot") << "." << true;
-        QTest::newRow("dot dot") << ".." << true;
-        QTest::newRow("up and over") << "../b.htm" << true;
-        QTest::newRow("absolute") << "/b.htm" << true;
-        QTest::newRow("backslash") << "a\\b" << true;
-        QTest::newRow("control") << "a\tb" << true;
-    }
-
-    void badRemoteName()
-    {
-        QFETCH(QString, name);
-        QFETCH(bool, bad);
-        QCOMPARE(BadRemoteName(name), bad);
     }
 };
 

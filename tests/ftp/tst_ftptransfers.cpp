@@ -498,6 +498,32 @@ private slots:
         QCOMPARE(ReadAll(server.path(QStringLiteral("a.htm"))), QByteArray("a"));
     }
 
+    // A target that came to the server after the pane was listed is a
+    // clash all the same: the run reads the target folder itself. The
+    // pane shows it once the run is over.
+    void targetNewerThanThePane()
+    {
+        TestEnv env;
+        StoreGuard guard;
+        FtpTestServer server;
+        QVERIFY(server.ok());
+        const QString temp = env.dataFile(QStringLiteral("temp"));
+        QDir(temp).removeRecursively();
+        QVERIFY(WriteFile(temp + QStringLiteral("/a.htm"), "new"));
+        frmFTP w;
+        Login(w, server.port());
+        QVERIFY(!Row(w.lvwRemote, QStringLiteral("a.htm")));
+        QVERIFY(WriteFile(server.path(QStringLiteral("a.htm")), "old"));
+        QStringList shown;
+        AnswerClash("cmdCancel", false, &shown);
+        w.lvwLocal->setCurrentItem(Row(w.lvwLocal, QStringLiteral("a.htm")));
+        w.cmdAjouter_Click();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(ModalSeam::pending(), 0);
+        QCOMPARE(ReadAll(server.path(QStringLiteral("a.htm"))), QByteArray("old"));
+        QVERIFY(Row(w.lvwRemote, QStringLiteral("a.htm")));
+    }
+
     // The bar and the rate label show the engine's figures; Abort is on
     // while the client reports an operation running.
     void barFollowsTheEngine()

@@ -17,6 +17,9 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <functional>
+#include <memory>
+
 using namespace ftptest;
 
 namespace {
@@ -191,6 +194,19 @@ void ThreeFiles(const QString &folder)
     WriteFile(folder + QStringLiteral("/1.bin"), Random(1000, 1));
     WriteFile(folder + QStringLiteral("/2.bin"), Random(2 * 1024 * 1024, 2));
     WriteFile(folder + QStringLiteral("/3.bin"), Random(1000, 3));
+}
+
+// Calls `act` once, when the first bytes of the second of the three files
+// go through the client.
+void AtSecondFile(FtpClient &client, const std::function<void()> &act)
+{
+    auto called = std::make_shared<bool>(false);
+    QObject::connect(&client, &FtpClient::progress, &client, [called, act](int, int, const QString &, qint64 bytes) {
+        if (bytes > 0 && sLocalName == QLatin1String("2.bin") && !*called) {
+            *called = true;
+            act();
+        }
+    });
 }
 
 #define START(server, session)                                                \
@@ -674,11 +690,9 @@ private slots:
         Session t;
         QVERIFY(t.logIn(server.port()));
         bool aborted = false;
-        QObject::connect(&t.client, &FtpClient::progress, &t.client, [&](int, int, const QString &, qint64 bytes) {
-            if (bytes > 0 && sLocalName == QLatin1String("2.bin") && !aborted) {
-                aborted = true;
-                t.client.abort();
-            }
+        AtSecondFile(t.client, [&] {
+            aborted = true;
+            t.client.abort();
         });
         t.runBetween(upload, local);
         QVERIFY(aborted);
@@ -704,11 +718,9 @@ private slots:
         Session t;
         QVERIFY(t.logIn(server.port()));
         bool killed = false;
-        QObject::connect(&t.client, &FtpClient::progress, &t.client, [&](int, int, const QString &, qint64 bytes) {
-            if (bytes > 0 && sLocalName == QLatin1String("2.bin") && !killed) {
-                killed = true;
-                server.kill();
-            }
+        AtSecondFile(t.client, [&] {
+            killed = true;
+            server.kill();
         });
         t.engine.run(TransferDirection::Store, LocalItems(local), QStringLiteral("/"));
         QVERIFY(killed);
@@ -732,11 +744,9 @@ private slots:
         Session t;
         QVERIFY(t.logIn(server.port()));
         t.questions.answers = {A(ClashAnswer::Overwrite)};
-        QObject::connect(&t.client, &FtpClient::progress, &t.client, [&](int, int, const QString &, qint64 bytes) {
-            if (bytes > 0 && sLocalName == QLatin1String("2.bin") && !t.engine.stopped()) {
-                t.engine.stop();
-                t.client.close();
-            }
+        AtSecondFile(t.client, [&] {
+            t.engine.stop();
+            t.client.close();
         });
         t.engine.run(TransferDirection::Store, LocalItems(local), QStringLiteral("/"));
         QVERIFY(t.engine.stopped());

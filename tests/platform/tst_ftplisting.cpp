@@ -163,12 +163,16 @@ private slots:
         QTest::newRow("blank inside") << "my page.htm" << true;
         QTest::newRow("accents") << QStringLiteral("été.jpg") << true;
         QTest::newRow("dots inside") << "a..b" << true;
+        QTest::newRow("hidden") << ".htaccess" << true;
         QTest::newRow("empty") << "" << false;
         QTest::newRow("dot") << "." << false;
         QTest::newRow("dot dot") << ".." << false;
         QTest::newRow("slash") << "a/b" << false;
+        QTest::newRow("up and over") << "../b.htm" << false;
+        QTest::newRow("absolute") << "/b.htm" << false;
         QTest::newRow("backslash") << "a\\b" << false;
         QTest::newRow("newline") << "a\nb" << false;
+        QTest::newRow("tab") << "a\tb" << false;
         QTest::newRow("delete char") << "a\x7f" << false;
         QTest::newRow("C1 control") << QStringLiteral("a\u0085b") << false;
     }
