@@ -524,6 +524,39 @@ private slots:
         QVERIFY(Row(w.lvwRemote, QStringLiteral("a.htm")));
     }
 
+    // A file renamed in the pane keeps its listed size: downloading it onto
+    // a shorter copy asks with both sizes and offers Resume, which ends
+    // with the whole file.
+    void renamedInThePaneKeepsItsSize()
+    {
+        TestEnv env;
+        StoreGuard guard;
+        FtpTestServer server;
+        QVERIFY(server.ok());
+        const QString temp = env.dataFile(QStringLiteral("temp"));
+        QDir(temp).removeRecursively();
+        const QByteArray full = "ABCDEFGHIJKLMNOPQRST";
+        QVERIFY(WriteFile(server.path(QStringLiteral("f.bin")), full));
+        QVERIFY(WriteFile(temp + QStringLiteral("/g.bin"), full.left(5)));
+        frmFTP w;
+        Login(w, server.port());
+        w.RemoteHasFocus = true;
+        w.LocalHasFocus = false;
+        QTreeWidgetItem *row = Row(w.lvwRemote, QStringLiteral("f.bin"));
+        w.lvwRemote->setCurrentItem(row);
+        row->setSelected(true);
+        w.RenameInFocusedPane();
+        row->setText(0, QStringLiteral("g.bin"));
+        QVERIFY(QFile::exists(server.path(QStringLiteral("g.bin"))));
+        QStringList shown;
+        AnswerClash("cmdResume", false, &shown);
+        w.lvwRemote->setCurrentItem(Row(w.lvwRemote, QStringLiteral("g.bin")));
+        w.cmdRetirer_Click();
+        QCOMPARE(ModalSeam::pending(), 0);
+        QCOMPARE(shown, QStringList{QStringLiteral("Overwrite %1/g.bin(5) with /g.bin(20) resume=on").arg(temp)});
+        QCOMPARE(ReadAll(temp + QStringLiteral("/g.bin")), full);
+    }
+
     // The bar and the rate label show the engine's figures; Abort is on
     // while the client reports an operation running.
     void barFollowsTheEngine()
