@@ -7,7 +7,7 @@
 
 TranslatedDialog::TranslatedDialog(QWidget *parent, const QString &name, const QString &tag,
                                    const QString &caption, EditorAccess editor)
-    : QDialog(parent), m_editor(editor)
+    : ProgramDialog(parent), m_editor(editor)
 {
     setObjectName(name);
     setProperty("Tag", tag);
@@ -32,5 +32,5 @@ void TranslatedDialog::mouseReleaseEvent(QMouseEvent *event)
             retranslate();
         return;
     }
-    QDialog::mouseReleaseEvent(event);
+    ProgramDialog::mouseReleaseEvent(event);
 }

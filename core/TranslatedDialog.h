@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "platform/ProgramDialog.h"
 
 class QMouseEvent;
 
@@ -11,7 +11,7 @@ class QMouseEvent;
 // translate(), and opens the translation editor on its texts with a right
 // click while exactly Ctrl is held on its own surface (not on a control).
 // After a confirmed edit it translates itself again.
-class TranslatedDialog : public QDialog
+class TranslatedDialog : public ProgramDialog
 {
     Q_OBJECT
 public:

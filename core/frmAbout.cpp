@@ -64,6 +64,7 @@ frmAbout::frmAbout(QWidget *parent)
 
     cmdOK = CaptionedControl<QPushButton>(this, "cmdOK", QStringLiteral("OK"), "3");
     cmdOK->setDefault(true);
+    setCancelButton(cmdOK);
     cmdOK->setGeometry(205, 244, 85, 28);
     connect(cmdOK, &QPushButton::clicked, this, &frmAbout::cmdOK_Click);
 

@@ -12,7 +12,6 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -30,6 +29,7 @@ frmLogin::frmLogin(QWidget *parent)
     cmdOK = CaptionedControl<QPushButton>(this, "cmdOK", QStringLiteral("&OK"), "3");
     cmdOK->setDefault(true);
     cmdCancel = Button(this, "cmdCancel", QStringLiteral("&Cancel"), "4");
+    setCancelButton(cmdCancel);
 
     auto *grid = new QGridLayout;
     grid->addWidget(Label1, 0, 0);
@@ -127,15 +127,5 @@ void frmLogin::cmdCancel_Click()
 {
     OK = false;
     reject();
-}
-
-void frmLogin::keyPressEvent(QKeyEvent *event)
-{
-    // Escape presses the cancel button.
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        cmdCancel->click();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 

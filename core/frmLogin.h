@@ -27,9 +27,6 @@ public slots:
     void cmdOK_Click();
     void cmdCancel_Click();
 
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
-
 private:
     void Form_Load();
 

@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 
 frmMessage::frmMessage(QWidget *parent)
-    : QDialog(parent)
+    : ProgramDialog(parent)
 {
     setObjectName(QStringLiteral("frmMessage"));
     setWindowTitle(ApplicationTitle());
@@ -26,6 +26,7 @@ frmMessage::frmMessage(QWidget *parent)
     cmdOK = new QPushButton(QStringLiteral("OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdOK->setDefault(true);
+    setCancelButton(cmdOK);
     connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
 
     auto *buttons = new QHBoxLayout;

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <QDialog>
+#include "platform/ProgramDialog.h"
 
 class QLabel;
 class QPushButton;
 
 // Small modal message window of AfficherMessage.
-class frmMessage : public QDialog
+class frmMessage : public ProgramDialog
 {
     Q_OBJECT
 public:

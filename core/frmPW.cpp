@@ -29,6 +29,7 @@ frmPW::frmPW(QWidget *parent)
     cmdOK = CaptionedControl<QPushButton>(this, "cmdOK", QStringLiteral("&Valider"), "4");
     cmdOK->setDefault(true);
     cmdCancel = Button(this, "cmdCancel", QStringLiteral("&Annuler"), "5");
+    setCancelButton(cmdCancel);
 
     auto *grid = new QGridLayout;
     grid->addWidget(Label1, 0, 0);

@@ -10,7 +10,7 @@
 #include <QScreen>
 
 frmSplash::frmSplash(QWidget *parent)
-    : QDialog(parent)
+    : ProgramDialog(parent)
 {
     setObjectName(QStringLiteral("frmSplash"));
     // No title-bar buttons, no task-bar entry.

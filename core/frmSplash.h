@@ -1,12 +1,12 @@
 #pragma once
 
-#include <QDialog>
+#include "platform/ProgramDialog.h"
 
 class QFrame;
 class QLabel;
 
 // Splash window, on screen while the main window loads.
-class frmSplash : public QDialog
+class frmSplash : public ProgramDialog
 {
     Q_OBJECT
 public:

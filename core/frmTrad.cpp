@@ -14,7 +14,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-frmTrad::frmTrad(QWidget *parent) : QDialog(parent)
+frmTrad::frmTrad(QWidget *parent) : ProgramDialog(parent)
 {
     setObjectName(QStringLiteral("frmTrad"));
     resize(TwipsToPixels(6000), TwipsToPixels(5000));
@@ -108,7 +108,7 @@ void frmTrad::reject()
     // Fermer and the close box: nothing written, and no stale "confirmed"
     // left for the opener.
     bValider = false;
-    QDialog::reject();
+    ProgramDialog::reject();
 }
 
 bool IsTranslationClick(const QMouseEvent *event)

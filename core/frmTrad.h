@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "platform/ProgramDialog.h"
 
 class QMouseEvent;
 class QPushButton;
@@ -19,7 +19,7 @@ class SpreadGrid;
 // "SSTab1_0".."SSTab1_5"), so those keys are written only when the text is
 // exactly one of the six codes FR, EN, NL, DE, IT, ES; other texts are
 // skipped silently.
-class frmTrad : public QDialog
+class frmTrad : public ProgramDialog
 {
     Q_OBJECT
 

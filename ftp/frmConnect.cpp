@@ -46,6 +46,7 @@ frmConnect::frmConnect(QWidget *parent)
     txtTimeout = Field(fraConnect, "txtTimeout");
     cmdOK = CaptionedControl<QPushButton>(this, "cmdOK", QStringLiteral("&Valider"), "6");
     cmdCancel = CaptionedControl<QPushButton>(this, "cmdCancel", QStringLiteral("&Fermer"), "5");
+    setCancelButton(cmdCancel);
     cmdOK->setDefault(true);
 
     auto *grid = new QGridLayout(fraConnect);

@@ -10,7 +10,7 @@
 #include <QPushButton>
 
 frmTransfer::frmTransfer(QWidget *owner, const ClashQuestion &q)
-    : QDialog(owner)
+    : ProgramDialog(owner)
 {
     setObjectName(QStringLiteral("frmTransfer"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -69,18 +69,8 @@ ClashReply frmTransfer::reply() const
     return r;
 }
 
-// Escape does nothing here.
-void frmTransfer::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
-
 frmRename::frmRename(QWidget *owner, const ClashQuestion &q)
-    : QDialog(owner)
+    : ProgramDialog(owner)
 {
     setObjectName(QStringLiteral("frmRename"));
     setWindowTitle(QStringLiteral("Rename"));
@@ -94,4 +84,5 @@ frmRename::frmRename(QWidget *owner, const ClashQuestion &q)
     txtRename->setText(q.storing ? q.remoteName : q.localName);
     connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+    setCancelButton(cmdCancel);
 }

@@ -2,7 +2,7 @@
 
 #include "ftp/TransferEngine.h"
 
-#include <QDialog>
+#include "platform/ProgramDialog.h"
 
 class QCheckBox;
 class QLabel;
@@ -13,7 +13,7 @@ class QPushButton;
 // existing target, Resume from its size, or Cancel (skip); "All" keeps the
 // answer for the rest of the run. Fixed English texts. The dialog only
 // asks: the transfer engine carries the answer out.
-class frmTransfer : public QDialog
+class frmTransfer : public ProgramDialog
 {
     Q_OBJECT
 
@@ -30,9 +30,6 @@ public:
     // The answer once the dialog has closed; the close box is Cancel.
     ClashReply reply() const;
 
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
-
 private:
     void answer(ClashAnswer answer);
     ClashAnswer m_answer = ClashAnswer::Skip;
@@ -40,7 +37,7 @@ private:
 
 // Asks for a new name for the existing target of a transfer; the transfer
 // engine gives it (and asks again when it cannot be given).
-class frmRename : public QDialog
+class frmRename : public ProgramDialog
 {
     Q_OBJECT
 

@@ -7,7 +7,7 @@
 #include <QTimer>
 
 frmEnd::frmEnd(QWidget *parent)
-    : QDialog(parent)
+    : ProgramDialog(parent)
 {
     setObjectName(QStringLiteral("frmEnd"));
     Timer1 = new QTimer(this);

@@ -1,13 +1,13 @@
 #pragma once
 
-#include <QDialog>
+#include "platform/ProgramDialog.h"
 
 class QTimer;
 
 // Hidden closing window, loaded by the main window when it closes: it
 // releases the main window and ends the program on the first tick of Timer1,
 // 2000 ms later. It deletes itself after that tick.
-class frmEnd : public QDialog
+class frmEnd : public ProgramDialog
 {
     Q_OBJECT
 public:

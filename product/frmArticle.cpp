@@ -1136,17 +1136,6 @@ void frmArticle::Form_QueryUnload()
         g_instance = nullptr;
 }
 
-void frmArticle::keyPressEvent(QKeyEvent *event)
-{
-    // Only Fermer (or the close box) closes the record: Escape would lose
-    // what was typed.
-    if (event->matches(QKeySequence::Cancel)) {
-        event->accept();
-        return;
-    }
-    TranslatedDialog::keyPressEvent(event);
-}
-
 void frmArticle::closeEvent(QCloseEvent *event)
 {
     Form_QueryUnload();

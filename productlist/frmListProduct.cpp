@@ -27,7 +27,6 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -537,12 +536,3 @@ void frmListProduct::done(int result)
         sub->close();
 }
 
-void frmListProduct::keyPressEvent(QKeyEvent *event)
-{
-    // Escape does not close the list.
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        event->accept();
-        return;
-    }
-    TranslatedDialog::keyPressEvent(event);
-}

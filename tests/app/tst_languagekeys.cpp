@@ -1,32 +1,16 @@
 #include "core/Globales.h"
 #include "core/Langue.h"
 #include "core/Traduction.h"
-#include "core/frmAbout.h"
-#include "core/frmDbPath.h"
-#include "core/frmLogin.h"
-#include "core/frmPW.h"
-#include "core/frmParcourir.h"
-#include "core/frmPays.h"
 #include "core/frmTrad.h"
 #include "ftp/FtpWindowTest.h"
-#include "ftp/frmConnect.h"
 #include "ftp/frmFTP.h"
 #include "ftp/frmTransfer.h"
 #include "mainwindow/ShopInfo.h"
-#include "mainwindow/frmInfo.h"
-#include "mainwindow/frmMain.h"
 #include "platform/IniFile.h"
 #include "platform/SpreadGrid.h"
-#include "product/frmArticle.h"
-#include "product/frmDlgOpenDoc.h"
-#include "productlist/frmEtiquette.h"
-#include "productlist/frmListProduct.h"
-#include "referencedata/frmMaterial.h"
-#include "referencedata/frmRMParamDetail.h"
-#include "referencedata/frmRefDetail.h"
+#include "support/EveryWindow.h"
 #include "support/ProductFixture.h"
 #include "support/TestEnv.h"
-#include "webshop/frmCatalogue.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -37,7 +21,6 @@
 #include <QTabWidget>
 #include <QtTest>
 
-#include <functional>
 #include <memory>
 
 // The texts of the windows, derived from the windows themselves: every
@@ -51,107 +34,6 @@ namespace {
 
 const QStringList kCodes = {QStringLiteral("FR"), QStringLiteral("EN"), QStringLiteral("NL"),
                             QStringLiteral("DE"), QStringLiteral("IT"), QStringLiteral("ES")};
-
-struct Window {
-    QString className;
-    QString mode;
-    std::function<std::unique_ptr<QWidget>()> open;
-};
-
-template <class W>
-Window window(const char *className, const char *mode, std::function<void()> prepare = {})
-{
-    return Window{QString::fromLatin1(className), QString::fromLatin1(mode), [prepare]() -> std::unique_ptr<QWidget> {
-                      if (prepare)
-                          prepare();
-                      return std::make_unique<W>();
-                  }};
-}
-
-// Every window of the program, with what its opener sets before it.
-QVector<Window> everyWindow()
-{
-    const auto article = [](int mode) {
-        return [mode] {
-            iModeArticle = mode;
-            lIdProduitCourant = ProductFixture::Id;
-        };
-    };
-    const auto picker = [](bool photo, bool logo) {
-        return [photo, logo] {
-            bModePhoto = photo;
-            bModeLogo = logo;
-            lIdProduitCourant = ProductFixture::Id;
-        };
-    };
-    const auto tree = [](bool categories) { return [categories] { bModeCategorie = categories; }; };
-    const auto detail = [](bool categories, long node, int level) {
-        return [categories, node, level] {
-            bModeCategorie = categories;
-            lIdNoeud = node;
-            iNiveauNoeud = level;
-            sLibelleNoeud = QStringLiteral("Node");
-        };
-    };
-    return {
-        window<frmLogin>("frmLogin", ""),
-        window<frmPW>("frmPW", ""),
-        window<frmDbPath>("frmDbPath", ""),
-        window<frmPays>("frmPays", ""),
-        window<frmParcourir>("frmParcourir", ""),
-        window<frmAbout>("frmAbout", ""),
-        window<frmMain>("frmMain", ""),
-        window<frmInfo>("frmInfo", ""),
-        window<frmArticle>("frmArticle", "new", article(1)),
-        window<frmArticle>("frmArticle", "modify", article(2)),
-        window<frmArticle>("frmArticle", "consult", article(3)),
-        window<frmDlgOpenDoc>("frmDlgOpenDoc", "pictures", picker(true, false)),
-        window<frmDlgOpenDoc>("frmDlgOpenDoc", "documents", picker(false, false)),
-        window<frmDlgOpenDoc>("frmDlgOpenDoc", "logo", picker(true, true)),
-        window<frmListProduct>("frmListProduct", ""),
-        window<frmEtiquette>("frmEtiquette", ""),
-        window<frmCatalogue>("frmCatalogue", ""),
-        window<frmFTP>("frmFTP", ""),
-        window<frmConnect>("frmConnect", ""),
-        window<frmMaterial>("frmMaterial", "value lists", tree(false)),
-        window<frmMaterial>("frmMaterial", "categories", tree(true)),
-        window<frmRMParamDetail>("frmRMParamDetail", "groups", detail(true, 1, 1)),
-        window<frmRMParamDetail>("frmRMParamDetail", "list items", detail(false, 1, 1)),
-        window<frmRefDetail>("frmRefDetail", "characteristics", detail(true, 1, 2)),
-    };
-}
-
-// The window classes of the sources: those that derive from the translated
-// dialog (or from a window class that does) and the main window; a class
-// other windows derive from is no window of its own.
-QStringList windowClassesInTheSources()
-{
-    static const QRegularExpression declaration(QStringLiteral("class\\s+(\\w+)\\s*:\\s*public\\s+(\\w+)"));
-    QHash<QString, QString> baseOf;
-    for (const QString &file : ProgramSourceFiles({QStringLiteral("*.h")})) {
-        const QString text = QString::fromUtf8(ReadTestFile(file));
-        for (auto m = declaration.globalMatch(text); m.hasNext();) {
-            const QRegularExpressionMatch d = m.next();
-            baseOf.insert(d.captured(1), d.captured(2));
-        }
-    }
-    const auto isWindow = [&](QString name) {
-        while (baseOf.contains(name)) {
-            name = baseOf.value(name);
-            if (name == QLatin1String("TranslatedDialog") || name == QLatin1String("QMainWindow"))
-                return true;
-        }
-        return false;
-    };
-    QSet<QString> bases(baseOf.begin(), baseOf.end());
-    QStringList windows;
-    for (auto it = baseOf.cbegin(); it != baseOf.cend(); ++it) {
-        if (isWindow(it.key()) && !bases.contains(it.key()))
-            windows << it.key();
-    }
-    windows.sort();
-    return windows;
-}
 
 // What a window shows as names: its caption, its captions and titles, tab,
 // menu, tool-tip and grid header texts, shortcut marks left out.
@@ -201,11 +83,11 @@ private slots:
     void everyWindowIsOpened()
     {
         QStringList listed;
-        for (const Window &w : everyWindow())
+        for (const WindowOpener &w : EveryTranslatedWindow())
             listed << w.className;
         listed.removeDuplicates();
         listed.sort();
-        const QStringList found = windowClassesInTheSources();
+        const QStringList found = WindowClassesInTheSources({QStringLiteral("TranslatedDialog"), QStringLiteral("QMainWindow")});
         QVERIFY(found.size() >= 15);
         QCOMPARE(listed, found);
     }
@@ -213,7 +95,7 @@ private slots:
     void windowsHaveEveryText_data()
     {
         QTest::addColumn<int>("index");
-        const QVector<Window> windows = everyWindow();
+        const QVector<WindowOpener> windows = EveryTranslatedWindow();
         for (int i = 0; i < windows.size(); ++i)
             QTest::newRow(qPrintable((windows.at(i).className + QLatin1Char(' ') + windows.at(i).mode).trimmed())) << i;
     }
@@ -225,7 +107,7 @@ private slots:
         ftptest::StoreGuard store;
         session(env);
 
-        const Window w = everyWindow().at(index);
+        const WindowOpener w = EveryTranslatedWindow().at(index);
         QVector<TranslationKey> keys;
         TextLookupSeam::install([&keys](const QString &section, const QString &key) { keys.append({section, key}); });
         std::unique_ptr<QWidget> shown = w.open();
@@ -263,7 +145,7 @@ private slots:
         ftptest::StoreGuard store;
         session(env);
         QSet<QString> shown;
-        for (const Window &w : everyWindow()) {
+        for (const WindowOpener &w : EveryTranslatedWindow()) {
             std::unique_ptr<QWidget> window = w.open();
             collectShownTexts(window.get(), shown);
             if (auto *ftp = qobject_cast<frmFTP *>(window.get())) {

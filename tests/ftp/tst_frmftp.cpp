@@ -365,7 +365,8 @@ private slots:
         QVERIFY(!w.isVisible());
         QVERIFY(!QFileInfo::exists(view));
 
-        // Esc leaves as the close box does: connection closed, view folder gone.
+        // Esc does nothing; the close box leaves: connection closed, view
+        // folder gone.
         frmFTP other;
         Login(other, second.port());
         QCOMPARE(other.Ftp1->state(), int(FtpState::Connected));
@@ -373,6 +374,9 @@ private slots:
         QVERIFY(QFileInfo(otherView).isDir());
         other.show();
         QTest::keyClick(&other, Qt::Key_Escape);
+        QVERIFY(other.isVisible());
+        QCOMPARE(other.Ftp1->state(), int(FtpState::Connected));
+        other.close();
         QVERIFY(!other.isVisible());
         QCOMPARE(other.Ftp1->state(), int(FtpState::Closed));
         QVERIFY(!QFileInfo::exists(otherView));
