@@ -27,8 +27,11 @@ void TranslatedDialog::retranslate()
 
 void TranslatedDialog::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (m_editor == WithTranslationEditor && IsOnOwnSurface(this, event) && IsTranslationClick(event)) {
-        if (OpenTranslationEditor(this))
+    if (IsTranslationClick(event)) {
+        // Taken here whatever it lands on, so that it never reaches the
+        // window this one sits in (the main window's client area).
+        event->accept();
+        if (m_editor == WithTranslationEditor && IsOnOwnSurface(this, event) && OpenTranslationEditor(this))
             retranslate();
         return;
     }

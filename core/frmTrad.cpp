@@ -10,6 +10,7 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -133,16 +134,26 @@ bool OpenTranslationEditor(QWidget *fenetre)
     return bValider;
 }
 
+bool IsBareSurface(const QWidget *widget)
+{
+    const QMetaObject *kind = widget->metaObject();
+    if (kind == &QWidget::staticMetaObject)
+        return true;
+    const auto *label = qobject_cast<const QLabel *>(widget);
+    return label && kind == &QLabel::staticMetaObject && label->text().isEmpty();
+}
+
 bool IsOnOwnSurface(const QWidget *fenetre, const QMouseEvent *event)
 {
     if (!fenetre || !event)
         return false;
     // Only the window's own surface: a control (or a frame) under the
     // pointer does not count, nor does a plain container inside one (a tab
-    // page, a scroll area's viewport); plain containers of the window do.
+    // page, a scroll area's viewport); plain containers of the window and
+    // its bare surfaces (a band or picture box that shows no text) do.
     for (const QWidget *under = fenetre->childAt(event->position().toPoint()); under && under != fenetre;
          under = under->parentWidget()) {
-        if (under->metaObject() != &QWidget::staticMetaObject)
+        if (!IsBareSurface(under))
             return false;
     }
     return true;

@@ -61,8 +61,13 @@ bool OuvrirTraduction(QWidget *fenetre, QMouseEvent *event);
 // Returns true when the edit was confirmed.
 bool OpenTranslationEditor(QWidget *fenetre);
 
-// True when the event's position is on the window's own surface or a plain
-// container of it, not on a control.
+// True for a widget that is part of a window's surface rather than a
+// control: a plain container, or a label that shows no text (a band, a
+// picture box).
+bool IsBareSurface(const QWidget *widget);
+
+// True when the event's position is on the window's own surface, a plain
+// container or a bare surface of it, not on a control.
 bool IsOnOwnSurface(const QWidget *fenetre, const QMouseEvent *event);
 
 // True for a right-button release with exactly Ctrl held (Shift, Alt or Meta

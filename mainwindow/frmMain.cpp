@@ -422,8 +422,13 @@ void frmMain::miAbout_Click()
 
 bool frmMain::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == mdiArea->viewport() && event->type() == QEvent::MouseButtonRelease)
-        Form_MouseUp(static_cast<QMouseEvent *>(event));
+    // Only a click on the empty client area is the main window's: one that a
+    // window inside it let through belongs to that window.
+    if (watched == mdiArea->viewport() && event->type() == QEvent::MouseButtonRelease) {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        if (!mdiArea->viewport()->childAt(mouse->position().toPoint()))
+            Form_MouseUp(mouse);
+    }
     return QMainWindow::eventFilter(watched, event);
 }
 

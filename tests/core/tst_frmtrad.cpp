@@ -23,6 +23,7 @@ const QByteArray kFile = "[PARAM]\n28=Texte\n"
 // A window that opens the editor like the program's windows do.
 struct Opener : QDialog {
     QLabel *lbl;
+    QLabel *band;
     QTabWidget *tabs;
     bool opened = false;
     Opener()
@@ -33,6 +34,8 @@ struct Opener : QDialog {
         lbl = new QLabel(QStringLiteral("design"), this);
         lbl->setProperty("Tag", QStringLiteral("1"));
         lbl->setGeometry(10, 10, 100, 20);
+        band = new QLabel(this);
+        band->setGeometry(170, 10, 120, 20);
         tabs = new QTabWidget(this);
         tabs->setGeometry(10, 40, 150, 80);
         tabs->addTab(new QWidget, QStringLiteral("design"));
@@ -212,7 +215,7 @@ private slots:
     {
         QTest::addColumn<int>("button");
         QTest::addColumn<int>("modifiers");
-        QTest::addColumn<int>("target");   // 0 the window's surface, 1 a label, 2 a tab page
+        QTest::addColumn<int>("target");   // 0 the window's surface, 1 a label, 2 a tab page, 3 a bare band
         QTest::addColumn<bool>("opens");
         QTest::newRow("ctrl right") << int(Qt::RightButton) << int(Qt::ControlModifier) << 0 << true;
         QTest::newRow("right alone") << int(Qt::RightButton) << 0 << 0 << false;
@@ -225,6 +228,8 @@ private slots:
                                                  << false;
         QTest::newRow("ctrl right inside a tabbed dialog") << int(Qt::RightButton) << int(Qt::ControlModifier)
                                                            << 2 << false;
+        QTest::newRow("ctrl right on a band that shows nothing") << int(Qt::RightButton) << int(Qt::ControlModifier)
+                                                                << 3 << true;
     }
 
     void opener()
@@ -249,7 +254,7 @@ private slots:
             t->fpSpread1->SetText(1, rowOfKey(t, QStringLiteral("1")), QStringLiteral("Nouveau"));
             QTest::mouseClick(t->cmdValider0, Qt::LeftButton);
         });
-        QWidget *const targets[] = {&w, w.lbl, w.tabs->widget(0)};
+        QWidget *const targets[] = {&w, w.lbl, w.tabs->widget(0), w.band};
         QTest::mouseRelease(targets[target], Qt::MouseButton(button), Qt::KeyboardModifiers(modifiers),
                             target == 0 ? QPoint(200, 150) : QPoint(5, 5));
         QCOMPARE(w.opened, opens);

@@ -465,6 +465,38 @@ private slots:
         QCOMPARE(f.ButtonBar1->HeaderCaption(2), QStringLiteral("REGLAGES"));
     }
 
+    // A click that a window inside the main window lets through is that
+    // window's: Ctrl + right click on the product list's grey band opens the
+    // editor on the list's texts, on one of its labels nothing at all.
+    void translationEditorOfTheWindowInside()
+    {
+        TestEnv env;
+        env.openFrenchSession(QStringLiteral("bob"));
+        frmMain f;
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        cliquer(f, QStringLiteral("produit"));
+        QPointer<frmListProduct> liste = f.ProductList();
+        QVERIFY(liste);
+        QString tag;
+        QString titre;
+        ModalSeam::push([&](QDialog *d) {
+            tag = d->property("Tag").toString();
+            titre = d->windowTitle();
+            d->reject();
+        });
+        QTest::mouseClick(liste->Picture1, Qt::RightButton, Qt::ControlModifier, liste->Picture1->rect().center());
+        QCOMPARE(ModalSeam::shown(), QStringList{QStringLiteral("frmTrad")});
+        QCOMPARE(tag, QStringLiteral("LISTPROD"));
+        QCOMPARE(titre, liste->windowTitle());
+
+        ModalSeam::clearShown();
+        QLabel *label = liste->SkinLabel1;
+        QVERIFY(label && !label->text().isEmpty());
+        QTest::mouseClick(label, Qt::RightButton, Qt::ControlModifier, label->rect().center());
+        QCOMPARE(ModalSeam::shown(), QStringList());
+    }
+
     // Print Screen without a printer says so, and leaves the printer as it
     // was: a printer chosen afterwards (here the set-up's "print to file")
     // is used by the next Print Screen. A printer that refuses the page is
