@@ -90,7 +90,7 @@ bool Main()
     // (and page texts shipped there) join the catalogue in the data folder.
     const QStringList notMoved = PrepareUserShopFiles();
     if (!notMoved.isEmpty())
-        MsgBox(LireTexte(QStringLiteral("MESSAGES"), QStringLiteral("152")) + QLatin1String("\n\n")
+        MsgBox(ProgramText(QStringLiteral("MESSAGES"), QStringLiteral("152")) + QLatin1String("\n\n")
                    + notMoved.join(QLatin1Char('\n')),
                MsgStyle::Exclamation);
 

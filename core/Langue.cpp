@@ -21,10 +21,11 @@ QString fileName(const QString &code)
     return code + QStringLiteral(".qla");
 }
 
-// The texts of logic below the language files (error descriptions) are
-// keys of MESSAGES, looked up like every other text when they are shown.
+// The texts of logic below the language files (error descriptions, the
+// FTP client's messages...) are keys of MESSAGES, looked up when they are
+// shown, in the program language like the program's other own texts.
 [[maybe_unused]] const bool userTextsFromLanguageFiles = [] {
-    UserText::setLookup([](const QString &key) { return LireTexte(QStringLiteral("MESSAGES"), key); });
+    UserText::setLookup([](const QString &key) { return ProgramText(QStringLiteral("MESSAGES"), key); });
     return true;
 }();
 
@@ -106,15 +107,28 @@ void TextLookupSeam::install(Recorder recorder)
     lookupRecorder() = std::move(recorder);
 }
 
-QString LireTexte(const QString &section, const QString &key)
+namespace {
+
+QString readText(const QString &code, const QString &section, const QString &key)
 {
     if (lookupRecorder())
         lookupRecorder()(section, key);
-    const QString code = bCatalogueOuvert ? sLangueCatalogue : sLangueProgramme;
     const QString path = FichierLangue(code);
     if (path.isEmpty())
         return QString();
     return IniFile(path).read(section, key);
+}
+
+}
+
+QString LireTexte(const QString &section, const QString &key)
+{
+    return readText(bCatalogueOuvert ? sLangueCatalogue : sLangueProgramme, section, key);
+}
+
+QString ProgramText(const QString &section, const QString &key)
+{
+    return readText(sLangueProgramme, section, key);
 }
 
 short CompterTextes(const QString &section)

@@ -56,8 +56,14 @@ QString ProgramLanguageFile();
 // (sLangueCatalogue), for every caller; otherwise the program-language file.
 QString LireTexte(const QString &section, const QString &key);
 
-// Tests: every lookup of LireTexte (section, key) is told to the recorder;
-// nullptr removes it.
+// The text of key in section of the program-language file, whatever window
+// is open: the program's own messages (the keys of UserText, the run
+// report, the texts that name what the windows show) stay in the language
+// of the windows while the web shop generator is open.
+QString ProgramText(const QString &section, const QString &key);
+
+// Tests: every lookup of LireTexte or ProgramText (section, key) is told to
+// the recorder; nullptr removes it.
 namespace TextLookupSeam {
 using Recorder = std::function<void(const QString &section, const QString &key)>;
 void install(Recorder recorder);

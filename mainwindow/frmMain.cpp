@@ -391,7 +391,7 @@ void frmMain::miHelp_Click()
 void frmMain::mn_homepage_Click()
 {
     if (sProgramHomePage.isEmpty()) {
-        MsgBox(LireTexte(MESSAGES, MSG_NO_HOME_PAGE), MsgStyle::OKOnly | MsgStyle::Information, TITRE);
+        MsgBox(ProgramText(MESSAGES, MSG_NO_HOME_PAGE), MsgStyle::OKOnly | MsgStyle::Information, TITRE);
         return;
     }
     OpenOrTell(QUrl(sProgramHomePage), MSG_PAGE_NOT_OPENED, sProgramHomePage);
@@ -406,7 +406,7 @@ void frmMain::OpenOrTell(const QUrl &target, const QString &key, const QString &
 
 void frmMain::Tell(const QString &key, const QString &detail)
 {
-    MsgBox(LireTexte(MESSAGES, key) + QLatin1Char('\n') + detail, MsgStyle::OKOnly | MsgStyle::Exclamation, TITRE);
+    MsgBox(ProgramText(MESSAGES, key) + QLatin1Char('\n') + detail, MsgStyle::OKOnly | MsgStyle::Exclamation, TITRE);
 }
 
 void frmMain::TellNoPrinter()

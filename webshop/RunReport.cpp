@@ -4,9 +4,11 @@
 
 namespace {
 
+// The report is the program's own text: in the program language, also
+// while the generator reads the site language's texts.
 QString Message(const char *key)
 {
-    return LireTexte(QStringLiteral("MESSAGES"), QLatin1String(key));
+    return ProgramText(QStringLiteral("MESSAGES"), QLatin1String(key));
 }
 
 QString ReasonText(const RunReport::File &f)
@@ -54,10 +56,10 @@ QString FormatRunReport(const RunReport &report)
         for (const RunReport::Ignored &i : report.ignored) {
             part += QLatin1Char('\n');
             if (i.setting == RunReport::Setting::ShippingCost)
-                part += LireTexte(QStringLiteral("CATALOG"), QStringLiteral("50")) + QStringLiteral(" \u2014 ")
+                part += ProgramText(QStringLiteral("CATALOG"), QStringLiteral("50")) + QStringLiteral(" \u2014 ")
                         + Message("176").arg(i.what, i.value);
             else
-                part += LireTexte(QStringLiteral("CATALOG"), QStringLiteral("1")) + QStringLiteral(" \u2014 ")
+                part += ProgramText(QStringLiteral("CATALOG"), QStringLiteral("1")) + QStringLiteral(" \u2014 ")
                         + Message("177").arg(i.what, i.value);
         }
         parts << part;

@@ -49,5 +49,5 @@ struct RunReport {
 
 // The report as the owner reads it: each part that holds something under
 // its heading, one line per entry, parts apart by a blank line; texts of
-// section MESSAGES (LireTexte).
+// section MESSAGES, in the program language (ProgramText).
 QString FormatRunReport(const RunReport &report);

@@ -52,6 +52,10 @@ private slots:
         QCOMPARE(LireTexte(QStringLiteral("MESSAGES"), QStringLiteral("100")), QStringLiteral("Delete?"));
         QCOMPARE(CompterTextes(QStringLiteral("LUNITE")), short(3));
         QCOMPARE(LireTexte(QStringLiteral("LUNITE"), QStringLiteral("0")), QString());
+        // The program's own texts stay in the program language.
+        QCOMPARE(ProgramText(QStringLiteral("MESSAGES"), QStringLiteral("100")),
+                 QStringLiteral(" Voulez-vous supprimer ? "));
+        QCOMPARE(ProgramText(QStringLiteral("LUNITE"), QStringLiteral("1")), QStringLiteral("kg"));
         // A site language that names no file reads nothing.
         sLangueCatalogue = QStringLiteral("../FR");
         QCOMPARE(LireTexte(QStringLiteral("MESSAGES"), QStringLiteral("100")), QString());
@@ -160,11 +164,14 @@ private slots:
         IniFile(env.file(QStringLiteral("IT.qla"))).write(QStringLiteral("MESSAGES"), QStringLiteral("db2"), QStringLiteral("  "));
         QCOMPARE(database.description(), QStringLiteral("Database file not found: ") + path);
         QCOMPARE(missing.description(), QStringLiteral("File non trovato"));
-        // While the web shop generator is open, the site language's file.
+        // While the web shop generator is open, still the program language:
+        // the site language is for the texts of the pages.
         sLangueProgramme = QStringLiteral("FR");
         sLangueCatalogue = QStringLiteral("ES");
         bCatalogueOuvert = true;
-        QCOMPARE(missing.description(), QStringLiteral("No se encontró el archivo"));
+        QCOMPARE(missing.description(), QStringLiteral("Fichier introuvable"));
+        QCOMPARE(UserText::key(QStringLiteral("ftp14")).text(), QStringLiteral("Pas de connexion à un serveur"));
+        bCatalogueOuvert = false;
     }
 
     // Dates shown in windows and printed follow the program language, in

@@ -533,6 +533,13 @@ private slots:
                               QString(),
                               S("Ces pages sont atteintes par deux libellés d'une même famille ; chacune n'a été écrite qu'une fois :"),
                               S("g3_s12.htm : Outils / Vis, Outils / Vis inox")}));
+        // Told in the program language, also while the generator reads the
+        // texts of an English site.
+        const QString french = FormatRunReport(r);
+        bCatalogueOuvert = true;
+        sLangueCatalogue = S("EN");
+        QCOMPARE(FormatRunReport(r), french);
+        bCatalogueOuvert = false;
     }
 
     // The pages and pictures made on several threads are the files made on
