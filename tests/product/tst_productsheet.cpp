@@ -305,10 +305,7 @@ private slots:
             QCOMPARE(ModalSeam::shown().size(), attempt);
             QCOMPARE(ModalSeam::shown().last(), QStringLiteral("dlgCommonDialog"));
             QCOMPARE(f.env.boxes().count(), attempt);
-            QCOMPARE(f.env.boxes().last().title, QStringLiteral("TALVORINE"));
-            QCOMPARE(f.env.boxes().last().text,
-                     QStringLiteral("The printer \"Talvorine test printer (gone)\" chosen in File > Printer setup... "
-                                    "is no longer available. Choose another one now; if you cancel, nothing is printed."));
+            QVERIFY2(GonePrinterTold(f.env.boxes(), QStringLiteral("EN")), qPrintable(f.env.boxes().dump()));
             QVERIFY(!f.doc->DocumentOpen());
             QVERIFY(!f.preview());
         }

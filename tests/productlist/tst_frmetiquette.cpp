@@ -278,10 +278,7 @@ private slots:
         w->cmdValider0->click();
         QCOMPARE(ModalSeam::shown(), QStringList{QStringLiteral("dlgCommonDialog")});
         QCOMPARE(f.env.boxes().count(), 1);
-        QCOMPARE(f.env.boxes().last().title, QStringLiteral("TALVORINE"));
-        QCOMPARE(f.env.boxes().last().text,
-                 QStringLiteral("The printer \"Talvorine test printer (gone)\" chosen in File > Printer setup... "
-                                "is no longer available. Choose another one now; if you cancel, nothing is printed."));
+        QVERIFY2(GonePrinterTold(f.env.boxes(), QStringLiteral("EN")), qPrintable(f.env.boxes().dump()));
         QVERIFY(!w->PrintDoc1->DocumentOpen());
         QVERIFY(!previewOf(*w));
 

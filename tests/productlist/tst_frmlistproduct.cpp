@@ -851,11 +851,7 @@ private slots:
         f.cmdImprimer->click();
         QCOMPARE(ModalSeam::shown(), QStringList{QStringLiteral("dlgCommonDialog")});
         QCOMPARE(env.boxes().count(), 1);
-        QCOMPARE(env.boxes().last().title, QStringLiteral("TALVORINE"));
-        QCOMPARE(env.boxes().last().text,
-                 QStringLiteral("L'imprimante « Talvorine test printer (gone) » choisie dans Fichier > Mise en page... "
-                                "n'est plus disponible. Choisissez-en une autre maintenant ; si vous annulez, rien "
-                                "n'est imprimé."));
+        QVERIFY2(GonePrinterTold(env.boxes(), QStringLiteral("FR")), qPrintable(env.boxes().dump()));
         QCOMPARE(ProgramPrinterChoice().printerName, GonePrinter);
 
         const QString chosen = env.file(QStringLiteral("choisi.pdf"));

@@ -1,5 +1,7 @@
 #include "PrinterSetup.h"
 
+#include "support/MessageBoxRecorder.h"
+
 #include <QComboBox>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -29,4 +31,15 @@ ModalSeam::Handler ChoosePdfFile(const QString &file, const QPageLayout &page)
         dialog->printer()->setPageLayout(page);
         dialog->accept();
     };
+}
+
+bool GonePrinterTold(const MessageBoxRecorder &boxes, const QString &language)
+{
+    const QString text = language == QLatin1String("FR")
+        ? QStringLiteral("L'imprimante « Talvorine test printer (gone) » choisie dans Fichier > Mise en page... "
+                         "n'est plus disponible. Choisissez-en une autre maintenant ; si vous annulez, rien "
+                         "n'est imprimé.")
+        : QStringLiteral("The printer \"Talvorine test printer (gone)\" chosen in File > Printer setup... "
+                         "is no longer available. Choose another one now; if you cancel, nothing is printed.");
+    return boxes.count() > 0 && boxes.last().title == QLatin1String("TALVORINE") && boxes.last().text == text;
 }

@@ -2,6 +2,8 @@
 
 #include "platform/Modal.h"
 
+class MessageBoxRecorder;
+
 #include <QPageLayout>
 #include <QString>
 
@@ -19,3 +21,7 @@ QPageLayout ChosenTestPage();
 // with this file and this page, and confirms. The file must not exist yet
 // (the dialog would ask before it overwrites).
 ModalSeam::Handler ChoosePdfFile(const QString &file, const QPageLayout &page = ChosenTestPage());
+
+// The last box tells that GonePrinter is gone, titled TALVORINE, as the
+// language file of the session ("FR" or "EN") words it.
+bool GonePrinterTold(const MessageBoxRecorder &boxes, const QString &language);
