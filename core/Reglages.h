@@ -43,6 +43,15 @@ inline const SettingKey LargeursListeProduits = programSetting(QStringLiteral("f
 // The folders last confirmed in the attachment picker (pictures, documents).
 inline const SettingKey CheminPhoto = programSetting(QStringLiteral("PATHPHOTO"));
 inline const SettingKey CheminDoc = programSetting(QStringLiteral("PATHDOC"));
+// The printer set-up confirmed in "Mise en page" (core/PrinterSettings.h):
+// the printer's name, or the PDF file when it prints to a file; the paper
+// (a paper key such as "A4", or "Custom.<width>x<height>mm"), "Portrait" or
+// "Landscape", and the margins in millimetres "left|top|right|bottom".
+inline const SettingKey ImprimanteNom = programSetting(QStringLiteral("Imprimante.Nom"));
+inline const SettingKey ImprimanteFichier = programSetting(QStringLiteral("Imprimante.Fichier"));
+inline const SettingKey ImprimantePapier = programSetting(QStringLiteral("Imprimante.Papier"));
+inline const SettingKey ImprimanteOrientation = programSetting(QStringLiteral("Imprimante.Orientation"));
+inline const SettingKey ImprimanteMarges = programSetting(QStringLiteral("Imprimante.Marges"));
 // The stored form of the administrator password ("" when there is none).
 inline const SettingKey MotDePasseAdmin{APP_ADMIN, SECTION_ADMIN, QStringLiteral("mk"), QString()};
 // Publishing parameters of the web shop generator (the shipping slots are

@@ -2,14 +2,18 @@
 
 #include "core/Globales.h"
 #include "core/Langue.h"
+#include "core/PrinterSettings.h"
 #include "core/Reglages.h"
 #include "platform/AppError.h"
+#include "platform/ErrorBox.h"
+#include "platform/Modal.h"
 #include "platform/MsgBox.h"
 #include "platform/PrinterDocument.h"
 #include "platform/RegionalSettings.h"
 #include "platform/SpreadGrid.h"
 
 #include <QApplication>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QPixmap>
 #include <QScreen>
@@ -137,5 +141,41 @@ QString PrinterShownName(const QPrinter *printer)
 {
     if (!printer)
         return QString();
-    return printer->outputFormat() == QPrinter::PdfFormat ? printer->outputFileName() : printer->printerName();
+    return PrinterShownName(PrinterChoiceOf(*printer));
+}
+
+QString PrinterShownName(const PrinterChoice &choice)
+{
+    return choice.toFile() ? choice.outputFile : choice.printerName;
+}
+
+void LoadProgramPrinter()
+{
+    const PrinterChoice choice = ReadPrinterChoice();
+    if (!choice.isEmpty())
+        SetProgramPrinter(choice);
+}
+
+bool MiseEnPage(QWidget *parent)
+{
+    // Cancelling is not an error.
+    QPrintDialog dlgCommonDialog(ProgramPrinter(), parent);
+    dlgCommonDialog.setObjectName(QStringLiteral("dlgCommonDialog"));
+    dlgCommonDialog.setWindowTitle(QStringLiteral("Mise en page"));
+    if (ShowModal(&dlgCommonDialog) != QDialog::Accepted)
+        return false;
+    ProgramPrinterConfirmed();
+    if (!SavePrinterChoice(ProgramPrinterChoice()))
+        ShowError(QStringLiteral("MiseEnPage"),
+                  AppError(ErrorNumbers::PathFileAccess, UserText::key(QStringLiteral("set1"))));
+    return true;
+}
+
+bool ProgramPrinterReady(QWidget *parent)
+{
+    if (ProgramPrinterState() != PrinterState::Gone)
+        return true;
+    MsgBox(UserText::key(QStringLiteral("print2"), {ProgramPrinterChoice().printerName, PrinterSetupPath()}).text(),
+           MsgStyle::OKOnly | MsgStyle::Exclamation, QStringLiteral("TALVORINE"));
+    return MiseEnPage(parent);
 }

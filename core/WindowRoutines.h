@@ -9,6 +9,7 @@
 
 class PrinterDocument;
 class QPrinter;
+struct PrinterChoice;
 class QWidget;
 class SpreadGrid;
 
@@ -48,3 +49,21 @@ QString MenuPath(const QString &menu, const QString &entry);
 QString PrinterSetupPath();
 // A printer as a message names it: the file it prints to, or its name.
 QString PrinterShownName(const QPrinter *printer);
+QString PrinterShownName(const PrinterChoice &choice);
+
+// The program's printer takes the choice kept in the settings (nothing
+// changes when none is kept). The main window calls it when it loads.
+void LoadProgramPrinter();
+// The printer set-up ("Mise en page"): the print dialog on the program's
+// printer. A confirmed choice is the one every print-out starts from, and
+// is kept in the settings for the next runs (a failed write is shown in
+// the error box; the choice still holds for this run). False when the user
+// cancels it: nothing changes.
+bool MiseEnPage(QWidget *parent);
+// Asked before every print-out (the list, Print Screen, the product sheet
+// and the labels). A chosen printer that is no longer on the system is told
+// (MESSAGES print2, with the printer and PrinterSetupPath()) and the printer
+// set-up opens for another choice: true when the print-out can go on from
+// the program's printer as it now is, false when the user cancelled the
+// set-up (nothing is printed, nothing is previewed).
+bool ProgramPrinterReady(QWidget *parent);

@@ -38,7 +38,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMouseEvent>
-#include <QPrintDialog>
+#include <QPrinter>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTimer>
@@ -193,6 +193,8 @@ void frmMain::Form_Load()
     setWindowTitle(TITRE);
     AfficherInfo();
     Panel(4)->setText(sLoginUtilisateur);
+    // The printer set-up of the last runs: every print-out starts from it.
+    LoadProgramPrinter();
 }
 
 void frmMain::AjouterBT()
@@ -310,8 +312,11 @@ void frmMain::ButtonBar1_ItemClick(const QString &key)
 
 void frmMain::mnuImprimEcran_Click()
 {
+    // A chosen printer that has gone: another choice first, or nothing.
+    if (!ProgramPrinterReady(this))
+        return;
     // Without a printer there is nothing to wait for.
-    if (!PrinterChosen(ProgramPrinter())) {
+    if (ProgramPrinterState() == PrinterState::NoPrinter) {
         TellNoPrinter();
         return;
     }
@@ -328,19 +333,22 @@ void frmMain::mnuImprimEcran_Click()
 
 void frmMain::PrintScreen()
 {
-    QPrinter *printer = ProgramPrinter();
-    // Without a printer (it may have changed during the wait) nothing is
-    // captured; the printer set-up can choose one (a printer, or a PDF file)
-    // and the next Print Screen uses it.
-    const bool chosen = PrinterChosen(printer);
-    bool refused = false;
-    if (chosen) {
+    // A printer of this print's own, from the program's printer: the
+    // picture's orientation stays with this print. Without a printer (it may
+    // have changed during the wait) nothing is captured; the printer set-up
+    // can choose one (a printer, or a PDF file) and the next Print Screen
+    // uses it. A printer gone during the wait is told as a failed print.
+    QPrinter printer(QPrinter::HighResolution);
+    const PrinterState state = UseProgramPrinter(printer);
+    const bool chosen = state != PrinterState::NoPrinter;
+    bool refused = state == PrinterState::Gone;
+    if (state == PrinterState::Ready) {
         // Whatever window is in front now is the one captured.
         RunReported(QStringLiteral("PrintScreen"), [&] {
             Picture1->clear();
             const QImage image = CapturerFenetreActive();
             Picture1->setPixmap(QPixmap::fromImage(image));
-            PrinterDocument document(printer);
+            PrinterDocument document(&printer);
             try {
                 ImprimerImage(document, image);
             } catch (const AppError &e) {
@@ -359,16 +367,13 @@ void frmMain::PrintScreen()
     if (!chosen)
         TellNoPrinter();
     else if (refused)
-        Tell(MSG_PRINT_FAILED, PrinterShownName(printer));
+        Tell(MSG_PRINT_FAILED, state == PrinterState::Gone ? PrinterShownName(ProgramPrinterChoice())
+                                                           : PrinterShownName(&printer));
 }
 
 void frmMain::mnupreview_Click()
 {
-    // Cancelling is not an error.
-    QPrintDialog dlgCommonDialog(ProgramPrinter(), this);
-    dlgCommonDialog.setObjectName(QStringLiteral("dlgCommonDialog"));
-    dlgCommonDialog.setWindowTitle(QStringLiteral("Mise en page"));
-    ShowModal(&dlgCommonDialog);
+    MiseEnPage(this);
 }
 
 void frmMain::mnQuiter_Click()

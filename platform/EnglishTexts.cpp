@@ -46,6 +46,7 @@ const Entry ENGLISH[] = {
     {"db4", "Invalid database %1: %2"},
     {"db5", "this file is not a catalogue"},
     {"print1", "no print document is open"},
+    {"print2", "The printer \"%1\" chosen in %2 is no longer available. Choose another one now; if you cancel, nothing is printed."},
     {"prod1", "Band %1: the quantities must be whole numbers."},
     {"prod2", "Row %1: the characteristic has no valid id."},
     {"prod3", "PARAM holds no row: no product number can be taken."},

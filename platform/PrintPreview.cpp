@@ -47,7 +47,10 @@ QPrintPreviewDialog *ShowPrintPreview(PrintDocument *document, QWidget *owner)
     preview->setAttribute(Qt::WA_DeleteOnClose);
     preview->setWindowModality(Qt::NonModal);
     QPrinter *printer = preview->printer();
-    printer->setPrinterName(ProgramPrinter()->printerName());
+    // Its print dialog proposes the program's printer or file. The caller
+    // has told a chosen printer that is gone (the dialog then proposes the
+    // system's own choice).
+    UseProgramPrinter(*printer);
     printer->setResolution(600);
     printer->setFullPage(true);
     printer->setPageLayout(document->pageLayout());

@@ -1203,19 +1203,17 @@ bool SpreadGrid::paintPages(QPainter &p, QPagedPaintDevice *device) const
 
 SpreadGrid::PrintOutcome SpreadGrid::PrintGrid()
 {
-    const QPrinter *chosen = ProgramPrinter();
-    if (!PrinterChosen(chosen))
-        return PrintOutcome::NoPrinter;
     // A printer of the print's own on the chosen one, so that the grid's
     // orientation and job name do not stay with the program's printer.
     QPrinter printer(QPrinter::HighResolution);
-    if (chosen->outputFormat() == QPrinter::PdfFormat) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(chosen->outputFileName());
-    } else {
-        printer.setPrinterName(chosen->printerName());
+    switch (UseProgramPrinter(printer)) {
+    case PrinterState::Ready:
+        break;
+    case PrinterState::NoPrinter:
+        return PrintOutcome::NoPrinter;
+    case PrinterState::Gone:
+        return PrintOutcome::PrinterGone;
     }
-    printer.setPageSize(chosen->pageLayout().pageSize());
     printer.setDocName(m_print.jobName);
     printer.setColorMode(m_print.color ? QPrinter::Color : QPrinter::GrayScale);
     printer.setPageOrientation(m_print.orientation);

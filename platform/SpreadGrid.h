@@ -133,11 +133,13 @@ public:
     // Prints the grid as it shows it (visible columns) onto a paged device.
     bool Print(QPagedPaintDevice *device) const;
     // Prints on the program's printer, the one every print of the program
-    // uses (ProgramPrinter(): the printer or file chosen in the printer
-    // set-up, with its paper size), or into the tests' redirection when it
-    // is on. Asks nothing. NoPrinter: none is chosen, nothing is printed;
-    // Refused: the printer would not take the document.
-    enum class PrintOutcome { Printed, NoPrinter, Refused };
+    // starts from (UseProgramPrinter: the printer or file chosen in the
+    // printer set-up, with its paper; the grid's own orientation and
+    // margins), or into the tests' redirection when it is on. Asks nothing.
+    // NoPrinter: none is chosen; PrinterGone: the chosen printer is no
+    // longer on the system; nothing is printed then. Refused: the printer
+    // would not take the document.
+    enum class PrintOutcome { Printed, NoPrinter, PrinterGone, Refused };
     PrintOutcome PrintGrid();
     // The outcome of the last print by SetAction(ActionPrint).
     PrintOutcome LastPrintOutcome() const { return m_lastPrint; }

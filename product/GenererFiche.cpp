@@ -1,6 +1,7 @@
 #include "GenererFiche.h"
 
 #include "core/Langue.h"
+#include "core/WindowRoutines.h"
 #include "platform/ErrorBox.h"
 #include "platform/MsgBox.h"
 #include "platform/PrintDocument.h"
@@ -16,6 +17,9 @@ void GenererFiche(PrintDocument &PrintDoc1, QWidget *owner, const ProductView &p
                QStringLiteral("TALVORINE"));
         return;
     }
+    // A chosen printer that has gone: another choice first, or no sheet.
+    if (!ProgramPrinterReady(owner))
+        return;
     PrintDoc1.NewDocument();
     const bool shown = RunReported(routine, [&] {
         PrintTemplate tpl = PrintDoc1.LoadTemplate(ProgramFolder::file(ProductSheet::TemplateFile));

@@ -3,6 +3,7 @@
 #include "core/Controls.h"
 #include "core/Globales.h"
 #include "core/Langue.h"
+#include "core/WindowRoutines.h"
 #include "platform/AppError.h"
 #include "platform/ErrorBox.h"
 #include "platform/MsgBox.h"
@@ -131,6 +132,9 @@ void frmEtiquette::GenererLabel()
                QStringLiteral("TALVORINE"));
         return;
     }
+    // A chosen printer that has gone: another choice first, or no labels.
+    if (!ProgramPrinterReady(this))
+        return;
     PrintDoc1->NewDocument();
     QString file = Labels::AvecDescription;
     if (Option2->isChecked())

@@ -35,7 +35,9 @@ public:
     // of the program language (exact code). A failure is shown in a box
     // "RemplirCb"; the list keeps what was read.
     void RemplirCB(QComboBox *cb, QStringList &cl, const QString &NomTable);
-    // Builds the sheet of labels and opens its preview; while an earlier
+    // Builds the sheet of labels and opens its preview, on the program's
+    // printer (ProgramPrinterReady: a chosen printer that has gone is told
+    // and another is chosen, or there are no labels); while an earlier
     // sheet's preview is open, message 126 and nothing else.
     void GenererLabel();
 

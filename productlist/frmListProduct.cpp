@@ -472,6 +472,9 @@ void frmListProduct::cmdImprimer_Click()
 {
     if (fpSpread1->MaxRows() == 0)
         return;
+    // A chosen printer that has gone: another choice first, or nothing.
+    if (!ProgramPrinterReady(this))
+        return;
     SpreadPrintSettings &s = fpSpread1->PrintSettings();
     s.header = ProductListPrintHeader(QDate::currentDate(), sLoginUtilisateur, ProgramLocale());
     s.footer = ProductListPrintFooter();
@@ -496,9 +499,10 @@ void frmListProduct::cmdImprimer_Click()
     case SpreadGrid::PrintOutcome::NoPrinter:
         probleme = LireTexte(QStringLiteral("MAINMSG"), QStringLiteral("1")) + QLatin1Char('\n') + PrinterSetupPath();
         break;
+    case SpreadGrid::PrintOutcome::PrinterGone:   // gone since it was asked for just now
     case SpreadGrid::PrintOutcome::Refused:
         probleme = LireTexte(QStringLiteral("MAINMSG"), QStringLiteral("2")) + QLatin1Char('\n')
-            + PrinterShownName(ProgramPrinter());
+            + PrinterShownName(ProgramPrinterChoice());
         break;
     }
     MsgBox(probleme, MsgStyle::OKOnly | MsgStyle::Exclamation, QStringLiteral("TALVORINE"));

@@ -1,6 +1,8 @@
 #include "core/Globales.h"
 #include "core/Langue.h"
 #include "core/Routines.h"
+#include "core/PrinterSettings.h"
+#include "core/Reglages.h"
 #include "core/WindowRoutines.h"
 #include "mainwindow/frmEnd.h"
 #include "core/frmPays.h"
@@ -15,6 +17,8 @@
 #include "platform/SpreadGrid.h"
 #include "productlist/frmListProduct.h"
 #include "referencedata/frmMaterial.h"
+#include "support/PdfTools.h"
+#include "support/PrinterSetup.h"
 #include "support/TestEnv.h"
 
 #include <QAction>
@@ -379,6 +383,94 @@ private slots:
         QCOMPARE(ModalSeam::shown(), QStringList{QStringLiteral("dlgCommonDialog")});
         QCOMPARE(titre, QStringLiteral("Mise en page"));
         QCOMPARE(env.boxes().count(), 0);
+    }
+
+    // The printer set-up confirmed in "Mise en page" is kept in the user's
+    // settings: the next start (a new main window on the same settings)
+    // begins from it.
+    void printerSetupKeptAcrossStarts()
+    {
+        TestEnv env;
+        env.openFrenchSession(QStringLiteral("bob"));
+        QTemporaryDir dir;
+        const QString chosen = dir.filePath(QStringLiteral("choisi.pdf"));
+        {
+            frmMain f;
+            ModalSeam::push(ChoosePdfFile(chosen));
+            f.mnupreview->trigger();
+            QCOMPARE(ModalSeam::shown(), QStringList{QStringLiteral("dlgCommonDialog")});
+            QCOMPARE(env.boxes().count(), 0);
+        }
+        QCOMPARE(LireReglage(Settings::ImprimanteFichier), chosen);
+        QCOMPARE(LireReglage(Settings::ImprimanteNom), QString());
+        QCOMPARE(LireReglage(Settings::ImprimantePapier), QStringLiteral("Letter"));
+        QCOMPARE(LireReglage(Settings::ImprimanteOrientation), QStringLiteral("Landscape"));
+        QCOMPARE(LireReglage(Settings::ImprimanteMarges), QStringLiteral("10|20|30|40"));
+
+        // A new run: the program's printer as at any start.
+        PrinterSeam::resetProgramPrinter();
+        QCOMPARE(ProgramPrinterChoice().outputFile, QString());
+        frmMain f;
+        const PrinterChoice c = ProgramPrinterChoice();
+        QCOMPARE(c.outputFile, chosen);
+        QCOMPARE(ProgramPrinter()->outputFileName(), chosen);
+        QCOMPARE(c.pageLayout.pageSize().id(), QPageSize::Letter);
+        QCOMPARE(c.pageLayout.orientation(), QPageLayout::Landscape);
+        QCOMPARE(c.pageLayout.margins(QPageLayout::Millimeter), QMarginsF(10, 20, 30, 40));
+        QCOMPARE(ProgramPrinterState(), PrinterState::Ready);
+
+        // Cancelling the set-up changes nothing, in memory or kept.
+        ModalSeam::push([](QDialog *d) { d->reject(); });
+        f.mnupreview->trigger();
+        QCOMPARE(ProgramPrinterChoice().outputFile, chosen);
+        QCOMPARE(LireReglage(Settings::ImprimanteFichier), chosen);
+    }
+
+    // A kept printer that is no longer on the system is told when Print
+    // Screen needs it, and the set-up opens for another choice: cancelled,
+    // nothing is captured nor printed and the kept choice stays; a file
+    // chosen there gets the picture and is the choice from then on.
+    void goneprinterIsTold()
+    {
+        TestEnv env;
+        env.openFrenchSession(QStringLiteral("bob"));
+        QVERIFY(SavePrinterChoice(PrinterChoice{GonePrinter, QString(), ChosenTestPage()}));
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("ecran.pdf"));
+        frmMain f;
+        QCOMPARE(ProgramPrinterChoice().printerName, GonePrinter);
+        QCOMPARE(ProgramPrinterState(), PrinterState::Gone);
+        f.showNormal();
+        f.resize(500, 700);
+        f.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+
+        ModalSeam::push([](QDialog *d) { d->reject(); });
+        f.mnuImprimEcran->trigger();
+        QCOMPARE(ModalSeam::shown(), QStringList{QStringLiteral("dlgCommonDialog")});
+        QCOMPARE(env.boxes().count(), 1);
+        QVERIFY2(GonePrinterTold(env.boxes(), QStringLiteral("FR")), qPrintable(env.boxes().dump()));
+        QVERIFY(!QApplication::overrideCursor());
+        QCOMPARE(ProgramPrinterChoice().printerName, GonePrinter);
+        QCOMPARE(LireReglage(Settings::ImprimanteNom), GonePrinter);
+
+        ModalSeam::push(ChoosePdfFile(pdf));
+        f.mnuImprimEcran->trigger();
+        QCOMPARE(env.boxes().count(), 2);
+        // As a window manager does once the dialog has closed, during the wait.
+        f.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(pdf).size() > 0, 15000);
+        QTRY_VERIFY(!QApplication::overrideCursor());
+        QCOMPARE(env.boxes().count(), 2);
+        QCOMPARE(ProgramPrinterState(), PrinterState::Ready);
+        QCOMPARE(LireReglage(Settings::ImprimanteNom), QString());
+        QCOMPARE(LireReglage(Settings::ImprimanteFichier), pdf);
+        // The window is higher than wide: printed portrait, on a print of its
+        // own; the chosen page stays landscape.
+        const QImage page = PdfPage(pdf, 20);
+        QVERIFY2(page.height() > page.width(), "portrait");
+        QCOMPARE(ProgramPrinterChoice().pageLayout.orientation(), QPageLayout::Landscape);
     }
 
     void printScreen()

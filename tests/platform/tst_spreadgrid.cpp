@@ -471,6 +471,17 @@ private slots:
         program->setOutputFileName(env.file(QStringLiteral("no/such/folder/grid.pdf")));
         QCOMPARE(g.PrintGrid(), SpreadGrid::PrintOutcome::Refused);
         QCOMPARE(ModalSeam::shown(), QStringList());
+
+        // A chosen printer that is no longer on the system: nothing is
+        // printed anywhere else, nothing is asked.
+        SetProgramPrinter(PrinterChoice{QStringLiteral("Talvorine test printer (gone)"), QString(), QPageLayout()});
+        QCOMPARE(g.PrintGrid(), SpreadGrid::PrintOutcome::PrinterGone);
+        QCOMPARE(ModalSeam::shown(), QStringList());
+        // The tests' redirection still takes its place.
+        PrinterSeam::redirectToPdf(redirected);
+        QFile::remove(redirected);
+        QCOMPARE(g.PrintGrid(), SpreadGrid::PrintOutcome::Printed);
+        QVERIFY(PdfText(redirected).contains(QStringLiteral("c2r3")));
     }
 };
 

@@ -1,5 +1,7 @@
 #include "core/Globales.h"
+#include "core/Reglages.h"
 #include "platform/AppError.h"
+#include "platform/PrinterDocument.h"
 #include "platform/PrintDocument.h"
 #include "platform/PrintTemplate.h"
 #include "platform/Modal.h"
@@ -9,6 +11,7 @@
 #include "product/ProductSheet.h"
 #include "product/ProductView.h"
 #include "support/PdfTools.h"
+#include "support/PrinterSetup.h"
 #include "support/ProductFixture.h"
 #include "support/TestEnv.h"
 
@@ -16,6 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -263,6 +267,58 @@ private slots:
         GenererFiche(*f.doc, &f.owner, f.view);
         QVERIFY(f.doc->DocumentOpen());
         QCOMPARE(f.env.boxes().count(), 1);
+        f.closePreview();
+    }
+
+    // The preview starts from the program's printer: its print dialog
+    // proposes the file (or printer) chosen in "Mise en page"; the sheet
+    // keeps its own paper.
+    void previewOnTheProgramPrinter()
+    {
+        Fixture f(2, false);
+        const QString chosen = f.dir.filePath(QStringLiteral("choisi.pdf"));
+        SetProgramPrinter(PrinterChoice{QString(), chosen, ChosenTestPage()});
+        f.build();
+        QPrintPreviewDialog *preview = f.preview();
+        QVERIFY(preview);
+        QCOMPARE(preview->printer()->outputFormat(), QPrinter::PdfFormat);
+        QCOMPARE(preview->printer()->outputFileName(), chosen);
+        QCOMPARE(preview->printer()->pageLayout().pageSize().id(), QPageSize::A4);
+        QCOMPARE(preview->printer()->pageLayout().orientation(), QPageLayout::Portrait);
+        QCOMPARE(ProgramPrinterChoice().pageLayout.pageSize().id(), QPageSize::Letter);
+        QCOMPARE(f.env.boxes().count(), 0);
+        QCOMPARE(ModalSeam::shown(), QStringList());
+        f.closePreview();
+    }
+
+    // A chosen printer that has gone: told, and the printer set-up opens;
+    // cancelled, there is no sheet (and the next request asks again); a
+    // file chosen there is the preview's, and the choice from then on.
+    void goneprinter()
+    {
+        Fixture f(2, false);
+        SetProgramPrinter(PrinterChoice{GonePrinter, QString(), QPageLayout()});
+        QCOMPARE(ProgramPrinterState(), PrinterState::Gone);
+        for (int attempt = 1; attempt <= 2; ++attempt) {
+            ModalSeam::push([](QDialog *d) { d->reject(); });
+            GenererFiche(*f.doc, &f.owner, f.view);
+            QCOMPARE(ModalSeam::shown().size(), attempt);
+            QCOMPARE(ModalSeam::shown().last(), QStringLiteral("dlgCommonDialog"));
+            QCOMPARE(f.env.boxes().count(), attempt);
+            QVERIFY2(GonePrinterTold(f.env.boxes(), QStringLiteral("EN")), qPrintable(f.env.boxes().dump()));
+            QVERIFY(!f.doc->DocumentOpen());
+            QVERIFY(!f.preview());
+        }
+
+        const QString chosen = f.dir.filePath(QStringLiteral("choisi.pdf"));
+        ModalSeam::push(ChoosePdfFile(chosen));
+        GenererFiche(*f.doc, &f.owner, f.view);
+        QCOMPARE(f.env.boxes().count(), 3);
+        QVERIFY(f.doc->DocumentOpen());
+        QVERIFY(f.preview());
+        QCOMPARE(f.preview()->printer()->outputFileName(), chosen);
+        QCOMPARE(ProgramPrinterState(), PrinterState::Ready);
+        QCOMPARE(LireReglage(Settings::ImprimanteFichier), chosen);
         f.closePreview();
     }
 

@@ -1,9 +1,13 @@
 #include "core/Globales.h"
+#include "core/Reglages.h"
+#include "platform/Modal.h"
 #include "platform/PrintDocument.h"
+#include "platform/PrinterDocument.h"
 #include "platform/Recordset.h"
 #include "product/ProductView.h"
 #include "productlist/frmEtiquette.h"
 #include "support/PdfTools.h"
+#include "support/PrinterSetup.h"
 #include "support/ProductFixture.h"
 #include "support/TestEnv.h"
 
@@ -12,6 +16,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -246,6 +251,45 @@ private slots:
         QVERIFY(!w->PrintDoc1->DocumentOpen());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!previewOf(*w));
+    }
+
+    // The labels' preview starts from the program's printer: its print
+    // dialog proposes the file chosen in "Mise en page", on the template's
+    // paper. A chosen printer that has gone is told and the set-up opens:
+    // cancelled, no labels; a file chosen there is the preview's.
+    void previewOnTheProgramPrinter()
+    {
+        Fixture f;
+        auto w = f.open();
+        const QString chosen = f.dir.filePath(QStringLiteral("choisi.pdf"));
+        SetProgramPrinter(PrinterChoice{QString(), chosen, ChosenTestPage()});
+        w->cmdValider0->click();
+        QVERIFY(previewOf(*w));
+        QCOMPARE(previewOf(*w)->printer()->outputFormat(), QPrinter::PdfFormat);
+        QCOMPARE(previewOf(*w)->printer()->outputFileName(), chosen);
+        QCOMPARE(previewOf(*w)->printer()->pageLayout().pageSize().id(), QPageSize::A4);
+        QCOMPARE(f.env.boxes().count(), 0);
+        QCOMPARE(ModalSeam::shown(), QStringList());
+        previewOf(*w)->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        SetProgramPrinter(PrinterChoice{GonePrinter, QString(), QPageLayout()});
+        ModalSeam::push([](QDialog *d) { d->reject(); });
+        w->cmdValider0->click();
+        QCOMPARE(ModalSeam::shown(), QStringList{QStringLiteral("dlgCommonDialog")});
+        QCOMPARE(f.env.boxes().count(), 1);
+        QVERIFY2(GonePrinterTold(f.env.boxes(), QStringLiteral("EN")), qPrintable(f.env.boxes().dump()));
+        QVERIFY(!w->PrintDoc1->DocumentOpen());
+        QVERIFY(!previewOf(*w));
+
+        const QString other = f.dir.filePath(QStringLiteral("autre.pdf"));
+        ModalSeam::push(ChoosePdfFile(other));
+        w->cmdValider0->click();
+        QCOMPARE(f.env.boxes().count(), 2);
+        QVERIFY(w->PrintDoc1->DocumentOpen());
+        QVERIFY(previewOf(*w));
+        QCOMPARE(previewOf(*w)->printer()->outputFileName(), other);
+        QCOMPARE(LireReglage(Settings::ImprimanteFichier), other);
     }
 
     void templateFailures_data()

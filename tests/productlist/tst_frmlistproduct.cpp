@@ -10,6 +10,7 @@
 #include "product/frmArticle.h"
 #include "productlist/frmListProduct.h"
 #include "support/PdfTools.h"
+#include "support/PrinterSetup.h"
 #include "support/QueryRows.h"
 #include "support/TestEnv.h"
 
@@ -833,6 +834,41 @@ private slots:
         const QString chosen = env.file(QStringLiteral("chosen.pdf"));
         program->setOutputFileName(chosen);
         f.cmdImprimer->click();
+        QCOMPARE(env.boxes().count(), 2);
+        QVERIFY(PdfText(chosen).contains(QStringLiteral("AB-100")));
+    }
+
+    // A chosen printer that has gone: told, and the printer set-up opens;
+    // cancelled, nothing is printed; a file chosen there gets the list (the
+    // list's landscape on the chosen paper) and is the choice from then on.
+    void goneprinterIsTold()
+    {
+        TestEnv env;
+        catalogue(env);
+        frmListProduct f;
+        SetProgramPrinter(PrinterChoice{GonePrinter, QString(), QPageLayout()});
+        ModalSeam::push([](QDialog *d) { d->reject(); });
+        f.cmdImprimer->click();
+        QCOMPARE(ModalSeam::shown(), QStringList{QStringLiteral("dlgCommonDialog")});
+        QCOMPARE(env.boxes().count(), 1);
+        QVERIFY2(GonePrinterTold(env.boxes(), QStringLiteral("FR")), qPrintable(env.boxes().dump()));
+        QCOMPARE(ProgramPrinterChoice().printerName, GonePrinter);
+
+        const QString chosen = env.file(QStringLiteral("choisi.pdf"));
+        ModalSeam::push(ChoosePdfFile(chosen));
+        f.cmdImprimer->click();
+        QCOMPARE(env.boxes().count(), 2);
+        QVERIFY(PdfText(chosen).contains(QStringLiteral("AB-100")));
+        const QImage page = PdfPage(chosen, 20);
+        // Letter landscape: 11 by 8.5 inches.
+        QVERIFY2(qAbs(double(page.width()) / page.height() - 11.0 / 8.5) < 0.02,
+                 qPrintable(QStringLiteral("%1x%2").arg(page.width()).arg(page.height())));
+        QCOMPARE(LireReglage(Settings::ImprimanteFichier), chosen);
+
+        // The next print goes there without asking.
+        QVERIFY(QFile::remove(chosen));
+        f.cmdImprimer->click();
+        QCOMPARE(ModalSeam::shown().size(), 2);
         QCOMPARE(env.boxes().count(), 2);
         QVERIFY(PdfText(chosen).contains(QStringLiteral("AB-100")));
     }

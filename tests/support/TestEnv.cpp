@@ -28,6 +28,7 @@ TestEnv::TestEnv(Option option)
     ModalSeam::clearShown();
     ModalSeam::setUnansweredGuard(FailUnanswered);
     PrinterSeam::redirectToPdf(QString());
+    PrinterSeam::resetProgramPrinter();
     m_boxes = std::make_unique<MessageBoxRecorder>();
 }
 
@@ -36,6 +37,7 @@ TestEnv::~TestEnv()
     ModalSeam::clear();
     m_boxes.reset();
     PrinterSeam::redirectToPdf(QString());
+    PrinterSeam::resetProgramPrinter();
     ModalSeam::setUnansweredGuard(nullptr);
     ModalSeam::clearShown();
 }

@@ -10,7 +10,9 @@
 // modal handler left from an earlier test, and a modal dialog shown with no
 // handler queued fails the test at once, naming the dialog's title (it is
 // rejected instead of waiting for an answer that never comes); no printer
-// redirection. Everything is put back when it goes out of scope.
+// redirection, and the program's printer as at the start of a run (the
+// system default, no choice kept). Everything is put back when it goes out
+// of scope.
 class TestEnv : public LogicTestEnv
 {
 public:
