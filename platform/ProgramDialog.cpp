@@ -1,7 +1,103 @@
 #include "ProgramDialog.h"
 
-#include <QAbstractButton>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCursor>
 #include <QKeyEvent>
+#include <QShortcutEvent>
+#include <QVector>
+
+namespace {
+
+// The held windows with the controls each leaves open; one filter on the
+// application while there is any.
+class HeldInput : public QObject
+{
+public:
+    struct Held {
+        QPointer<QWidget> window;
+        QList<QPointer<QWidget>> open;
+    };
+
+    static HeldInput &instance()
+    {
+        static HeldInput filter;
+        return filter;
+    }
+
+    void add(QWidget *window, const QList<QWidget *> &open)
+    {
+        Held h{window, {}};
+        for (QWidget *w : open)
+            h.open << QPointer<QWidget>(w);
+        if (m_held.isEmpty())
+            QCoreApplication::instance()->installEventFilter(this);
+        m_held.append(h);
+    }
+
+    // Ends one hold of the window; holds of windows that are gone go too.
+    void remove(const QWidget *window)
+    {
+        for (int i = m_held.size() - 1; i >= 0; --i) {
+            if (window && m_held.at(i).window == window) {
+                m_held.removeAt(i);
+                break;
+            }
+        }
+        m_held.removeIf([](const Held &h) { return !h.window; });
+        if (m_held.isEmpty())
+            QCoreApplication::instance()->removeEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+        case QEvent::InputMethod:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop:
+            return held(qobject_cast<const QWidget *>(watched));
+        case QEvent::Shortcut:
+            // A menu's or tool bar's shortcut reaches its action, not a widget.
+            return held(QApplication::activeWindow());
+        default:
+            return false;
+        }
+    }
+
+private:
+    bool held(const QWidget *w) const
+    {
+        if (!w)
+            return false;
+        for (const Held &h : m_held) {
+            if (!h.window || (w != h.window && !h.window->isAncestorOf(w)))
+                continue;
+            for (const QPointer<QWidget> &open : h.open) {
+                if (open && (w == open || open->isAncestorOf(w)))
+                    return false;
+            }
+            return true;
+        }
+        return false;
+    }
+
+    QVector<Held> m_held;
+};
+
+}
 
 ProgramDialog::ProgramDialog(QWidget *parent)
     : QDialog(parent)
@@ -11,6 +107,13 @@ ProgramDialog::ProgramDialog(QWidget *parent)
 void ProgramDialog::setCancelButton(QAbstractButton *button)
 {
     m_cancel = button;
+}
+
+void ProgramDialog::done(int result)
+{
+    if (inputHeld())
+        return;
+    QDialog::done(result);
 }
 
 void ProgramDialog::keyPressEvent(QKeyEvent *event)
@@ -23,4 +126,33 @@ void ProgramDialog::keyPressEvent(QKeyEvent *event)
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+void ProgramDialog::closeEvent(QCloseEvent *event)
+{
+    if (inputHeld()) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+InputHold::InputHold(ProgramDialog *window, const QList<QWidget *> &open, Cursor cursor)
+    : m_window(window), m_cursor(cursor == WaitCursor)
+{
+    if (m_window) {
+        ++m_window->m_holds;
+        HeldInput::instance().add(m_window, open);
+    }
+    if (m_cursor)
+        QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+}
+
+InputHold::~InputHold()
+{
+    if (m_cursor)
+        QApplication::restoreOverrideCursor();
+    if (m_window)
+        --m_window->m_holds;
+    HeldInput::instance().remove(m_window);
 }

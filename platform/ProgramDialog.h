@@ -2,13 +2,22 @@
 
 #include <QAbstractButton>
 #include <QDialog>
+#include <QList>
 #include <QPointer>
 
-// The base of every dialog of the program, for its keys: Enter presses the
-// default button (as in any dialog), and Escape presses the window's cancel
-// button when it has one. A window without a cancel button takes Escape as
-// nothing at all: it never closes and never drops what was typed. Only its
-// own buttons, or its close box, close it.
+// The base of every dialog of the program.
+//
+// Keys: Enter presses the default button (as in any dialog), and Escape
+// presses the window's cancel button when it has one. A window without a
+// cancel button takes Escape as nothing at all: it never closes and never
+// drops what was typed. Only its own buttons, or its close box, close it.
+//
+// Input held during a run: while an InputHold of the window lives, the
+// window shows and repaints but takes no input from the user (keys, clicks,
+// wheel, shortcuts of its menus, the translation editor's click), except on
+// the controls the hold leaves open (a Stop button); it does not close,
+// neither by its close box nor by code. Windows it opens meanwhile (a
+// question asked by the run) take input as usual.
 class ProgramDialog : public QDialog
 {
     Q_OBJECT
@@ -19,9 +28,34 @@ public:
     void setCancelButton(QAbstractButton *button);
     QAbstractButton *cancelButton() const { return m_cancel; }
 
+    // True while a run holds the window's input.
+    bool inputHeld() const { return m_holds > 0; }
+
+    // Refused while the input is held.
+    void done(int result) override;
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
+    friend class InputHold;
     QPointer<QAbstractButton> m_cancel;
+    int m_holds = 0;
+};
+
+// Holds a window's input for as long as it lives (see ProgramDialog).
+class InputHold
+{
+public:
+    enum Cursor { KeepCursor, WaitCursor };
+
+    explicit InputHold(ProgramDialog *window, const QList<QWidget *> &open = {}, Cursor cursor = KeepCursor);
+    ~InputHold();
+    InputHold(const InputHold &) = delete;
+    InputHold &operator=(const InputHold &) = delete;
+
+private:
+    QPointer<ProgramDialog> m_window;
+    bool m_cursor;
 };

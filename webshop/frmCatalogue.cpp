@@ -13,12 +13,10 @@
 #include "platform/ShellOpen.h"
 #include "platform/SpreadGrid.h"
 #include "platform/Twips.h"
-#include "platform/WaitCursor.h"
 #include "webshop/CatalogueData.h"
 #include "webshop/ShopRun.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -73,6 +71,7 @@ frmCatalogue::frmCatalogue(QWidget *parent)
 {
     buildControls();
     Form_Load();
+    connect(this, &QDialog::finished, this, [] { bCatalogueOuvert = false; });
 }
 
 frmCatalogue::~frmCatalogue()
@@ -547,61 +546,14 @@ ShopSnapshot frmCatalogue::TakeSnapshot() const
     return s;
 }
 
-namespace {
-
-// Swallows the user's input to one window (and the controls in it) while
-// it lives: the window shows and repaints, and takes nothing in.
-class InputBlocker : public QObject
-{
-public:
-    explicit InputBlocker(QWidget *window) : m_window(window) { QCoreApplication::instance()->installEventFilter(this); }
-    ~InputBlocker() override { QCoreApplication::instance()->removeEventFilter(this); }
-    InputBlocker(const InputBlocker &) = delete;
-    InputBlocker &operator=(const InputBlocker &) = delete;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        switch (event->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::ShortcutOverride:
-        case QEvent::Shortcut:
-        case QEvent::Wheel:
-        case QEvent::ContextMenu:
-        case QEvent::InputMethod:
-        case QEvent::TouchBegin:
-        case QEvent::TouchUpdate:
-        case QEvent::TouchEnd:
-        case QEvent::DragEnter:
-        case QEvent::Drop: {
-            const auto *w = qobject_cast<const QWidget *>(watched);
-            return w && (w == m_window || m_window->isAncestorOf(w));
-        }
-        default:
-            return false;
-        }
-    }
-
-private:
-    QWidget *m_window;
-};
-
-}
-
 void frmCatalogue::cmdValider_Click()
 {
-    if (m_running)
+    if (inputHeld())
         return;
-    m_running = true;
     {
         // The hourglass, and no input until the run ends: the run works on
         // the snapshot taken now.
-        WaitCursor wait;
-        InputBlocker frozen(this);
+        const InputHold hold(this, {}, InputHold::WaitCursor);
         cmdFtp->setEnabled(false);
         cmdValider->setEnabled(false);
         cmdFermer->setEnabled(false);
@@ -616,7 +568,6 @@ void frmCatalogue::cmdValider_Click()
         cmdValider->setEnabled(true);
         cmdFermer->setEnabled(true);
     }
-    m_running = false;
     if (!m_lastReport.isEmpty())
         MsgBox(FormatRunReport(m_lastReport), MsgStyle::Exclamation);
     ShellOpen(QUrl::fromLocalFile(QDir(sDossierSortie).filePath(QStringLiteral("index.htm"))));
@@ -655,31 +606,5 @@ void frmCatalogue::cmdFtp_Click()
 
 void frmCatalogue::cmdFermer_Click()
 {
-    if (m_running)
-        return;
     reject();
-}
-
-void frmCatalogue::closeEvent(QCloseEvent *event)
-{
-    if (m_running) {
-        event->ignore();
-        return;
-    }
-    TranslatedDialog::closeEvent(event);
-}
-
-void frmCatalogue::reject()
-{
-    if (m_running)
-        return;
-    TranslatedDialog::reject();
-}
-
-void frmCatalogue::done(int result)
-{
-    if (m_running)
-        return;
-    bCatalogueOuvert = false;
-    TranslatedDialog::done(result);
 }

@@ -106,7 +106,8 @@ public:
     const RunReport &lastReport() const { return m_lastReport; }
     // The generators of the last run, in order.
     QStringList lastSteps() const { return m_lastSteps; }
-    bool running() const { return m_running; }
+    // A run holds the window's input (InputHold).
+    bool running() const { return inputHeld(); }
 
 public slots:
     void cbLangue_Click();
@@ -119,19 +120,11 @@ public slots:
     void cmdFermer_Click();
     void fpSpread3_Click(int col, int row);
 
-    // Closing is refused while a run lasts.
-    void reject() override;
-    void done(int result) override;
-
-protected:
-    void closeEvent(QCloseEvent *event) override;
-
 private:
     void Form_Load();
     void buildControls();
     void setAllChecks(bool ticked);
 
-    bool m_running = false;
     RunReport m_loadFailures;   // what the load could not write, told with every run's report
     RunReport m_lastReport;
     QStringList m_lastSteps;

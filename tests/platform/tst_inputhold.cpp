@@ -1,0 +1,121 @@
+#include "platform/Modal.h"
+#include "platform/ProgramDialog.h"
+#include "support/TestEnv.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QtTest>
+
+// A window whose input a run holds: nothing the user does reaches it but
+// the controls the hold leaves open, it does not close, and a window it
+// opens meanwhile takes input as usual. Afterwards everything works again.
+
+namespace {
+
+struct Window : ProgramDialog {
+    QLineEdit *field;
+    QPushButton *button;
+    QPushButton *stop;
+    QAction *action;
+    Window()
+    {
+        resize(300, 200);
+        field = new QLineEdit(this);
+        field->setGeometry(10, 40, 120, 24);
+        button = new QPushButton(QStringLiteral("Go"), this);
+        button->setGeometry(10, 80, 80, 28);
+        stop = new QPushButton(QStringLiteral("Stop"), this);
+        stop->setGeometry(100, 80, 80, 28);
+        auto *bar = new QMenuBar(this);
+        action = bar->addMenu(QStringLiteral("File"))->addAction(QStringLiteral("Quit"));
+        action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+        addAction(action);
+    }
+};
+
+}
+
+class TestInputHold : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void heldWindowTakesNothing()
+    {
+        TestEnv env;
+        Window w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.activateWindow();
+        QTRY_VERIFY(w.isActiveWindow());
+        QSignalSpy clicked(w.button, &QPushButton::clicked);
+        QSignalSpy stopped(w.stop, &QPushButton::clicked);
+        QSignalSpy triggered(w.action, &QAction::triggered);
+        QString typedInQuestion;
+        {
+            const InputHold hold(&w, {w.stop});
+            QVERIFY(w.inputHeld());
+            QTest::keyClicks(w.field, QStringLiteral("abc"));
+            QTest::mouseClick(w.button, Qt::LeftButton);
+            QTest::keyClick(&w, Qt::Key_Q, Qt::ControlModifier);
+            QTest::mouseClick(w.stop, Qt::LeftButton);
+            w.close();
+            w.reject();
+            w.accept();
+            QVERIFY(w.isVisible());
+            QCOMPARE(w.field->text(), QString());
+            QCOMPARE(clicked.count(), 0);
+            QCOMPARE(triggered.count(), 0);
+            QCOMPARE(stopped.count(), 1);
+
+            // A question the run asks takes its answer.
+            ModalSeam::push([&](QDialog *d) {
+                auto *line = d->findChild<QLineEdit *>();
+                QTest::keyClicks(line, QStringLiteral("yes"));
+                typedInQuestion = line->text();
+                d->accept();
+            });
+            ProgramDialog question(&w);
+            new QLineEdit(&question);
+            QCOMPARE(ShowModal(&question), int(QDialog::Accepted));
+            QCOMPARE(typedInQuestion, QStringLiteral("yes"));
+        }
+        QVERIFY(!w.inputHeld());
+        w.activateWindow();
+        QTRY_VERIFY(w.isActiveWindow());
+        QTest::keyClicks(w.field, QStringLiteral("abc"));
+        QCOMPARE(w.field->text(), QStringLiteral("abc"));
+        QTest::mouseClick(w.button, Qt::LeftButton);
+        QCOMPARE(clicked.count(), 1);
+        QTest::keyClick(&w, Qt::Key_Q, Qt::ControlModifier);
+        QCOMPARE(triggered.count(), 1);
+        w.close();
+        QVERIFY(!w.isVisible());
+    }
+
+    // Holds nest, and a window held twice takes input only when both end.
+    void holdsNest()
+    {
+        TestEnv env;
+        Window w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto outer = std::make_unique<InputHold>(&w);
+        {
+            const InputHold inner(&w);
+        }
+        QVERIFY(w.inputHeld());
+        QTest::keyClicks(w.field, QStringLiteral("x"));
+        QCOMPARE(w.field->text(), QString());
+        outer.reset();
+        QTest::keyClicks(w.field, QStringLiteral("x"));
+        QCOMPARE(w.field->text(), QStringLiteral("x"));
+    }
+};
+
+QTEST_MAIN(TestInputHold)
+#include "tst_inputhold.moc"
