@@ -92,7 +92,7 @@ private slots:
         QCOMPARE(StatusOf(w, QStringLiteral("rofolder")), QStringLiteral("Delete"));
         QCOMPARE(StatusOf(w, QStringLiteral("link")), QStringLiteral("Delete"));
         QCOMPARE(w.lvwStatus->topLevelItemCount(), 4);
-        QVERIFY(w.txtLog->toPlainText().contains(temp + QStringLiteral("/a")));
+        QVERIFY(w.txtLog->toPlainText().contains(Said("ftp46", {temp + QStringLiteral("/a")})));
         // Sub-folders first, depth first; the one that stays stops the rest.
         QVERIFY(!Exists(temp + QStringLiteral("/a/sub1")));
         QVERIFY(!Exists(temp + QStringLiteral("/a/sub2/y.txt")));
