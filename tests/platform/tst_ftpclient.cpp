@@ -125,7 +125,7 @@ class TestFtpClient : public QObject
 private slots:
     void logInWithRightPassword()
     {
-        LogicTestEnv env;
+        LogicTestEnv env(LogicTestEnv::EmptyProgramFolder);
         FtpTestServer server;
         QVERIFY(server.ok());
         FtpClient client;
@@ -155,7 +155,7 @@ private slots:
 
     void logInWithWrongPassword()
     {
-        LogicTestEnv env;
+        LogicTestEnv env(LogicTestEnv::EmptyProgramFolder);
         FtpTestServer server;
         QVERIFY(server.ok());
         FtpClient client;
@@ -179,7 +179,7 @@ private slots:
 
     void logInWithAccount()
     {
-        LogicTestEnv env;
+        LogicTestEnv env(LogicTestEnv::EmptyProgramFolder);
         FtpTestServer server;
         QVERIFY(server.ok());
         FtpClient client;
@@ -194,12 +194,13 @@ private slots:
 
     void connectionRefused()
     {
-        LogicTestEnv env;
+        LogicTestEnv env(LogicTestEnv::EmptyProgramFolder);
         int port = 0;
         {
             FtpTestServer server;
             QVERIFY(server.ok());
             port = server.port();
+            server.kill();   // nothing listens there any more
         }
         FtpClient client;
         Recorder rec(client);
@@ -217,7 +218,7 @@ private slots:
 
     void folderCommands()
     {
-        LogicTestEnv env;
+        LogicTestEnv env(LogicTestEnv::EmptyProgramFolder);
         FtpTestServer server;
         QVERIFY(server.ok());
         FtpClient client;
@@ -276,7 +277,7 @@ private slots:
 
     void listing()
     {
-        LogicTestEnv env;
+        LogicTestEnv env(LogicTestEnv::EmptyProgramFolder);
         FtpTestServer server;
         QVERIFY(server.ok());
         QVERIFY(WriteFile(server.path(QStringLiteral("index.htm")), QByteArray(1234, 'a')));
@@ -343,7 +344,7 @@ private slots:
         QFETCH(QStringList, serverOptions);
         QFETCH(QString, dataCommand);
         QFETCH(int, size);
-        LogicTestEnv env;
+        LogicTestEnv env(LogicTestEnv::EmptyProgramFolder);
         FtpTestServer server(serverOptions);
         QVERIFY(server.ok());
         QTemporaryDir local;
@@ -408,7 +409,7 @@ private slots:
         QFETCH(QString, kind);
         QFETCH(QStringList, serverOptions);
         QFETCH(QString, uploadCommand);
-        LogicTestEnv env;
+        LogicTestEnv env(LogicTestEnv::EmptyProgramFolder);
         AnyServer server(kind, 0, serverOptions);
         START_SERVER(server);
         QTemporaryDir local;
@@ -485,7 +486,7 @@ private slots:
     {
         QFETCH(QStringList, serverOptions);
         QFETCH(bool, supported);
-        LogicTestEnv env;
+        LogicTestEnv env(LogicTestEnv::EmptyProgramFolder);
         FtpTestServer server(serverOptions);
         QVERIFY(server.ok());
         FtpClient client;
@@ -496,7 +497,7 @@ private slots:
 
     void transferTypeRefused()
     {
-        LogicTestEnv env;
+        LogicTestEnv env(LogicTestEnv::EmptyProgramFolder);
         FtpTestServer server;
         QVERIFY(server.ok());
         QTemporaryDir local;
@@ -518,7 +519,7 @@ private slots:
 
     void folderCopies()
     {
-        LogicTestEnv env;
+        LogicTestEnv env(LogicTestEnv::EmptyProgramFolder);
         FtpTestServer server;
         QVERIFY(server.ok());
         QTemporaryDir local;
@@ -575,7 +576,7 @@ private slots:
     // Names or paths with a line break would smuggle a second command in.
     void lineBreaksRefused()
     {
-        LogicTestEnv env;
+        LogicTestEnv env(LogicTestEnv::EmptyProgramFolder);
         FtpTestServer server;
         QVERIFY(server.ok());
         QTemporaryDir local;
@@ -622,7 +623,7 @@ private slots:
     // nothing; the running call goes on.
     void busyCallFailsAtOnce()
     {
-        LogicTestEnv env;
+        LogicTestEnv env(LogicTestEnv::EmptyProgramFolder);
         FtpTestServer server({QStringLiteral("--rate"), QStringLiteral("400000")});
         QVERIFY(server.ok());
         QTemporaryDir local;
@@ -679,7 +680,7 @@ private slots:
         QFETCH(bool, upload);
         QFETCH(bool, passive);
         QFETCH(int, when);
-        LogicTestEnv env;
+        LogicTestEnv env(LogicTestEnv::EmptyProgramFolder);
         AnyServer server(kind, 100000);
         START_SERVER(server);
         QTemporaryDir local;
@@ -743,7 +744,7 @@ private slots:
     // state goes to closed, and the object logs in again.
     void closeFromInsideAnEvent()
     {
-        LogicTestEnv env;
+        LogicTestEnv env(LogicTestEnv::EmptyProgramFolder);
         FtpTestServer server({QStringLiteral("--rate"), QStringLiteral("200000")});
         QVERIFY(server.ok());
         QTemporaryDir local;
@@ -796,7 +797,7 @@ private slots:
     void deleteLaterDuringACall()
     {
         QFETCH(bool, fromTimer);
-        LogicTestEnv env;
+        LogicTestEnv env(LogicTestEnv::EmptyProgramFolder);
         FtpTestServer server({QStringLiteral("--rate"), QStringLiteral("200000")});
         QVERIFY(server.ok());
         QTemporaryDir local;
@@ -835,7 +836,7 @@ private slots:
     void serverKilledMidTransfer()
     {
         QFETCH(bool, upload);
-        LogicTestEnv env;
+        LogicTestEnv env(LogicTestEnv::EmptyProgramFolder);
         FtpTestServer server({QStringLiteral("--rate"), QStringLiteral("100000")});
         QVERIFY(server.ok());
         QTemporaryDir local;
@@ -879,7 +880,7 @@ private slots:
     void serverDropsWhileIdle()
     {
         QFETCH(bool, hangUp);
-        LogicTestEnv env;
+        LogicTestEnv env(LogicTestEnv::EmptyProgramFolder);
         FtpTestServer server;
         QVERIFY(server.ok());
         FtpClient client;
@@ -910,7 +911,7 @@ private slots:
     // reply, and the state goes to closed at once, not at the next call.
     void serverHangsUpInACall()
     {
-        LogicTestEnv env;
+        LogicTestEnv env(LogicTestEnv::EmptyProgramFolder);
         FtpTestServer server;
         QVERIFY(server.ok());
         QVERIFY(WriteFile(server.path(QStringLiteral("a.txt")), "a"));
@@ -936,7 +937,7 @@ private slots:
     // connection is idle between calls.
     void idleLongerThanTheTimeOut()
     {
-        LogicTestEnv env;
+        LogicTestEnv env(LogicTestEnv::EmptyProgramFolder);
         FtpTestServer server;
         QVERIFY(server.ok());
         FtpClient client;
@@ -968,7 +969,7 @@ private slots:
         QFETCH(QString, server);
         QFETCH(QStringList, options);
         QFETCH(bool, checkSibling);
-        LogicTestEnv env;
+        LogicTestEnv env(LogicTestEnv::EmptyProgramFolder);
         AnyServer s(server, 0, options);
         START_SERVER(s);
         QVERIFY(WriteFile(s.path(QStringLiteral("site/a.htm")), "12345"));
@@ -1010,7 +1011,7 @@ private slots:
 
     void timeOutWhenTheServerStopsAnswering()
     {
-        LogicTestEnv env;
+        LogicTestEnv env(LogicTestEnv::EmptyProgramFolder);
         FtpTestServer server;
         QVERIFY(server.ok());
         FtpClient client;
