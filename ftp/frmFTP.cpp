@@ -6,8 +6,8 @@
 #include "core/ShopFiles.h"
 #include "ftp/EntryRenames.h"
 #include "ftp/FtpPaths.h"
-#include "ftp/LocalDeletion.h"
 #include "ftp/FtpSettings.h"
+#include "ftp/LocalDeletion.h"
 #include "ftp/frmConnect.h"
 #include "ftp/frmTransfer.h"
 #include "platform/FolderLists.h"
@@ -875,18 +875,15 @@ void frmFTP::FtpStateChanged()
 
 // ------------------------------------------------------------ events of the client
 
-void frmFTP::FtpProgress(int operation, int status, const QString &text, qint64)
+// Commands and replies go to the log; Abort is on while an operation runs.
+// The bar and the rate follow the engine, and RemoteOperations takes the
+// result of a make-folder call from the same event.
+void frmFTP::FtpProgress(int /*operation*/, int status, const QString &text, qint64)
 {
-    // The bar and the rate follow the engine, the result of a make-folder
-    // call RemoteOperations; commands and replies go to the log.
-    Q_UNUSED(operation);
-    if (status == FtpStatus::Done || status == FtpStatus::Failed) {
-        cmdAbort->setEnabled(false);
-        AppendLog(text);
-    } else if (status == FtpStatus::Running) {
-        cmdAbort->setEnabled(true);
-        AppendLog(text);
-    }
+    if (status != FtpStatus::Done && status != FtpStatus::Running && status != FtpStatus::Failed)
+        return;
+    cmdAbort->setEnabled(status == FtpStatus::Running);
+    AppendLog(text);
 }
 
 void frmFTP::cmdAbort_Click()
