@@ -4,7 +4,6 @@
 #include "platform/FtpClient.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 UserText RenameOnServer(FtpClient &client, const QString &folder, const QString &from, const QString &to)
 {
@@ -36,7 +35,7 @@ UserText RenameOnDisk(const QString &folder, const QString &from, const QString 
     if (to == from)
         return UserText();
     const QString target = base + to;
-    if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
+    if (LocalPathExists(target))
         return UserText::key(QStringLiteral("ftp36"), {target});
     if (!QDir().rename(base + from, target))
         return UserText::key(QStringLiteral("ftp40"), {base + from, target});

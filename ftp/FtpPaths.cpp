@@ -1,5 +1,6 @@
 #include "FtpPaths.h"
 
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <cmath>
@@ -62,6 +63,12 @@ QString IconByExtension(const QString &name)
     if (ext == QLatin1String(".HLP"))
         return QStringLiteral("HelpFile");
     return QStringLiteral("File");
+}
+
+bool LocalPathExists(const QString &path)
+{
+    const QFileInfo fi(path);
+    return fi.exists() || fi.isSymLink();
 }
 
 QString LocalParent(const QString &path)

@@ -18,6 +18,10 @@ void SetDriveRoots(const QStringList &roots);
 // The small-icon key of a file by the last four characters of its name.
 QString IconByExtension(const QString &name);
 
+// Something of that name is on the disk: a file, a folder or a link (a
+// dangling one included).
+bool LocalPathExists(const QString &path);
+
 // The parent of a local folder ("/a/b" and "/a/b/" give "/a/"); the root stays.
 QString LocalParent(const QString &path);
 

@@ -55,7 +55,7 @@ bool RunJob(const std::function<QKeychain::Job *()> &make, UserText *error,
         QEventLoop *waiting = nullptr;   // null once the wait is over
         bool finished = false;
         bool ok = false;
-        QString error;
+        UserText error;
     };
     auto shared = std::make_shared<Shared>();
     QEventLoop wait;
@@ -72,7 +72,8 @@ bool RunJob(const std::function<QKeychain::Job *()> &make, UserText *error,
             shared->finished = true;
             shared->ok = job->error() == QKeychain::NoError;
             if (!shared->ok)
-                shared->error = job->errorString().isEmpty() ? QStringLiteral("The secret store refused") : job->errorString();
+                shared->error = job->errorString().isEmpty() ? UserText::key(QStringLiteral("ftp47"))
+                                                             : UserText(job->errorString());
             else if (done)
                 done(job);
             QMetaObject::invokeMethod(shared->waiting, &QEventLoop::quit, Qt::QueuedConnection);

@@ -32,12 +32,6 @@ QVector<WalkEntry> LocalEntries(const QString &folder)
     return out;
 }
 
-bool LocalPresent(const QString &path)
-{
-    const QFileInfo fi(path);
-    return fi.exists() || fi.isSymLink();
-}
-
 // Failures of the client that it raises before it says anything to the
 // server: they reach the log only through us.
 bool SaidByNoOne(long number)
@@ -182,7 +176,7 @@ void TransferEngine::setItem(const TransferItem &item, bool folder)
         lLocalSize = 0;
         lRemoteSize = 0;
     } else if (store) {
-        lLocalSize = QFileInfo(sLocalFolder + sLocalName).size();
+        GetLocalFileSize();
         lRemoteSize = 0;
     } else {
         lRemoteSize = item.size;
@@ -198,11 +192,9 @@ bool TransferEngine::targetExists(qint64 *size)
 {
     *size = 0;
     if (m_direction == TransferDirection::Retrieve) {
-        const QString path = sLocalFolder + sLocalName;
-        if (!LocalPresent(path))
+        if (!LocalPathExists(sLocalFolder + sLocalName))
             return false;
-        const QFileInfo fi(path);
-        *size = fi.isFile() ? fi.size() : 0;
+        *size = GetLocalFileSize();
         return true;
     }
     const auto found = m_remoteTargets.constFind(sRemoteName);
@@ -317,7 +309,17 @@ void TransferEngine::sendFile(const QString &localPath, const QString &remotePat
     }
 }
 
-void TransferEngine::resetSkipFlag()
+// The length of the local file of the item (sLocalFolder, sLocalName) into
+// lLocalSize: 0 when there is no file of that name.
+qint64 TransferEngine::GetLocalFileSize()
+{
+    const QFileInfo fi(sLocalFolder + sLocalName);
+    lLocalSize = fi.isFile() ? fi.size() : 0;
+    return lLocalSize;
+}
+
+// After each item the skip flag stays set only while "All" holds it.
+void TransferEngine::ResetSkipFlag()
 {
     if (!(iApplyToAll == 1 && bSkipTransfer))
         bSkipTransfer = false;
@@ -349,7 +351,7 @@ bool TransferEngine::prepareItem(const TransferItem &item, bool folder, bool *cl
     setItem(item, folder);
     if (!store && !IsSafeFtpName(sLocalName)) {
         emit logLine(UserText::key(QStringLiteral("ftp39"), {sLocalName}) + QStringLiteral("\r\n"));
-        resetSkipFlag();
+        ResetSkipFlag();
         return false;
     }
     *existing = 0;
@@ -408,7 +410,7 @@ void TransferEngine::transferFile(const TransferItem &item)
         }
     }
     setProgress(0, m_progress.max());
-    resetSkipFlag();
+    ResetSkipFlag();
 }
 
 void TransferEngine::transferFolder(const TransferItem &item)
@@ -433,7 +435,7 @@ void TransferEngine::transferFolder(const TransferItem &item)
             return;
         writeRecord(ok, true, item);
     }
-    resetSkipFlag();
+    ResetSkipFlag();
 }
 
 // Makes a folder on the target side. A server's refusal is not reported by
@@ -442,8 +444,7 @@ void TransferEngine::transferFolder(const TransferItem &item)
 void TransferEngine::makeTargetFolder(const QString &path)
 {
     if (m_direction == TransferDirection::Retrieve) {
-        if (!LocalPresent(path) && !QDir().mkdir(path))
-            throw AppError(FtpError::LocalFile, UserText::key(QStringLiteral("ftp27"), {path}));
+        EnsureLocalFolder(path);
         return;
     }
     try {
@@ -452,6 +453,14 @@ void TransferEngine::makeTargetFolder(const QString &path)
         if (m_client->state() != FtpState::Connected)
             throw;
     }
+}
+
+// Creates the local folder unless something of that name is there; one
+// that cannot be made ends the item.
+void TransferEngine::EnsureLocalFolder(const QString &path)
+{
+    if (!LocalPathExists(path) && !QDir().mkdir(path))
+        throw AppError(FtpError::LocalFile, UserText::key(QStringLiteral("ftp27"), {UserText(path)}));
 }
 
 // Copies the content of the folder `source` into the existing folder

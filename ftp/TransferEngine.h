@@ -122,13 +122,9 @@ public:
     void setHost(const QString &host) { m_host = host; }
 
     // A whole run: every entry into the target folder (remote for Store,
-    // local for Retrieve), then itemDone for it.
+    // local for Retrieve), then itemDone for it (also for an entry passed
+    // over); the entries after a stop get nothing.
     void run(TransferDirection direction, const QVector<TransferItem> &items, const QString &targetFolder);
-    // The same in steps, for a caller that goes through the entries itself.
-    void beginRun(TransferDirection direction, const QString &targetFolder);
-    void transferFile(const TransferItem &item);
-    void transferFolder(const TransferItem &item);
-    void endRun();
 
     // Ends the work after the call in hand: no further item, question or
     // record (the window is closing).
@@ -156,6 +152,10 @@ private:
     enum class FolderMode { Whole, Overwrite, Resume };
     struct Side;
 
+    void beginRun(TransferDirection direction, const QString &targetFolder);
+    void transferFile(const TransferItem &item);
+    void transferFolder(const TransferItem &item);
+    void endRun();
     void onClientProgress(int operation, int status, const QString &text, qint64 bytes);
     void setItem(const TransferItem &item, bool folder);
     bool prepareItem(const TransferItem &item, bool folder, bool *clash, qint64 *existing);
@@ -169,7 +169,9 @@ private:
     void makeTargetFolder(const QString &path);
     QVector<FtpEntry> listRemote(const QString &folder);
     void readTargetListing();
-    void resetSkipFlag();
+    qint64 GetLocalFileSize();
+    void EnsureLocalFolder(const QString &path);
+    void ResetSkipFlag();
     void writeRecord(bool ok, bool folder, const TransferItem &item);
     ClashQuestion question(bool folder) const;
 

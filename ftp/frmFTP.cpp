@@ -7,6 +7,7 @@
 #include "ftp/EntryRenames.h"
 #include "ftp/FtpPaths.h"
 #include "ftp/FtpSettings.h"
+#include "ftp/LocalDeletion.h"
 #include "ftp/frmConnect.h"
 #include "ftp/frmTransfer.h"
 #include "platform/FolderLists.h"
@@ -43,9 +44,6 @@
 #include <algorithm>
 #include <climits>
 #include <memory>
-
-bool frmFTP::FolderCreated = false;
-bool frmFTP::FolderDone = false;
 
 namespace {
 
@@ -250,6 +248,16 @@ void frmFTP::buildControls()
     connect(m_engine, &TransferEngine::logLine, this, [this](const UserText &line) { AppendLog(line.text()); });
     connect(m_engine, &TransferEngine::progressChanged, this, &frmFTP::showProgress);
     connect(m_engine, &TransferEngine::rate, lblRate, &QLabel::setText);
+    // Each entry of a run loses its mark in its pane once it is done.
+    connect(m_engine, &TransferEngine::itemDone, this, [this](int index) {
+        if (m_runFromLocal)
+            MarkLocalEntry(index, false, 0);
+        else
+            MarkRemoteEntry(index, false, 0);
+    });
+    m_remote = new RemoteOperations(Ftp1, this);
+    // The folders a remote deletion walks are shown as it lists them.
+    connect(m_remote, &RemoteOperations::folderListed, this, &frmFTP::showRemoteListing);
     connect(cmdAbort, &QPushButton::clicked, this, &frmFTP::cmdAbort_Click);
     connect(cmdAjouter, &QPushButton::clicked, this, &frmFTP::cmdAjouter_Click);
     connect(cmdRetirer, &QPushButton::clicked, this, &frmFTP::cmdRetirer_Click);
@@ -379,6 +387,7 @@ void frmFTP::Form_Unload()
 {
     // A run stops after the call in hand, which the close makes fail.
     m_engine->stop();
+    m_remote->stop();
     if (!sViewTempFile.isEmpty())
         QFile::remove(sViewTempFile);
     ViewFolder().reset();   // the private folder goes with it
@@ -866,31 +875,15 @@ void frmFTP::FtpStateChanged()
 
 // ------------------------------------------------------------ events of the client
 
-void frmFTP::FtpProgress(int operation, int status, const QString &text, qint64)
+// Commands and replies go to the log; Abort is on while an operation runs.
+// The bar and the rate follow the engine, and RemoteOperations takes the
+// result of a make-folder call from the same event.
+void frmFTP::FtpProgress(int /*operation*/, int status, const QString &text, qint64)
 {
-    if (status == FtpStatus::Done) {
-        cmdAbort->setEnabled(false);
-        if (operation == FtpOperation::MakeFolder) {
-            FolderCreated = true;
-            FolderDone = true;
-            m_folderResult = true;
-        }
-        AppendLog(text);
-    } else if (status == FtpStatus::Running) {
-        // The bar and the rate follow the engine; commands and replies go to the log.
-        cmdAbort->setEnabled(true);
-        AppendLog(text);
-    } else if (status == FtpStatus::Failed) {
-        cmdAbort->setEnabled(false);
-        if (operation == FtpOperation::MakeFolder) {
-            if (!text.toUpper().contains(QLatin1String("EXISTS"))) {
-                FolderCreated = false;
-                FolderDone = true;
-            }
-            m_folderResult = true;
-        }
-        AppendLog(text);
-    }
+    if (status != FtpStatus::Done && status != FtpStatus::Running && status != FtpStatus::Failed)
+        return;
+    cmdAbort->setEnabled(status == FtpStatus::Running);
+    AppendLog(text);
 }
 
 void frmFTP::cmdAbort_Click()
@@ -907,19 +900,18 @@ void frmFTP::ListLocalFolder(QString &path)
     m_filling = true;
     lvwLocal->clear();
     addUpItem(lvwLocal);
-    const QDir dir(path);
-    if (dir.exists()) {
-        const QFileInfoList folders = dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Unsorted);
-        for (const QFileInfo &fi : folders)
-            addRow(lvwLocal, fi.fileName(), QStringLiteral("FolderClose"), QString::number(fi.size()),
-                   DateText(fi.lastModified()), QString(), path + fi.fileName());
-        sortPane(lvwLocal, m_localSortColumn, m_localSortOrder, 1);
-        const QFileInfoList files = dir.entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Unsorted);
-        for (const QFileInfo &fi : files) {
-            QTreeWidgetItem *it = addRow(lvwLocal, fi.fileName(), QString(), QString::number(fi.size()),
-                                         DateText(fi.lastModified()), QString(), path + fi.fileName());
-            SetIconByExtension(it);
-        }
+    const QVector<LocalEntry> entries = LocalFolderEntries(path);
+    for (const LocalEntry &e : entries)
+        if (e.folder)
+            addRow(lvwLocal, e.name, QStringLiteral("FolderClose"), QString::number(e.size), DateText(e.modified),
+                   QString(), e.path);
+    sortPane(lvwLocal, m_localSortColumn, m_localSortOrder, 1);
+    for (const LocalEntry &e : entries) {
+        if (e.folder)
+            continue;
+        QTreeWidgetItem *it =
+            addRow(lvwLocal, e.name, QString(), QString::number(e.size), DateText(e.modified), QString(), e.path);
+        SetIconByExtension(it);
     }
     lvwLocal->clearSelection();
     lvwLocal->setCurrentItem(nullptr);
@@ -1071,7 +1063,7 @@ void frmFTP::MakeLocalFolder()
     const QString base = m_localListed;
     const QString path = base + name;
     if (name.isEmpty() || QFileInfo::exists(path) || !QDir().mkdir(path)) {
-        AppendLog(QStringLiteral("Cannot create the folder %1").arg(path) + kCrLf);
+        AppendLog(UserText::key(QStringLiteral("ftp27"), {UserText(path)}).text() + kCrLf);
         return;
     }
     m_filling = true;
@@ -1108,7 +1100,7 @@ void frmFTP::ViewLocalFile(QTreeWidgetItem *item)
     if (!item || item->text(0).isEmpty() || ItemTag(item).isEmpty())
         return;
     if (!ShellOpen(QUrl::fromLocalFile(ItemTag(item))))
-        AppendLog(QStringLiteral("Cannot open %1").arg(ItemTag(item)) + kCrLf);
+        AppendLog(UserText::key(QStringLiteral("ftp42"), {UserText(ItemTag(item))}).text() + kCrLf);
 }
 
 void frmFTP::UpdateLocalCommands()
@@ -1137,56 +1129,31 @@ void frmFTP::UpdateLocalCommands()
 // the client's own folder under its own name and false is returned.
 bool frmFTP::ListRemoteFolder(QString &path)
 {
-    NormalizePath(path, true);
-    bool entered = true;
-    QString current = Ftp1->currentFolder();
-    if (NormalizePath(current, true) != path) {
-        try {
-            Ftp1->setCurrentFolder(path);
-        } catch (const AppError &) {
-            entered = false;
-        }
-    }
-    if (!entered) {
-        path = Ftp1->currentFolder();
-        NormalizePath(path, true);
-    }
-    bool listed = true;
-    try {
-        Ftp1->list();
-    } catch (const AppError &) {
-        listed = false;
-    }
+    const RemoteListing listing = m_remote->list(path);
+    path = listing.folder;
+    showRemoteListing(listing);
+    return listing.entered;
+}
+
+// The pane shows a listing: the up entry, the folders in the pane's order,
+// then links and files in the listing's order; nothing selected.
+void frmFTP::showRemoteListing(const RemoteListing &listing)
+{
     m_filling = true;
     lvwRemote->clear();
     m_editing = nullptr;
     addUpItem(lvwRemote);
-    const FtpListing listing = Ftp1->listing();
-    if (listed && listing.style != FtpListingStyle::Unknown) {
-        for (const FtpEntry &e : listing.entries)
-            if (e.type == QLatin1String("d"))
-                addRow(lvwRemote, e.name, QStringLiteral("FolderClose"), QString::number(e.size), e.date,
-                       QString::number(e.permission), path + e.name);
-        sortPane(lvwRemote, m_remoteSortColumn, m_remoteSortOrder, 1);
-        for (const FtpEntry &e : listing.entries) {
-            if (e.type == QLatin1String("d"))
-                continue;
-            QTreeWidgetItem *it = addRow(lvwRemote, e.name, QString(), QString::number(e.size), e.date,
-                                         QString::number(e.permission), path + e.name);
-            if (e.type.toUpper() == QLatin1String("L"))
-                SetItemIcon(it, QStringLiteral("Link"));
-            else
-                SetIconByExtension(it);
-        }
-    }
+    for (const RemoteEntry &e : listing.folders)
+        addRow(lvwRemote, e.name, e.icon, e.size, e.date, e.permission, e.path);
+    sortPane(lvwRemote, m_remoteSortColumn, m_remoteSortOrder, 1);
+    for (const RemoteEntry &e : listing.others)
+        addRow(lvwRemote, e.name, e.icon, e.size, e.date, e.permission, e.path);
     lvwRemote->clearSelection();
     lvwRemote->setCurrentItem(nullptr);
     m_filling = false;
-    m_remoteListed = path;
-    if (listed && listing.style == FtpListingStyle::Unknown)
-        ShowUnparsedListing(listing.failedText());
-    sCurrentRemoteDir = Ftp1->currentFolder();
-    return entered;
+    m_remoteListed = listing.folder;
+    if (listing.unreadable)
+        ShowUnparsedListing(listing.failedLines);
 }
 
 void frmFTP::ShowUnparsedListing(const QString &lines)
@@ -1217,16 +1184,16 @@ void frmFTP::ChangeRemoteFolder(const QString &folder)
 {
     const Operation operation(this);
     SetState(FolderChange);
+    QString entered;
     try {
         SetFtpProperties();
-        Ftp1->setCurrentFolder(folder);
+        entered = m_remote->changeFolder(folder);
     } catch (const AppError &e) {
         ReportFtpError(e.description(), e.number());
         endOperation();
         return;
     }
-    sCurrentRemoteDir = Ftp1->currentFolder();
-    DoRemoteRefresh(sCurrentRemoteDir);
+    DoRemoteRefresh(entered);
     endOperation();
 }
 
@@ -1235,11 +1202,7 @@ void frmFTP::GoRemoteParent()
     const Operation operation(this);
     try {
         // The parent of the folder shown, wherever the client was left.
-        QString current = Ftp1->currentFolder();
-        if (!m_remoteListed.isEmpty() && NormalizePath(current, true) != m_remoteListed)
-            Ftp1->setCurrentFolder(m_remoteListed);
-        Ftp1->parentFolder();
-        current = Ftp1->currentFolder();
+        QString current = m_remote->goUp(m_remoteListed);
         ListRemoteFolder(current);
         cmbRemoteDir->setEditText(Ftp1->currentFolder());
     } catch (const AppError &e) {
@@ -1255,20 +1218,20 @@ void frmFTP::ResolveRemoteLink(QTreeWidgetItem *item)
     const QString name = item->text(0);
     const QString path = ItemTag(item);
     SetState(FolderChange);
-    QString failure;
+    UserText failure;
     try {
         SetFtpProperties();
-        Ftp1->setCurrentFolder(path.isEmpty() ? name : path);
-        Ftp1->setCurrentFolder(m_remoteListed.isEmpty() ? sCurrentRemoteDir : m_remoteListed);
+        failure = m_remote->resolveLink(path.isEmpty() ? name : path,
+                                        m_remoteListed.isEmpty() ? sCurrentRemoteDir : m_remoteListed);
     } catch (const AppError &e) {
-        failure = e.description();
+        failure = e.descriptionText();
     }
     QTreeWidgetItem *again = lvwRemote->topLevelItem(row);
     if (again && again->text(0) == name)
         SetItemIcon(again, failure.isEmpty() ? QStringLiteral("FolderLink") : QStringLiteral("File"));
     endOperation();
     if (!failure.isEmpty())
-        AppendLog(failure + kCrLf);
+        AppendLog(failure.text() + kCrLf);
 }
 
 void frmFTP::AddRemoteHistory(const QString &shown)
@@ -1419,10 +1382,6 @@ void frmFTP::MakeRemoteFolder()
 {
     const Operation operation(this);
     const QString base = UniqueRemoteName(QStringLiteral("New Folder"));
-    QString suffix;
-    int counter = 0;
-    FolderDone = false;
-    QString asked;
     try {
         SetState(Busy);
         SetFtpProperties();
@@ -1431,32 +1390,13 @@ void frmFTP::MakeRemoteFolder()
         endOperation();
         return;
     }
-    while (!FolderDone) {
-        if (counter >= 100) {
-            AppendLog(QStringLiteral("Make folder: no free name after 100 tries") + kCrLf);
-            break;
-        }
-        asked = base + suffix;
-        m_folderResult = false;
-        QString failure;
-        try {
-            Ftp1->makeFolder(m_remoteListed + asked);
-        } catch (const AppError &e) {
-            failure = e.description();
-        }
-        ++counter;
-        suffix = QStringLiteral("(%1)").arg(counter);
-        QCoreApplication::processEvents();
-        if (!m_folderResult) {
-            // The call failed before the server could answer: asking again would fail the same way.
-            AppendLog(QStringLiteral("Make folder stopped: %1").arg(failure) + kCrLf);
-            break;
-        }
-    }
-    if (FolderDone && FolderCreated && Ftp1->state() == FtpState::Connected && !m_unloading) {
+    const MadeFolder made = m_remote->makeFolder(m_remoteListed, base);
+    if (!made.note.isEmpty())
+        AppendLog(made.note.text() + kCrLf);
+    if (made.created && !m_unloading) {
         m_filling = true;
-        QTreeWidgetItem *item = addRow(lvwRemote, asked, QStringLiteral("FolderClose"), QString(), QString(), QString(),
-                                       m_remoteListed + asked);
+        QTreeWidgetItem *item = addRow(lvwRemote, made.name, QStringLiteral("FolderClose"), QString(), QString(),
+                                       QString(), m_remoteListed + made.name);
         m_filling = false;
         lvwRemote->clearSelection();
         item->setSelected(true);
@@ -1482,11 +1422,11 @@ bool frmFTP::RenameRemoteEntryAt(int row, const QString &newName)
         return false;
     const QString oldName = item->text(0);
     if (!connectedAndIdle() || m_remoteListed.isEmpty()) {
-        AppendLog(QStringLiteral("Cannot rename %1: not connected").arg(oldName) + kCrLf);
+        AppendLog(UserText::key(QStringLiteral("ftp45"), {UserText(oldName)}).text() + kCrLf);
         return false;
     }
     const QString folder = m_remoteListed;
-    const UserText why = RenameOnServer(*Ftp1, folder, oldName, newName);
+    const UserText why = m_remote->rename(folder, oldName, newName);
     if (!why.isEmpty()) {
         AppendLog(why.text() + kCrLf);
         return false;
@@ -1718,8 +1658,8 @@ void frmFTP::RetrieveQueue(QString &localFolder)
     runQueue(TransferDirection::Retrieve, localFolder);
 }
 
-// A run over the queue, one entry after the other through the engine; the
-// window takes no other command meanwhile.
+// A run over the queue: the engine's, each entry unmarked in its pane when
+// it is done; the window takes no other command meanwhile.
 void frmFTP::runQueue(TransferDirection direction, QString &target)
 {
     const Operation operation(this);
@@ -1740,24 +1680,11 @@ void frmFTP::runQueue(TransferDirection direction, QString &target)
     m_engine->setTransferType(int(lFtpTransferType));
     m_engine->setServerCanResume(bServerCanResume);
     m_engine->setHost(sFtpHost);
-    m_engine->beginRun(direction, target);
-    const int count = QueueCount;
-    for (int i = 1; i < count && !m_engine->stopped(); ++i) {
-        if (!Queue[i].Location.isEmpty()) {
-            const bool folder = IsFolderIcon(Queue[i].Icon);
-            if (store)
-                folder ? StoreFolder(target, i) : StoreFile(target, i);
-            else
-                folder ? RetrieveFolder(target, i) : RetrieveFile(target, i);
-        }
-        if (m_engine->stopped())
-            break;
-        if (store)
-            MarkLocalEntry(Queue[i].Index, false, 0);
-        else
-            MarkRemoteEntry(Queue[i].Index, false, 0);
-    }
-    m_engine->endRun();
+    QVector<TransferItem> items;
+    for (int i = 1; i < QueueCount && i < Queue.size(); ++i)
+        items << QueuedItem(i);
+    m_runFromLocal = store;
+    m_engine->run(direction, items, target);
     if (m_unloading)
         return;
     if (store) {
@@ -1774,26 +1701,15 @@ void frmFTP::runQueue(TransferDirection direction, QString &target)
     EnableFolderCombos(true, true);
 }
 
-// The item routines: each hands its queued entry to the engine, which
-// knows the run's target.
-void frmFTP::StoreFile(const QString &, int i)
+// The entry of the remote pane found by its text.
+QTreeWidgetItem *frmFTP::RemoteItem(const FileEntry &item, int i) const
 {
-    m_engine->transferFile(QueuedItem(i));
-}
-
-void frmFTP::StoreFolder(const QString &, int i)
-{
-    m_engine->transferFolder(QueuedItem(i));
-}
-
-void frmFTP::RetrieveFile(const QString &, int i)
-{
-    m_engine->transferFile(QueuedItem(i));
-}
-
-void frmFTP::RetrieveFolder(const QString &, int i)
-{
-    m_engine->transferFolder(QueuedItem(i));
+    Q_UNUSED(item);
+    if (i < 1 || i >= QueueCount || i >= Queue.size())
+        return nullptr;
+    const QList<QTreeWidgetItem *> found =
+        lvwRemote->findItems(Queue.at(i).Name, Qt::MatchExactly | Qt::MatchCaseSensitive, 0);
+    return found.isEmpty() ? nullptr : found.first();
 }
 
 // The engine's questions, asked with the clash dialogs.
@@ -1831,8 +1747,7 @@ void frmFTP::ViewRemoteFile(QTreeWidgetItem *item)
     QString failure;
     try {
         SetFtpProperties();
-        Ftp1->setTransferType(int(lFtpTransferType));
-        Ftp1->getFile(remote, sViewTempFile, 0);
+        m_remote->fetch(remote, sViewTempFile, int(lFtpTransferType));
     } catch (const AppError &e) {
         failure = e.description();
     }

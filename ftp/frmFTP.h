@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/TranslatedDialog.h"
+#include "ftp/RemoteOperations.h"
 #include "ftp/TransferEngine.h"
 
 #include <QMap>
@@ -36,8 +37,10 @@ struct FileEntry {
 // runs each operation to its end while the window keeps handling events, so
 // every command that starts something first asks the one guard,
 // operationInProgress(). A command acts on the folder its pane lists.
-// Transfers are the engine's (TransferEngine); the window asks its clash
-// questions with frmTransfer and frmRename.
+// Transfers are the engine's (TransferEngine), the work on the server's
+// entries is RemoteOperations' and the local deletions LocalDeletion's: the
+// window shows what they do in its panes, marks and log, and asks the
+// questions (the clash dialogs frmTransfer and frmRename).
 class frmFTP : public TranslatedDialog, private TransferQuestions
 {
     Q_OBJECT
@@ -49,6 +52,9 @@ public:
     // Public members other windows call.
     void SetFtpProperties();
     void DoRemoteRefresh(const QString &path);
+    // The entry of the remote pane that bears the name of the queue's entry
+    // i (letter case counting), or none; `item` is not read.
+    QTreeWidgetItem *RemoteItem(const FileEntry &item, int i) const;
 
     // Controls.
     QMenuBar *menuBar = nullptr;
@@ -98,14 +104,12 @@ public:
     bool LocalHasFocus = true;
     bool StatusHasFocus = false;
     bool ConnectionLost = false;
-    // Kept from one opening to the next.
-    static bool FolderCreated;
-    static bool FolderDone;
 
     // Progress bar as numbers (the widget shows them scaled).
     qint64 progressMax() const { return m_engine->progress().max(); }
     qint64 progressValue() const { return m_engine->progress().value(); }
     TransferEngine *engine() const { return m_engine; }
+    RemoteOperations *remote() const { return m_remote; }
 
     // Item data of the pane rows.
     static QString ItemIcon(const QTreeWidgetItem *item);
@@ -208,10 +212,6 @@ public:
     void cmdRetirer_Click();
     void StoreQueue(QString &remoteFolder);
     void RetrieveQueue(QString &localFolder);
-    void StoreFile(const QString &remoteFolder, int i);
-    void StoreFolder(const QString &remoteFolder, int i);
-    void RetrieveFile(const QString &localFolder, int i);
-    void RetrieveFolder(const QString &localFolder, int i);
     TransferItem QueuedItem(int i) const;
     void ViewRemoteFile(QTreeWidgetItem *item);
     bool unloading() const { return m_unloading; }
@@ -220,10 +220,7 @@ public:
 
     // Deletions.
     void DeleteLocalSelection();
-    bool DeleteLocalTree(QString &path);
     void DeleteRemoteSelection();
-    bool DeleteRemoteTree(QString &parent, QString &path, long *number, QString *failure);
-    static bool EndsTheWork(long number);
 
     // Events of the client.
     void FtpProgress(int operation, int status, const QString &text, qint64 bytes);
@@ -258,6 +255,7 @@ private:
     QTreeWidgetItem *addRow(QTreeWidget *pane, const QString &name, const QString &icon, const QString &size,
                             const QString &date, const QString &permission, const QString &tag);
     void addUpItem(QTreeWidget *pane);
+    void showRemoteListing(const RemoteListing &listing);
     void showProgress(qint64 value, qint64 max);
     void runQueue(TransferDirection direction, QString &target);
     ClashReply askClash(const ClashQuestion &question) override;
@@ -271,12 +269,13 @@ private:
     QString m_editOldName;
     bool m_filling = false;                 // rows are being added: item changes are not edits
     bool m_unloading = false;
-    bool m_folderResult = false;            // the client reported the end of a make-folder call
     bool m_statusSorted = false;
+    bool m_runFromLocal = false;            // the source pane of the run in hand
     // The folders the panes list: what a command acts on, whatever the
     // folder boxes hold meanwhile (normalised, ending in "/"; "" for a
     // remote pane with no listing).
     QString m_localListed;
     QString m_remoteListed;
     TransferEngine *m_engine = nullptr;
+    RemoteOperations *m_remote = nullptr;
 };

@@ -108,7 +108,7 @@ void LoadPublishingParams(PublishingParams &p, const QString &shopName,
     }
 }
 
-QStringList SavePublishingParams(const PublishingParams &p)
+QStringList SaveParam(const PublishingParams &p)
 {
     using namespace Settings;
     const auto num = [](int v) { return QString::number(v); };

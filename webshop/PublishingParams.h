@@ -60,7 +60,7 @@ void LoadPublishingParams(PublishingParams &fields, const QString &shopName, con
 // What the driver saves after a run: the 24 keys, the shipping rows packed
 // (later slots emptied), the six page texts. Returns the names of the files
 // that could not be written.
-QStringList SavePublishingParams(const PublishingParams &fields);
+QStringList SaveParam(const PublishingParams &fields);
 
 // True when the text is a file name without a folder (no "/", "\", ":",
 // "*", quote, angle bracket, "|" or control character, not "." or "..",

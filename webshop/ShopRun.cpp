@@ -148,7 +148,7 @@ ShopRunResult RunShopGeneration(const ShopSnapshot &snapshot, const DbConnection
     result.report = gen.report();
     if (progress)
         progress(done, total);
-    for (const QString &name : SavePublishingParams(snapshot.params))
+    for (const QString &name : SaveParam(snapshot.params))
         result.report.addFile(name, RunReport::Reason::Unwritable);
     result.steps << QStringLiteral("SaveParam");
     if (progress)

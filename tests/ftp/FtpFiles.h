@@ -48,6 +48,24 @@ inline QByteArray Random(int size, quint32 seed)
     return data;
 }
 
+// The local tree of the deletion tests. In `temp`: a/ (sub1/x.txt; sub2/
+// with a hidden file and y.txt; sub3/z.txt; a1.txt), ro.txt (read-only),
+// rofolder/deep/inner.txt (both folders read-only) and link, a link to the
+// folder `outside` (keep.txt), whose rights read-only.
+inline bool WriteDeletionTree(const QString &temp, const QString &outside)
+{
+    const QFile::Permissions readOnlyFolder = QFile::ReadOwner | QFile::ExeOwner;
+    return WriteFile(outside + QStringLiteral("/keep.txt"), "keep") && WriteFile(temp + QStringLiteral("/a/sub1/x.txt"), "x")
+           && WriteFile(temp + QStringLiteral("/a/sub2/.hidden"), "h") && WriteFile(temp + QStringLiteral("/a/sub2/y.txt"), "y")
+           && WriteFile(temp + QStringLiteral("/a/sub3/z.txt"), "z") && WriteFile(temp + QStringLiteral("/a/a1.txt"), "1")
+           && WriteFile(temp + QStringLiteral("/ro.txt"), "r")
+           && QFile::setPermissions(temp + QStringLiteral("/ro.txt"), QFile::ReadOwner)
+           && WriteFile(temp + QStringLiteral("/rofolder/deep/inner.txt"), "i")
+           && QFile::setPermissions(temp + QStringLiteral("/rofolder/deep"), readOnlyFolder)
+           && QFile::setPermissions(temp + QStringLiteral("/rofolder"), readOnlyFolder)
+           && QFile::link(outside, temp + QStringLiteral("/link")) && QFile::setPermissions(outside, readOnlyFolder);
+}
+
 // Every entry under a folder with its bytes, by relative path; folders as "/".
 inline QMap<QString, QByteArray> Tree(const QString &root)
 {

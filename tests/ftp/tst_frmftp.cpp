@@ -929,7 +929,7 @@ private slots:
         w.RemoteHasFocus = true;
         w.LocalHasFocus = false;
         w.MakeFolderInFocusedPane();
-        QVERIFY(Log(w).contains(QLatin1String("no free name after 100 tries")));
+        QVERIFY(Log(w).contains(Said("ftp43")));
         QVERIFY(Log(w).contains(QLatin1String("MKD /New Folder(99)")));
         QVERIFY(!Log(w).contains(QLatin1String("MKD /New Folder(100)")));
         QCOMPARE(w.lvwRemote->topLevelItemCount(), 5);

@@ -50,20 +50,8 @@ private slots:
         const QString temp = env.dataFile(QStringLiteral("temp"));
         QDir(temp).removeRecursively();
         const QString outside = env.file(QStringLiteral("outside"));
-        QVERIFY(WriteFile(outside + QStringLiteral("/keep.txt"), "keep"));
         // a: sub1 goes, sub2 keeps its hidden file, sub3 and a1.txt come after it.
-        QVERIFY(WriteFile(temp + QStringLiteral("/a/sub1/x.txt"), "x"));
-        QVERIFY(WriteFile(temp + QStringLiteral("/a/sub2/.hidden"), "h"));
-        QVERIFY(WriteFile(temp + QStringLiteral("/a/sub2/y.txt"), "y"));
-        QVERIFY(WriteFile(temp + QStringLiteral("/a/sub3/z.txt"), "z"));
-        QVERIFY(WriteFile(temp + QStringLiteral("/a/a1.txt"), "1"));
-        QVERIFY(WriteFile(temp + QStringLiteral("/ro.txt"), "r"));
-        QVERIFY(QFile::setPermissions(temp + QStringLiteral("/ro.txt"), QFile::ReadOwner));
-        QVERIFY(WriteFile(temp + QStringLiteral("/rofolder/deep/inner.txt"), "i"));
-        QVERIFY(QFile::setPermissions(temp + QStringLiteral("/rofolder/deep"), QFile::ReadOwner | QFile::ExeOwner));
-        QVERIFY(QFile::setPermissions(temp + QStringLiteral("/rofolder"), QFile::ReadOwner | QFile::ExeOwner));
-        QVERIFY(QFile::link(outside, temp + QStringLiteral("/link")));
-        QVERIFY(QFile::setPermissions(outside, QFile::ReadOwner | QFile::ExeOwner));
+        QVERIFY(WriteDeletionTree(temp, outside));
         QVERIFY(WriteFile(temp + QStringLiteral("/stays.txt"), "s"));
 
         frmFTP w;
@@ -92,7 +80,7 @@ private slots:
         QCOMPARE(StatusOf(w, QStringLiteral("rofolder")), QStringLiteral("Delete"));
         QCOMPARE(StatusOf(w, QStringLiteral("link")), QStringLiteral("Delete"));
         QCOMPARE(w.lvwStatus->topLevelItemCount(), 4);
-        QVERIFY(w.txtLog->toPlainText().contains(temp + QStringLiteral("/a")));
+        QVERIFY(w.txtLog->toPlainText().contains(Said("ftp46", {temp + QStringLiteral("/a")})));
         // Sub-folders first, depth first; the one that stays stops the rest.
         QVERIFY(!Exists(temp + QStringLiteral("/a/sub1")));
         QVERIFY(!Exists(temp + QStringLiteral("/a/sub2/y.txt")));

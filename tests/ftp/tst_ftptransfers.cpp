@@ -340,16 +340,22 @@ private slots:
         frmFTP w;
         Login(w, server.port());
         bool aborted = false;
-        // Abort during 2.bin: that file fails, the others arrive.
+        QString marks;
+        // Abort during 2.bin: that file fails, the others arrive. By then
+        // the run has taken the mark off 1.bin alone.
         QObject::connect(w.Ftp1, &FtpClient::progress, &w, [&](int op, int, const QString &, qint64 bytes) {
             if (op == FtpOperation::PutFile && bytes > 0 && sLocalName == QLatin1String("2.bin") && !aborted) {
                 aborted = true;
+                for (const char *name : {"1.bin", "2.bin", "3.bin"})
+                    marks += Row(w.lvwLocal, QString::fromLatin1(name))->font(0).italic() ? QLatin1Char('m') : QLatin1Char('-');
                 w.cmdAbort_Click();
             }
         });
+        w.SortLocalByName();
         SelectAll(w.lvwLocal);
         w.cmdAjouter_Click();
         QVERIFY(aborted);
+        QCOMPARE(marks, QStringLiteral("-mm"));
         QMap<QString, QString> lines;
         for (int i = 0; i < w.lvwStatus->topLevelItemCount(); ++i)
             lines.insert(QFileInfo(w.lvwStatus->topLevelItem(i)->text(1)).fileName(), w.lvwStatus->topLevelItem(i)->text(0));
@@ -628,6 +634,35 @@ private slots:
         w.UnmarkQueue(true);
         for (int i = 0; i < w.lvwLocal->topLevelItemCount(); ++i)
             QCOMPARE(w.lvwLocal->topLevelItem(i)->foreground(0).color(), QColor(0, 0, 0));
+    }
+
+    // The target of a queued entry in the remote pane: the entry of that
+    // whole name, letter case counting, or none.
+    void remoteItem()
+    {
+        TestEnv env;
+        StoreGuard guard;
+        const QString temp = env.dataFile(QStringLiteral("temp"));
+        QDir(temp).removeRecursively();
+        for (const char *name : {"a.htm", "b.htm", "c.htm"})
+            QVERIFY(WriteFile(temp + QLatin1Char('/') + QLatin1String(name), "x"));
+        frmFTP w;
+        for (const char *name : {"a.htm", "B.htm", "a.htm.bak"}) {
+            auto *row = new QTreeWidgetItem(w.lvwRemote);
+            row->setText(0, QString::fromLatin1(name));
+            frmFTP::SetItemIcon(row, QStringLiteral("File"));
+        }
+        Select(w.lvwLocal);
+        w.QueueLocalSelection(temp, false);
+        QCOMPARE(w.QueueCount, 4);
+        QMap<QString, QTreeWidgetItem *> found;
+        for (int i = 1; i < w.QueueCount; ++i)
+            found.insert(w.Queue[i].Name, w.RemoteItem(w.Queue[i], i));
+        QCOMPARE(found.value(QStringLiteral("a.htm")), w.lvwRemote->topLevelItem(0));
+        QCOMPARE(found.value(QStringLiteral("b.htm")), nullptr);
+        QCOMPARE(found.value(QStringLiteral("c.htm")), nullptr);
+        QCOMPARE(w.RemoteItem(FileEntry(), 0), nullptr);
+        QCOMPARE(w.RemoteItem(FileEntry(), w.QueueCount), nullptr);
     }
 
     // Upload: a taken name, then a name the server refuses, then Cancel.

@@ -303,7 +303,7 @@ private slots:
     {
         QFETCH(QString, server);
         QFETCH(bool, passive);
-        LogicTestEnv env;
+        LogicTestEnv env(LogicTestEnv::EmptyProgramFolder);
         AnyServer s(server, 0);
         START_SERVER(s);
         Session up;
@@ -381,7 +381,7 @@ private slots:
         QFETCH(int, questions);
         QFETCH(QByteArray, result);
         QFETCH(int, records);
-        LogicTestEnv env;
+        LogicTestEnv env(LogicTestEnv::EmptyProgramFolder);
         AnyServer s(server, 0);
         START_SERVER(s);
         const QString local = env.dataFile(QStringLiteral("site"));
@@ -440,7 +440,7 @@ private slots:
         QFETCH(bool, upload);
         QFETCH(int, answer);
         QFETCH(QByteArray, result);
-        LogicTestEnv env;
+        LogicTestEnv env(LogicTestEnv::EmptyProgramFolder);
         FtpTestServer server;
         QVERIFY(server.ok());
         const QString local = env.dataFile(QStringLiteral("site"));
@@ -485,7 +485,7 @@ private slots:
         QFETCH(int, type);
         QFETCH(QStringList, serverOptions);
         QFETCH(bool, offered);
-        LogicTestEnv env;
+        LogicTestEnv env(LogicTestEnv::EmptyProgramFolder);
         FtpTestServer server(serverOptions);
         QVERIFY(server.ok());
         const QString local = env.dataFile(QStringLiteral("site"));
@@ -506,7 +506,7 @@ private slots:
     // continued, a missing one sent whole.
     void rememberedResumeGoesOn()
     {
-        LogicTestEnv env;
+        LogicTestEnv env(LogicTestEnv::EmptyProgramFolder);
         FtpTestServer server;
         QVERIFY(server.ok());
         const QString local = env.dataFile(QStringLiteral("site"));
@@ -544,7 +544,7 @@ private slots:
     {
         QFETCH(QString, server);
         QFETCH(bool, upload);
-        LogicTestEnv env;
+        LogicTestEnv env(LogicTestEnv::EmptyProgramFolder);
         AnyServer s(server, 0);
         START_SERVER(s);
         const QString local = env.dataFile(QStringLiteral("site"));
@@ -595,7 +595,7 @@ private slots:
     {
         QFETCH(bool, upload);
         QFETCH(int, answer);
-        LogicTestEnv env;
+        LogicTestEnv env(LogicTestEnv::EmptyProgramFolder);
         FtpTestServer server;
         QVERIFY(server.ok());
         const QString local = env.dataFile(QStringLiteral("site"));
@@ -653,7 +653,7 @@ private slots:
     void hiddenTarget()
     {
         QFETCH(QString, server);
-        LogicTestEnv env;
+        LogicTestEnv env(LogicTestEnv::EmptyProgramFolder);
         AnyServer s(server, 0);
         START_SERVER(s);
         const QString local = env.dataFile(QStringLiteral("site"));
@@ -680,7 +680,7 @@ private slots:
     void abortTheSecondOfThree()
     {
         QFETCH(bool, upload);
-        LogicTestEnv env;
+        LogicTestEnv env(LogicTestEnv::EmptyProgramFolder);
         FtpTestServer server({QStringLiteral("--rate"), QStringLiteral("200000")});
         QVERIFY(server.ok());
         const QString local = env.dataFile(QStringLiteral("site"));
@@ -709,7 +709,7 @@ private slots:
     // later entries are still tried and fail, and the run ends.
     void serverKilledMidRun()
     {
-        LogicTestEnv env;
+        LogicTestEnv env(LogicTestEnv::EmptyProgramFolder);
         FtpTestServer server({QStringLiteral("--rate"), QStringLiteral("200000")});
         QVERIFY(server.ok());
         const QString local = env.dataFile(QStringLiteral("site"));
@@ -735,7 +735,7 @@ private slots:
     // hand fails and nothing follows it, no record, question or item.
     void stopMidRun()
     {
-        LogicTestEnv env;
+        LogicTestEnv env(LogicTestEnv::EmptyProgramFolder);
         FtpTestServer server({QStringLiteral("--rate"), QStringLiteral("200000")});
         QVERIFY(server.ok());
         const QString local = env.dataFile(QStringLiteral("site"));

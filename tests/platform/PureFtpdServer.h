@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ServerPool.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -13,12 +15,16 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <memory>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
 // Debian's pure-ftpd on 127.0.0.1, on a free port, serving a temporary
-// folder to one virtual user of its own ("user" / "secret"), whose sessions
-// run as "nobody". Stopped when destroyed.
+// folder that starts empty to one virtual user of its own ("user" /
+// "secret"), whose sessions run as "nobody". A server of the same rate is
+// taken over from an earlier test of the executable when there is one
+// (ServerPool). Handed back or stopped when destroyed.
 //
 // The master must be started as root: Debian's build sets the session's
 // groups at login, which an unprivileged process may not do (it answers
@@ -41,72 +47,28 @@ public:
                                     "these tests do not run as root");
             return;
         }
-        // The session user must reach the served folder and own its files.
-        ::chmod(QFile::encodeName(m_dir.path()).constData(), 0755);
-        QDir(m_dir.path()).mkdir(QStringLiteral("root"));
+        m_key = QString::number(bytesPerSecond);
+        m = Pool::take(m_key);
+        if (!m) {
+            m = std::make_unique<Process>();
+            m->start(binary, pw, bytesPerSecond);
+        }
         shareFiles();
-
-        // "secret" as a SHA-512 crypt hash: quick to check, unlike pure-pw's default.
-        const QString passwd = QDir(m_dir.path()).filePath(QStringLiteral("passwd"));
-        const QString pdb = QDir(m_dir.path()).filePath(QStringLiteral("passwd.pdb"));
-        QFile f(passwd);
-        if (!f.open(QIODevice::WriteOnly))
-            return;
-        f.write("user:$6$MXCa6lXxvP0pimnH$LWOMMxDf9lrC94Fb/VwV2ddH3s3mhjQeJZUKebIZjXgtxmAOnZk8dxK/"
-                "8GhrObfwJzdrXJnDVXWpqNE1JZXYl1:65534:65534::" + QFile::encodeName(root()) + "/./::::::::::::\n");
-        f.close();
-        if (QProcess::execute(pw, {QStringLiteral("mkdb"), pdb, QStringLiteral("-f"), passwd}) != 0)
-            return;
-
-        int port = 0;
-        {
-            QTcpServer probe;
-            if (!probe.listen(QHostAddress::LocalHost, 0))
-                return;
-            port = probe.serverPort();
-        }
-        QStringList args{QStringLiteral("-S"), QStringLiteral("127.0.0.1,%1").arg(port),
-                         QStringLiteral("-l"), QStringLiteral("puredb:") + pdb,
-                         QStringLiteral("-E"), QStringLiteral("-H"), QStringLiteral("-A"),
-                         QStringLiteral("-u"), QStringLiteral("1"),
-                         QStringLiteral("-g"), QDir(m_dir.path()).filePath(QStringLiteral("pid"))};
-        if (bytesPerSecond > 0)
-            args << QStringLiteral("-T") << QString::number(qMax(1, bytesPerSecond / 1024));
-        m_process.setProgram(binary);
-        m_process.setArguments(args);
-        m_process.setProcessChannelMode(QProcess::ForwardedChannels);
-        m_process.start();
-        if (!m_process.waitForStarted(10000))
-            return;
-        // Ready once it greets.
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < 10000 && m_process.state() == QProcess::Running) {
-            QTcpSocket s;
-            s.connectToHost(QHostAddress::LocalHost, quint16(port));
-            if (s.waitForConnected(500) && s.waitForReadyRead(2000) && s.readAll().startsWith("220")) {
-                m_port = port;
-                break;
-            }
-            QThread::msleep(50);
-        }
     }
 
     ~PureFtpdServer()
     {
-        if (m_process.state() == QProcess::NotRunning)
-            return;
-        m_process.terminate();
-        if (!m_process.waitForFinished(5000)) {
-            m_process.kill();
-            m_process.waitForFinished(5000);
-        }
+        if (m && m->port > 0 && m->process.state() == QProcess::Running)
+            Pool::giveBack(m_key, std::move(m), root());
     }
 
+    PureFtpdServer(const PureFtpdServer &) = delete;
+    PureFtpdServer &operator=(const PureFtpdServer &) = delete;
+
     QString skipReason() const { return m_skip; }
-    bool ok() const { return m_port > 0; }
-    int port() const { return m_port; }
-    QString root() const { return QDir(m_dir.path()).filePath(QStringLiteral("root")); }
+    bool ok() const { return m && m->port > 0; }
+    int port() const { return m ? m->port : 0; }
+    QString root() const { return m ? m->root() : QString(); }
     QString path(const QString &relative) const { return QDir(root()).filePath(relative); }
 
     // Hands what the test wrote into the served folder to the session user.
@@ -122,8 +84,79 @@ public:
     }
 
 private:
-    QTemporaryDir m_dir;
-    QProcess m_process;
+    struct Process {
+        QTemporaryDir dir;
+        QProcess process;
+        int port = 0;
+
+        QString root() const { return QDir(dir.path()).filePath(QStringLiteral("root")); }
+
+        void start(const QString &binary, const QString &pw, int bytesPerSecond)
+        {
+            // The session user must reach the served folder and own its files.
+            ::chmod(QFile::encodeName(dir.path()).constData(), 0755);
+            QDir(dir.path()).mkdir(QStringLiteral("root"));
+
+            // "secret" as a SHA-512 crypt hash: quick to check, unlike pure-pw's default.
+            const QString passwd = QDir(dir.path()).filePath(QStringLiteral("passwd"));
+            const QString pdb = QDir(dir.path()).filePath(QStringLiteral("passwd.pdb"));
+            QFile f(passwd);
+            if (!f.open(QIODevice::WriteOnly))
+                return;
+            f.write("user:$6$MXCa6lXxvP0pimnH$LWOMMxDf9lrC94Fb/VwV2ddH3s3mhjQeJZUKebIZjXgtxmAOnZk8dxK/"
+                    "8GhrObfwJzdrXJnDVXWpqNE1JZXYl1:65534:65534::" + QFile::encodeName(root()) + "/./::::::::::::\n");
+            f.close();
+            if (QProcess::execute(pw, {QStringLiteral("mkdb"), pdb, QStringLiteral("-f"), passwd}) != 0)
+                return;
+
+            int free = 0;
+            {
+                QTcpServer probe;
+                if (!probe.listen(QHostAddress::LocalHost, 0))
+                    return;
+                free = probe.serverPort();
+            }
+            QStringList args{QStringLiteral("-S"), QStringLiteral("127.0.0.1,%1").arg(free),
+                             QStringLiteral("-l"), QStringLiteral("puredb:") + pdb,
+                             QStringLiteral("-E"), QStringLiteral("-H"), QStringLiteral("-A"),
+                             QStringLiteral("-u"), QStringLiteral("1"),
+                             QStringLiteral("-g"), QDir(dir.path()).filePath(QStringLiteral("pid"))};
+            if (bytesPerSecond > 0)
+                args << QStringLiteral("-T") << QString::number(qMax(1, bytesPerSecond / 1024));
+            process.setProgram(binary);
+            process.setArguments(args);
+            process.setProcessChannelMode(QProcess::ForwardedChannels);
+            process.start();
+            if (!process.waitForStarted(10000))
+                return;
+            // Ready once it greets.
+            QElapsedTimer clock;
+            clock.start();
+            while (clock.elapsed() < 10000 && process.state() == QProcess::Running) {
+                QTcpSocket s;
+                s.connectToHost(QHostAddress::LocalHost, quint16(free));
+                if (s.waitForConnected(500) && s.waitForReadyRead(2000) && s.readAll().startsWith("220")) {
+                    port = free;
+                    break;
+                }
+                QThread::msleep(50);
+            }
+        }
+
+        ~Process()
+        {
+            if (process.state() == QProcess::NotRunning)
+                return;
+            process.terminate();
+            if (!process.waitForFinished(5000)) {
+                process.kill();
+                process.waitForFinished(5000);
+            }
+        }
+    };
+    using Pool = ServerPool<Process>;
+
+    std::unique_ptr<Process> m;
+    QString m_key;
     QString m_skip;
-    int m_port = 0;
 };

@@ -415,7 +415,7 @@ private slots:
         p.message = QStringLiteral("Ligne 1\r\nLigne 2 € é");
         p.privacy = QStringLiteral("ő");
         p.titre = QString();
-        QVERIFY(SavePublishingParams(p).isEmpty());
+        QVERIFY(SaveParam(p).isEmpty());
         QCOMPARE(LireReglage(Settings::programSetting(QStringLiteral("SNT2"))), QStringLiteral("B"));
         QCOMPARE(LireReglage(Settings::programSetting(QStringLiteral("SVT2"))), QStringLiteral("12"));
         QCOMPARE(LireReglage(Settings::programSetting(QStringLiteral("SNT3"))), QString());
@@ -429,7 +429,7 @@ private slots:
         QCOMPARE(q.message, p.message);
         QCOMPARE(q.privacy, p.privacy);
         QCOMPARE(q.titre, QStringLiteral("Shop"));
-        QVERIFY(SavePublishingParams(q).isEmpty());
+        QVERIFY(SaveParam(q).isEmpty());
         QCOMPARE(ReadTestFile(env.dataFile(QStringLiteral("modalite.txt"))), QByteArray("Conditions \xE9t\xE9\r\n\x80"));
         QCOMPARE(ReadTestFile(env.dataFile(QStringLiteral("privacy.txt"))), QStringLiteral("ő").toUtf8());
     }

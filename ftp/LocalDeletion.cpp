@@ -1,0 +1,110 @@
+#include "LocalDeletion.h"
+
+#include "ftp/FtpPaths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace {
+
+bool IsLink(const QString &path)
+{
+    return QFileInfo(path).isSymLink();
+}
+
+// Gives the owner the right to delete a file, or to list and empty a
+// folder. Never applied through a link: chmod would change its target.
+void AllowDeletion(const QString &path, bool folder)
+{
+    if (IsLink(path))
+        return;
+    QFile::Permissions p = QFile::permissions(path) | QFile::WriteOwner | QFile::ReadOwner;
+    if (folder)
+        p |= QFile::ExeOwner;
+    QFile::setPermissions(path, p);
+}
+
+UserText Stays(const QString &path)
+{
+    return UserText::key(QStringLiteral("ftp46"), {UserText(path)});
+}
+
+} // namespace
+
+QVector<LocalEntry> LocalFolderEntries(const QString &folder)
+{
+    QVector<LocalEntry> out;
+    const QDir dir(folder);
+    if (!dir.exists())
+        return out;
+    for (const QDir::Filters kind : {QDir::Dirs, QDir::Files}) {
+        for (const QFileInfo &fi : dir.entryInfoList(kind | QDir::NoDotAndDotDot, QDir::Unsorted)) {
+            LocalEntry e;
+            e.name = fi.fileName();
+            e.folder = kind == QDir::Dirs;
+            e.size = fi.size();
+            e.modified = fi.lastModified();
+            e.path = folder + e.name;
+            out << e;
+        }
+    }
+    return out;
+}
+
+bool LocalDeletion::IsTree(const QString &path, bool folderEntry)
+{
+    return folderEntry && !IsLink(path);
+}
+
+DeletionFailure LocalDeletion::deleteEntry(const QString &path, bool folderEntry)
+{
+    DeletionFailure failure;
+    if (IsTree(path, folderEntry)) {
+        QString tree = path;
+        DeleteLocalTree(tree);
+    } else {
+        // Files, and links of either kind: a link goes as a link.
+        AllowDeletion(path, false);
+        QFile::remove(path);
+    }
+    if (LocalPathExists(path))
+        failure.text = Stays(path);
+    return failure;
+}
+
+bool LocalDeletion::DeleteLocalTree(QString &path)
+{
+    DeletionFailure failure;
+    return walk(QString(), path, &failure);
+}
+
+// The folder as the local pane lists it, its folders in name order.
+bool LocalDeletion::listFolder(QString &path, QVector<WorkEntry> *entries, DeletionFailure *)
+{
+    AllowDeletion(path, true);
+    NormalizePath(path);
+    QVector<LocalEntry> listed = LocalFolderEntries(path);
+    const auto files = std::find_if(listed.begin(), listed.end(), [](const LocalEntry &e) { return !e.folder; });
+    std::stable_sort(listed.begin(), files, [](const LocalEntry &a, const LocalEntry &b) {
+        return a.name.compare(b.name, Qt::CaseInsensitive) < 0;
+    });
+    for (const LocalEntry &e : listed)
+        entries->append({e.name, IsTree(e.path, e.folder) ? Kind::Folder : Kind::File, e.path});
+    return true;
+}
+
+bool LocalDeletion::deleteFile(const QString &path, DeletionFailure *)
+{
+    AllowDeletion(path, false);
+    QFile::remove(path);
+    return true;
+}
+
+bool LocalDeletion::removeFolder(const QString &, const QString &path, DeletionFailure *failure)
+{
+    QDir().rmdir(path);
+    return !LocalPathExists(path) || fail(failure, 0, Stays(path));
+}

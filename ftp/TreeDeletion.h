@@ -1,0 +1,58 @@
+#pragma once
+
+#include "platform/UserText.h"
+
+#include <QString>
+#include <QVector>
+
+// Why a deletion failed: the failure's number (a reply code of the server,
+// an FtpError, or 0 for a local one) and its text. Nothing when it did not.
+struct DeletionFailure {
+    long number = 0;
+    UserText text;
+    bool failed() const { return number != 0 || !text.isEmpty(); }
+};
+
+// The walk that deletes a folder with everything below it, on the disk or
+// on the server (the side is the subclass's):
+// - the folder is listed into the working list; a path ending in "/" walks
+//   the folder again: what is left in it is deleted, not the folder itself;
+// - each sub-folder is deleted the same way, then its parent walked again
+//   (that listing replaces the working list, and the walk goes on in it at
+//   the next position); the first sub-folder that stays stops the walk at
+//   every level;
+// - each file is deleted once (its tag then reads "Remove");
+// - then the folder itself is removed from its parent.
+// An entry the side skips (a link on the server) stays, and so does its
+// folder.
+class TreeDeletion
+{
+public:
+    virtual ~TreeDeletion() = default;
+
+protected:
+    enum class Kind { Skip, Folder, File };
+    struct WorkEntry {
+        QString name;
+        Kind kind = Kind::Skip;
+        QString tag;   // the file's full path; "Remove" once its deletion was asked
+    };
+
+    // Deletes the tree at path (normalised in place), inside parent.
+    bool walk(const QString &parent, QString &path, DeletionFailure *failure);
+
+    // Lists the folder into *entries; false (with the failure) when it
+    // cannot be walked.
+    virtual bool listFolder(QString &path, QVector<WorkEntry> *entries, DeletionFailure *failure) = 0;
+    // Deletes one file; false (with the failure) when that ends the whole walk.
+    virtual bool deleteFile(const QString &path, DeletionFailure *failure) = 0;
+    // Removes the emptied folder from its parent.
+    virtual bool removeFolder(const QString &parent, const QString &path, DeletionFailure *failure) = 0;
+    // The work was stopped (the window is closing).
+    virtual bool stopped() const = 0;
+
+    static bool fail(DeletionFailure *failure, long number, const UserText &text);
+
+private:
+    QVector<WorkEntry> m_work;
+};

@@ -1,0 +1,121 @@
+// Deleting local entries without a window: folders with everything below
+// them as the local pane lists them, links as links.
+
+#include "ftp/FtpFiles.h"
+#include "ftp/LocalDeletion.h"
+#include "support/LogicTestEnv.h"
+
+#include <QDir>
+#include <QtTest>
+
+using namespace ftptest;
+
+namespace {
+
+bool Exists(const QString &path)
+{
+    const QFileInfo fi(path);
+    return fi.exists() || fi.isSymLink();
+}
+
+QStringList Names(const QVector<LocalEntry> &entries)
+{
+    QStringList out;
+    for (const LocalEntry &e : entries)
+        out << e.name + (e.folder ? QStringLiteral("/") : QString());
+    return out;
+}
+
+} // namespace
+
+class TestLocalDeletion : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // What the local pane lists: folders, then files; hidden entries and
+    // dangling links left out.
+    void listing()
+    {
+        LogicTestEnv env(LogicTestEnv::EmptyProgramFolder);
+        const QString dir = env.dataFile(QStringLiteral("d"));
+        QVERIFY(WriteFile(dir + QStringLiteral("/a.txt"), "aa"));
+        QVERIFY(WriteFile(dir + QStringLiteral("/.hidden"), "h"));
+        QVERIFY(WriteFile(dir + QStringLiteral("/sub/x"), "x"));
+        QVERIFY(QFile::link(dir + QStringLiteral("/nowhere"), dir + QStringLiteral("/dangling")));
+        QVERIFY(QFile::link(dir + QStringLiteral("/sub"), dir + QStringLiteral("/tosub")));
+        const QVector<LocalEntry> entries = LocalFolderEntries(dir + QLatin1Char('/'));
+        QStringList names = Names(entries);
+        QCOMPARE(names.size(), 3);
+        QVERIFY(names.indexOf(QStringLiteral("a.txt")) > names.indexOf(QStringLiteral("sub/")));
+        QVERIFY(names.indexOf(QStringLiteral("a.txt")) > names.indexOf(QStringLiteral("tosub/")));
+        for (const LocalEntry &e : entries) {
+            QCOMPARE(e.path, dir + QLatin1Char('/') + e.name);
+            if (e.name == QLatin1String("a.txt"))
+                QCOMPARE(e.size, qint64(2));
+        }
+        QVERIFY(LocalFolderEntries(dir + QStringLiteral("/missing/")).isEmpty());
+    }
+
+    // Sub-folders first, depth first: the one that stays (a hidden file in
+    // it) stops the rest; read-only files and folders go; a link goes as a
+    // link, its target and the target's rights untouched.
+    void entries()
+    {
+        LogicTestEnv env(LogicTestEnv::EmptyProgramFolder);
+        const QString temp = env.dataFile(QStringLiteral("temp"));
+        const QString outside = env.file(QStringLiteral("outside"));
+        QVERIFY(WriteDeletionTree(temp, outside));
+
+        LocalDeletion deletion;
+        const QString a = temp + QStringLiteral("/a");
+        QVERIFY(LocalDeletion::IsTree(a, true));
+        const DeletionFailure failure = deletion.deleteEntry(a, true);
+        QVERIFY(failure.failed());
+        QCOMPARE(failure.text.text(), Said("ftp46", {a}));
+        QVERIFY(!Exists(temp + QStringLiteral("/a/sub1")));
+        QVERIFY(!Exists(temp + QStringLiteral("/a/sub2/y.txt")));
+        QVERIFY(Exists(temp + QStringLiteral("/a/sub2/.hidden")));
+        QCOMPARE(ReadAll(temp + QStringLiteral("/a/sub3/z.txt")), QByteArray("z"));
+        QCOMPARE(ReadAll(temp + QStringLiteral("/a/a1.txt")), QByteArray("1"));
+
+        QVERIFY(!deletion.deleteEntry(temp + QStringLiteral("/ro.txt"), false).failed());
+        QVERIFY(!Exists(temp + QStringLiteral("/ro.txt")));
+        QVERIFY(!deletion.deleteEntry(temp + QStringLiteral("/rofolder"), true).failed());
+        QVERIFY(!Exists(temp + QStringLiteral("/rofolder")));
+
+        // A link to a folder, listed as a folder, is no tree.
+        QVERIFY(!LocalDeletion::IsTree(temp + QStringLiteral("/link"), true));
+        QVERIFY(!deletion.deleteEntry(temp + QStringLiteral("/link"), false).failed());
+        QVERIFY(!Exists(temp + QStringLiteral("/link")));
+        QCOMPARE(ReadAll(outside + QStringLiteral("/keep.txt")), QByteArray("keep"));
+        QCOMPARE(QFile::permissions(outside) & (QFile::WriteOwner | QFile::ExeOwner), QFile::ExeOwner);
+        QVERIFY(QFile::setPermissions(outside, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    }
+
+    // A path ending in "/" empties the folder and leaves it; a link inside
+    // a tree goes as a link, never followed.
+    void trees()
+    {
+        LogicTestEnv env(LogicTestEnv::EmptyProgramFolder);
+        const QString root = env.dataFile(QStringLiteral("root"));
+        const QString outside = env.file(QStringLiteral("outside"));
+        QVERIFY(WriteFile(outside + QStringLiteral("/keep.txt"), "keep"));
+        QVERIFY(WriteFile(root + QStringLiteral("/f.txt"), "f"));
+        QVERIFY(WriteFile(root + QStringLiteral("/d/e/g.txt"), "g"));
+        QVERIFY(QFile::link(outside, root + QStringLiteral("/d/toout")));
+        LocalDeletion deletion;
+        QString emptied = root + QLatin1Char('/');
+        QVERIFY(deletion.DeleteLocalTree(emptied));
+        QVERIFY(QFileInfo(root).isDir());
+        QVERIFY(QDir(root).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).isEmpty());
+        QCOMPARE(ReadAll(outside + QStringLiteral("/keep.txt")), QByteArray("keep"));
+        QString whole = root;
+        QVERIFY(deletion.DeleteLocalTree(whole));
+        QCOMPARE(whole, root + QLatin1Char('/'));
+        QVERIFY(!Exists(root));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLocalDeletion)
+#include "tst_localdeletion.moc"
