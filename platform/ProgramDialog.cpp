@@ -5,6 +5,7 @@
 #include <QCursor>
 #include <QKeyEvent>
 #include <QShortcutEvent>
+#include <QTimer>
 #include <QVector>
 
 namespace {
@@ -111,9 +112,36 @@ void ProgramDialog::setCancelButton(QAbstractButton *button)
 
 void ProgramDialog::done(int result)
 {
-    if (inputHeld())
+    if (inputHeld()) {
+        if (deferClose())
+            m_closeResult = result;
         return;
+    }
     QDialog::done(result);
+}
+
+bool ProgramDialog::deferClose()
+{
+    if (m_closableHolds == 0)
+        return false;
+    if (!m_closePending) {
+        m_closePending = true;
+        stopRun();
+    }
+    return true;
+}
+
+void ProgramDialog::holdEnded()
+{
+    if (m_holds > 0 || !m_closePending)
+        return;
+    // Closed once the code that held the window has returned.
+    QTimer::singleShot(0, this, [this] {
+        if (!inputHeld() && m_closePending) {
+            m_closePending = false;
+            done(m_closeResult);
+        }
+    });
 }
 
 void ProgramDialog::keyPressEvent(QKeyEvent *event)
@@ -131,17 +159,21 @@ void ProgramDialog::keyPressEvent(QKeyEvent *event)
 void ProgramDialog::closeEvent(QCloseEvent *event)
 {
     if (inputHeld()) {
+        if (deferClose())
+            m_closeResult = QDialog::Rejected;
         event->ignore();
         return;
     }
     QDialog::closeEvent(event);
 }
 
-InputHold::InputHold(ProgramDialog *window, const QList<QWidget *> &open, Cursor cursor)
-    : m_window(window), m_cursor(cursor == WaitCursor)
+InputHold::InputHold(ProgramDialog *window, const QList<QWidget *> &open, Cursor cursor, Closing closing)
+    : m_window(window), m_cursor(cursor == WaitCursor), m_closable(closing == CloseStopsRun)
 {
     if (m_window) {
         ++m_window->m_holds;
+        if (m_closable)
+            ++m_window->m_closableHolds;
         HeldInput::instance().add(m_window, open);
     }
     if (m_cursor)
@@ -152,7 +184,11 @@ InputHold::~InputHold()
 {
     if (m_cursor)
         QApplication::restoreOverrideCursor();
-    if (m_window)
-        --m_window->m_holds;
     HeldInput::instance().remove(m_window);
+    if (m_window) {
+        --m_window->m_holds;
+        if (m_closable)
+            --m_window->m_closableHolds;
+        m_window->holdEnded();
+    }
 }

@@ -15,9 +15,12 @@
 // Input held during a run: while an InputHold of the window lives, the
 // window shows and repaints but takes no input from the user (keys, clicks,
 // wheel, shortcuts of its menus, the translation editor's click), except on
-// the controls the hold leaves open (a Stop button); it does not close,
-// neither by its close box nor by code. Windows it opens meanwhile (a
-// question asked by the run) take input as usual.
+// the controls the hold leaves open (a Stop button, a menu whose entries
+// act during the run). Windows it opens meanwhile (a question asked by the
+// run) take input as usual. Closing it (its close box, or code) is refused
+// meanwhile; or, for a hold that lets closing stop the run, the run is
+// told to stop at once (stopRun) and the window closes as soon as the last
+// hold has ended.
 class ProgramDialog : public QDialog
 {
     Q_OBJECT
@@ -30,18 +33,31 @@ public:
 
     // True while a run holds the window's input.
     bool inputHeld() const { return m_holds > 0; }
+    // True once the window was asked to close during a run that closing
+    // stops: the run's remaining steps have nothing more to show.
+    bool closePending() const { return m_closePending; }
 
-    // Refused while the input is held.
+    // Refused while the input is held (see above).
     void done(int result) override;
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    // Called once when the window is asked to close during a run that
+    // closing stops: the run must end soon (its call in hand fails).
+    virtual void stopRun() {}
 
 private:
     friend class InputHold;
+    // A close asked for while held: false when it is refused.
+    bool deferClose();
+    void holdEnded();
+
     QPointer<QAbstractButton> m_cancel;
     int m_holds = 0;
+    int m_closableHolds = 0;
+    bool m_closePending = false;
+    int m_closeResult = QDialog::Rejected;
 };
 
 // Holds a window's input for as long as it lives (see ProgramDialog).
@@ -49,8 +65,10 @@ class InputHold
 {
 public:
     enum Cursor { KeepCursor, WaitCursor };
+    enum Closing { CloseRefused, CloseStopsRun };
 
-    explicit InputHold(ProgramDialog *window, const QList<QWidget *> &open = {}, Cursor cursor = KeepCursor);
+    explicit InputHold(ProgramDialog *window, const QList<QWidget *> &open = {}, Cursor cursor = KeepCursor,
+                       Closing closing = CloseRefused);
     ~InputHold();
     InputHold(const InputHold &) = delete;
     InputHold &operator=(const InputHold &) = delete;
@@ -58,4 +76,5 @@ public:
 private:
     QPointer<ProgramDialog> m_window;
     bool m_cursor;
+    bool m_closable;
 };

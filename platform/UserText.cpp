@@ -15,6 +15,11 @@ UserText::UserText(const QString &plain)
     m_parts.append(Part{plain, QString(), {}});
 }
 
+UserText UserText::outside(const QString &text)
+{
+    return UserText(text);
+}
+
 UserText UserText::key(const QString &key, const QList<UserText> &args)
 {
     UserText t;

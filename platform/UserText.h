@@ -22,6 +22,10 @@ public:
     UserText(const QString &plain);   // NOLINT(google-explicit-constructor): plain texts pass as they are
     // The text of a key with the values of its %1, %2...
     static UserText key(const QString &key, const QList<UserText> &args = {});
+    // A text that comes from outside the program, shown as it stands: a
+    // server's reply, a file or folder name, the system's reason for a
+    // failure, a value the user typed. Never a text of the program's own.
+    static UserText outside(const QString &text);
 
     // The text now: in the program language, else in English.
     QString text() const;

@@ -35,6 +35,10 @@ struct Window : ProgramDialog {
         action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
         addAction(action);
     }
+    int stops = 0;
+
+protected:
+    void stopRun() override { ++stops; }
 };
 
 }
@@ -95,6 +99,42 @@ private slots:
         QCOMPARE(triggered.count(), 1);
         w.close();
         QVERIFY(!w.isVisible());
+    }
+
+    // A hold that closing stops: the close box (or code) stops the run at
+    // once, and the window closes when the hold ends, not before.
+    void closingStopsTheRun()
+    {
+        TestEnv env;
+        Window w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QSignalSpy finished(&w, &QDialog::finished);
+        {
+            const InputHold hold(&w, {}, InputHold::KeepCursor, InputHold::CloseStopsRun);
+            QVERIFY(!w.closePending());
+            w.close();
+            QCOMPARE(w.stops, 1);
+            QVERIFY(w.closePending());
+            w.accept();
+            QCOMPARE(w.stops, 1);
+            QCoreApplication::processEvents();
+            QVERIFY(w.isVisible());
+            QCOMPARE(finished.count(), 0);
+        }
+        QTRY_VERIFY(!w.isVisible());
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(w.result(), int(QDialog::Accepted));
+        QVERIFY(!w.closePending());
+
+        // Without a close asked for, the hold's end leaves the window open.
+        w.show();
+        {
+            const InputHold hold(&w, {}, InputHold::KeepCursor, InputHold::CloseStopsRun);
+        }
+        QCoreApplication::processEvents();
+        QVERIFY(w.isVisible());
+        QCOMPARE(w.stops, 1);
     }
 
     // Holds nest, and a window held twice takes input only when both end.
