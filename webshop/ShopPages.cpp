@@ -949,6 +949,7 @@ void ShopGenerator::GenererCart()
     script = Remplacer(script, QStringLiteral("[DEVISE]"), EscapeScriptString(p.symbol));
     script = Remplacer(script, QStringLiteral("[MINORDER]"), ScriptNumber(FieldNumber(p.minCmd)));
     script = Remplacer(script, QStringLiteral("[LBMINORDER]"), EscapeScriptString(Texte(QStringLiteral("65"))));
+    script = Remplacer(script, QStringLiteral("[LBNOCOOKIE]"), EscapeScriptString(Texte(QStringLiteral("86"))));
     script += CRLF;
     m_writer.WriteBytes(QStringLiteral("cart.js"), EncodePage(script));
 
