@@ -18,6 +18,11 @@ QString catalogFolder()
     return UserDataFolder::file(QStringLiteral("catalog"));
 }
 
+QString runListFile()
+{
+    return UserDataFolder::file(QStringLiteral("temp-files.txt"));
+}
+
 QStringList pageTextNames()
 {
     return {QStringLiteral("accueil.txt"), QStringLiteral("modalite.txt"), QStringLiteral("expedition.txt"),

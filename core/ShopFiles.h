@@ -10,6 +10,8 @@
 //
 //   temp/        the generated shop; the FTP window's local pane starts here
 //   catalog/     the generator's second output folder
+//   temp-files.txt  the files of temp/ that generation runs wrote
+//                (webshop/RunFileList.h)
 //   accueil.txt, modalite.txt, expedition.txt, privacy.txt, keyword.txt,
 //   des.txt      the page texts the owner edits in the generator window
 //
@@ -17,6 +19,8 @@
 namespace ShopFiles {
 QString outputFolder();
 QString catalogFolder();
+// The list of the files of the output folder that runs wrote.
+QString runListFile();
 // The six page texts, in the generator window's order (home page message,
 // terms, shipping, privacy, keywords, description).
 QStringList pageTextNames();

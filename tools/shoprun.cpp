@@ -2,18 +2,21 @@
 // window's load and its "&Valider" run, as the logic both share
 // (webshop/ShopRun.h). For tests and benchmarks; not shipped.
 //
-//   shoprun <program folder> <settings folder> <data folder> [login] [threads]
+//   shoprun [--then-leave-out=<family id>]... <program folder>
+//           <settings folder> <data folder> [login] [threads]
 //
 // The program folder holds the catalogue talvorine.db, the language files
 // and img/; the data folder stands for the user's: the shop is written to
 // its folder temp/, the page texts are read and written there. The
 // settings give the publishing parameters; every family that has products
-// is published. The address the program would open in the browser is
-// printed as "open: <url>", then the run's report, a line per entry ("not
+// is published. With --then-leave-out, a second run follows on the same
+// load (a second "&Valider" in the same window) with those families'
+// boxes unticked. The address the program would open in the browser is
+// printed as "open: <url>", then each run's report, a line per entry ("not
 // written: <name>", "ignored: <setting>=<value>", "shared: <page>:
 // <labels>"). threads: the threads the pages are made on (0, the default:
-// one per core). Exit status 1 when the run did not write some files, 2 on
-// a usage error.
+// one per core). Exit status 1 when a run did not write some files, 2 on a
+// usage error.
 
 #include "core/Globales.h"
 #include "core/Reglages.h"
@@ -35,16 +38,27 @@
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    if (argc < 4) {
-        std::fprintf(stderr, "usage: shoprun <program folder> <settings folder> <data folder> [login] [threads]\n");
+    QStringList args;
+    QStringList thenLeftOut;
+    const QLatin1String thenLeaveOut("--then-leave-out=");
+    for (int i = 1; i < argc; ++i) {
+        const QString a = QString::fromLocal8Bit(argv[i]);
+        if (a.startsWith(thenLeaveOut))
+            thenLeftOut << a.mid(thenLeaveOut.size());
+        else
+            args << a;
+    }
+    if (args.size() < 3) {
+        std::fprintf(stderr, "usage: shoprun [--then-leave-out=<family id>]... <program folder> <settings folder> "
+                             "<data folder> [login] [threads]\n");
         return 2;
     }
-    const QString program = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
+    const QString program = QDir(args.at(0)).absolutePath();
     ProgramFolder::setOverride(program);
-    SettingsStore::setRootFolder(QDir(QString::fromLocal8Bit(argv[2])).absolutePath());
-    UserDataFolder::setOverride(QDir(QString::fromLocal8Bit(argv[3])).absolutePath());
-    sLoginUtilisateur = argc > 4 ? QString::fromLocal8Bit(argv[4]) : QStringLiteral("ADMIN");
-    const int threads = argc > 5 ? QString::fromLocal8Bit(argv[5]).toInt() : 0;
+    SettingsStore::setRootFolder(QDir(args.at(1)).absolutePath());
+    UserDataFolder::setOverride(QDir(args.at(2)).absolutePath());
+    sLoginUtilisateur = args.size() > 3 ? args.at(3) : QStringLiteral("ADMIN");
+    const int threads = args.size() > 4 ? args.at(4).toInt() : 0;
     sLangueProgramme = LireReglage(Settings::Langue);
     if (sLangueProgramme.isEmpty())
         sLangueProgramme = QStringLiteral("FR");
@@ -64,17 +78,29 @@ int main(int argc, char **argv)
     QElapsedTimer timer;
     timer.start();
     RunReport load;
-    const ShopSnapshot snapshot = LoadShopSnapshot(cnx, &load);
-    const ShopRunResult run = RunShopGeneration(snapshot, cnx, {}, load, threads);
+    ShopSnapshot snapshot = LoadShopSnapshot(cnx, &load);
+    QVector<ShopRunResult> runs{RunShopGeneration(snapshot, cnx, {}, load, threads)};
     std::printf("generated in %lld ms\n", static_cast<long long>(timer.elapsed()));
+    if (!thenLeftOut.isEmpty()) {
+        // A family row: its box in column 3, its id in column 6.
+        for (QStringList &row : snapshot.groupGrid) {
+            if (row.size() >= 6 && !row.at(5).isEmpty() && thenLeftOut.contains(row.at(5)))
+                row[2] = QStringLiteral("0");
+        }
+        runs << RunShopGeneration(snapshot, cnx, {}, {}, threads);
+    }
     std::printf("open: %s\n",
                 qPrintable(QUrl::fromLocalFile(QDir(snapshot.outputDir).filePath(QStringLiteral("index.htm"))).toString()));
-    for (const RunReport::File &file : run.report.notWritten)
-        std::printf("not written: %s\n", qPrintable(file.name));
-    for (const RunReport::Ignored &i : run.report.ignored)
-        std::printf("ignored: %s=%s\n", qPrintable(i.what), qPrintable(i.value));
-    for (const RunReport::SharedPage &p : run.report.shared)
-        std::printf("shared: %s: %s\n", qPrintable(p.fileName), qPrintable(p.labels.join(QLatin1String(", "))));
+    bool allWritten = true;
+    for (const ShopRunResult &run : std::as_const(runs)) {
+        for (const RunReport::File &file : run.report.notWritten)
+            std::printf("not written: %s\n", qPrintable(file.name));
+        for (const RunReport::Ignored &i : run.report.ignored)
+            std::printf("ignored: %s=%s\n", qPrintable(i.what), qPrintable(i.value));
+        for (const RunReport::SharedPage &p : run.report.shared)
+            std::printf("shared: %s: %s\n", qPrintable(p.fileName), qPrintable(p.labels.join(QLatin1String(", "))));
+        allWritten = allWritten && run.report.notWritten.isEmpty();
+    }
     cnxBase.reset();
-    return run.report.notWritten.isEmpty() ? 0 : 1;
+    return allWritten ? 0 : 1;
 }

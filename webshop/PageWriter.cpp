@@ -2,6 +2,7 @@
 
 #include "core/ShopFiles.h"
 #include "webshop/PublishingParams.h"
+#include "webshop/RunFileList.h"
 #include "webshop/RunReport.h"
 #include "webshop/WebText.h"
 
@@ -17,9 +18,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
-
-bool WriteAll(int fd, const QByteArray &bytes)
+bool WriteAllBytes(int fd, const QByteArray &bytes)
 {
     const char *data = bytes.constData();
     qsizetype left = bytes.size();
@@ -35,18 +34,21 @@ bool WriteAll(int fd, const QByteArray &bytes)
     return true;
 }
 
+namespace {
+
 enum class Created { Yes, Taken, Failed };
 
 // Creates the file at its name and writes it whole. O_EXCL: a name that is
 // taken, by a link too, is never opened (Taken); a failed write removes the
 // new file again, so nothing is left where nothing was. The pages are made
-// again by every run, so they are not forced to disk one by one.
-Created WriteNew(const QByteArray &target, const QByteArray &bytes)
+// again by every run, so they are not forced to disk one by one. *st gets
+// the new file's state.
+Created WriteNew(const QByteArray &target, const QByteArray &bytes, struct stat *st)
 {
     const int fd = ::open(target.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0)
         return errno == EEXIST ? Created::Taken : Created::Failed;
-    const bool written = WriteAll(fd, bytes);
+    const bool written = WriteAllBytes(fd, bytes) && (!st || ::fstat(fd, st) == 0);
     if (::close(fd) != 0 || !written) {
         ::unlink(target.constData());
         return Created::Failed;
@@ -57,12 +59,12 @@ Created WriteNew(const QByteArray &target, const QByteArray &bytes)
 // Replaces a file: the bytes go to a new file beside it, which then takes
 // its place, so a failed write leaves the file as it was. A leftover of the
 // new file's name, a link included, is removed first.
-bool ReplaceThroughPart(const QByteArray &target, const QByteArray &bytes)
+bool ReplaceThroughPart(const QByteArray &target, const QByteArray &bytes, struct stat *st)
 {
     const QByteArray part = target + ".part";
-    Created c = WriteNew(part, bytes);
+    Created c = WriteNew(part, bytes, st);
     if (c == Created::Taken && ::unlink(part.constData()) == 0)
-        c = WriteNew(part, bytes);
+        c = WriteNew(part, bytes, st);
     if (c != Created::Yes)
         return false;
     if (std::rename(part.constData(), target.constData()) != 0) {
@@ -72,19 +74,20 @@ bool ReplaceThroughPart(const QByteArray &target, const QByteArray &bytes)
     return true;
 }
 
-// Writes a page: a new name is created at once (the usual case, the
-// folder being emptied when the window opens); a protected name is left;
-// another file is replaced.
-bool WritePageFile(const QString &path, const QByteArray &bytes)
+}
+
+bool WritePageFile(const QString &path, const QByteArray &bytes, struct stat *written)
 {
     const QByteArray target = QFile::encodeName(path);
-    switch (WriteNew(target, bytes)) {
+    switch (WriteNew(target, bytes, written)) {
     case Created::Yes: return true;
     case Created::Failed: return false;
     case Created::Taken: break;
     }
-    return !IsProtectedTarget(path) && ReplaceThroughPart(target, bytes);
+    return !IsProtectedTarget(path) && ReplaceThroughPart(target, bytes, written);
 }
+
+namespace {
 
 // The whole content of a regular file; false for anything else.
 bool ReadRegularFile(const QByteArray &path, QByteArray *bytes)
@@ -157,13 +160,13 @@ bool IsProtectedTarget(const QString &path)
     return S_ISLNK(st.st_mode) || S_ISDIR(st.st_mode) || !(st.st_mode & S_IWUSR);
 }
 
-bool CopyReplacing(const QString &source, const QString &target)
+bool CopyReplacing(const QString &source, const QString &target, struct stat *written)
 {
     QByteArray bytes;
     if (!ReadRegularFile(QFile::encodeName(source), &bytes))
         return false;
     const QByteArray dst = QFile::encodeName(target);
-    switch (WriteNew(dst, bytes)) {
+    switch (WriteNew(dst, bytes, written)) {
     case Created::Yes: return true;
     case Created::Failed: return false;
     case Created::Taken: break;
@@ -176,11 +179,14 @@ bool CopyReplacing(const QString &source, const QString &target)
         return false;
     if (!S_ISLNK(st.st_mode) && (S_ISDIR(st.st_mode) || !(st.st_mode & S_IWUSR)))
         return false;
-    if (S_ISREG(st.st_mode) && st.st_nlink == 1 && qsizetype(st.st_size) == bytes.size() && HoldsBytes(dst, bytes))
+    if (S_ISREG(st.st_mode) && st.st_nlink == 1 && qsizetype(st.st_size) == bytes.size() && HoldsBytes(dst, bytes)) {
+        if (written)
+            *written = st;
         return true;
+    }
     if (::unlink(dst.constData()) != 0)
         return false;
-    return WriteNew(dst, bytes) == Created::Yes;
+    return WriteNew(dst, bytes, written) == Created::Yes;
 }
 
 PageWriter::PageWriter(const QString &folder, bool usable, RunReport *report)
@@ -210,7 +216,15 @@ bool PageWriter::WriteBytes(const QString &fileName, const QByteArray &bytes)
 
 bool PageWriter::WriteQuietly(const QString &fileName, const QByteArray &bytes) const
 {
-    return m_usable && IsPlainFileName(fileName) && WritePageFile(QDir(m_folder).filePath(fileName), bytes);
+    if (!m_usable || !IsPlainFileName(fileName))
+        return false;
+    if (!m_files)
+        return WritePageFile(QDir(m_folder).filePath(fileName), bytes);
+    m_files->intend(fileName);
+    struct stat st;
+    const bool ok = WritePageFile(QDir(m_folder).filePath(fileName), bytes, &st);
+    m_files->written(fileName, ok ? &st : nullptr);
+    return ok;
 }
 
 namespace {
@@ -229,15 +243,31 @@ bool MakeFolder(const QString &path)
     return IsRealFolder(path);
 }
 
-void CopyPattern(const QDir &from, const QString &pattern, const QString &to, QStringList *failed)
+// The assets the load copies from img/, in order, each pattern into the
+// output folder or into images/; the logo goes between the last two.
+const struct AssetCopy {
+    const char *pattern;
+    bool toImages;
+} AssetCopies[] = {{"*.gif", true}, {"*.js", false}, {"tri*.gif", false}, {"buy.*", true}, {"*.css", false}};
+
+QFileInfoList AssetFiles(const QDir &img, const AssetCopy &copy)
 {
-    const QFileInfoList files = from.entryInfoList({pattern}, QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
-    for (const QFileInfo &fi : files) {
-        if (!CopyReplacing(fi.absoluteFilePath(), QDir(to).filePath(fi.fileName())) && failed)
-            failed->append(fi.fileName());
-    }
+    return img.entryInfoList({QLatin1String(copy.pattern)}, QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
 }
 
+const QLatin1String LogoName("logo.gif");
+
+}
+
+QSet<QString> PreparedFileNames(const QString &programDir)
+{
+    QSet<QString> names{QLatin1String("images/") + LogoName};
+    const QDir img(QDir(programDir).filePath(QStringLiteral("img")));
+    for (const AssetCopy &copy : AssetCopies) {
+        for (const QFileInfo &fi : AssetFiles(img, copy))
+            names.insert(copy.toImages ? QLatin1String("images/") + fi.fileName() : fi.fileName());
+    }
+    return names;
 }
 
 OutputFolders PrepareOutputFolder(const QString &programDir, const QString &logoPath, QStringList *failed)
@@ -265,16 +295,15 @@ OutputFolders PrepareOutputFolder(const QString &programDir, const QString &logo
     o.usable = true;
 
     const QDir img(program.filePath(QStringLiteral("img")));
-    if (img.exists()) {
-        CopyPattern(img, QStringLiteral("*.gif"), o.images, failed);
-        CopyPattern(img, QStringLiteral("*.js"), o.output, failed);
-        CopyPattern(img, QStringLiteral("tri*.gif"), o.output, failed);
-        CopyPattern(img, QStringLiteral("buy.*"), o.images, failed);
+    for (const AssetCopy &copy : AssetCopies) {
+        if (&copy == std::end(AssetCopies) - 1 && !logoPath.trimmed().isEmpty() && QFileInfo(logoPath).isFile()
+            && !CopyReplacing(logoPath, QDir(o.images).filePath(LogoName)) && failed)
+            failed->append(LogoName);
+        for (const QFileInfo &fi : AssetFiles(img, copy)) {
+            if (!CopyReplacing(fi.absoluteFilePath(), QDir(copy.toImages ? o.images : o.output).filePath(fi.fileName()))
+                && failed)
+                failed->append(fi.fileName());
+        }
     }
-    if (!logoPath.trimmed().isEmpty() && QFileInfo(logoPath).isFile()
-        && !CopyReplacing(logoPath, QDir(o.images).filePath(QStringLiteral("logo.gif"))) && failed)
-        failed->append(QStringLiteral("logo.gif"));
-    if (img.exists())
-        CopyPattern(img, QStringLiteral("*.css"), o.output, failed);
     return o;
 }

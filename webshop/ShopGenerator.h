@@ -28,6 +28,7 @@ struct ShopSnapshot {
     QString programLanguage;          // sLangueProgramme: the product texts' language for another site language
     QString programDir;
     QString outputDir;                // sDossierSortie
+    QString runList;                  // the list of the files runs wrote (RunFileList); "": none kept
     bool outputUsable = false;
     int year = 0;                     // the current year (the copyright line)
 };
@@ -98,6 +99,13 @@ public:
     // The number of threads GenererPages makes its pages and pictures on
     // (0: one per core). The files and the report are the same for any count.
     void setThreads(int threads) { m_threads = threads; }
+    // The run's list of the files it writes, pages and pictures (none:
+    // nothing is noted).
+    void setFileList(RunFileList *files)
+    {
+        m_files = files;
+        m_writer.setFileList(files);
+    }
 
     void GenererCart();
     void GenererCheck();
@@ -157,6 +165,7 @@ private:
     void ReadCatalogue();
     void PlanPages(Plan &plan);
     QString PictureName(const QString &path, Plan &plan);
+    void StartCopies(Plan &plan);
     QString Thumbnails(const QStringList &names) const;
 
     ShopSnapshot m_s;
@@ -168,6 +177,7 @@ private:
     QStringList m_steps;
     std::function<void(int, int)> m_progress;
     int m_threads = 0;
+    RunFileList *m_files = nullptr;
     qint64 m_lastPump = 0;
     std::shared_ptr<Catalogue> m_catalogue;   // read by GenererPages
 };

@@ -12,6 +12,7 @@
 #include "webshop/Module4.h"
 #include "webshop/PageWriter.h"
 #include "webshop/ParallelWork.h"
+#include "webshop/RunFileList.h"
 #include "webshop/WebText.h"
 
 #include <QDir>
@@ -562,6 +563,7 @@ struct ShopGenerator::Plan {
     };
     QVector<Family> families;
     std::deque<Copy> copies;   // in place while the copying thread reads them
+    std::vector<std::pair<Copy *, QString>> pending;   // named, not yet handed to the copier (target)
     TaskQueue *copier = nullptr;
     QString images;            // the folder the pictures are copied to; "" when it is unusable
     QVector<QPair<int, RunReport::File>> entries;   // report lines, by place
@@ -639,6 +641,13 @@ void ShopGenerator::GenererPages()
                 jobs.append(Job{&p, &f});
         }
         jobs.append(Job{nullptr, &f});
+    }
+    // The pages are noted in the run's list at once, before any is written.
+    if (m_files && m_s.outputUsable) {
+        QStringList names;
+        for (const Job &job : std::as_const(jobs))
+            names << (job.product ? job.product->pageName : job.family->row->fileName);
+        m_files->intend(names);
     }
     std::vector<char> failed(size_t(jobs.size()), 0);
     TaskQueue writer(2);
@@ -784,6 +793,7 @@ void ShopGenerator::PlanPages(Plan &plan)
         if (search)
             family.indexSlot = plan.slot(row.fileName);
         plan.families.append(family);
+        StartCopies(plan);
         pumpEvents();
     }
 }
@@ -814,16 +824,35 @@ QString ShopGenerator::PictureName(const QString &path, Plan &plan)
     plan.usedPictureNames.insert(chosen.toCaseFolded());
     plan.pictureNames.insert(path, chosen);
     plan.copies.push_back(Plan::Copy{path, chosen, plan.seq++, 0});
-    Plan::Copy *copy = &plan.copies.back();
-    const QString target = plan.images.isEmpty() ? QString() : QDir(plan.images).filePath(chosen);
-    plan.copier->push([copy, target] {
-        try {
-            copy->failed = target.isEmpty() || !CopyReplacing(copy->source, target);
-        } catch (...) {
-            copy->failed = 1;
-        }
-    });
+    plan.pending.emplace_back(&plan.copies.back(), plan.images.isEmpty() ? QString() : QDir(plan.images).filePath(chosen));
     return chosen;
+}
+
+void ShopGenerator::StartCopies(Plan &plan)
+{
+    // The pictures are noted in the run's list, all in one, before they
+    // are copied.
+    if (m_files) {
+        QStringList names;
+        for (const auto &[copy, target] : plan.pending) {
+            if (!target.isEmpty())
+                names << QStringLiteral("images/") + copy->name;
+        }
+        m_files->intend(names);
+    }
+    for (const auto &[copy, target] : plan.pending) {
+        plan.copier->push([copy = copy, target = target, files = m_files] {
+            struct stat st;
+            try {
+                copy->failed = target.isEmpty() || !CopyReplacing(copy->source, target, &st);
+            } catch (...) {
+                copy->failed = 1;
+            }
+            if (files && !target.isEmpty())
+                files->written(QStringLiteral("images/") + copy->name, copy->failed ? nullptr : &st);
+        });
+    }
+    plan.pending.clear();
 }
 
 QString ShopGenerator::Thumbnails(const QStringList &names) const
@@ -920,6 +949,7 @@ void ShopGenerator::GenererCart()
     script = Remplacer(script, QStringLiteral("[DEVISE]"), EscapeScriptString(p.symbol));
     script = Remplacer(script, QStringLiteral("[MINORDER]"), ScriptNumber(FieldNumber(p.minCmd)));
     script = Remplacer(script, QStringLiteral("[LBMINORDER]"), EscapeScriptString(Texte(QStringLiteral("65"))));
+    script = Remplacer(script, QStringLiteral("[LBNOCOOKIE]"), EscapeScriptString(Texte(QStringLiteral("86"))));
     script += CRLF;
     m_writer.WriteBytes(QStringLiteral("cart.js"), EncodePage(script));
 

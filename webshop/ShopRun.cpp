@@ -1,10 +1,12 @@
 #include "ShopRun.h"
 
 #include "core/Globales.h"
+#include "core/ShopFiles.h"
 #include "platform/AppError.h"
 #include "platform/NumberFormat.h"
 #include "platform/ProgramFolder.h"
 #include "webshop/PageWriter.h"
+#include "webshop/RunFileList.h"
 
 #include <QDate>
 #include <QDir>
@@ -35,6 +37,7 @@ void CompleteSnapshot(ShopSnapshot &s, const QString &catalogueLanguage, const Q
     s.programLanguage = sLangueProgramme;
     s.programDir = ProgramFolder::path();
     s.outputDir = outputDir;
+    s.runList = ShopFiles::runListFile();
     const QFileInfo out(outputDir);
     const QFileInfo images(QDir(outputDir).filePath(QStringLiteral("images")));
     s.outputUsable = !outputDir.isEmpty() && !out.isSymLink() && out.isDir() && !images.isSymLink() && images.isDir();
@@ -113,6 +116,8 @@ ShopRunResult RunShopGeneration(const ShopSnapshot &snapshot, const DbConnection
 {
     ShopGenerator gen(snapshot, cnx);
     gen.report() = before;
+    RunFileList files(snapshot.outputUsable ? snapshot.outputDir : QString(), snapshot.runList);
+    gen.setFileList(&files);
     gen.setThreads(threads);
     gen.setProgress(progress);
     const bool search = snapshot.params.optSearch == 1;
@@ -141,6 +146,14 @@ ShopRunResult RunShopGeneration(const ShopSnapshot &snapshot, const DbConnection
             gen.report().addFile(QLatin1String(step.routine), RunReport::Reason::Failed, e.boxText());
         }
     }
+    // What earlier runs wrote and this one did not goes, as the opening
+    // empties the folder; what the opening copies stays.
+    QSet<QString> keep = PreparedFileNames(snapshot.programDir);
+    if (IsPlainFileName(snapshot.params.file))
+        keep.insert(QStringLiteral("images/") + snapshot.params.file);
+    if (!files.finish(keep) || !files.opened())
+        gen.report().addFile(QFileInfo(snapshot.runList).fileName(), RunReport::Reason::Unwritable);
+
     ShopRunResult result;
     result.pages = gen.listePages();
     result.index = gen.indexRecherche();

@@ -82,3 +82,13 @@ class Browser:
             self.driver.quit()
         finally:
             shutil.rmtree(self.profile, ignore_errors=True)
+
+
+def serve(cls, folder):
+    """For a test class: the shop in folder served and a browser open, both
+    ended after the class (cls.server, cls.browser, cls.d)."""
+    cls.server = Server(folder)
+    cls.addClassCleanup(cls.server.close)
+    cls.browser = Browser()
+    cls.addClassCleanup(cls.browser.close)
+    cls.d = cls.browser.driver

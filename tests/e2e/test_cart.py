@@ -5,6 +5,7 @@ hostile product texts and cookies over the cart, checkout and order pages.
 Nothing is ever sent to the payment service: its form is only read."""
 
 import os
+import pathlib
 import re
 import sys
 import tempfile
@@ -131,9 +132,13 @@ class Cart(unittest.TestCase):
             "    var q = x.querySelector('input[name=Q]'); return q ? q.value : x.textContent; })); }"
             "return out;")
 
-    def add(self, reference, page="g3_s12.htm"):
-        """Clicks the purchase button of a list row; returns the dialog's text."""
-        if not self.d.current_url.split("?")[0].endswith("/" + page):
+    def add(self, reference, page="g3_s12.htm", url=None):
+        """Clicks the purchase button of a list row (on the page at url, by
+        default the page of the English shop); returns the dialog's text."""
+        if url is not None:
+            if self.d.current_url.split("?")[0] != url:
+                self.d.get(url)
+        elif not self.d.current_url.split("?")[0].endswith("/" + page):
             self.open(page)
         form = self.d.find_element(By.XPATH, "//form[.//input[@name='ID_NUM' and @value=%s]]" % xpath_text(reference))
         button = form.find_element(By.XPATH, ".//input[@type='image']")
@@ -141,6 +146,16 @@ class Cart(unittest.TestCase):
         text = self.dialog()
         WebDriverWait(self.d, 5).until(EC.staleness_of(button))
         return text
+
+    def send_order(self, typed, payment):
+        """Types the details into the order form and sends it."""
+        form = self.d.find_element(By.NAME, "checkout")
+        for name, value in typed.items():
+            field = form.find_element(By.NAME, name)
+            field.clear()
+            field.send_keys(value)
+        Select(form.find_element(By.NAME, "PAYMENT_TYPE")).select_by_value(payment)
+        form.find_element(By.NAME, "sendorder").click()
 
     def order_fields(self, form="mycart"):
         return self.d.execute_script(
@@ -271,13 +286,7 @@ class Cart(unittest.TestCase):
 
         typed = {"b_first": "Ann", "b_last": "Lee", "b_addr": "1 Rue Haute", "b_city": "Namur", "b_prov": "NA",
                  "b_zip": "5000", "b_phone": "081 00 00 00", "b_email": "ann@example.com", "comment": "Back door"}
-        form = self.d.find_element(By.NAME, "checkout")
-        for name, value in typed.items():
-            field = form.find_element(By.NAME, name)
-            field.clear()
-            field.send_keys(value)
-        Select(form.find_element(By.NAME, "PAYMENT_TYPE")).select_by_value("Visa")
-        form.find_element(By.NAME, "sendorder").click()
+        self.send_order(typed, "Visa")
         WebDriverWait(self.d, 10).until(lambda d: self.server.posts)
         time.sleep(0.3)
         self.assertEqual(len(self.server.posts), 1)
@@ -328,6 +337,55 @@ class Cart(unittest.TestCase):
         self.assertEqual(self.cookies()["Order.1"], "P00|2|3.00|Pot 00|0|")
         self.open("managecart.html")
         self.assertEqual(len(self.lines()), 12)
+
+    # ------------------------------------------------------------ pages opened from files
+    def test_cart_on_a_page_opened_from_a_file(self):
+        """Chromium keeps no cookies for files: the cart says, in the page's
+        language, that it needs a web server, and stores nothing. Over http
+        it adds as ever."""
+        messages = [
+            (self.fr_server, "Le panier ne fonctionne que si la boutique est sur un serveur web (cookies accept\u00e9s) : "
+                             "cette page n'a pas pu garder le panier. Rien n'a \u00e9t\u00e9 ajout\u00e9."),
+            (self.server, "The cart needs the shop on a web server (with cookies allowed): this page could not keep the "
+                          "cart. Nothing was added."),
+        ]
+        for server, message in messages:
+            url = pathlib.Path(server.folder, "g3_s12.htm").as_uri()
+            self.assertEqual(self.add("12/34", url=url), message)
+            self.assertEqual(self.js("document.cookie"), "")
+            self.assertEqual(self.d.get_cookies(), [])
+            self.safe(url)
+            self.d.get(pathlib.Path(server.folder, "managecart.html").as_uri())
+            self.assertIn("Your cart is empty", self.d.find_element(By.CSS_SELECTOR, "table.cart").text)
+            self.safe("managecart.html from a file")
+        self.open("g7_s20.htm", self.fr_server)
+        self.assertEqual(self.add("P00", url=self.fr_server.url("g7_s20.htm")), "1 Pot 00 ajout\u00e9 \u00e0 votre panier.")
+        self.assertEqual(self.cookies()["NumberOrdered"], "1")
+
+    def test_order_form_opened_from_a_file(self):
+        """Sending the order form from a file page throws nothing and keeps the
+        customer's details out of the address bar: the order goes out."""
+        self.d.get(pathlib.Path(self.server.folder, "checkout_cc.htm").as_uri())
+        self.safe("checkout_cc.htm from a file")
+        typed = {"b_first": "Zoe", "b_last": "Quill", "b_addr": "9 Rue Basse", "b_city": "Dinant", "b_prov": "NA",
+                 "b_zip": "5500", "b_phone": "082 11 11 11", "b_email": "zoe@example.com"}
+        try:
+            self.send_order(typed, "COD")
+            # Either the order goes out, or the page is sent to itself.
+            WebDriverWait(self.d, 10).until(lambda d: self.server.posts or "?" in d.current_url)
+            time.sleep(0.3)
+            self.assertEqual(self.browser.errors(ALLOWED), [])
+            address = urllib.parse.unquote_plus(self.d.current_url)
+            for value in list(typed.values()) + ["b_first", "PAYMENT_TYPE"]:
+                self.assertNotIn(value, address)
+            self.assertEqual(len(self.server.posts), 1)
+            path, _, body = self.server.posts[0]
+            self.assertEqual(path, "/order")
+            sent = body.decode("cp1252").split("\r\n")
+            for line in ("b_first=Zoe", "b_email=zoe@example.com", "PAYMENT_TYPE=COD"):
+                self.assertIn(line, sent)
+        finally:
+            del self.server.posts[:]
 
     # ------------------------------------------------------------ the French shop: free shipping, minimum order
     def test_minimum_order_free_shipping_and_french_form(self):

@@ -3,9 +3,7 @@ errors, the menu leads to a family's list page, a list row to its product page,
 thumbnails swap the large picture, the search form finds and pages results,
 and hostile texts never run."""
 
-import html.parser
 import os
-import re
 import sys
 import tempfile
 import time
@@ -43,19 +41,6 @@ def extra_sql():
              "sObservationEN, idCategorie, idFamille, sCategorie, sFamille) "
              "VALUES (?, ?, ?, ?, '1.00', '1.00', ?, ?, 3, 12, 'Eclairage', 'Lampes')",
              (500 + i, ref, name, name, desc, desc)) for i, (ref, name, desc) in enumerate(EXTRA_PRODUCTS)]
-
-
-class Addresses(html.parser.HTMLParser):
-    """The addresses a page names: href, src, background and form actions."""
-
-    def __init__(self):
-        super().__init__()
-        self.found = []
-
-    def handle_starttag(self, tag, attrs):
-        for name, value in attrs:
-            if name in ("href", "src", "background", "action") and value:
-                self.found.append(value)
 
 
 class ShopPages(unittest.TestCase):
@@ -216,23 +201,7 @@ class ShopPages(unittest.TestCase):
         self.assertNotIn("Pas caisse", self.d.page_source)
         self.assertEqual(len(self.d.find_elements(By.NAME, "mycart")), 1)
         # Every local address of every page names a file of the shop.
-        broken = []
-        for name in sorted(os.listdir(self.out)):
-            if not re.search(r"\.html?$", name):
-                continue
-            with open(os.path.join(self.out, name), encoding="cp1252", errors="replace") as f:
-                parser = Addresses()
-                parser.feed(f.read())
-            for address in parser.found:
-                if re.match(r"^[a-zA-Z]+:", address) or address.startswith("#"):
-                    continue
-                if not os.path.isfile(os.path.join(self.out, urllib.parse.unquote(address.split("?")[0]))):
-                    broken.append("%s: %s" % (name, address))
-        with open(os.path.join(self.out, "menu_var.js"), encoding="cp1252") as f:
-            for link in re.findall(r'^Menu[0-9_]+=new Array\("[^"]*","([^"]*)"', f.read(), re.M):
-                if link and link != "blank.htm" and not os.path.isfile(os.path.join(self.out, link)):
-                    broken.append("menu_var.js: " + link)
-        self.assertEqual(broken, [])
+        self.assertEqual(shopfixture.broken_links(self.out), [])
 
 
 if __name__ == "__main__":

@@ -9,3 +9,7 @@ add_test(NAME e2e_shop_cart COMMAND /usr/bin/python3 ${E2E_DIR}/test_cart.py)
 set_tests_properties(e2e_shop_cart PROPERTIES
     TIMEOUT 600
     ENVIRONMENT "TALVORINE_PROGRAM_DIR=${TALVORINE_PROGRAM_DIR};TALVORINE_SHOPRUN=${CMAKE_BINARY_DIR}/tools/shoprun;QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;LC_ALL=C.UTF-8")
+add_test(NAME e2e_shop_runs COMMAND /usr/bin/python3 ${E2E_DIR}/test_runs.py)
+set_tests_properties(e2e_shop_runs PROPERTIES
+    TIMEOUT 300
+    ENVIRONMENT "TALVORINE_PROGRAM_DIR=${TALVORINE_PROGRAM_DIR};TALVORINE_SHOPRUN=${CMAKE_BINARY_DIR}/tools/shoprun;QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;LC_ALL=C.UTF-8")

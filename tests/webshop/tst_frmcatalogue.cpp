@@ -336,6 +336,28 @@ private slots:
             QVERIFY2(headless.value(it.key()) == it.value(), qPrintable(it.key()));
     }
 
+    // A second "Valider" in the same window after a family is unticked:
+    // that family's page and its products' pages are gone, not left with
+    // their old prices to be published.
+    void secondRunWithAFamilyUnticked()
+    {
+        TestEnv env;
+        Open(env);
+        Product(1, 3, 12, QStringLiteral("Outils"), QStringLiteral("Vis"));
+        Product(2, 3, 13, QStringLiteral("Outils"), QStringLiteral("Clous"));
+        frmCatalogue f;
+        f.cmdValider->click();
+        const auto exists = [&env](const char *name) { return QFileInfo::exists(env.dataFile(S("temp/") + S(name))); };
+        QVERIFY(exists("g3_s13.htm") && exists("R2.htm"));
+        QCOMPARE(GridRow(f, 3).at(5), S("13"));
+        f.SetCheckCell(3, 3, false);
+        f.cmdValider->click();
+        QVERIFY(!exists("g3_s13.htm"));
+        QVERIFY(!exists("R2.htm"));
+        QVERIFY(exists("g3_s12.htm") && exists("R1.htm") && exists("index.htm") && exists("menu_engine.js"));
+        QCOMPARE(env.boxes().count(), 0);
+    }
+
     void closingRefusedDuringARun()
     {
         TestEnv env;

@@ -143,6 +143,60 @@ private slots:
             QCOMPARE(js.evaluate(S(c.expr)).toString(), S(c.value));
     }
 
+    // A page whose cookies the browser drops (Chromium keeps none for a
+    // page opened from a file): adding says, in the site language, that
+    // the cart needs a web server, and stores nothing. Where cookies are
+    // kept, the product is added as before.
+    void cartNeedsKeptCookies_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("FR") << S("FR") << S("Le panier ne fonctionne que si la boutique est sur un serveur web (cookies "
+                                            "acceptés) : cette page n'a pas pu garder le panier. Rien n'a été ajouté.");
+        QTest::newRow("DE") << S("DE") << S("Der Warenkorb funktioniert nur, wenn der Shop auf einem Webserver liegt "
+                                            "(Cookies erlaubt): Diese Seite konnte den Warenkorb nicht speichern. Es wurde "
+                                            "nichts hinzugefügt.");
+        QTest::newRow("another language") << S("xx") << S("The cart needs the shop on a web server (with cookies allowed): "
+                                                          "this page could not keep the cart. Nothing was added.");
+    }
+    void cartNeedsKeptCookies()
+    {
+        QFETCH(QString, lang);
+        QFETCH(QString, message);
+        TestEnv env;
+        ShopSnapshot s = Snapshot(env);
+        s.params.langHtm = lang;
+        s.texts = LanguageSection(lang, S("CATALOG"));
+        ShopGenerator g(s, nullptr);
+        g.GenererCart();
+        for (const bool kept : {false, true}) {
+            QJSEngine js;
+            LoadCart(js, Out(env, "cart.js"));
+            // A cookie jar that keeps what is set, or drops it.
+            js.evaluate(S("var kept = %1; var jar = {}; var alerts = []; function alert(m) { alerts.push(String(m)); }"
+                          "var document = {}; Object.defineProperty(document, 'cookie', {"
+                          "  get: function () { var out = []; for (var k in jar) out.push(k + '=' + jar[k]); return out.join('; '); },"
+                          "  set: function (v) { if (!kept) return; var p = v.split(';')[0], eq = p.indexOf('=');"
+                          "    if (/expires=Thu, 01-Jan-70/.test(v)) delete jar[p.substring(0, eq)];"
+                          "    else jar[p.substring(0, eq)] = p.substring(eq + 1); } });"
+                          "function field(v) { return {value: v}; }"
+                          "var form = {elements: {ID_NUM: field('R1'), QUANTITY: field('2'), PRICE: field('5.00'),"
+                          "  NAME: field('Lampe'), SHIPPING: field('0')}};")
+                            .arg(kept ? S("true") : S("false")));
+            const QJSValue r = js.evaluate(S("AddToCart(form); [alerts.join('|'), JSON.stringify(jar)]"));
+            QVERIFY2(!r.isError(), qPrintable(r.toString()));
+            const QString said = r.property(0).toString();
+            const QString stored = r.property(1).toString();
+            if (kept) {
+                QVERIFY2(said.startsWith(S("2 Lampe ")), qPrintable(said));
+                QCOMPARE(stored, S("{\"Order.1\":\"R1%7C2%7C5.00%7CLampe%7C0%7C\",\"NumberOrdered\":\"1\"}"));
+            } else {
+                QCOMPARE(said, message);
+                QCOMPARE(stored, S("{}"));
+            }
+        }
+    }
+
     void checkoutPages()
     {
         TestEnv env;

@@ -14,6 +14,7 @@ var TaxablePrompt = "";
 var NonTaxablePrompt = "";
 var MinimumOrder = [MINORDER];
 var MinimumOrderPrompt = "[LBMINORDER]";
+var strNoCookie = "[LBNOCOOKIE]";
 var PaymentProcessor = "pp";
 var AppendItemNumToOutput = true;
 var HiddenFieldsToCheckout = false;
@@ -43,6 +44,8 @@ if (typeof bLanguageDefined == "undefined" || !bLanguageDefined) {
     var strNewQty = "Please enter new quantity:";
     strTAX = "TAX";
 }
+if (strNoCookie == "")
+    strNoCookie = "The cart needs the shop on a web server (with cookies allowed): this page could not keep the cart. Nothing was added.";
 
 // ---------------------------------------------------------------- cookies
 function getCookieVal(offset) {
@@ -129,8 +132,21 @@ function CKquantity(text) {
     return v === "" ? "1" : v;
 }
 
+// True when the page keeps the cart's cookies. A browser may drop them
+// without a word: Chromium keeps none for a page opened from a file.
+function cookiesKept() {
+    SetCookie("CartCookieCheck", "1", null, "/");
+    var kept = GetCookie("CartCookieCheck") == "1";
+    DeleteCookie("CartCookieCheck", "/");
+    return kept;
+}
+
 // ---------------------------------------------------------------- cart
 function AddToCart(form) {
+    if (!cookiesKept()) {
+        alert(strNoCookie);
+        return;
+    }
     var n = lineCount();
     var item = {
         id: fieldValue(form, "ID_NUM", ""),

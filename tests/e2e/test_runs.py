@@ -1,0 +1,96 @@
+"""Two runs of the generator in one window, the second with a family left
+out (its box unticked): that family's list page, its product pages and the
+pictures only they used are gone from the folder that is published, every
+other file is as it was (the user's own pictures too), no local link is
+broken, and the shop served to Chromium no longer offers the family."""
+
+import os
+import sys
+import tempfile
+import time
+import unittest
+import urllib.error
+import urllib.request
+
+from selenium.webdriver.common.by import By
+from selenium.webdriver.support import expected_conditions as EC
+from selenium.webdriver.support.ui import WebDriverWait
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import browser  # noqa: E402
+import shopfixture  # noqa: E402
+
+PROGRAM_DIR = os.environ["TALVORINE_PROGRAM_DIR"]
+SHOPRUN = os.environ["TALVORINE_SHOPRUN"]
+ALLOWED = ("favicon.ico",)
+# The family "Lampes" (group 3, family 12) of the fixture, with its pictures.
+LEFT_OUT = {"g3_s12.htm", "1234.htm", "1235.htm", "H0.htm", "H1.htm", "H2.htm", "H3.htm", "H4.htm",
+            "images/lamp.gif", "images/lamp-side.gif", "images/lamp-2.gif"}
+# Files that tell the families, and so change with them.
+CHANGED = {"menu_var.js", "searchdb.js"}
+
+
+def tree(folder):
+    out = {}
+    for root, _, files in os.walk(folder):
+        for name in files:
+            path = os.path.join(root, name)
+            with open(path, "rb") as f:
+                out[os.path.relpath(path, folder)] = f.read()
+    return out
+
+
+class SecondRun(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.work = tempfile.TemporaryDirectory()
+        cls.addClassCleanup(cls.work.cleanup)
+        cls.out, first = shopfixture.build(PROGRAM_DIR, SHOPRUN, cls.work.name, settings={"OPTACHAT": "1"})
+        assert first.returncode == 0, first.stdout + first.stderr
+        cls.first = tree(cls.out)
+        # A picture of the user's own: the opening keeps images/, and no run
+        # wrote it.
+        with open(os.path.join(cls.out, "images", "mine.gif"), "wb") as f:
+            f.write(b"mine")
+        # The window opened again: a run as before, then a second one with
+        # "Lampes" unticked.
+        cls.second = shopfixture.run(SHOPRUN, cls.work.name, "--then-leave-out=12")
+        cls.now = tree(cls.out)
+        browser.serve(cls, cls.out)
+
+    def test_left_out_family_is_gone_and_the_rest_stays(self):
+        self.assertEqual(self.second.returncode, 0, self.second.stdout + self.second.stderr)
+        self.assertTrue(LEFT_OUT <= set(self.first), sorted(LEFT_OUT - set(self.first)))
+        self.assertEqual(set(self.first) - set(self.now), LEFT_OUT)
+        self.assertEqual(set(self.now) - set(self.first), {"images/mine.gif"})
+        for name, data in self.first.items():
+            if name not in LEFT_OUT and name not in CHANGED:
+                self.assertEqual(self.now[name], data, name)
+        self.assertEqual(self.now["images/mine.gif"], b"mine")
+        self.assertNotIn(b"Lampes", self.now["menu_var.js"])
+        self.assertNotIn(b"g3_s12.htm", self.now["searchdb.js"])
+        self.assertEqual(shopfixture.broken_links(self.out), [])
+
+    def test_served_shop_no_longer_offers_the_family(self):
+        for name in sorted(LEFT_OUT):
+            with self.assertRaises(urllib.error.HTTPError) as e:
+                urllib.request.urlopen(self.server.url(name), timeout=10)
+            self.assertEqual(e.exception.code, 404, name)
+        self.d.get(self.server.url("index.htm"))
+        time.sleep(0.15)
+        menu = self.d.find_element(By.ID, "menubar").get_attribute("innerHTML")
+        self.assertNotIn("Lampes", self.d.execute_script("return document.documentElement.outerHTML") + menu)
+        self.assertEqual(self.browser.errors(ALLOWED), [])
+        # The family kept still sells.
+        self.d.get(self.server.url("g7_s20.htm"))
+        form = self.d.find_element(By.XPATH, "//form[.//input[@name='ID_NUM' and @value='P00']]")
+        form.find_element(By.XPATH, ".//input[@type='image']").click()
+        alert = WebDriverWait(self.d, 5).until(EC.alert_is_present())
+        self.assertTrue(alert.text.endswith("Pot 00 ajout\u00e9 \u00e0 votre panier."), alert.text)
+        alert.accept()
+        time.sleep(0.3)
+        self.assertEqual(self.browser.errors(ALLOWED), [])
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
