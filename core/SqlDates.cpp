@@ -9,3 +9,39 @@ QString DateText(const QDate &date)
 {
     return date.toString(QStringLiteral("dd/MM/yyyy"));
 }
+
+namespace {
+
+// A whole number written with minDigits to maxDigits digits; -1 for
+// anything else.
+int digits(QStringView text, int minDigits, int maxDigits)
+{
+    if (text.size() < minDigits || text.size() > maxDigits)
+        return -1;
+    int n = 0;
+    for (QChar ch : text) {
+        if (ch < QLatin1Char('0') || ch > QLatin1Char('9'))
+            return -1;
+        n = n * 10 + (ch.unicode() - '0');
+    }
+    return n;
+}
+
+}
+
+QString ShownDate(QStringView stored, const QLocale &locale)
+{
+    // Read by hand: the list converts every row's date, and QDate::fromString
+    // with a format is slow for that.
+    const qsizetype first = stored.indexOf(QLatin1Char('/'));
+    const qsizetype second = first < 0 ? -1 : stored.indexOf(QLatin1Char('/'), first + 1);
+    if (second < 0)
+        return stored.toString();
+    const int day = digits(stored.first(first), 1, 2);
+    const int month = digits(stored.sliced(first + 1, second - first - 1), 1, 2);
+    const int year = digits(stored.sliced(second + 1), 4, 4);
+    const QDate date(year, month, day);
+    if (day < 0 || month < 0 || year < 0 || !date.isValid())
+        return stored.toString();
+    return locale.toString(date, QLocale::ShortFormat);
+}

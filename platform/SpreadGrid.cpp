@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPagedPaintDevice>
@@ -16,6 +17,7 @@
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
+#include <QSet>
 #include <QStyledItemDelegate>
 
 #include <cmath>
@@ -106,11 +108,23 @@ public:
         if (!index.isValid())
             return Qt::NoItemFlags;
         const SpreadCell *cell = cellAt(m_rows.at(index.row()), index.column());
+        const bool locked = isLocked(index.column());
         if (cell && cell->check)
-            return Qt::ItemIsEnabled | Qt::ItemIsUserCheckable;
+            return locked ? Qt::ItemIsEnabled : Qt::ItemIsEnabled | Qt::ItemIsUserCheckable;
         if (cell && !cell->picture.isNull())
             return Qt::ItemIsEnabled;
-        return Qt::ItemIsSelectable | Qt::ItemIsEditable | Qt::ItemIsEnabled;
+        return locked ? Qt::ItemIsSelectable | Qt::ItemIsEnabled
+                      : Qt::ItemIsSelectable | Qt::ItemIsEditable | Qt::ItemIsEnabled;
+    }
+
+    // Locked columns, 0-based.
+    bool isLocked(int col) const { return !m_locked.isEmpty() && m_locked.contains(col); }
+    void setLocked(int col, bool locked)
+    {
+        if (locked)
+            m_locked.insert(col);
+        else
+            m_locked.remove(col);
     }
 
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override
@@ -183,6 +197,8 @@ public:
             beginRemoveColumns(QModelIndex(), n, before - 1);
             m_headers.resize(n);
             // What the removed columns held goes with them.
+            for (auto it = m_locked.begin(); it != m_locked.end();)
+                it = *it >= n ? m_locked.erase(it) : std::next(it);
             for (SpreadRow &r : m_rows) {
                 if (r.texts.size() > n)
                     r.texts.resize(n);
@@ -245,6 +261,7 @@ private:
 
     QVector<SpreadRow> m_rows;
     QVector<QString> m_headers;
+    QSet<int> m_locked;
     bool m_quiet = false;
     bool m_pending = false;
 };
@@ -829,7 +846,7 @@ bool SpreadGrid::cellTakes(int col, int row, const QString &text, QString *shown
 
 bool SpreadGrid::EnterText(int col, int row, const QString &text)
 {
-    if (row < 1 || !inGrid(col, row))
+    if (row < 1 || !inGrid(col, row) || ColLocked(col))
         return false;
     QString shown;
     if (!cellTakes(col, row, text, &shown))
@@ -839,6 +856,21 @@ bool SpreadGrid::EnterText(int col, int row, const QString &text)
     if (GetText(col, row) != before)
         emit EditChange(col, row);
     return true;
+}
+
+void SpreadGrid::SetColLocked(int col, bool locked)
+{
+    if (col == -1) {
+        for (int c = 1; c <= MaxCols(); ++c)
+            m_model->setLocked(c - 1, locked);
+    } else if (col >= 1 && col <= MaxCols()) {
+        m_model->setLocked(col - 1, locked);
+    }
+}
+
+bool SpreadGrid::ColLocked(int col) const
+{
+    return col >= 1 && col <= MaxCols() && m_model->isLocked(col - 1);
 }
 
 void SpreadGrid::SetCellCheck(int col, int row, bool ticked)
@@ -885,6 +917,42 @@ void SpreadGrid::currentChanged(const QModelIndex &current, const QModelIndex &p
     QTableView::currentChanged(current, previous);
     if (previous.isValid())
         emit LeaveCell(previous.column() + 1, previous.row() + 1);
+}
+
+QModelIndex SpreadGrid::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)
+{
+    const QModelIndex moved = QTableView::moveCursor(cursorAction, modifiers);
+    if ((cursorAction != MoveNext && cursorAction != MovePrevious) || !moved.isValid()
+        || !m_model->isLocked(moved.column()))
+        return moved;
+    // On, in reading order (round the grid as the view goes), to the next
+    // shown cell of a column that is not locked.
+    const int cols = m_model->columnCount();
+    const int cells = m_model->rowCount() * cols;
+    const int step = cursorAction == MoveNext ? 1 : -1;
+    int cell = moved.row() * cols + moved.column();
+    for (int n = 1; n < cells; ++n) {
+        cell = (cell + step + cells) % cells;
+        const int r = cell / cols;
+        const int c = cell % cols;
+        if (!isColumnHidden(c) && !isRowHidden(r) && !m_model->isLocked(c))
+            return m_model->index(r, c);
+    }
+    return moved;
+}
+
+void SpreadGrid::focusInEvent(QFocusEvent *event)
+{
+    QTableView::focusInEvent(event);
+    const Qt::FocusReason reason = event->reason();
+    if (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason)
+        return;
+    const QModelIndex current = currentIndex();
+    if (current.isValid() && !m_model->isLocked(current.column()))
+        return;
+    const QModelIndex next = moveCursor(reason == Qt::TabFocusReason ? MoveNext : MovePrevious, Qt::NoModifier);
+    if (next.isValid())
+        selectionModel()->setCurrentIndex(next, QItemSelectionModel::NoUpdate);
 }
 
 // ------------------------------------------------------------------ export

@@ -184,8 +184,18 @@ public:
 
     // The user's entry of a cell's text, as its editor commits it: the text
     // as SetText takes it, then EditChange when the cell's text changed.
-    // False when the cell refused the text.
+    // False when the cell refused the text (or its column is locked).
     bool EnterText(int col, int row, const QString &text);
+
+    // Locked columns: the user changes nothing in their cells (no editor
+    // opens, no box is ticked, EnterText is refused); code still writes
+    // them, and they are shown and picked as before. -1 locks or unlocks
+    // every column the grid has. Tab and Back-tab within the grid, and into
+    // it while it has no current cell or a locked one, pass over locked
+    // cells to the next cell the user can enter (every cell locked: the grid
+    // moves as usual).
+    void SetColLocked(int col, bool locked);
+    bool ColLocked(int col) const;
 
     // Check-box cells: no text, a box the user ticks in place (the cell is
     // neither selected nor edited otherwise).
@@ -214,6 +224,8 @@ signals:
 
 protected:
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+    QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
+    void focusInEvent(QFocusEvent *event) override;
 
 private:
     void setCellKind(int col, int row, CellType kind, const QVariant &min, const QVariant &max, int decimals,

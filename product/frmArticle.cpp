@@ -232,6 +232,11 @@ void frmArticle::buildControls()
     fpSpread1->SetText(2, 0, QStringLiteral("Valeur"));
     fpSpread1->SetColWidth(1, 18);
     fpSpread1->SetColWidth(2, 22);
+    // The characteristics' names come from the catalogue: only their values
+    // are entered here, typed straight into the cell (Tab from the
+    // description lands on the first value).
+    fpSpread1->SetOperationMode(SpreadGrid::OperationNormal);
+    fpSpread1->SetColLocked(1, true);
 
     // Buttons.
     cmdValider0 = Button(this, "cmdValider0", QStringLiteral("&Valider"), "41");
@@ -392,9 +397,6 @@ void frmArticle::Form_Load()
         break;
     case 3:
         cmdValider0->setEnabled(false);
-        // Viewing a product changes none of its files.
-        for (QPushButton *b : {cmdAddPict, cmdAddPictSmall, cmdAddDoc})
-            b->setEnabled(false);
         AfficherArticle();
         AfficherPrix();
         bValider = true;
@@ -402,6 +404,8 @@ void frmArticle::Form_Load()
         AfficherDocs();
         bModePhoto = false;
         AfficherDocs();
+        // Last: the load enables the lists it fills.
+        lockEntries();
         break;
     default:
         cmdEtiquette->setEnabled(true);
@@ -415,6 +419,24 @@ void frmArticle::Form_Load()
         break;
     }
     setLoadingFlag(false);
+}
+
+void frmArticle::lockEntries()
+{
+    for (QWidget *w : findChildren<QWidget *>()) {
+        if (auto *line = qobject_cast<QLineEdit *>(w))
+            line->setReadOnly(true);
+        else if (auto *text = qobject_cast<QPlainTextEdit *>(w))
+            text->setReadOnly(true);
+        else if (auto *grid = qobject_cast<SpreadGrid *>(w))
+            grid->SetColLocked(-1, true);
+        else if (qobject_cast<QComboBox *>(w) || qobject_cast<QCheckBox *>(w))
+            w->setEnabled(false);
+    }
+    // The buttons that change the product: the EAN code from the reference
+    // and the files. Viewing a product changes none of its files.
+    for (QPushButton *b : {cmdTrans, cmdAddPict, cmdAddPictSmall, cmdAddDoc})
+        b->setEnabled(false);
 }
 
 void frmArticle::setLoadingFlag(bool loading)
@@ -521,8 +543,7 @@ void frmArticle::AfficherArticle()
 void frmArticle::applyLoadedColumn(const QString &column, const QVariant &value)
 {
     const QHash<QString, QLineEdit *> texts = {
-        {QStringLiteral("sRef"), txtRef_Article},       {QStringLiteral("dDate_creation"), txtDateCreat},
-        {QStringLiteral("dDate_modification"), txtDateModif}, {QStringLiteral("sNumSerie"), txtNumSerie},
+        {QStringLiteral("sRef"), txtRef_Article},       {QStringLiteral("sNumSerie"), txtNumSerie},
         {QStringLiteral("sCompteA"), txtCompteA},       {QStringLiteral("sCompteV"), txtCompteV},
         {QStringLiteral("sEan"), txtEan},               {QStringLiteral("sMarque"), txtMarque},
         {QStringLiteral("sModele"), txtModele},         {QStringLiteral("sRefFournisseur"), txtRefFour},
@@ -539,6 +560,10 @@ void frmArticle::applyLoadedColumn(const QString &column, const QVariant &value)
 
     if (QLineEdit *t = texts.value(column)) {
         t->setText(value.toString());
+    } else if (column == QLatin1String("dDate_creation")) {
+        setStoredDate(txtDateCreat, value.toString());
+    } else if (column == QLatin1String("dDate_modification")) {
+        setStoredDate(txtDateModif, value.toString());
     } else if (NumberField *n = numbers.value(column)) {
         assignNumberText(n, value.toString());
     } else if (column == QLatin1String("nQuantity")) {
@@ -705,7 +730,7 @@ void frmArticle::txtNom_Change(int index)
 
 bool frmArticle::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == txtMarque && event->type() == QEvent::KeyPress) {
+    if (watched == txtMarque && event->type() == QEvent::KeyPress && !txtMarque->isReadOnly()) {
         // Letters a to z typed into the brand become capitals.
         const auto *key = static_cast<QKeyEvent *>(event);
         const QString typed = key->text();
@@ -745,8 +770,14 @@ void frmArticle::ChercherNumProduit()
 void frmArticle::putNewReference()
 {
     txtRef_Article->setText(m_noNumber ? QString() : NewProductReference(static_cast<int>(lIdProduitCourant)));
-    txtDateCreat->setText(DateText());
-    txtDateModif->setText(DateText());
+    setStoredDate(txtDateCreat, DateText());
+    setStoredDate(txtDateModif, DateText());
+}
+
+void frmArticle::setStoredDate(QLineEdit *field, const QString &stored)
+{
+    (field == txtDateCreat ? m_dateCreation : m_dateModification) = stored;
+    field->setText(ShownDate(stored, ProgramLocale()));
 }
 
 QString frmArticle::CalculerCD(QString &sC)
@@ -777,7 +808,8 @@ void frmArticle::InitPico()
 void frmArticle::PL1_Data(const QString &code)
 {
     sCodeLu = code;
-    if (!sCodeLu.isEmpty())
+    // A product being viewed keeps its code.
+    if (!sCodeLu.isEmpty() && !txtEan->isReadOnly())
         txtEan->setText(sCodeLu);
 }
 
@@ -840,7 +872,6 @@ void frmArticle::AjouterArticle()
         v.idProduit = lIdProduitCourant;
         const QList<QPair<QString, QLineEdit *>> texts = {
             {QStringLiteral("sRef"), txtRef_Article},       {QStringLiteral("sGarantie"), txtGarantie},
-            {QStringLiteral("dDate_creation"), txtDateCreat}, {QStringLiteral("dDate_modification"), txtDateModif},
             {QStringLiteral("sMarque"), txtMarque},         {QStringLiteral("sModele"), txtModele},
             {QStringLiteral("sRefFournisseur"), txtRefFour}, {QStringLiteral("sCondition"), txtCondition},
             {QStringLiteral("sPoids"), txtPoids},           {QStringLiteral("sDimension"), txtDimension},
@@ -855,6 +886,9 @@ void frmArticle::AjouterArticle()
             {QStringLiteral("sPrixVenteHT"), txtPrixVenteHT}};
         for (const auto &t : texts)
             v.texts.insert(t.first, t.second->text());
+        // The dates as stored, not as shown.
+        v.texts.insert(QStringLiteral("dDate_creation"), m_dateCreation);
+        v.texts.insert(QStringLiteral("dDate_modification"), m_dateModification);
         v.numbers = {{QStringLiteral("idFamille"), lIdFamille},
                      {QStringLiteral("idCategorie"), lIdCategorie},
                      {QStringLiteral("idFournisseur"), lIdFournisseur},
@@ -885,9 +919,10 @@ void frmArticle::emptyFields()
     for (QLineEdit *t : txtNom)
         t->clear();
     for (QLineEdit *t : {txtMarque, txtModele, txtRefFour, txtCondition, txtDimension, txtLibre1, txtLibre2,
-                         txtLibre3, txtRef_Article, txtEan, txtNumSerie, txtDateCreat, txtDateModif, txtCompteA,
-                         txtCompteV})
+                         txtLibre3, txtRef_Article, txtEan, txtNumSerie, txtCompteA, txtCompteV})
         t->clear();
+    for (QLineEdit *d : {txtDateCreat, txtDateModif})
+        setStoredDate(d, QString());
     for (QPlainTextEdit *t : txtObservation)
         t->clear();
     for (NumberField *n : m_priceFields)

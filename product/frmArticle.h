@@ -29,7 +29,9 @@ class SpreadGrid;
 // 2 modify, 3 consult) for the product lIdProduitCourant (new mode takes a
 // number itself); bValider tells the opener whether a product was saved
 // (always true in modes 2 and 3). Fermer and the close box close it;
-// Escape does nothing.
+// Escape does nothing. In consult mode no field takes typing or a choice.
+// The two dates show the stored 'dd/mm/yyyy' texts in the program
+// language's short format.
 //
 // The purchase and sale figures, the supplier, the threshold and the
 // quantity bands are hidden members: loaded, recomputed and saved like the
@@ -191,6 +193,13 @@ private:
     void showComputed(ProductPrices::Field field, double value);
     void emptyFields();
     void putNewReference();
+    // Shows a date field's stored text ('dd/mm/yyyy') in the program
+    // language's format; the save writes the stored text back.
+    void setStoredDate(QLineEdit *field, const QString &stored);
+    // Consult mode: every entry control takes no typing and no choice; the
+    // tabs, scroll bars, file lists (a double click opens a file) and the
+    // buttons that print and close still work.
+    void lockEntries();
 
     ProductPrices m_prices;
     std::array<NumberField *, ProductPrices::FieldCount> m_priceFields{};
@@ -199,4 +208,6 @@ private:
     // written under any id until a number is taken.
     bool m_noNumber = false;
     bool m_unloaded = false;
+    QString m_dateCreation;
+    QString m_dateModification;
 };

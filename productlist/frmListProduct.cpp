@@ -5,6 +5,7 @@
 #include "core/Langue.h"
 #include "core/Login.h"
 #include "core/Reglages.h"
+#include "core/SqlDates.h"
 #include "core/WindowRoutines.h"
 #include "platform/AppError.h"
 #include "platform/ErrorBox.h"
@@ -38,6 +39,8 @@
 namespace {
 
 constexpr int NOMBRE_COLONNES = 15;
+// The creation date (dDate_creation).
+constexpr int COLONNE_DATE = 5;
 
 // Design headers and widths of the columns (0: the grid's default width).
 struct Colonne {
@@ -287,6 +290,20 @@ void frmListProduct::CmdRechPort_Click()
         // most 32,767 products) and go into the grid at once; the grid is
         // drawn once, when it is full (also when something fails).
         QVector<TextRow> lignes = ReadProductList(cnxBase, ConstruireWhereSql());
+        // The creation date as the program language writes dates; the
+        // stored text stays 'dd/mm/yyyy'. Products follow each other by
+        // number, and neighbours were mostly created the same day.
+        const QLocale langue = ProgramLocale();
+        QString stockee;
+        QString affichee;
+        for (TextRow &l : lignes) {
+            const QStringView date = l.at(COLONNE_DATE - 1);
+            if (date != stockee) {
+                stockee = date.toString();
+                affichee = ShownDate(stockee, langue);
+            }
+            l.set(COLONNE_DATE - 1, affichee);
+        }
         struct Dessin {
             SpreadGrid *grille;
             ~Dessin() { grille->SetReDraw(true); }

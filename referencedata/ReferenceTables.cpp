@@ -265,6 +265,21 @@ ReferenceUse ReadValueListRowUse(const DbConnectionPtr &cnx, qint32 id)
     ReferenceUse use;
     use.children = count(cnx, QStringLiteral("SELECT count(*) FROM REF_LISTE WHERE idRef_parent = ?"), {id});
     use.characteristics = count(cnx, QStringLiteral("SELECT count(*) FROM REF_CATEGORIE_P WHERE idListe = ?"), {id});
+    // An item is a product's value by its label (REF_EXTENSION keeps the
+    // text, not the id), through a characteristic that offers the item's
+    // list. An item whose label another item of the list still offers
+    // takes nothing away; blank values, and those of deleted products,
+    // hold nothing.
+    use.products = count(cnx,
+                         QStringLiteral("SELECT count(DISTINCT p.idProduit) FROM REF_LISTE i "
+                                        "JOIN REF_CATEGORIE_P c ON c.idListe = i.idRef_parent AND c.sListe IS NOT NULL "
+                                        "JOIN REF_EXTENSION e ON e.idRef_Categorie = c.idRef_Categorie "
+                                        "AND trim(e.sValeur) = trim(i.sLibelle) "
+                                        "JOIN T_PRODUIT p ON p.idProduit = e.idRef_produit "
+                                        "WHERE i.idRef_liste = ? AND trim(i.sLibelle) <> '' "
+                                        "AND NOT EXISTS (SELECT 1 FROM REF_LISTE o WHERE o.idRef_parent = i.idRef_parent "
+                                        "AND o.idRef_liste <> i.idRef_liste AND trim(o.sLibelle) = trim(i.sLibelle))"),
+                         {id});
     return use;
 }
 

@@ -138,7 +138,7 @@ void DeleteCategoryRow(const DbConnectionPtr &cnx, qint32 id);
 
 // What still refers to a stored row, so that its delete would strand it.
 struct ReferenceUse {
-    qint64 products = 0;          // products classed under it or holding a value of it
+    qint64 products = 0;          // products classed under it or holding a value of it (or it as a value)
     qint64 children = 0;          // rows whose parent it is
     qint64 characteristics = 0;   // characteristics bound to it (a value list)
 
@@ -147,7 +147,10 @@ struct ReferenceUse {
 // A group, subgroup or characteristic: the stored products whose group or
 // subgroup it is or that hold a value (not blank) of it, and its children.
 ReferenceUse ReadCategoryRowUse(const DbConnectionPtr &cnx, qint32 id);
-// A list or item: its children, and the characteristics bound to it.
+// A list or item: its children, the characteristics bound to it, and the
+// stored products that hold the item's label (not blank; spaces around
+// aside, letter case counting) as their value of a characteristic offering
+// the item's list, unless another item of that list has the same label.
 ReferenceUse ReadValueListRowUse(const DbConnectionPtr &cnx, qint32 id);
 
 // ---------------------------------------------------------------- helpers

@@ -1,3 +1,5 @@
+#include "core/Globales.h"
+#include "core/Langue.h"
 #include "core/SqlDates.h"
 #include "platform/Recordset.h"
 #include "support/LogicTestEnv.h"
@@ -137,6 +139,44 @@ private slots:
         QCOMPARE(sorted, (QStringList{QStringLiteral("01/12/2024"), QStringLiteral("02/03/2025"),
                                       QStringLiteral("15/03/2025"), QStringLiteral("31/01/2026")}));
         QCOMPARE(DateText(QDate(2026, 2, 3)), QStringLiteral("03/02/2026"));
+    }
+
+    // A stored date as the windows show it: the short date format of the
+    // program language (in its country); the stored text is kept, and one
+    // that is no day/month/year date is shown as it stands.
+    void shownDates_data()
+    {
+        QTest::addColumn<QString>("langue");
+        QTest::addColumn<QString>("pays");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("French") << "FR" << "FR" << "17/12/2026" << "17/12/2026";
+        QTest::newRow("English, US") << "EN" << "US" << "17/12/2026" << "12/17/26";
+        QTest::newRow("English, Britain") << "EN" << "GB" << "03/02/2026" << "03/02/2026";
+        QTest::newRow("German") << "DE" << "DE" << "17/12/2026" << "17.12.26";
+        QTest::newRow("one-digit day and month") << "EN" << "US" << "3/2/2026" << "2/3/26";
+        QTest::newRow("29 February of a leap year") << "DE" << "DE" << "29/02/2024" << "29.02.24";
+        QTest::newRow("invalid: 29 February") << "EN" << "US" << "29/02/2025" << "29/02/2025";
+        QTest::newRow("invalid: month 13") << "EN" << "US" << "12/13/2026" << "12/13/2026";
+        QTest::newRow("invalid: two-digit year") << "DE" << "DE" << "17/12/26" << "17/12/26";
+        QTest::newRow("invalid: other separator") << "EN" << "US" << "17-12-2026" << "17-12-2026";
+        QTest::newRow("invalid: spaces") << "EN" << "US" << " 17/12/2026" << " 17/12/2026";
+        QTest::newRow("invalid: time after it") << "EN" << "US" << "17/12/2026 10:00" << "17/12/2026 10:00";
+        QTest::newRow("invalid: sign") << "EN" << "US" << "+1/12/2026" << "+1/12/2026";
+        QTest::newRow("invalid: a word") << "DE" << "DE" << "hier" << "hier";
+        QTest::newRow("empty") << "EN" << "US" << "" << "";
+    }
+
+    void shownDates()
+    {
+        QFETCH(QString, langue);
+        QFETCH(QString, pays);
+        QFETCH(QString, stored);
+        QFETCH(QString, shown);
+        LogicTestEnv env;
+        sLangueProgramme = langue;
+        sPaysProgramme = pays;
+        QCOMPARE(ShownDate(stored, ProgramLocale()), shown);
     }
 
     void treeIdsAreNeverReused()

@@ -5,7 +5,9 @@
 #include "support/TestEnv.h"
 
 #include <QDialog>
+#include <QApplication>
 #include <QFile>
+#include <QLineEdit>
 #include <QHeaderView>
 #include <QPdfWriter>
 #include <QPrinter>
@@ -352,6 +354,87 @@ private slots:
         const QRect box = g.style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, &g);
         QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, box.center());
         QVERIFY(!g.CellChecked(1, 1));
+    }
+
+    // A locked column: the user changes nothing in it (typing, an editor,
+    // a box ticked, EnterText), code still writes it; Tab and the focus
+    // coming by Tab pass over it.
+    void lockedColumns()
+    {
+        QWidget window;
+        auto *before = new QLineEdit(&window);
+        SpreadGrid g(&window);
+        fill(g);
+        g.SetOperationMode(SpreadGrid::OperationNormal);
+        g.SetColHidden(4, true);
+        g.SetCellCheck(3, 1, true);
+        g.SetColLocked(1, true);
+        g.SetColLocked(3, true);
+        QVERIFY(g.ColLocked(1) && !g.ColLocked(2) && g.ColLocked(3) && !g.ColLocked(4));
+        QVERIFY(!g.ColLocked(0) && !g.ColLocked(5));
+        QCOMPARE(g.model()->flags(g.model()->index(0, 0)), Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+        QCOMPARE(g.model()->flags(g.model()->index(0, 2)), Qt::ItemIsEnabled);
+        QVERIFY(g.model()->flags(g.model()->index(0, 1)) & Qt::ItemIsEditable);
+        QSignalSpy changes(&g, &SpreadGrid::EditChange);
+        QVERIFY(!g.EnterText(1, 2, QStringLiteral("typed")));
+        QCOMPARE(g.GetText(1, 2), QStringLiteral("c1r2"));
+        g.SetText(1, 2, QStringLiteral("by code"));
+        QCOMPARE(g.GetText(1, 2), QStringLiteral("by code"));
+
+        before->setGeometry(0, 0, 100, 20);
+        g.setGeometry(0, 30, 500, 200);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        // Tab into the grid: the first cell the user can enter.
+        before->setFocus();
+        QTest::keyClick(before, Qt::Key_Tab);
+        QVERIFY(g.hasFocus());
+        QCOMPARE(g.currentIndex(), g.model()->index(0, 1));
+        QTest::keyClicks(&g, QStringLiteral("x"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_COMPARE(g.GetText(2, 1), QStringLiteral("x"));
+        QCOMPARE(changes.count(), 1);
+        // Tab and Back-tab go from column 2 to column 2, round the grid.
+        g.setFocus();
+        g.setCurrentCell(0, 1);
+        QTest::keyClick(&g, Qt::Key_Tab);
+        QCOMPARE(g.currentIndex(), g.model()->index(1, 1));
+        QTest::keyClick(&g, Qt::Key_Backtab);
+        QCOMPARE(g.currentIndex(), g.model()->index(0, 1));
+        QTest::keyClick(&g, Qt::Key_Backtab);
+        QCOMPARE(g.currentIndex(), g.model()->index(2, 1));
+        // Typing on a locked cell opens nothing and changes nothing; the box
+        // of a locked column cannot be ticked.
+        g.setCurrentCell(0, 0);
+        QTest::keyClicks(&g, QStringLiteral("XYZ"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::keyClick(&g, Qt::Key_F2);
+        QVERIFY(QApplication::focusWidget() == &g);
+        QCOMPARE(g.GetText(1, 1), QStringLiteral("c1r1"));
+        QStyleOptionViewItem option;
+        option.initFrom(&g);
+        option.rect = g.visualRect(g.model()->index(0, 2));
+        option.features = QStyleOptionViewItem::HasCheckIndicator;
+        const QRect box = g.style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, &g);
+        QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, box.center());
+        QVERIFY(g.CellChecked(3, 1));
+        QCOMPARE(changes.count(), 1);
+
+        // Every column locked, then unlocked again.
+        g.SetColLocked(-1, true);
+        QVERIFY(!g.EnterText(2, 1, QStringLiteral("y")));
+        g.setCurrentCell(0, 0);
+        QTest::keyClick(&g, Qt::Key_Tab);
+        QCOMPARE(g.currentIndex(), g.model()->index(0, 1));
+        g.SetColLocked(-1, false);
+        QVERIFY(g.EnterText(1, 1, QStringLiteral("y")));
+        // Removed columns take their lock with them.
+        g.SetColLocked(3, true);
+        g.SetMaxCols(2);
+        g.SetMaxCols(4);
+        QVERIFY(!g.ColLocked(3));
     }
 
     void saveTabFile()

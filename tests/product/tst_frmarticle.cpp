@@ -5,9 +5,11 @@
 #include "platform/IniFile.h"
 #include "platform/Modal.h"
 #include "platform/NumberField.h"
+#include "platform/PrintDocument.h"
 #include "platform/Recordset.h"
 #include "platform/SpreadGrid.h"
 #include "product/frmArticle.h"
+#include "support/PdfTools.h"
 #include "support/TestEnv.h"
 
 #include <QApplication>
@@ -21,6 +23,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QUrl>
 #include <QtTest>
@@ -268,6 +271,25 @@ void seedCharacteristics()
         ExecuterSql(cnxBase, QString::fromUtf8(sql));
 }
 
+// Product 7 in subgroup "Scies" with its characteristics, to be opened in
+// the mode.
+void productSeven(int mode)
+{
+    seedCharacteristics();
+    insertProduct(fullProduct(7));
+    iModeArticle = mode;
+    lIdProduitCourant = 7;
+}
+
+// The window shown and active, so that the keys typed reach its fields.
+void showActive(QWidget &window)
+{
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+}
+
 }
 
 class TestFrmArticle : public QObject
@@ -384,10 +406,7 @@ private slots:
         World w;
         iModeArticle = 1;
         frmArticle f;
-        f.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&f));
-        f.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&f));
+        showActive(f);
         for (int i : {0, 4}) {
             f.SSTab1->setCurrentIndex(i);
             QPlainTextEdit *text = f.txtObservation[i];
@@ -923,10 +942,7 @@ private slots:
     {
         QFETCH(int, mode);
         World w;
-        seedCharacteristics();
-        insertProduct(fullProduct(7));
-        iModeArticle = mode;
-        lIdProduitCourant = 7;
+        productSeven(mode);
         frmArticle f;
         SpreadGrid *g = f.fpSpread1;
         QCOMPARE(w.env.boxes().count(), 0);
@@ -980,6 +996,217 @@ private slots:
         f.txtNom[0]->setText(QStringLiteral("Pot"));
         f.cmdValider0->click();
         QCOMPARE(storedValues(7), QStringList());
+    }
+
+    // The names of the characteristics come from the catalogue: typing
+    // over one changes nothing, and the sheet prints the real name. Tab from
+    // the description lands on the first value, which takes the typing.
+    void characteristicNamesAreReadOnly()
+    {
+        World w;
+        productSeven(2);
+        frmArticle f;
+        showActive(f);
+        SpreadGrid *g = f.fpSpread1;
+        QVERIFY(g->ColLocked(1));
+        QVERIFY(!g->ColLocked(2));
+
+        f.SSTab1->setCurrentIndex(0);
+        f.txtObservation[0]->setFocus();
+        QTest::keyClick(f.txtObservation[0], Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), g);
+        QCOMPARE(g->currentIndex(), g->model()->index(0, 1));
+        QTest::keyClick(g, Qt::Key_F2);
+        QWidget *editor = QApplication::focusWidget();
+        QVERIFY(editor && editor != g);
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editor, QStringLiteral("Hiver"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_COMPARE(g->GetText(2, 1), QStringLiteral("Hiver"));
+        // Tab goes on to the next value, past the name.
+        QTest::keyClick(g, Qt::Key_Tab);
+        QCOMPARE(g->currentIndex(), g->model()->index(1, 1));
+
+        // The name cells take nothing: typing, F2, a double click, an entry.
+        g->setCurrentCell(4, 0);
+        QTest::keyClicks(g, QStringLiteral("XYZ"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::keyClick(g, Qt::Key_F2);
+        QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(0, 0)).center());
+        QCOMPARE(QApplication::focusWidget(), g);
+        QVERIFY(!g->EnterText(1, 2, QStringLiteral("XYZ")));
+        const QStringList names = {QStringLiteral("Saison"), QStringLiteral("Couleur"), QStringLiteral("Matière"),
+                                   QStringLiteral("Taille"), QStringLiteral("Note")};
+        for (int r = 1; r <= 5; ++r)
+            QCOMPARE(g->GetText(1, r), names.at(r - 1));
+        // Tab into the grid from a name cell goes to that row's value.
+        g->setCurrentCell(4, 0);
+        f.txtObservation[0]->setFocus();
+        QTest::keyClick(f.txtObservation[0], Qt::Key_Tab);
+        QCOMPARE(g->currentIndex(), g->model()->index(4, 1));
+
+        f.cmdFiche->click();
+        QVERIFY(f.PrintDoc1->DocumentOpen());
+        const QString sheet = w.env.file(QStringLiteral("fiche.pdf"));
+        f.PrintDoc1->WritePdf(sheet);
+        const QString text = PdfText(sheet);
+        QVERIFY2(text.contains(QStringLiteral("Saison")) && text.contains(QStringLiteral("Hiver")), qPrintable(text));
+        QVERIFY2(!text.contains(QStringLiteral("XYZ")), qPrintable(text));
+
+        f.cmdValider0->click();
+        QCOMPARE(storedValues(7).first(), QStringLiteral("40=Hiver"));
+    }
+
+    // Consult mode: no entry field takes typing or a choice (modify mode,
+    // the same steps, to show that they do type); the tabs, the print
+    // buttons and Fermer still work, and nothing is stored.
+    void entryFieldsByMode_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("modify: the fields take typing") << 2;
+        QTest::newRow("consult: no field takes typing") << 3;
+    }
+
+    void entryFieldsByMode()
+    {
+        QFETCH(int, mode);
+        World w;
+        productSeven(mode);
+        const QHash<QString, QString> before = storedRow(7);
+        frmArticle f;
+        showActive(f);
+        const bool takes = mode == 2;
+
+        // Every text and number field shown (the two dates are never typed in).
+        int fields = 0;
+        for (QLineEdit *e : f.findChildren<QLineEdit *>()) {
+            if (!e->isVisible() || e == f.txtDateCreat || e == f.txtDateModif)
+                continue;
+            ++fields;
+            const QString was = e->text();
+            e->setFocus();
+            QTest::keyClick(e, Qt::Key_Home);
+            QTest::keyClick(e, Qt::Key_Delete);
+            QTest::keyClick(e, Qt::Key_End);
+            QTest::keyClicks(e, QStringLiteral("7b"));
+            QVERIFY2((e->text() != was) == takes, qPrintable(e->objectName() + QLatin1Char('=') + e->text()));
+        }
+        QCOMPARE(fields, 20);
+        // The six descriptions, each reached by its tab.
+        for (int i = 0; i < 6; ++i) {
+            QTest::mouseClick(f.SSTab1->tabBar(), Qt::LeftButton, {}, f.SSTab1->tabBar()->tabRect(i).center());
+            QCOMPARE(f.SSTab1->currentIndex(), i);
+            QPlainTextEdit *t = f.txtObservation[i];
+            const QString was = t->toPlainText();
+            t->setFocus();
+            QTest::keyClicks(t, QStringLiteral("x"));
+            QTest::keyClick(t, Qt::Key_Return);
+            QVERIFY2((t->toPlainText() != was) == takes, qPrintable(t->objectName()));
+        }
+        // The lists: the unit by the keyboard and the wheel.
+        for (QComboBox *cb : {f.cbCategory, f.cbFamille, f.cbUnite})
+            QCOMPARE(cb->isEnabled(), takes);
+        f.cbUnite->setFocus();
+        QTest::keyClick(f.cbUnite, Qt::Key_Down);
+        QCOMPARE(f.cbUnite->currentIndex(), takes ? 4 : 3);
+        // A value cell of the characteristics.
+        f.fpSpread1->setFocus();
+        f.fpSpread1->setCurrentCell(4, 1);
+        // The first key opens the cell's editor (when it opens), which takes the rest.
+        QTest::keyClicks(f.fpSpread1, QStringLiteral("B"));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("on"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        if (takes)
+            QTRY_COMPARE(f.fpSpread1->GetText(2, 5), QStringLiteral("Bon"));
+        QCoreApplication::processEvents();
+        QCOMPARE(f.fpSpread1->GetText(2, 5), takes ? QStringLiteral("Bon") : QString());
+        QCOMPARE(f.fpSpread1->EnterText(2, 4, QStringLiteral("M")), takes);
+        // The check boxes, the EAN button, the attachment buttons, the code reader.
+        const bool multi = f.chPrix->isChecked();
+        f.chPrix->click();
+        QCOMPARE(f.chPrix->isChecked(), takes ? !multi : multi);
+        for (QWidget *b : {static_cast<QWidget *>(f.chControlStock), static_cast<QWidget *>(f.cmdTrans),
+                           static_cast<QWidget *>(f.cmdAddPict), static_cast<QWidget *>(f.cmdAddDoc),
+                           static_cast<QWidget *>(f.cmdAddPictSmall)})
+            QVERIFY2(b->isEnabled() == takes, qPrintable(b->objectName()));
+        const QString ean = f.txtEan->text();
+        CodeReaderSeam::deliver(QStringLiteral("4006381333931"));
+        QCOMPARE(f.txtEan->text(), takes ? QStringLiteral("4006381333931") : ean);
+        QCOMPARE(w.env.boxes().count(), 0);
+        if (takes)
+            return;
+
+        // What still works: the print buttons and Fermer.
+        QVERIFY(!f.cmdValider0->isEnabled());
+        QVERIFY(f.cmdFiche->isEnabled());
+        QVERIFY(f.cmdEtiquette->isEnabled());
+        f.cmdFiche->click();
+        QVERIFY(f.PrintDoc1->DocumentOpen());
+        ModalSeam::push([](QDialog *d) { d->reject(); });
+        f.cmdEtiquette->click();
+        QVERIFY(ModalSeam::shown().contains(QStringLiteral("frmEtiquette")));
+        f.cmdFermer->click();
+        QVERIFY(!f.isVisible());
+        QCOMPARE(storedRow(7), before);
+        QCOMPARE(storedValues(7), QStringList({QStringLiteral("41=L'été"), QStringLiteral("40=Automne"),
+                                               QStringLiteral("99=ancienne")}));
+    }
+
+    // The dates show in the program language's short format; the stored
+    // text stays 'dd/mm/yyyy', and one that is no date shows as it stands.
+    void datesInTheProgramLanguage_data()
+    {
+        QTest::addColumn<QString>("langue");
+        QTest::addColumn<QString>("pays");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("French") << "FR" << "FR" << "01/02/2020" << "01/02/2020";
+        QTest::newRow("English") << "EN" << "US" << "01/02/2020" << "2/1/20";
+        QTest::newRow("German") << "DE" << "DE" << "01/02/2020" << "01.02.20";
+        QTest::newRow("not a date") << "EN" << "US" << "hier" << "hier";
+    }
+
+    void datesInTheProgramLanguage()
+    {
+        QFETCH(QString, langue);
+        QFETCH(QString, pays);
+        QFETCH(QString, stored);
+        QFETCH(QString, shown);
+        World w;
+        sLangueProgramme = langue;
+        sPaysProgramme = pays;
+        QHash<QString, QVariant> row = fullProduct(7);
+        row[QStringLiteral("dDate_creation")] = stored;
+        row[QStringLiteral("dDate_modification")] = stored;
+        insertProduct(row);
+        iModeArticle = 2;
+        lIdProduitCourant = 7;
+        {
+            frmArticle f;
+            QCOMPARE(f.txtDateCreat->text(), shown);
+            QCOMPARE(f.txtDateModif->text(), shown);
+            f.cmdValider0->click();
+            QCOMPARE(w.env.boxes().count(), 0);
+            const QHash<QString, QString> saved = storedRow(7);
+            QCOMPARE(saved.value(QStringLiteral("dDate_creation")), QLatin1Char('\'') + stored + QLatin1Char('\''));
+            QCOMPARE(saved.value(QStringLiteral("dDate_modification")), QLatin1Char('\'') + DateText() + QLatin1Char('\''));
+        }
+
+        // A new product: today in the program language's format, stored as 'dd/mm/yyyy'.
+        iModeArticle = 1;
+        frmArticle f;
+        const QString today = ProgramLocale().toString(QDate::currentDate(), QLocale::ShortFormat);
+        QCOMPARE(f.txtDateCreat->text(), today);
+        QCOMPARE(f.txtDateModif->text(), today);
+        const long id = lIdProduitCourant;
+        fillNewProduct(f);
+        w.env.boxes().answerNext(MsgAnswer::No);
+        f.cmdValider0->click();
+        const QHash<QString, QString> saved = storedRow(static_cast<int>(id));
+        QCOMPARE(saved.value(QStringLiteral("dDate_creation")), QLatin1Char('\'') + DateText() + QLatin1Char('\''));
+        QCOMPARE(saved.value(QStringLiteral("dDate_modification")), QLatin1Char('\'') + DateText() + QLatin1Char('\''));
+        // The next new product shows today again.
+        QCOMPARE(f.txtDateCreat->text(), today);
     }
 
     void newProductKeepsTheCharacteristics()

@@ -163,6 +163,43 @@ private slots:
         QCOMPARE(env.boxes().count(), 0);
     }
 
+    // The creation date in the program language's short format; the stored
+    // text stays 'dd/mm/yyyy', and one that is no date shows as it stands.
+    void creationDateInTheProgramLanguage_data()
+    {
+        QTest::addColumn<QString>("langue");
+        QTest::addColumn<QString>("pays");
+        QTest::addColumn<QString>("shown");   // of 01/02/2009
+        QTest::newRow("French") << "FR" << "FR" << "01/02/2009";
+        QTest::newRow("English") << "EN" << "US" << "2/1/09";
+        QTest::newRow("German") << "DE" << "DE" << "01.02.09";
+    }
+
+    void creationDateInTheProgramLanguage()
+    {
+        QFETCH(QString, langue);
+        QFETCH(QString, pays);
+        QFETCH(QString, shown);
+        TestEnv env;
+        catalogue(env);
+        sLangueProgramme = langue;
+        sPaysProgramme = pays;
+        sql(QStringLiteral("INSERT INTO T_PRODUIT (idProduit, sRef, dDate_creation) VALUES (15, 'Q1', 'hier'), "
+                           "(16, 'Q2', NULL), (17, 'Q3', '31/02/2009')"));
+        frmListProduct f;
+        QCOMPARE(f.fpSpread1->GetText(5, rowOf(f, 10)), shown);
+        QCOMPARE(f.fpSpread1->GetText(5, rowOf(f, 15)), QStringLiteral("hier"));
+        QCOMPARE(f.fpSpread1->GetText(5, rowOf(f, 16)), QString());
+        QCOMPARE(f.fpSpread1->GetText(5, rowOf(f, 17)), QStringLiteral("31/02/2009"));
+        // The other columns as before, the list by product number.
+        QCOMPARE(listed(f), QStringLiteral("10,11,12,13,14,15,16,17"));
+        QCOMPARE(f.fpSpread1->GetText(6, rowOf(f, 10)), QStringLiteral("Marteaux"));
+        QCOMPARE(f.fpSpread1->GetText(4, rowOf(f, 10)), QStringLiteral("3"));
+        QCOMPARE(value(QStringLiteral("SELECT dDate_creation FROM T_PRODUIT WHERE idProduit = 10")),
+                 QStringLiteral("01/02/2009"));
+        QCOMPARE(env.boxes().count(), 0);
+    }
+
     void filters_data()
     {
         QTest::addColumn<QString>("reference");

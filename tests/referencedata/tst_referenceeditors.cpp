@@ -382,6 +382,22 @@ private slots:
         QTest::newRow("unused value list") << false << 1 << 2 << QStringList() << 1 << QStringList()
                                           << L({"DELETE L 10"});
         QTest::newRow("item") << false << 13 << 2 << QStringList() << 1 << QStringList() << L({"DELETE L 14"});
+        // Items of "Couleurs" (11), the list of the characteristic Teinte:
+        // a product's value is the item's label.
+        const QStringList couleurs = {
+            p5, QStringLiteral("INSERT INTO REF_LISTE VALUES (20, 11, '', 'Rouge'), (21, 11, '', 'Bleu')"),
+            QStringLiteral("INSERT INTO REF_EXTENSION VALUES (40000, 1, 'Rouge'), (40000, 2, ' Rouge '), "
+                           "(40000, 5, 'Bleu'), (40000, 99, 'Rouge'), (40001, 5, 'Rouge')"),
+            QStringLiteral("DELETE FROM LOG_ECRITURE")};
+        QTest::newRow("item that products hold")
+            << false << 11 << 2 << couleurs << 1 << L({"162=2"}) << QStringList();
+        QTest::newRow("item one product holds") << false << 11 << 2 << couleurs << 2 << L({"162=1"}) << QStringList();
+        QTest::newRow("item no product holds")
+            << false << 11 << 2
+            << QStringList{p5, QStringLiteral("INSERT INTO REF_LISTE VALUES (20, 11, '', 'Rouge'), (21, 11, '', 'Bleu')"),
+                           QStringLiteral("INSERT INTO REF_EXTENSION VALUES (40000, 5, 'Bleu'), (40001, 5, 'Rouge')"),
+                           QStringLiteral("DELETE FROM LOG_ECRITURE")}
+            << 1 << QStringList() << L({"DELETE L 20"});
     }
 
     void deleteRefusedWhileInUse()

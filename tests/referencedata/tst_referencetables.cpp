@@ -196,6 +196,56 @@ private slots:
         QVERIFY(!cnxBase->inTransaction());
     }
 
+    // What holds a value-list item: products whose value of a
+    // characteristic offering the item's list is the item's label.
+    void valueListItemUse_data()
+    {
+        QTest::addColumn<QStringList>("setup");
+        QTest::addColumn<int>("item");
+        QTest::addColumn<int>("products");
+        const QString product = QStringLiteral("INSERT INTO T_PRODUIT (idProduit, sRef) VALUES (1, 'a'), (2, 'b')");
+        const auto values = [&](const char *rows) {
+            return QStringList{product, QStringLiteral("INSERT INTO REF_EXTENSION VALUES ") + QString::fromUtf8(rows)};
+        };
+        QTest::newRow("held by two products") << values("(40003, 1, 'M'), (40003, 2, 'M')") << 8 << 2;
+        QTest::newRow("held twice by one product") << values("(40003, 1, 'M'), (40003, 1, 'M')") << 8 << 1;
+        QTest::newRow("spaces around the value") << values("(40003, 1, ' M  ')") << 8 << 1;
+        QTest::newRow("letter case counts") << values("(40003, 1, 'm')") << 8 << 0;
+        QTest::newRow("another value") << values("(40003, 1, 'XL')") << 8 << 0;
+        QTest::newRow("blank value, item without label") << values("(40003, 1, ''), (40003, 2, NULL)") << 9 << 0;
+        QTest::newRow("a product that is gone") << values("(40003, 7, 'M')") << 8 << 0;
+        QTest::newRow("a characteristic without that list") << values("(40002, 1, 'M')") << 8 << 0;
+        QStringList unbound = values("(40003, 1, 'M')");
+        unbound << QStringLiteral("UPDATE REF_CATEGORIE_P SET sListe = NULL WHERE idRef_Categorie = 40003");
+        QTest::newRow("the characteristic offers no list (no list label)") << unbound << 8 << 0;
+        QStringList twice = values("(40003, 1, 'M')");
+        twice << QStringLiteral("INSERT INTO REF_LISTE VALUES (10, 7, 'M2', 'M')");
+        QTest::newRow("another item offers the same label") << twice << 8 << 0;
+        QStringList otherList = values("(40003, 1, 'M')");
+        otherList << QStringLiteral("INSERT INTO REF_LISTE VALUES (20, 1, 'X', 'Autre'), (21, 20, 'M', 'M')");
+        QTest::newRow("the same label in another list") << otherList << 21 << 0;
+        QTest::newRow("the list itself") << values("(40003, 1, 'Tailles')") << 7 << 0;
+    }
+
+    void valueListItemUse()
+    {
+        QFETCH(QStringList, setup);
+        QFETCH(int, item);
+        QFETCH(int, products);
+        LogicTestEnv env;
+        env.openCatalogue();
+        fixture();
+        Sql(setup);
+        QCOMPARE(ReadValueListRowUse(cnxBase, item).products, qint64(products));
+        const ReferenceUse use = DeleteReferenceEditRow(cnxBase, ReferenceEditTable::ValueLists, item);
+        QCOMPARE(use.products, qint64(products));
+        // Deleted when nothing uses it.
+        bool kept = false;
+        for (const ReferenceRow &r : ReadValueListTree(cnxBase))
+            kept = kept || r.id == qint64(item);
+        QCOMPARE(kept, use.inUse());
+    }
+
     void idsAreNeverReused()
     {
         LogicTestEnv env;
