@@ -17,9 +17,10 @@ QString firstWord(const QString &s)
     return p < 0 ? s : s.left(p);
 }
 
-[[noreturn]] void fail(long number, const char *description)
+// The builder's own errors, with their built-in descriptions ("E<number>").
+[[noreturn]] void fail(long number)
 {
-    throw AppError(number, QString::fromLatin1(description));
+    throw AppError(number);
 }
 
 [[noreturn]] void subscriptOutOfRange()
@@ -55,7 +56,7 @@ void clsSmartSQL::AddFields(std::initializer_list<QVariant> args)
 {
     for (const QVariant &a : args) {
         if (!IsValidType(a))
-            fail(ErrInvalidArgumentType, "Invalid argument type");
+            fail(ErrInvalidArgumentType);
         m_FieldNames << BracketName(Variants::textOf(a));
     }
 }
@@ -80,7 +81,7 @@ void clsSmartSQL::AddSimpleWhereClause(const QString &FieldName, const QVariant 
     if (!Op)
         Op = &localOp;
     if (!IsValidType(Value))
-        fail(ErrInvalidArgumentType, "Invalid argument type");
+        fail(ErrInvalidArgumentType);
     const bool isText = Variants::isText(Value);
     QString c = FieldText(FieldName, TableName);
     if (*Op == OpContains && !isText)
@@ -130,7 +131,7 @@ void clsSmartSQL::AddTable(const QString &TableName)
 void clsSmartSQL::AddValue(const QVariant &Value)
 {
     if (!IsValidType(Value))
-        fail(ErrInvalidArgumentType, "Invalid argument type");
+        fail(ErrInvalidArgumentType);
     m_FieldValues << QVariant(ValueText(Value));
 }
 
@@ -138,7 +139,7 @@ void clsSmartSQL::AddValues(std::initializer_list<QVariant> args)
 {
     for (const QVariant &a : args) {
         if (!IsValidType(a))
-            fail(ErrInvalidArgumentType, "Invalid argument type");
+            fail(ErrInvalidArgumentType);
     }
     for (const QVariant &a : args)
         m_FieldValues << QVariant(ValueText(a));
@@ -171,7 +172,7 @@ void clsSmartSQL::WalkList(const QVariant &List,
 {
     Variants::Elements list;
     if (!Variants::elementsOf(List, &list))
-        fail(ErrArrayOrCollectionRequired, "Invalid argument; array or collection required.");
+        fail(ErrArrayOrCollectionRequired);
     const bool isCollection = Variants::kindOf(List) == Variants::Kind::Collection;
     const int count = list.items.size();
     const int last = list.lowerBound + count - 1;
@@ -181,7 +182,7 @@ void clsSmartSQL::WalkList(const QVariant &List,
             subscriptOutOfRange();
         const QVariant &element = list.items.at(i - list.lowerBound);
         if (!IsValidType(element))
-            fail(ErrInvalidElement, "At least one element in the argument list is invalid");
+            fail(ErrInvalidElement);
         visit(element, isCollection);
     }
 }
@@ -365,7 +366,7 @@ QString clsSmartSQL::BuildSQL() const
     case Insert: {
         const QString &table = FirstTable();
         if (table.isEmpty())
-            fail(ErrTableNameNotSet, "Table Name property must be set");
+            fail(ErrTableNameNotSet);
         s = QStringLiteral("INSERT INTO ") + table;
         if (!m_FieldNames.isEmpty())
             s += QStringLiteral(" (") + m_FieldNames.join(QStringLiteral(", ")) + QLatin1Char(')');

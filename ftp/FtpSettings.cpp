@@ -73,7 +73,7 @@ bool RunJob(const std::function<QKeychain::Job *()> &make, UserText *error,
             shared->ok = job->error() == QKeychain::NoError;
             if (!shared->ok)
                 shared->error = job->errorString().isEmpty() ? UserText::key(QStringLiteral("ftp47"))
-                                                             : UserText(job->errorString());
+                                                             : UserText::outside(job->errorString());
             else if (done)
                 done(job);
             QMetaObject::invokeMethod(shared->waiting, &QEventLoop::quit, Qt::QueuedConnection);
@@ -200,7 +200,7 @@ UserText ReadFtpSettings()
             sFtpPassword = *RunPassword();
         } else {
             sFtpPassword.clear();
-            log = UserText::key(QStringLiteral("ftp41"), {error}) + QStringLiteral("\r\n");
+            log = UserText::key(QStringLiteral("ftp41"), {error}) + UserText::lineBreak();
         }
     } else {
         sFtpPassword = stored;   // kept in plain by an older version: replaced at the next confirmation

@@ -29,7 +29,7 @@ void AllowDeletion(const QString &path, bool folder)
 
 UserText Stays(const QString &path)
 {
-    return UserText::key(QStringLiteral("ftp46"), {UserText(path)});
+    return UserText::key(QStringLiteral("ftp46"), {path});
 }
 
 } // namespace

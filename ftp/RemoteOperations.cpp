@@ -198,7 +198,7 @@ bool RemoteOperations::listFolder(QString &path, QVector<WorkEntry> *entries, De
     if (m_client->state() != FtpState::Connected)
         return fail(failure, FtpError::NotConnected, UserText::key(QStringLiteral("ftp29")));
     if (ClientFolder(*m_client) != path)
-        return fail(failure, FtpError::Protocol, UserText::key(QStringLiteral("ftp30"), {UserText(path)}));
+        return fail(failure, FtpError::Protocol, UserText::key(QStringLiteral("ftp30"), {path}));
     std::stable_sort(listed.folders.begin(), listed.folders.end(), [](const RemoteEntry &a, const RemoteEntry &b) {
         return a.name.compare(b.name, Qt::CaseInsensitive) < 0;
     });

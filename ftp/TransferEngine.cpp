@@ -152,7 +152,8 @@ QVector<FtpEntry> TransferEngine::listRemote(const QString &folder)
     const FtpListing &listing = m_client->listing();
     if (listing.style == FtpListingStyle::Unknown)
         throw AppError(FtpError::Protocol,
-                       UserText::key(QStringLiteral("ftp26"), {folder}) + QStringLiteral("\r\n") + listing.failedText());
+                       UserText::key(QStringLiteral("ftp26"), {folder}) + UserText::lineBreak()
+                           + UserText::outside(listing.failedText()));
     return listing.entries;
 }
 
@@ -277,7 +278,7 @@ void TransferEngine::decide(const ClashQuestion &q)
         const UserText why = renameTarget(*name);
         if (why.isEmpty())
             return;
-        emit logLine(why + QStringLiteral("\r\n"));
+        emit logLine(why + UserText::lineBreak());
     }
 }
 
@@ -350,7 +351,7 @@ bool TransferEngine::prepareItem(const TransferItem &item, bool folder, bool *cl
     const bool store = m_direction == TransferDirection::Store;
     setItem(item, folder);
     if (!store && !IsSafeFtpName(sLocalName)) {
-        emit logLine(UserText::key(QStringLiteral("ftp39"), {sLocalName}) + QStringLiteral("\r\n"));
+        emit logLine(UserText::key(QStringLiteral("ftp39"), {sLocalName}) + UserText::lineBreak());
         ResetSkipFlag();
         return false;
     }
@@ -373,7 +374,7 @@ bool TransferEngine::attempt(const QString &label, const QString &size, const st
     } catch (const AppError &e) {
         ok = false;
         if (SaidByNoOne(e.number()))
-            emit logLine(e.descriptionText() + QStringLiteral("\r\n"));
+            emit logLine(e.descriptionText() + UserText::lineBreak());
     }
     emit labels(QString(), QString());
     return ok;
@@ -394,7 +395,7 @@ void TransferEngine::transferFile(const TransferItem &item)
             offset = existing;
         } else {
             emit logLine(UserText::key(QStringLiteral("ftp38"), {store ? sRemoteFolder + sRemoteName : sLocalFolder + sLocalName})
-                         + QStringLiteral("\r\n"));
+                         + UserText::lineBreak());
             passOver = true;
         }
     }
@@ -460,7 +461,7 @@ void TransferEngine::makeTargetFolder(const QString &path)
 void TransferEngine::EnsureLocalFolder(const QString &path)
 {
     if (!LocalPathExists(path) && !QDir().mkdir(path))
-        throw AppError(FtpError::LocalFile, UserText::key(QStringLiteral("ftp27"), {UserText(path)}));
+        throw AppError(FtpError::LocalFile, UserText::key(QStringLiteral("ftp27"), {path}));
 }
 
 // Copies the content of the folder `source` into the existing folder
@@ -495,7 +496,7 @@ void TransferEngine::walk(const QString &source, const QString &target, FolderMo
         const auto found = there.constFind(e.name);
         if (found != there.constEnd() && mode == FolderMode::Resume) {
             if (!resumable(found->size, e.size)) {
-                emit logLine(UserText::key(QStringLiteral("ftp38"), {targetBase + e.name}) + QStringLiteral("\r\n"));
+                emit logLine(UserText::key(QStringLiteral("ftp38"), {targetBase + e.name}) + UserText::lineBreak());
                 continue;
             }
             offset = found->size;

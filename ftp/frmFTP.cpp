@@ -1063,7 +1063,7 @@ void frmFTP::MakeLocalFolder()
     const QString base = m_localListed;
     const QString path = base + name;
     if (name.isEmpty() || QFileInfo::exists(path) || !QDir().mkdir(path)) {
-        AppendLog(UserText::key(QStringLiteral("ftp27"), {UserText(path)}).text() + kCrLf);
+        AppendLog(UserText::key(QStringLiteral("ftp27"), {path}).text() + kCrLf);
         return;
     }
     m_filling = true;
@@ -1100,7 +1100,7 @@ void frmFTP::ViewLocalFile(QTreeWidgetItem *item)
     if (!item || item->text(0).isEmpty() || ItemTag(item).isEmpty())
         return;
     if (!ShellOpen(QUrl::fromLocalFile(ItemTag(item))))
-        AppendLog(UserText::key(QStringLiteral("ftp42"), {UserText(ItemTag(item))}).text() + kCrLf);
+        AppendLog(UserText::key(QStringLiteral("ftp42"), {ItemTag(item)}).text() + kCrLf);
 }
 
 void frmFTP::UpdateLocalCommands()
@@ -1422,7 +1422,7 @@ bool frmFTP::RenameRemoteEntryAt(int row, const QString &newName)
         return false;
     const QString oldName = item->text(0);
     if (!connectedAndIdle() || m_remoteListed.isEmpty()) {
-        AppendLog(UserText::key(QStringLiteral("ftp45"), {UserText(oldName)}).text() + kCrLf);
+        AppendLog(UserText::key(QStringLiteral("ftp45"), {oldName}).text() + kCrLf);
         return false;
     }
     const QString folder = m_remoteListed;

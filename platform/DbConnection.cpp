@@ -26,14 +26,15 @@ long errorNumber(const QSqlError &e)
     return ok && n != 0 ? n : 1;
 }
 
-QString errorText(const QSqlError &e)
+// The database's own reason, as it gives it.
+UserText errorText(const QSqlError &e)
 {
     QString t = e.databaseText();
     if (t.isEmpty())
         t = e.driverText();
     if (t.isEmpty())
         t = e.text();
-    return t;
+    return UserText::outside(t);
 }
 
 // ------------------------------------------------------------------ like()
@@ -262,7 +263,7 @@ void registerLike(const QSqlDatabase &db)
         const int rc = sqlite3_create_function_v2(h, "like", argc, flags, nullptr, likeFunction, nullptr,
                                                   nullptr, nullptr);
         if (rc != SQLITE_OK)
-            throw AppError(rc, QString::fromUtf8(sqlite3_errstr(rc)));
+            throw AppError(rc, UserText::outside(QString::fromUtf8(sqlite3_errstr(rc))));
     }
 }
 
@@ -293,11 +294,11 @@ void DbConnection::open(const QString &path)
         db.setDatabaseName(url.toString(QUrl::FullyEncoded) + QStringLiteral("?mode=rw"));
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
         if (!db.open()) {
-            const QString msg = errorText(db.lastError());
+            const UserText msg = errorText(db.lastError());
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase(m_name);
             throw AppError(ErrorNumbers::GenericFailure,
-                           UserText::key(QStringLiteral("db3"), {path, msg}));
+                           UserText::key(QStringLiteral("db3"), {UserText::outside(path), msg}));
         }
         // Before any statement runs: SQLite refuses to define a function
         // while a statement is active.
@@ -326,7 +327,7 @@ void DbConnection::open(const QString &path)
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase(m_name);
             throw AppError(ErrorNumbers::GenericFailure,
-                           UserText::key(QStringLiteral("db4"), {path, why}));
+                           UserText::key(QStringLiteral("db4"), {UserText::outside(path), why}));
         }
         // The whole catalogue may stay in memory (up to 64 MB): a search
         // through every product then reads the file once, not at each search.
@@ -402,7 +403,7 @@ struct Statement {
 
 [[noreturn]] void raise(sqlite3 *h, int rc)
 {
-    throw AppError(rc != SQLITE_OK ? rc : 1, QString::fromUtf8(sqlite3_errmsg(h)));
+    throw AppError(rc != SQLITE_OK ? rc : 1, UserText::outside(QString::fromUtf8(sqlite3_errmsg(h))));
 }
 
 // Binds a value as the SQL driver does: NULL for a null value (a null
@@ -517,7 +518,8 @@ QStringList DbConnection::forEachRow(const QString &sql, const QVariantList &val
         return QStringList();   // no statement in the text
     const int parameters = sqlite3_bind_parameter_count(st.stmt);
     if (values.size() != parameters)
-        throw AppError(1, QStringLiteral("Parameter count mismatch"));
+        throw AppError(1, UserText::key(QStringLiteral("db6"), {QString::number(values.size()),
+                                                                 QString::number(parameters)}));
     for (int i = 0; i < parameters; ++i) {
         rc = bindValue(st.stmt, i + 1, values.at(i));
         if (rc != SQLITE_OK)

@@ -23,7 +23,7 @@ bool RunReported(const QString &routine, Work &&work)
     } catch (const AppError &e) {
         ShowError(routine, e);
     } catch (const std::exception &e) {
-        ShowError(routine, AppError(ErrorNumbers::GenericFailure, QString::fromLocal8Bit(e.what())));
+        ShowError(routine, AppError(ErrorNumbers::GenericFailure, UserText::outside(QString::fromLocal8Bit(e.what()))));
     }
     return false;
 }

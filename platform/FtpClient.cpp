@@ -613,7 +613,7 @@ void FtpClient::refuse(const Reply &reply)
         m_closedByServer = true;
         dropConnection();
     }
-    throw AppError(reply.code, reply.text());
+    throw AppError(reply.code, UserText::outside(reply.text()));
 }
 
 // The server hung up while a call ran (the drop is only seen between calls
@@ -1325,7 +1325,8 @@ void FtpClient::getTree(const QString &folder, const QString &localFolder, const
     hold(listHere(&listing));
     if (listing.style == FtpListingStyle::Unknown)
         fail(FtpError::Protocol,
-             UserText::key(QStringLiteral("ftp26"), {here}) + QStringLiteral("\r\n") + listing.failedText(), false);
+             UserText::key(QStringLiteral("ftp26"), {here}) + UserText::lineBreak() + UserText::outside(listing.failedText()),
+             false);
     const QDir local(localFolder);
     QStringList folders;
     for (const FtpEntry &e : listing.entries) {

@@ -40,7 +40,7 @@ void PrintDocument::requireOpen() const
 {
     if (!m_open)
         throw AppError(ErrorNumbers::InvalidCall,
-                       ErrorText(ErrorNumbers::InvalidCall) + QStringLiteral(": ") + UserText::key(QStringLiteral("print1")));
+                       Detailed(ErrorText(ErrorNumbers::InvalidCall), UserText::key(QStringLiteral("print1"))));
 }
 
 QRectF PrintDocument::rectangle(int left, int top, int right, int bottom)
@@ -141,5 +141,5 @@ void PrintDocument::WritePdf(const QString &file) const
     }
     if (!written || !QFile::exists(file))
         throw AppError(ErrorNumbers::PathFileAccess,
-                       ErrorText(ErrorNumbers::PathFileAccess) + QStringLiteral(": ") + file);
+                       Detailed(ErrorText(ErrorNumbers::PathFileAccess), UserText::outside(file)));
 }

@@ -300,8 +300,8 @@ void PaintPrintItems(QPainter &painter, const QVector<PrintItem> &items)
 QImage ReadPrintPicture(const QString &file, const QSizeF &rect)
 {
     if (!QFileInfo(file).isFile())
-        throw AppError(ErrorNumbers::FileNotFound, ErrorText(ErrorNumbers::FileNotFound) +
-                                                       QStringLiteral(": ") + file);
+        throw AppError(ErrorNumbers::FileNotFound,
+                       Detailed(ErrorText(ErrorNumbers::FileNotFound), UserText::outside(file)));
     QImageReader reader(file);
     reader.setAutoTransform(true);
     // No more dots than 300 per inch over the rectangle: a large photo is
@@ -319,8 +319,8 @@ QImage ReadPrintPicture(const QString &file, const QSizeF &rect)
     }
     QImage image = reader.read();
     if (image.isNull())
-        throw AppError(ErrorNumbers::InvalidPicture, ErrorText(ErrorNumbers::InvalidPicture) +
-                                                         QStringLiteral(": ") + file + QStringLiteral(" (") +
-                                                         reader.errorString() + QStringLiteral(")"));
+        throw AppError(ErrorNumbers::InvalidPicture,
+                       Detailed(ErrorText(ErrorNumbers::InvalidPicture),
+                                UserText::key(QStringLiteral("join2"), {file, reader.errorString()})));
     return image;
 }

@@ -68,8 +68,8 @@ public:
     [[noreturn]] void fail(const UserText &what, long number = ErrorNumbers::InvalidFileFormat) const
     {
         const UserText where =
-            m_line > 0 ? UserText::key(QStringLiteral("tpl0"), {m_name, QString::number(m_line)}) : UserText(m_name);
-        throw AppError(number, ErrorText(number) + QStringLiteral(": ") + where + QStringLiteral(": ") + what);
+            m_line > 0 ? UserText::key(QStringLiteral("tpl0"), {m_name, QString::number(m_line)}) : UserText::outside(m_name);
+        throw AppError(number, Detailed(Detailed(ErrorText(number), where), what));
     }
 
 private:
@@ -458,11 +458,11 @@ PrintTemplate PrintTemplate::Load(const QString &path)
     const QFileInfo info(path);
     if (!info.exists())
         throw AppError(ErrorNumbers::FileNotFound,
-                       ErrorText(ErrorNumbers::FileNotFound) + QStringLiteral(": ") + path);
+                       Detailed(ErrorText(ErrorNumbers::FileNotFound), UserText::outside(path)));
     QFile file(path);
     if (!info.isFile() || !file.open(QIODevice::ReadOnly))
         throw AppError(ErrorNumbers::PathFileAccess,
-                       ErrorText(ErrorNumbers::PathFileAccess) + QStringLiteral(": ") + path);
+                       Detailed(ErrorText(ErrorNumbers::PathFileAccess), UserText::outside(path)));
     // One byte more than a template may have is enough to refuse it.
     const QByteArray content = file.read(MaxFileSize + 1);
     return Parse(content, path, info.absolutePath());

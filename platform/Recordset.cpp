@@ -38,7 +38,7 @@ QString Recordset::fieldName(int index) const
 {
     if (index < 0 || index >= m_result.columns.size())
         throw AppError(ErrorNumbers::ItemNotFound,
-                       ErrorText(ErrorNumbers::ItemNotFound) + QStringLiteral(" (%1)").arg(index));
+                       UserText::key(QStringLiteral("join2"), {ErrorText(ErrorNumbers::ItemNotFound), UserText::outside(QString::number(index))}));
     return m_result.columns.at(index);
 }
 
@@ -49,7 +49,7 @@ QVariant Recordset::field(int index) const
     const auto &row = m_result.rows.at(m_pos);
     if (index < 0 || index >= row.size())
         throw AppError(ErrorNumbers::ItemNotFound,
-                       ErrorText(ErrorNumbers::ItemNotFound) + QStringLiteral(" (%1)").arg(index));
+                       UserText::key(QStringLiteral("join2"), {ErrorText(ErrorNumbers::ItemNotFound), UserText::outside(QString::number(index))}));
     return row.at(index);
 }
 
@@ -101,7 +101,7 @@ int Recordset::columnIndex(const QString &name) const
             return i;
     }
     throw AppError(ErrorNumbers::ItemNotFound,
-                   ErrorText(ErrorNumbers::ItemNotFound) + QStringLiteral(" (%1)").arg(name));
+                   UserText::key(QStringLiteral("join2"), {ErrorText(ErrorNumbers::ItemNotFound), UserText::outside(name)}));
 }
 
 int ExecuterSql(const DbConnectionPtr &cnx, const QString &sql, const QVariantList &values)

@@ -10,14 +10,28 @@ UserText::Lookup &lookup()
 
 }
 
-UserText::UserText(const QString &plain)
+UserText::UserText(const QString &outside)
 {
-    m_parts.append(Part{plain, QString(), {}});
+    m_parts.append(Part{outside, QString(), {}});
 }
 
 UserText UserText::outside(const QString &text)
 {
     return UserText(text);
+}
+
+UserText UserText::lineBreak()
+{
+    return UserText(QStringLiteral("\r\n"));
+}
+
+UserText UserText::key(const QString &key, const QStringList &values)
+{
+    QList<UserText> args;
+    args.reserve(values.size());
+    for (const QString &v : values)
+        args << outside(v);
+    return UserText::key(key, args);
 }
 
 UserText UserText::key(const QString &key, const QList<UserText> &args)
@@ -80,6 +94,11 @@ QString UserText::resolve(bool english) const
         out += FillPlaceholders(text, values);
     }
     return out;
+}
+
+UserText Detailed(const UserText &text, const UserText &detail)
+{
+    return UserText::key(QStringLiteral("join1"), {text, detail});
 }
 
 QString FillPlaceholders(const QString &text, const QStringList &values)

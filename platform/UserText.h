@@ -8,24 +8,29 @@
 // A text of the program for the user, shown in the program language and
 // looked up when it is shown: a key of the MESSAGES section of the language
 // files with the values of its %1, %2... (each a text of this kind), or a
-// plain text that is shown as it stands (a name, a server's reply, the
-// system's reason, a text the program must show to the letter), or a
-// sequence of such parts. The language files are read above this layer: the
-// program installs the lookup (core/Langue.cpp). Without one, or when the
-// language file has no text for a key, the English text of the built-in
-// table is shown (EnglishText).
+// text that comes from outside the program and is shown as it stands (a
+// name, a server's reply, the system's reason), marked as such with
+// outside(), or a sequence of such parts. A QString never becomes one by
+// itself, so that no text of the program's own reaches the screen without
+// its key. The language files are read above this layer: the program
+// installs the lookup (core/Langue.cpp). Without one, or when the language
+// file has no text for a key, the English text of the built-in table is
+// shown (EnglishText).
 class UserText
 {
 public:
     UserText() = default;
-    // A plain text.
-    UserText(const QString &plain);   // NOLINT(google-explicit-constructor): plain texts pass as they are
     // The text of a key with the values of its %1, %2...
     static UserText key(const QString &key, const QList<UserText> &args = {});
+    // ... whose values all come from outside (names, numbers, paths).
+    static UserText key(const QString &key, const QStringList &values);
     // A text that comes from outside the program, shown as it stands: a
     // server's reply, a file or folder name, the system's reason for a
     // failure, a value the user typed. Never a text of the program's own.
     static UserText outside(const QString &text);
+    // The end of a line ("\r\n", as the log writes it): no text of any
+    // language.
+    static UserText lineBreak();
 
     // The text now: in the program language, else in English.
     QString text() const;
@@ -42,6 +47,7 @@ public:
     static void setLookup(Lookup lookup);
 
 private:
+    explicit UserText(const QString &outside);
     struct Part {
         QString plain;
         QString key;
@@ -50,6 +56,9 @@ private:
     QString resolve(bool english) const;
     QList<Part> m_parts;
 };
+
+// "<text>: <detail>", the colon as the program language writes it.
+UserText Detailed(const UserText &text, const UserText &detail);
 
 // The built-in English text of a key; "" for a key the table does not hold.
 QString EnglishText(const QString &key);

@@ -53,16 +53,16 @@ void refuseBlankLabel(const QString &label)
 {
     if (TrimSpaces(label).isEmpty())
         throw AppError(ErrorNumbers::InvalidCall,
-                       ErrorText(ErrorNumbers::InvalidCall) + QStringLiteral(" (") + UserText::key(QStringLiteral("ref1"))
-                           + QStringLiteral(")"));
+                       UserText::key(QStringLiteral("join2"),
+                                     {ErrorText(ErrorNumbers::InvalidCall), UserText::key(QStringLiteral("ref1"))}));
 }
 
 void refuseRoot(qint32 id)
 {
     if (id == REFERENCE_ROOT_ID)
         throw AppError(ErrorNumbers::InvalidCall,
-                       ErrorText(ErrorNumbers::InvalidCall) + QStringLiteral(" (") + UserText::key(QStringLiteral("ref2"))
-                           + QStringLiteral(")"));
+                       UserText::key(QStringLiteral("join2"),
+                                     {ErrorText(ErrorNumbers::InvalidCall), UserText::key(QStringLiteral("ref2"))}));
 }
 
 }

@@ -20,10 +20,7 @@ namespace ftptest {
 // MESSAGES with its values.
 inline QString Said(const char *key, const QStringList &values = {})
 {
-    QList<UserText> args;
-    for (const QString &v : values)
-        args << UserText(v);
-    return UserText::key(QString::fromLatin1(key), args).text();
+    return UserText::key(QString::fromLatin1(key), values).text();
 }
 
 inline bool WriteFile(const QString &path, const QByteArray &data)

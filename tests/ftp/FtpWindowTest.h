@@ -37,7 +37,7 @@ public:
     bool write(const QString &entry, const QString &secret, UserText *error) override
     {
         if (refuse) {
-            *error = QStringLiteral("store locked");
+            *error = UserText::outside(QStringLiteral("store locked"));
             return false;
         }
         entries[entry] = secret;
@@ -46,7 +46,7 @@ public:
     bool read(const QString &entry, QString *secret, UserText *error) override
     {
         if (refuse || !entries.contains(entry)) {
-            *error = QStringLiteral("no such entry");
+            *error = UserText::outside(QStringLiteral("no such entry"));
             return false;
         }
         *secret = entries[entry];

@@ -52,7 +52,7 @@ private slots:
         try {
             InTransaction(cnx, [&] {
                 ExecuterSql(cnx, QStringLiteral("DELETE FROM REF_INFO"));
-                throw AppError(ErrorNumbers::InvalidCall, QStringLiteral("stop"));
+                throw AppError(ErrorNumbers::InvalidCall, UserText::outside(QStringLiteral("stop")));
             });
             QFAIL("no failure");
         } catch (const AppError &e) {

@@ -2,7 +2,16 @@
 #include "platform/UserText.h"
 #include "support/LogicTestEnv.h"
 
+#include <QDirIterator>
+#include <QRegularExpression>
 #include <QtTest>
+
+#include <type_traits>
+
+// A QString never becomes a text for the user by itself: the program's own
+// texts are keys, and a text from outside is marked as one.
+static_assert(!std::is_convertible_v<QString, UserText>, "a QString must not turn into a UserText");
+static_assert(!std::is_constructible_v<UserText, QString>, "a UserText is a key or UserText::outside()");
 
 // Texts of logic for the user: keys looked up when shown, values filled in
 // once, the English table behind every key.
@@ -39,25 +48,46 @@ private slots:
         QString language = QStringLiteral("FR");
         const QHash<QString, QHash<QString, QString>> files{
             {QStringLiteral("FR"), {{QStringLiteral("tpl0"), QStringLiteral("%1, ligne %2")},
-                                    {QStringLiteral("E321"), QStringLiteral("Format de fichier incorrect")}}},
+                                    {QStringLiteral("E321"), QStringLiteral("Format de fichier incorrect")},
+                                    {QStringLiteral("join1"), QStringLiteral("%1 : %2")}}},
             {QStringLiteral("DE"), {{QStringLiteral("tpl0"), QStringLiteral(" ")}}}};
         UserText::setLookup([&](const QString &key) { return files.value(language).value(key); });
         const AppError e(ErrorNumbers::InvalidFileFormat,
-                         ErrorText(ErrorNumbers::InvalidFileFormat) + QStringLiteral(": ")
-                             + UserText::key(QStringLiteral("tpl0"), {QStringLiteral("ft1.tpl"), QStringLiteral("4")})
-                             + QStringLiteral(": ") + UserText::key(QStringLiteral("tpl10"), {QStringLiteral("%1")}));
-        QCOMPARE(e.boxText(), QStringLiteral("321: Format de fichier incorrect: ft1.tpl, ligne 4: unknown keyword \"%1\""));
+                         Detailed(Detailed(ErrorText(ErrorNumbers::InvalidFileFormat),
+                                           UserText::key(QStringLiteral("tpl0"), {QStringLiteral("ft1.tpl"), QStringLiteral("4")})),
+                                  UserText::key(QStringLiteral("tpl10"), {QStringLiteral("%1")})));
+        QCOMPARE(e.boxText(), QStringLiteral("321: Format de fichier incorrect : ft1.tpl, ligne 4 : unknown keyword \"%1\""));
         // Blank or missing in the file: the English text.
         language = QStringLiteral("DE");
         QCOMPARE(e.description(), QStringLiteral("Invalid file format: ft1.tpl, line 4: unknown keyword \"%1\""));
         QCOMPARE(QString::fromUtf8(e.what()), e.description());
-        QCOMPARE(e.descriptionText().keys(), (L({"E321", "tpl0", "tpl10"})));
+        QCOMPARE(e.descriptionText().keys(), (L({"join1", "join1", "E321", "tpl0", "tpl10"})));
         // Without a lookup (below the language files): English.
         UserText::setLookup(nullptr);
         QCOMPARE(AppError(ErrorNumbers::ElementNotFound).description(), QStringLiteral("Element not found"));
-        // A plain text stays as it is; a number without a text has none.
-        QCOMPARE(AppError(42, QStringLiteral("550 No such file")).boxText(), QStringLiteral("42: 550 No such file"));
+        // A text from outside stays as it is; a number without a text has none.
+        QCOMPARE(AppError(42, UserText::outside(QStringLiteral("550 No such file"))).boxText(),
+                 QStringLiteral("42: 550 No such file"));
         QCOMPARE(AppError(42).boxText(), QStringLiteral("42: "));
+    }
+
+    // What comes from outside is never a text the program writes itself.
+    void noLiteralPassesForOutside()
+    {
+        static const QRegularExpression literal(
+            QStringLiteral("UserText::outside\\(\\s*(QStringLiteral|QLatin1String|QString::fromLatin1|QString::fromUtf8)\\(\\s*\""));
+        QStringList found;
+        for (const char *folder : {"app", "core", "mainwindow", "product", "webshop", "productlist", "ftp", "referencedata",
+                                   "platform", "tools"}) {
+            QDirIterator it(LogicTestEnv::sourceDir() + QLatin1Char('/') + QLatin1String(folder),
+                            {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files, QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                const QString file = it.next();
+                if (literal.match(QString::fromUtf8(ReadTestFile(file))).hasMatch())
+                    found << file;
+            }
+        }
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(QStringLiteral(", "))));
     }
 
     void englishTable()
