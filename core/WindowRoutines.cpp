@@ -130,7 +130,7 @@ QString PrinterSetupPath()
     // The main window's captions: its design texts unless the language file
     // gives others.
     const auto caption = [](const char *key, const QString &design) {
-        const QString text = LireTexte(QStringLiteral("MAIN"), QString::fromLatin1(key));
+        const QString text = ProgramText(QStringLiteral("MAIN"), QString::fromLatin1(key));
         return text.trimmed().isEmpty() ? design : text;
     };
     return MenuPath(caption("mnuFichier", QStringLiteral("&File")),

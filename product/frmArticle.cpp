@@ -71,6 +71,12 @@ void message(const QString &key)
     MsgBox(LireTexte(QStringLiteral("MESSAGES"), key), MsgStyle::OKOnly, TITRE_MESSAGE);
 }
 
+// The record's own refusals (150, 151), in the program language.
+void ownMessage(const QString &key)
+{
+    MsgBox(ProgramText(QStringLiteral("MESSAGES"), key), MsgStyle::OKOnly, TITRE_MESSAGE);
+}
+
 // Statements of the load and of the choice handlers that fail are passed
 // over without a message, as the record always did.
 template <class Work>
@@ -763,7 +769,7 @@ void frmArticle::ChercherNumProduit()
         m_noNumber = true;
         for (QPushButton *b : {cmdAddPict, cmdAddPictSmall, cmdAddDoc})
             b->setEnabled(false);
-        message(MESSAGE_PLUS_DE_NUMERO);
+        ownMessage(MESSAGE_PLUS_DE_NUMERO);
     }
 }
 
@@ -794,7 +800,7 @@ void frmArticle::cmdTrans_Click()
 {
     const std::optional<QString> ean = EanFromReference(txtRef_Article->text());
     if (!ean) {
-        message(MESSAGE_PAS_D_EAN);
+        ownMessage(MESSAGE_PAS_D_EAN);
         return;
     }
     txtEan->setText(*ean);
@@ -835,7 +841,7 @@ void frmArticle::cmdValider0_Click()
         }
     }
     if (iModeArticle == 1 && m_noNumber) {
-        message(MESSAGE_PLUS_DE_NUMERO);
+        ownMessage(MESSAGE_PLUS_DE_NUMERO);
         return;
     }
     bErreurEnregistrement = false;

@@ -477,7 +477,7 @@ void frmListProduct::cmdExporter_Click()
         break;
     case ProductExportKind::None:
         // Nothing written: the name says no kind the export knows.
-        MsgBox(LireTexte(QStringLiteral("MESSAGES"), QStringLiteral("160")).arg(QFileInfo(fichier).fileName()),
+        MsgBox(ProgramText(QStringLiteral("MESSAGES"), QStringLiteral("160")).arg(QFileInfo(fichier).fileName()),
                MsgStyle::OKOnly, QStringLiteral("TALVORINE NET"));
         return;
     }
@@ -514,11 +514,11 @@ void frmListProduct::cmdImprimer_Click()
     case SpreadGrid::PrintOutcome::Printed:
         return;
     case SpreadGrid::PrintOutcome::NoPrinter:
-        probleme = LireTexte(QStringLiteral("MAINMSG"), QStringLiteral("1")) + QLatin1Char('\n') + PrinterSetupPath();
+        probleme = ProgramText(QStringLiteral("MAINMSG"), QStringLiteral("1")) + QLatin1Char('\n') + PrinterSetupPath();
         break;
     case SpreadGrid::PrintOutcome::PrinterGone:   // gone since it was asked for just now
     case SpreadGrid::PrintOutcome::Refused:
-        probleme = LireTexte(QStringLiteral("MAINMSG"), QStringLiteral("2")) + QLatin1Char('\n')
+        probleme = ProgramText(QStringLiteral("MAINMSG"), QStringLiteral("2")) + QLatin1Char('\n')
             + PrinterShownName(ProgramPrinterChoice());
         break;
     }

@@ -283,13 +283,13 @@ void ChildRowEditor::SupprimerFParam()
 void ChildRowEditor::tellInUse(const ReferenceUse &utilisation)
 {
     const QString section = QStringLiteral("MESSAGES");
-    QStringList lignes = {LireTexte(section, QStringLiteral("161"))};
+    QStringList lignes = {ProgramText(section, QStringLiteral("161"))};
     if (utilisation.products > 0)
-        lignes << LireTexte(section, QStringLiteral("162")).arg(utilisation.products);
+        lignes << ProgramText(section, QStringLiteral("162")).arg(utilisation.products);
     if (utilisation.children > 0)
-        lignes << LireTexte(section, QStringLiteral("163")).arg(utilisation.children);
+        lignes << ProgramText(section, QStringLiteral("163")).arg(utilisation.children);
     if (utilisation.characteristics > 0)
-        lignes << LireTexte(section, QStringLiteral("164")).arg(utilisation.characteristics);
+        lignes << ProgramText(section, QStringLiteral("164")).arg(utilisation.characteristics);
     MsgBox(lignes.join(QLatin1Char('\n')), MsgStyle::OKOnly | MsgStyle::Exclamation, TitreMessages);
 }
 
