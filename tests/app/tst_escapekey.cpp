@@ -1,6 +1,5 @@
 #include "core/Globales.h"
 #include "ftp/FtpWindowTest.h"
-#include "mainwindow/ShopInfo.h"
 #include "platform/SpreadGrid.h"
 #include "support/EveryWindow.h"
 #include "support/ProductFixture.h"
@@ -83,13 +82,6 @@ Typed typeIntoFirstField(QWidget *window)
     return {};
 }
 
-void session(TestEnv &env)
-{
-    env.openFrenchSession(QStringLiteral("ADMIN"));
-    ProductFixture::insert(cnxBase, 2);
-    LoadShopInfo();
-}
-
 }
 
 class TestEscapeKey : public QObject
@@ -133,7 +125,7 @@ private slots:
     {
         TestEnv env;
         ftptest::StoreGuard store;
-        session(env);
+        OpenWindowSession(env);
         QWidget owner;
         QStringList walked;
         for (const WindowOpener &w : EveryTranslatedWindow() + EveryOtherDialog(&owner))
@@ -158,7 +150,7 @@ private slots:
         QFETCH(int, index);
         TestEnv env;
         ftptest::StoreGuard store;
-        session(env);
+        OpenWindowSession(env);
         pressEscape(EveryTranslatedWindow().at(index));
     }
 
@@ -175,7 +167,7 @@ private slots:
         QFETCH(int, index);
         TestEnv env;
         ftptest::StoreGuard store;
-        session(env);
+        OpenWindowSession(env);
         iModeArticle = 2;
         lIdProduitCourant = ProductFixture::Id;
         const WindowOpener article = EveryTranslatedWindow().at(9);

@@ -5,11 +5,9 @@
 #include "ftp/FtpWindowTest.h"
 #include "ftp/frmFTP.h"
 #include "ftp/frmTransfer.h"
-#include "mainwindow/ShopInfo.h"
 #include "platform/IniFile.h"
 #include "platform/SpreadGrid.h"
 #include "support/EveryWindow.h"
-#include "support/ProductFixture.h"
 #include "support/TestEnv.h"
 
 #include <QAbstractButton>
@@ -63,15 +61,6 @@ void collectShownTexts(QWidget *window, QSet<QString> &shown)
     }
 }
 
-// A French session on the test catalogue, as every window of the test
-// finds it.
-void session(TestEnv &env)
-{
-    env.openFrenchSession(QStringLiteral("ADMIN"));
-    ProductFixture::insert(cnxBase, 2);
-    LoadShopInfo();
-}
-
 }
 
 class TestLanguageKeys : public QObject
@@ -105,7 +94,7 @@ private slots:
         QFETCH(int, index);
         TestEnv env;
         ftptest::StoreGuard store;
-        session(env);
+        OpenWindowSession(env);
 
         const WindowOpener w = EveryTranslatedWindow().at(index);
         QVector<TranslationKey> keys;
@@ -143,7 +132,7 @@ private slots:
     {
         TestEnv env;
         ftptest::StoreGuard store;
-        session(env);
+        OpenWindowSession(env);
         QSet<QString> shown;
         for (const WindowOpener &w : EveryTranslatedWindow()) {
             std::unique_ptr<QWidget> window = w.open();

@@ -13,6 +13,7 @@
 #include "ftp/frmConnect.h"
 #include "ftp/frmFTP.h"
 #include "ftp/frmTransfer.h"
+#include "mainwindow/ShopInfo.h"
 #include "mainwindow/frmEnd.h"
 #include "mainwindow/frmInfo.h"
 #include "mainwindow/frmMain.h"
@@ -25,6 +26,7 @@
 #include "referencedata/frmRefDetail.h"
 #include "support/LogicTestEnv.h"
 #include "support/ProductFixture.h"
+#include "support/TestEnv.h"
 #include "webshop/frmCatalogue.h"
 
 #include <QHash>
@@ -45,6 +47,13 @@ WindowOpener window(const char *className, const char *mode, std::function<void(
                         }};
 }
 
+}
+
+void OpenWindowSession(TestEnv &env)
+{
+    env.openFrenchSession(QStringLiteral("ADMIN"));
+    ProductFixture::insert(cnxBase, 2);
+    LoadShopInfo();
 }
 
 QVector<WindowOpener> EveryTranslatedWindow()

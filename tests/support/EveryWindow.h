@@ -8,9 +8,14 @@
 #include <functional>
 #include <memory>
 
+class TestEnv;
+
+// The session every window below expects: ADMIN logged in in French on the
+// test catalogue, with the product fixture and the shop information loaded.
+void OpenWindowSession(TestEnv &env);
+
 // Every translated window of the program (and the main window), in each of
-// its modes, with what its opener sets before it; the windows need a
-// session on the test catalogue with the product fixture (ProductFixture::Id).
+// its modes, with what its opener sets before it (in a window session).
 struct WindowOpener {
     QString className;
     QString mode;
