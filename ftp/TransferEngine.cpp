@@ -249,6 +249,9 @@ void TransferEngine::decide(const ClashQuestion &q)
     if (iApplyToAll == 1 && !bTargetRenamed)
         return;
     for (;;) {
+        // Stopped meanwhile (in the rename of the target too): no question more.
+        if (m_stopped)
+            return;
         bSkipTransfer = true;
         bTargetRenamed = false;
         iApplyToAll = 0;

@@ -273,13 +273,8 @@ void frmFTP::buildControls()
         ListLocalFolder(copy);
     });
     connect(lvwLocal, &QTreeWidget::itemDoubleClicked, this, [this] { lvwLocal_DblClick(); });
-    connect(lvwLocal, &QTreeWidget::itemClicked, this, [this] {
-        if (!operationInProgress())
-            UpdateLocalCommands();
-    });
+    connect(lvwLocal, &QTreeWidget::itemClicked, this, [this] { UpdateLocalCommands(); });
     connect(lvwLocal, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
-        if (operationInProgress())
-            return;
         UpdateLocalCommands();
         mnuActions->popup(lvwLocal->viewport()->mapToGlobal(at));
     });
@@ -295,11 +290,11 @@ void frmFTP::buildControls()
     });
     connect(lvwRemote, &QTreeWidget::itemDoubleClicked, this, [this] { lvwRemote_DblClick(); });
     connect(lvwRemote, &QTreeWidget::itemClicked, this, [this] {
-        if (connectedAndIdle())
+        if (connected())
             UpdateRemoteCommands();
     });
     connect(lvwRemote, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
-        if (!connectedAndIdle())
+        if (!connected())
             return;
         UpdateRemoteCommands();
         mnuActions->popup(lvwRemote->viewport()->mapToGlobal(at));
@@ -385,36 +380,38 @@ void frmFTP::Form_Load()
 
 void frmFTP::Form_Unload()
 {
-    // A run stops after the call in hand, which the close makes fail.
-    m_engine->stop();
-    m_remote->stop();
+    stopRun();
     if (!sViewTempFile.isEmpty())
         QFile::remove(sViewTempFile);
     ViewFolder().reset();   // the private folder goes with it
     sViewTempFile.clear();
+}
+
+// The work in hand ends: a run stops after the call in hand, which the
+// closed connection makes fail at once (a login too, before it is connected).
+void frmFTP::stopRun()
+{
+    m_engine->stop();
+    m_remote->stop();
     if (Ftp1->state() != FtpState::Closed || Ftp1->busy())
         Ftp1->close();
 }
 
+// During an operation the base refuses the close for now and stops the
+// operation (stopRun); the window is closed, and unloaded, once it has
+// returned.
 void frmFTP::closeEvent(QCloseEvent *event)
 {
-    // Mid-call too: the connection closes, the call in hand fails, and the
-    // window goes once its handler has returned.
-    if (!m_unloading) {
-        m_unloading = true;
+    if (!inputHeld())
         Form_Unload();
-    }
     TranslatedDialog::closeEvent(event);
 }
 
-// Esc leaves the window as its close box does.
-void frmFTP::reject()
+void frmFTP::done(int result)
 {
-    if (!m_unloading) {
-        m_unloading = true;
+    if (!inputHeld())
         Form_Unload();
-    }
-    TranslatedDialog::reject();
+    TranslatedDialog::done(result);
 }
 
 void frmFTP::resizeEvent(QResizeEvent *event)
@@ -486,11 +483,12 @@ void frmFTP::SetItemTag(QTreeWidgetItem *item, const QString &tag)
 
 void frmFTP::SetCommandState(bool login, bool logout, bool options, bool actions, bool buttons)
 {
-    mnuLogin->setEnabled(login);
-    mnuLogout->setEnabled(logout);
-    mnuOptions->menuAction()->setEnabled(options);
+    m_loginOn = login;
+    m_logoutOn = logout;
+    m_optionsOn = options;
+    m_actionsOn = actions;
+    showMenus();
     mnuSettings->setEnabled(options);
-    mnuActions->menuAction()->setEnabled(actions);
     for (QAction *a : mnuActions->actions())
         a->setEnabled(actions);
     for (const char *key : {"NewFolder", "ViewFile", "DeleteFiles", "Refresh", "SelectAll", "RenameFile", "Cdup"})
@@ -515,24 +513,42 @@ void frmFTP::SetState(CommandState state)
     }
 }
 
+// The menus of the command state; while an operation holds the window,
+// those of the busy state, so that the menu bar left open for Close and
+// Exit starts nothing.
+void frmFTP::showMenus()
+{
+    const bool free = !inputHeld();
+    mnuLogin->setEnabled(m_loginOn && free);
+    mnuLogout->setEnabled(m_logoutOn && free);
+    mnuOptions->menuAction()->setEnabled(m_optionsOn && free);
+    mnuActions->menuAction()->setEnabled(m_actionsOn && free);
+}
+
+frmFTP::Operation::Operation(frmFTP *window)
+    : m_window(window)
+{
+    QWidget *connectButton = window->Toolbar1->widgetForAction(window->toolButton(QStringLiteral("connect")));
+    m_hold.emplace(window, QList<QWidget *>{window->cmdAbort, window->menuBar, connectButton}, InputHold::KeepCursor,
+                   InputHold::CloseStopsRun);
+    m_window->showMenus();
+}
+
+frmFTP::Operation::~Operation()
+{
+    m_hold.reset();
+    m_window->showMenus();
+}
+
 // An operation ends connected only while the client is.
 void frmFTP::endOperation()
 {
     SetState(Ftp1->state() == FtpState::Connected ? Connected : Closed);
 }
 
-// The one guard of the window's commands: nothing starts while an operation
-// is in progress (a call of the client, or a routine between its calls: a
-// transfer run and its questions, a deletion, a view...) or while the
-// window is going.
-bool frmFTP::operationInProgress() const
+bool frmFTP::connected() const
 {
-    return m_operations > 0 || Ftp1->busy() || m_unloading;
-}
-
-bool frmFTP::connectedAndIdle() const
-{
-    return Ftp1->state() == FtpState::Connected && !operationInProgress();
+    return Ftp1->state() == FtpState::Connected;
 }
 
 void frmFTP::AppendLog(const QString &text)
@@ -641,8 +657,6 @@ void frmFTP::sortPane(QTreeWidget *pane, int column, Qt::SortOrder order, int fr
 
 void frmFTP::MakeFolderInFocusedPane()
 {
-    if (operationInProgress())
-        return;
     if (RemoteHasFocus)
         MakeRemoteFolder();
     else if (LocalHasFocus)
@@ -651,8 +665,6 @@ void frmFTP::MakeFolderInFocusedPane()
 
 void frmFTP::RefreshFocusedPane()
 {
-    if (operationInProgress())
-        return;
     if (RemoteHasFocus) {
         DoRemoteRefresh(m_remoteListed.isEmpty() ? Ftp1->currentFolder() : m_remoteListed);
         UpdateRemoteCommands();
@@ -722,7 +734,7 @@ void frmFTP::ViewInFocusedPane()
 {
     if (RemoteHasFocus) {
         QTreeWidgetItem *item = lvwRemote->currentItem();
-        if (item && item->isSelected() && connectedAndIdle())
+        if (item && item->isSelected() && connected())
             ViewRemoteFile(item);
         return;
     }
@@ -732,11 +744,9 @@ void frmFTP::ViewInFocusedPane()
 void frmFTP::DeleteInFocusedPane()
 {
     if (StatusHasFocus) {
-        DeleteStatusLines();   // the status list stays usable during a run
+        DeleteStatusLines();
         return;
     }
-    if (operationInProgress())
-        return;
     if (RemoteHasFocus)
         DeleteRemoteSelection();
     else if (LocalHasFocus)
@@ -745,8 +755,6 @@ void frmFTP::DeleteInFocusedPane()
 
 void frmFTP::GoParentInFocusedPane()
 {
-    if (operationInProgress())
-        return;
     if (RemoteHasFocus) {
         GoRemoteParent();
         return;
@@ -767,7 +775,7 @@ void frmFTP::SetFtpProperties()
 void frmFTP::mnuLogin_Click()
 {
     ShowConnectDialog(true);
-    if (!bSkipTransfer && !m_unloading)
+    if (!bSkipTransfer)
         FtpConnect();
 }
 
@@ -816,6 +824,7 @@ void frmFTP::QueryResumeSupport()
 
 void frmFTP::FtpLogout()
 {
+    const Operation operation(this);
     AppendLog(QStringLiteral("Logging out ...") + kCrLf);
     try {
         SetFtpProperties();
@@ -827,7 +836,7 @@ void frmFTP::FtpLogout()
 
 void frmFTP::mnuLogout_Click()
 {
-    if (connectedAndIdle())
+    if (connected())
         FtpLogout();
     cmbRemoteDir->setEditText(QString());
     SetState(Closed);
@@ -847,7 +856,8 @@ void frmFTP::ReportFtpError(const QString &text, long number)
 {
     if (text.isEmpty() || number <= 0)
         return;
-    if (!m_unloading)
+    // A failure of the call that closing the window made fail is nobody's news.
+    if (!closePending())
         MsgBox(text, MsgStyle::Exclamation | MsgStyle::OKOnly, QStringLiteral("PLOVENA"));
     Ftp1->close();
     ConnectionLost = true;
@@ -1003,8 +1013,6 @@ void frmFTP::lvwLocal_ColumnClick(int column)
 
 void frmFTP::lvwLocal_DblClick()
 {
-    if (operationInProgress())
-        return;
     QString path = m_localListed;
     QTreeWidgetItem *item = lvwLocal->currentItem();
     if (!item)
@@ -1019,16 +1027,14 @@ void frmFTP::lvwLocal_DblClick()
         QueueLocalSelection(path, true);
         QString remote = m_remoteListed;
         StoreQueue(remote);
-        if (m_unloading)
-            return;
+        if (closePending())
+            return;   // the window is going
     }
     AddLocalHistory(path);
 }
 
 void frmFTP::lvwLocal_KeyUp(int key)
 {
-    if (operationInProgress())
-        return;
     if (key == Qt::Key_Delete) {
         DeleteLocalSelection();
         return;
@@ -1129,6 +1135,7 @@ void frmFTP::UpdateLocalCommands()
 // the client's own folder under its own name and false is returned.
 bool frmFTP::ListRemoteFolder(QString &path)
 {
+    const Operation operation(this);
     const RemoteListing listing = m_remote->list(path);
     path = listing.folder;
     showRemoteListing(listing);
@@ -1158,8 +1165,6 @@ void frmFTP::showRemoteListing(const RemoteListing &listing)
 
 void frmFTP::ShowUnparsedListing(const QString &lines)
 {
-    if (m_unloading)
-        return;
     MsgBox(QStringLiteral("Some non-UNIX or non-DOS listing were encountered. \r\n"
                           "This program only supports UNIX and DOS listings. \r\n\r\n"
                           "Here are some of the lines that failed: \r\n\r\n")
@@ -1169,8 +1174,9 @@ void frmFTP::ShowUnparsedListing(const QString &lines)
 
 void frmFTP::DoRemoteRefresh(const QString &path)
 {
-    if (Ftp1->state() != FtpState::Connected)
+    if (!connected())
         return;
+    const Operation operation(this);
     SetState(Busy);
     SetFtpProperties();
     cmbRemoteDir->setEditText(path);
@@ -1268,9 +1274,6 @@ void frmFTP::RemoveRemoteHistory(const QString &path)
 
 void frmFTP::cmbRemoteDir_Click()
 {
-    // A listing inside another call would break that call.
-    if (operationInProgress())
-        return;
     QString path = cmbRemoteDir->currentText();
     if (!ListRemoteFolder(path))
         cmbRemoteDir->setEditText(path);
@@ -1288,7 +1291,7 @@ void frmFTP::SortRemoteByName()
 
 void frmFTP::lvwRemote_ColumnClick(int column)
 {
-    if (lvwRemote->topLevelItemCount() <= 1 || !connectedAndIdle())
+    if (lvwRemote->topLevelItemCount() <= 1 || !connected())
         return;
     m_remoteSortColumn = column;
     m_remoteSortOrder = column == 1 || column == 2 ? Qt::DescendingOrder : Qt::AscendingOrder;
@@ -1315,7 +1318,7 @@ void frmFTP::UpdateRemoteCommands()
 
 void frmFTP::lvwRemote_DblClick()
 {
-    if (!connectedAndIdle())
+    if (!connected())
         return;
     QTreeWidgetItem *item = lvwRemote->currentItem();
     if (!item)
@@ -1335,15 +1338,13 @@ void frmFTP::lvwRemote_DblClick()
         QueueRemoteSelection(shown, true);
         QString local = m_localListed;
         RetrieveQueue(local);
-        if (m_unloading)
-            return;
     }
     AddRemoteHistory(shown);
 }
 
 void frmFTP::lvwRemote_KeyUp(int key)
 {
-    if (!connectedAndIdle())
+    if (!connected())
         return;
     if (key == Qt::Key_Delete) {
         DeleteRemoteSelection();
@@ -1393,7 +1394,7 @@ void frmFTP::MakeRemoteFolder()
     const MadeFolder made = m_remote->makeFolder(m_remoteListed, base);
     if (!made.note.isEmpty())
         AppendLog(made.note.text() + kCrLf);
-    if (made.created && !m_unloading) {
+    if (made.created) {
         m_filling = true;
         QTreeWidgetItem *item = addRow(lvwRemote, made.name, QStringLiteral("FolderClose"), QString(), QString(),
                                        QString(), m_remoteListed + made.name);
@@ -1421,10 +1422,11 @@ bool frmFTP::RenameRemoteEntryAt(int row, const QString &newName)
     if (!item || item->text(0).isEmpty())
         return false;
     const QString oldName = item->text(0);
-    if (!connectedAndIdle() || m_remoteListed.isEmpty()) {
+    if (!connected() || m_remoteListed.isEmpty()) {
         AppendLog(UserText::key(QStringLiteral("ftp45"), {oldName}).text() + kCrLf);
         return false;
     }
+    const Operation operation(this);
     const QString folder = m_remoteListed;
     const UserText why = m_remote->rename(folder, oldName, newName);
     if (!why.isEmpty()) {
@@ -1530,8 +1532,6 @@ void frmFTP::UnmarkQueue(bool local)
 void frmFTP::AddStatusLine(const QString &status, const QString &local, const QString &size,
                            const QString &direction, const QString &remote, const QString &host)
 {
-    if (m_unloading)
-        return;
     auto *line = new QTreeWidgetItem(lvwStatus, QStringList{status, local, size, direction, remote, host});
     Q_UNUSED(line);
     if (m_statusSorted)
@@ -1578,8 +1578,6 @@ void frmFTP::showProgress(qint64 value, qint64 max)
 
 void frmFTP::cmdAjouter_Click()
 {
-    if (operationInProgress())
-        return;
     QString folder = m_localListed;
     QTreeWidgetItem *item = lvwLocal->currentItem();
     const QString icon = ItemIcon(item);
@@ -1595,15 +1593,15 @@ void frmFTP::cmdAjouter_Click()
         QueueLocalSelection(folder, false);
         QString remote = m_remoteListed;
         StoreQueue(remote);
-        if (m_unloading)
-            return;
+        if (closePending())
+            return;   // the window is going
     }
     AddLocalHistory(folder);
 }
 
 void frmFTP::cmdRetirer_Click()
 {
-    if (!connectedAndIdle())
+    if (!connected())
         return;
     QTreeWidgetItem *item = lvwRemote->currentItem();
     if (!item)
@@ -1622,8 +1620,6 @@ void frmFTP::cmdRetirer_Click()
         QueueRemoteSelection(shown, false);
         QString local = m_localListed;
         RetrieveQueue(local);
-        if (m_unloading)
-            return;
     }
     AddRemoteHistory(shown);
 }
@@ -1685,8 +1681,8 @@ void frmFTP::runQueue(TransferDirection direction, QString &target)
         items << QueuedItem(i);
     m_runFromLocal = store;
     m_engine->run(direction, items, target);
-    if (m_unloading)
-        return;
+    if (closePending())
+        return;   // the window is going: nothing more to show
     if (store) {
         DoRemoteRefresh(target);
     } else {
@@ -1715,8 +1711,6 @@ QTreeWidgetItem *frmFTP::RemoteItem(const FileEntry &item, int i) const
 // The engine's questions, asked with the clash dialogs.
 ClashReply frmFTP::askClash(const ClashQuestion &question)
 {
-    if (m_unloading)
-        return ClashReply();
     frmTransfer dialog(this, question);
     ShowModal(&dialog);
     return dialog.reply();
@@ -1724,8 +1718,6 @@ ClashReply frmFTP::askClash(const ClashQuestion &question)
 
 std::optional<QString> frmFTP::askNewName(const ClashQuestion &question)
 {
-    if (m_unloading)
-        return std::nullopt;
     frmRename dialog(this, question);
     if (ShowModal(&dialog) != QDialog::Accepted)
         return std::nullopt;
@@ -1751,9 +1743,9 @@ void frmFTP::ViewRemoteFile(QTreeWidgetItem *item)
     } catch (const AppError &e) {
         failure = e.description();
     }
-    if (failure.isEmpty() && !m_unloading)
+    if (failure.isEmpty())
         ShellOpen(QUrl::fromLocalFile(sViewTempFile));
-    else if (!failure.isEmpty())
+    else
         AppendLog(failure + kCrLf);
     m_engine->setProgress(0, bar.max());
     lblRate->clear();

@@ -8,6 +8,8 @@
 #include <QIcon>
 #include <QStringList>
 
+#include <optional>
+
 class FtpClient;
 class QAction;
 class QComboBox;
@@ -34,9 +36,11 @@ struct FileEntry {
 
 // The FTP publishing window: local folders on the left, the server's on the
 // right, the status list, the log and the progress line below. Its client
-// runs each operation to its end while the window keeps handling events, so
-// every command that starts something first asks the one guard,
-// operationInProgress(). A command acts on the folder its pane lists.
+// runs each operation to its end while the window keeps handling events;
+// meanwhile the window holds its input (Operation): only Abort, the File
+// menu (Close, Exit) and the connect button act, and closing the window
+// stops the operation (stopRun) and closes it once the operation has
+// returned. A command acts on the folder its pane lists.
 // Transfers are the engine's (TransferEngine), the work on the server's
 // entries is RemoteOperations' and the local deletions LocalDeletion's: the
 // window shows what they do in its panes, marks and log, and asks the
@@ -48,6 +52,10 @@ class frmFTP : public TranslatedDialog, private TransferQuestions
 public:
     explicit frmFTP(QWidget *parent = nullptr);
     ~frmFTP() override;
+
+    // Closing unloads the window (Form_Unload); during an operation it
+    // happens once the operation has returned.
+    void done(int result) override;
 
     // Public members other windows call.
     void SetFtpProperties();
@@ -214,7 +222,6 @@ public:
     void RetrieveQueue(QString &localFolder);
     TransferItem QueuedItem(int i) const;
     void ViewRemoteFile(QTreeWidgetItem *item);
-    bool unloading() const { return m_unloading; }
     QString localFolder() const { return m_localListed; }
     QString remoteFolder() const { return m_remoteListed; }
 
@@ -230,24 +237,33 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
-    void reject() override;
+    // Closing during an operation: see Operation.
+    void stopRun() override;
 
 private:
     void buildControls();
     void Form_Load();
     void Form_Unload();
     void Form_Resize();
-    bool operationInProgress() const;
-    bool connectedAndIdle() const;
-    // Marks an operation of the window in progress for its scope.
-    struct Operation {
-        explicit Operation(frmFTP *window) : w(window) { ++w->m_operations; }
-        ~Operation() { --w->m_operations; }
+    bool connected() const;
+    // An operation of the window (a call of the client, a transfer run with
+    // its questions, a deletion), for its scope: the window takes no input
+    // but on Abort, the menu bar and the connect button; its menus are those
+    // of the busy state (File's Close and Exit act); closing the window stops
+    // the operation (stopRun) and closes it once the operation has returned.
+    class Operation
+    {
+    public:
+        explicit Operation(frmFTP *window);
+        ~Operation();
         Operation(const Operation &) = delete;
         Operation &operator=(const Operation &) = delete;
-        frmFTP *w;
+
+    private:
+        frmFTP *m_window;
+        std::optional<InputHold> m_hold;
     };
-    int m_operations = 0;
+    void showMenus();
     void endOperation();
     void onItemChanged(QTreeWidget *pane, QTreeWidgetItem *item);
     void startRename(QTreeWidget *pane, QTreeWidgetItem *item);
@@ -268,7 +284,11 @@ private:
     QTreeWidgetItem *m_editing = nullptr;   // the row whose name is being edited
     QString m_editOldName;
     bool m_filling = false;                 // rows are being added: item changes are not edits
-    bool m_unloading = false;
+    // The menus' part of the command state; an operation keeps them off.
+    bool m_loginOn = true;
+    bool m_logoutOn = false;
+    bool m_optionsOn = true;
+    bool m_actionsOn = true;
     bool m_statusSorted = false;
     bool m_runFromLocal = false;            // the source pane of the run in hand
     // The folders the panes list: what a command acts on, whatever the

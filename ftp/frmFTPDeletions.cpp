@@ -20,8 +20,6 @@ const QString kCrLf = QStringLiteral("\r\n");
 
 void frmFTP::DeleteLocalSelection()
 {
-    if (operationInProgress())
-        return;
     const Operation operation(this);
     const QString folder = m_localListed;
     QueueLocalSelection(folder, false);
@@ -34,7 +32,7 @@ void frmFTP::DeleteLocalSelection()
         EnableFolderCombos(false, false);
         LocalDeletion deletion;
         const int count = QueueCount;
-        for (int i = 1; i < count && !m_unloading; ++i) {
+        for (int i = 1; i < count; ++i) {
             const FileEntry e = Queue[i];
             QString location = e.Location;
             const QString path = NormalizePath(location) + e.Name;
@@ -57,8 +55,6 @@ void frmFTP::DeleteLocalSelection()
             ListLocalFolder(again);
         }
     }
-    if (m_unloading)
-        return;
     EnableFolderCombos(true, true);
     lvwLocal->clearSelection();
     lvwLocal->setCurrentItem(nullptr);
@@ -66,7 +62,7 @@ void frmFTP::DeleteLocalSelection()
 
 void frmFTP::DeleteRemoteSelection()
 {
-    if (!connectedAndIdle())
+    if (!connected())
         return;
     const Operation operation(this);
     const QString folder = m_remoteListed;
@@ -80,7 +76,7 @@ void frmFTP::DeleteRemoteSelection()
         SetFtpProperties();
         EnableFolderCombos(false, false);
         const int count = QueueCount;
-        for (int i = 1; i < count && !m_unloading; ++i) {
+        for (int i = 1; i < count; ++i) {
             SetState(Busy);
             const FileEntry e = Queue[i];
             const bool tree = e.Icon == QLatin1String("FolderClose");
@@ -92,8 +88,8 @@ void frmFTP::DeleteRemoteSelection()
             if (tree)
                 RemoveRemoteHistory(done.path);
             ShowTransferLabels(QString(), QString());
-            if (m_unloading)
-                break;
+            if (closePending())
+                return;   // the window is going: nothing more to show
             if (done.failure.failed()) {
                 AppendLog(done.failure.text.text() + kCrLf);
                 AddStatusLine(QStringLiteral("Delete Denied"), QString(), e.Size, QString(), done.path, sFtpHost);
@@ -103,7 +99,7 @@ void frmFTP::DeleteRemoteSelection()
             DoRemoteRefresh(folder);
         }
     }
-    if (m_unloading)
+    if (closePending())
         return;
     EnableFolderCombos(true, true);
     endOperation();

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QShortcutEvent>
 #include <QTimer>
@@ -73,6 +74,13 @@ protected:
         case QEvent::Shortcut:
             // A menu's or tool bar's shortcut reaches its action, not a widget.
             return held(QApplication::activeWindow());
+        case QEvent::FocusOut:
+            // (The style is told of focus changes too.)
+            if (watched->isWidgetType() && static_cast<QFocusEvent *>(event)->reason() == Qt::MouseFocusReason)
+                m_focusBefore = static_cast<QWidget *>(watched);
+            return false;
+        case QEvent::FocusIn:
+            return watched->isWidgetType() && focusByHeldClick(static_cast<QWidget *>(watched), static_cast<QFocusEvent *>(event));
         default:
             return false;
         }
@@ -95,7 +103,23 @@ private:
         return false;
     }
 
+    // A click moves the focus before its press reaches any filter: the
+    // focus a click on a held control took goes back where it was.
+    bool focusByHeldClick(QWidget *w, const QFocusEvent *event)
+    {
+        const QPointer<QWidget> before = m_focusBefore;
+        m_focusBefore = nullptr;
+        if (event->reason() != Qt::MouseFocusReason || !held(w))
+            return false;
+        if (before && before != w)
+            before->setFocus(Qt::OtherFocusReason);
+        else
+            w->clearFocus();
+        return true;
+    }
+
     QVector<Held> m_held;
+    QPointer<QWidget> m_focusBefore;   // what a click's focus change took the focus from
 };
 
 }

@@ -19,7 +19,10 @@
 #include <QListWidget>
 #include <QCheckBox>
 #include <QMap>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
+#include <QToolBar>
 #include <QRandomGenerator>
 #include <QTreeWidget>
 #include <QtTest>
@@ -134,6 +137,45 @@ void Focus(frmFTP &w, QTreeWidget *pane)
     QVERIFY(QTest::qWaitForWindowActive(&w));
     pane->setFocus();
     QTRY_VERIFY(pane->hasFocus());
+}
+
+// Where a row of a pane is on the screen (its viewport's coordinates).
+inline QPoint RowPoint(QTreeWidget *pane, const QString &name)
+{
+    QTreeWidgetItem *row = Row(pane, name);
+    return row ? pane->visualItemRect(row).center() : QPoint();
+}
+
+// A double click on a row, as the window system delivers it.
+inline void DoubleClick(QTreeWidget *pane, const QString &name)
+{
+    const QPoint at = RowPoint(pane, name);
+    QTest::mousePress(pane->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(pane->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(pane->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(pane->viewport(), Qt::LeftButton, {}, at);
+}
+
+// The widget of a tool-bar button ("NewFolder" ... "connect").
+inline QWidget *ToolWidget(frmFTP &w, const char *key)
+{
+    return w.Toolbar1->widgetForAction(w.toolButton(QString::fromLatin1(key)));
+}
+
+// A point of the window's own surface, not on any control: between the
+// panes, under the arrows.
+inline QPoint SurfacePoint(frmFTP &w)
+{
+    const QRect below = w.cmdRetirer->geometry();
+    return QPoint(below.center().x(), below.bottom() + 20);
+}
+
+// Chooses an entry of a menu of the menu bar with the mouse.
+inline void ChooseFromMenuBar(frmFTP &w, QMenu *menu, QAction *entry)
+{
+    QTest::mouseClick(w.menuBar, Qt::LeftButton, {}, w.menuBar->actionGeometry(menu->menuAction()).center());
+    QTRY_VERIFY(menu->isVisible());
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
 }
 
 // The status lines as "Status|Local|Size|Direction|Remote|Host".

@@ -563,6 +563,13 @@ private slots:
         QVERIFY(env.boxes().last().text.contains(QLatin1String("Here are some of the lines that failed")));
     }
 
+    // During a slow listing started by the up step, which leaves the command
+    // state as it is (tool-bar buttons, shortcuts on), the window takes no
+    // input: buttons, shortcuts, F2, Enter in the remote box and a double
+    // click leave the call alone, and the menus are those of the busy state
+    // but for File's Close and Exit. Abort ends it; afterwards the buttons
+    // act again; Exit chosen in the File menu in the middle of the next
+    // listing closes the connection and the window, with no box.
     void busyHandlersDoNothing()
     {
         TestEnv env;
@@ -571,10 +578,14 @@ private slots:
         QVERIFY(server.ok());
         for (int i = 0; i < 300; ++i)
             QVERIFY(WriteFile(server.path(QStringLiteral("file%1.htm").arg(i, 3, 10, QLatin1Char('0'))), "x"));
+        QVERIFY(WriteFile(server.path(QStringLiteral("sub/a.htm")), "a"));
         frmFTP w;
         Login(w, server.port());
         QVERIFY(w.Ftp1->state() == FtpState::Connected);
-        // During a slow listing the handlers do nothing; Abort ends it; Exit does not crash.
+        w.ChangeRemoteFolder(QStringLiteral("/sub"));
+        QCOMPARE(w.remoteFolder(), QStringLiteral("/sub/"));
+        Focus(w, w.lvwRemote);
+        ModalSeam::clearShown();
         bool checked = false;
         bool exitNow = false;
         QObject::connect(w.Ftp1, &FtpClient::progress, &w, [&](int op, int status, const QString &text, qint64) {
@@ -582,45 +593,62 @@ private slots:
                 return;
             if (exitNow) {
                 exitNow = false;
-                w.mnuExit_Click();
+                ChooseFromMenuBar(w, w.mnuFile, w.mnuExit);
                 return;
             }
             if (checked)
                 return;
             checked = true;
             QVERIFY(w.Ftp1->busy());
-            const QString before = w.cmbLocalDir->currentText();
-            w.lvwLocal->setCurrentItem(w.lvwLocal->topLevelItem(0));
-            w.lvwLocal_DblClick();
-            QCOMPARE(w.cmbLocalDir->currentText(), before);
-            w.cmbRemoteDir_Click();
-            w.lvwRemote_DblClick();
-            // Refresh and Make Directory of the remote pane (the tool-bar
-            // buttons stay on while a folder is changed) leave the call alone.
-            const int rows = w.lvwRemote->topLevelItemCount();
-            w.RemoteHasFocus = true;
-            w.LocalHasFocus = false;
-            w.RefreshFocusedPane();
-            w.MakeFolderInFocusedPane();
-            w.RemoteHasFocus = false;
-            w.LocalHasFocus = true;
-            QCOMPARE(w.lvwRemote->topLevelItemCount(), rows);
+            QVERIFY(w.inputHeld());
+            // The buttons are on: only the held input keeps them from acting.
+            for (const char *key : {"NewFolder", "SelectAll", "Cdup", "Refresh"})
+                QVERIFY2(ToolWidget(w, key)->isEnabled(), key);
+            QVERIFY(!w.mnuLogin->isEnabled() && !w.mnuLogout->isEnabled());
+            QVERIFY(!w.mnuOptions->menuAction()->isEnabled() && !w.mnuActions->menuAction()->isEnabled());
+            QVERIFY(w.mnuFile->menuAction()->isEnabled() && w.mnuClose->isEnabled() && w.mnuExit->isEnabled());
+            const QString local = w.localFolder();
+            const QStringList rows = Names(w.lvwRemote);
+            const QList<QTreeWidgetItem *> selected = w.lvwRemote->selectedItems();
+            for (const char *key : {"NewFolder", "ViewFile", "DeleteFiles", "SelectAll", "RenameFile", "Cdup", "Refresh"})
+                QTest::mouseClick(ToolWidget(w, key), Qt::LeftButton);
+            QTest::keyClick(w.lvwRemote, Qt::Key_F2);
+            QTest::keyClick(w.lvwRemote, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(&w, Qt::Key_F5);
+            QTest::keyClick(&w, Qt::Key_F4);
+            QTest::keyClick(w.lvwRemote, Qt::Key_Delete);
+            QTest::keyClicks(w.cmbRemoteDir->lineEdit(), QStringLiteral("x"));
+            QTest::keyClick(w.cmbRemoteDir->lineEdit(), Qt::Key_Return);
+            DoubleClick(w.lvwLocal, QString());
+            QCOMPARE(w.localFolder(), local);
+            QCOMPARE(Names(w.lvwRemote), rows);
+            QCOMPARE(w.lvwRemote->selectedItems(), selected);
+            QVERIFY(w.lvwRemote->viewport()->findChildren<QLineEdit *>().isEmpty());
             QVERIFY(!QFileInfo::exists(server.path(QStringLiteral("New Folder"))));
+            QVERIFY(!QFileInfo::exists(server.path(QStringLiteral("sub/New Folder"))));
+            QCOMPARE(env.boxes().count(), 0);
+            QCOMPARE(ModalSeam::shown(), QStringList());
             QVERIFY(w.cmdAbort->isEnabled());
-            QVERIFY(!w.mnuLogin->isEnabled());
-            w.cmdAbort_Click();
+            QTest::mouseClick(w.cmdAbort, Qt::LeftButton);
         });
-        w.DoRemoteRefresh(QStringLiteral("/"));
+        DoubleClick(w.lvwRemote, QString());   // the up item
         QVERIFY(checked);
         QCOMPARE(w.Ftp1->state(), int(FtpState::Connected));
-        QVERIFY(w.mnuLogout->isEnabled());
-        QVERIFY(w.lvwRemote->topLevelItemCount() < 301);
-        // Exit in the middle of the next one: the connection closes, no box.
-        const int boxes = env.boxes().count();
+        QVERIFY(w.lvwRemote->topLevelItemCount() < 302);
+        QVERIFY(w.mnuLogout->isEnabled() && w.mnuActions->menuAction()->isEnabled());
+        QVERIFY(w.mnuOptions->menuAction()->isEnabled());
+        // The buttons act again.
+        QVERIFY(w.RemoteHasFocus);   // the click on the local pane did not move it
+        QTest::mouseClick(ToolWidget(w, "Refresh"), Qt::LeftButton);
+        QCOMPARE(w.lvwRemote->topLevelItemCount(), 302);
+        // Exit in the middle of the next one: the connection closes, no box,
+        // and the window goes once the listing has returned.
         exitNow = true;
-        w.DoRemoteRefresh(QStringLiteral("/"));
+        QTest::keyClick(&w, Qt::Key_F5);
+        QVERIFY(!exitNow);
         QCOMPARE(w.Ftp1->state(), int(FtpState::Closed));
-        QCOMPARE(env.boxes().count(), boxes);
+        QTRY_VERIFY(!w.isVisible());
+        QCOMPARE(env.boxes().count(), 0);
         QVERIFY(w.mnuLogin->isEnabled());
     }
 
@@ -801,8 +829,8 @@ private slots:
         SecretStoreSeam::install(nullptr);
     }
 
-    // Between the calls of a run (here while its clash question is open) no
-    // command starts another operation: one guard for the whole window.
+    // Between the calls of a run (here while its clash question is open)
+    // nothing the user does in the window starts another operation.
     void nothingStartsDuringARun()
     {
         TestEnv env;
@@ -817,29 +845,27 @@ private slots:
         QVERIFY(WriteFile(server.path(QStringLiteral("x.bin")), "x"));
         frmFTP w;
         Login(w, server.port());
+        Focus(w, w.lvwLocal);
         ModalSeam::clearShown();
         bool checked = false;
         ModalSeam::push([&](QDialog *d) {
             checked = true;
             QVERIFY(!w.Ftp1->busy());
+            QVERIFY(w.inputHeld());
             w.lvwLocal->setCurrentItem(Row(w.lvwLocal, QStringLiteral("b.bin")));
-            w.cmdAjouter_Click();
-            w.lvwLocal_DblClick();
-            w.lvwRemote->setCurrentItem(Row(w.lvwRemote, QStringLiteral("x.bin")));
-            w.cmdRetirer_Click();
-            w.lvwRemote_DblClick();
-            w.RemoteHasFocus = true;
-            w.LocalHasFocus = false;
-            w.MakeFolderInFocusedPane();
-            w.RefreshFocusedPane();
+            QTest::mouseClick(w.cmdAjouter, Qt::LeftButton);
+            QTest::keyClick(w.lvwLocal, Qt::Key_Return);
+            DoubleClick(w.lvwLocal, QStringLiteral("b.bin"));
             Select(w.lvwRemote, {QStringLiteral("x.bin")});
-            w.DeleteInFocusedPane();
-            w.RemoteHasFocus = false;
-            w.LocalHasFocus = true;
+            w.lvwRemote->setCurrentItem(Row(w.lvwRemote, QStringLiteral("x.bin")), 0, QItemSelectionModel::NoUpdate);
+            QTest::mouseClick(w.cmdRetirer, Qt::LeftButton);
+            DoubleClick(w.lvwRemote, QStringLiteral("x.bin"));
+            QTest::keyClick(w.lvwRemote, Qt::Key_Delete);
+            QTest::keyClick(w.lvwLocal, Qt::Key_Delete);
             qobject_cast<frmTransfer *>(d)->cmdTransfer->click();
         });
         w.lvwLocal->setCurrentItem(Row(w.lvwLocal, QStringLiteral("a.bin")));
-        w.cmdAjouter_Click();
+        QTest::mouseClick(w.cmdAjouter, Qt::LeftButton);
         QVERIFY(checked);
         QCOMPARE(ModalSeam::shown(), QStringList{QStringLiteral("frmTransfer")});
         QCOMPARE(env.boxes().count(), 0);
@@ -851,7 +877,7 @@ private slots:
         QCOMPARE(StatusLines(w).size(), 1);
         // Afterwards they work again.
         w.lvwLocal->setCurrentItem(Row(w.lvwLocal, QStringLiteral("b.bin")));
-        w.cmdAjouter_Click();
+        QTest::mouseClick(w.cmdAjouter, Qt::LeftButton);
         QCOMPARE(ReadAll(server.path(QStringLiteral("b.bin"))), QByteArray("b"));
     }
 

@@ -245,8 +245,11 @@ private slots:
         QCOMPARE(QDir(server.path(QStringLiteral("big"))).entryList(QDir::Files).size(), 2);
         QVERIFY(Exists(server.path(QStringLiteral("later.txt"))));
         QCOMPARE(w.lvwStatus->topLevelItemCount(), 0);
-        QVERIFY(!w.isVisible());
         QCOMPARE(w.Ftp1->state(), int(FtpState::Closed));
+        // The window goes once the deletion has returned.
+        QVERIFY(w.closePending());
+        QTRY_VERIFY(!w.isVisible());
+        QCOMPARE(env.boxes().count(), 1);
     }
 
     // The connection ends in the middle of a tree: the deletion stops at once.

@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -28,6 +29,8 @@
 #include <QLabel>
 #include <QRandomGenerator>
 #include <QtTest>
+
+#include <functional>
 
 namespace {
 
@@ -373,13 +376,16 @@ private slots:
     void exitMidRun_data()
     {
         QTest::addColumn<bool>("upload");
-        QTest::newRow("exit during an upload") << true;
-        QTest::newRow("close box during a download") << false;
+        QTest::addColumn<QString>("how");
+        QTest::newRow("exit during an upload") << true << QStringLiteral("exit");
+        QTest::newRow("close box during a download") << false << QStringLiteral("close box");
+        QTest::newRow("Exit chosen in the File menu during an upload") << true << QStringLiteral("menu");
     }
 
     void exitMidRun()
     {
         QFETCH(bool, upload);
+        QFETCH(QString, how);
         TestEnv env;
         StoreGuard guard;
         FtpTestServer server({QStringLiteral("--rate"), QStringLiteral("200000")});
@@ -408,8 +414,10 @@ private slots:
         QObject::connect(w->Ftp1, &FtpClient::progress, w, [&](int operation, int, const QString &, qint64 bytes) {
             if (!closed && operation == op && bytes > 0 && sLocalName == QLatin1String("2.bin")) {
                 closed = true;
-                if (upload)
+                if (how == QLatin1String("exit"))
                     w->mnuExit_Click();
+                else if (how == QLatin1String("menu"))
+                    ChooseFromMenuBar(*w, w->mnuFile, w->mnuExit);
                 else
                     w->close();
             }
@@ -442,7 +450,7 @@ private slots:
         QVERIFY2(asked.first().contains(QLatin1String("1.bin")), qPrintable(asked.first()));
         QVERIFY2(env.boxes().count() == 0, qPrintable(env.boxes().dump()));
         QVERIFY(alive);   // goes once the event loop runs
-        QVERIFY(w->unloading());
+        QVERIFY(w->closePending());
         QCOMPARE(w->Ftp1->state(), int(FtpState::Closed));
         // Only the item before the close got a line.
         const QStringList lines = StatusLines(*w);
@@ -454,6 +462,209 @@ private slots:
         QCOMPARE(ReadAll(to + QStringLiteral("/3.bin")), QByteArray("clash"));
         QTRY_VERIFY(!alive);
         QCOMPARE(env.boxes().count(), 0);
+    }
+
+    void nothingTakesInputDuringAnOperation_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::newRow("upload run") << QStringLiteral("upload");
+        QTest::newRow("download run") << QStringLiteral("download");
+        QTest::newRow("view of a remote file") << QStringLiteral("view");
+    }
+
+    // While a transfer runs, the window takes no input but Abort: typing,
+    // clicks on the arrows and panes, keys, shortcuts and the translation
+    // editor's Ctrl + right click open nothing and change nothing. Abort
+    // ends the item in transfer; afterwards everything takes input again.
+    void nothingTakesInputDuringAnOperation()
+    {
+        QFETCH(QString, operation);
+        TestEnv env;
+        StoreGuard guard;
+        FtpTestServer server({QStringLiteral("--rate"), QStringLiteral("200000")});
+        QVERIFY(server.ok());
+        const QString temp = env.dataFile(QStringLiteral("temp"));
+        QDir(temp).removeRecursively();
+        QVERIFY(WriteFile(temp + QStringLiteral("/up-big.bin"), Random(2 * 1024 * 1024, 1)));
+        QVERIFY(WriteFile(temp + QStringLiteral("/up-small.bin"), Random(1000, 2)));
+        QVERIFY(WriteFile(temp + QStringLiteral("/keep.txt"), "keep"));
+        QVERIFY(WriteFile(temp + QStringLiteral("/sub/y.txt"), "y"));
+        QVERIFY(WriteFile(server.path(QStringLiteral("down-big.bin")), Random(2 * 1024 * 1024, 3)));
+        QVERIFY(WriteFile(server.path(QStringLiteral("down-small.bin")), Random(1000, 4)));
+        QVERIFY(WriteFile(server.path(QStringLiteral("rsub/x.txt")), "x"));
+        frmFTP w;
+        Login(w, server.port());
+        QCOMPARE(w.Ftp1->state(), int(FtpState::Connected));
+        const bool upload = operation == QLatin1String("upload");
+        Focus(w, upload ? w.lvwLocal : w.lvwRemote);
+        ModalSeam::clearShown();
+
+        // What input could change, as one text per part.
+        const auto seen = [&] {
+            QStringList out;
+            for (QTreeWidget *pane : {w.lvwLocal, w.lvwRemote}) {
+                QStringList selected;
+                for (QTreeWidgetItem *row : pane->selectedItems())
+                    selected << row->text(0);
+                selected.sort();
+                out << Names(pane).join(QLatin1Char(',')) << selected.join(QLatin1Char(','))
+                    << (pane->currentItem() ? pane->currentItem()->text(0) : QStringLiteral("-"))
+                    << QString::number(pane->viewport()->findChildren<QLineEdit *>().size());
+            }
+            out << w.localFolder() << w.remoteFolder() << w.cmbLocalDir->currentText() << w.cmbRemoteDir->currentText()
+                << StatusLines(w) << QString::number(env.boxes().count()) << ModalSeam::shown()
+                << QStringList(Tree(temp).keys()) << QStringList(Tree(server.root()).keys())
+                << QString::number(w.mnuActions->isVisible())
+                << QStringLiteral("%1%2%3").arg(w.LocalHasFocus).arg(w.RemoteHasFocus).arg(w.StatusHasFocus);
+            return out;
+        };
+        struct Attempt {
+            const char *what;
+            std::function<void()> act;
+        };
+        const Attempt attempts[] = {
+            {"typing in the local folder box", [&] { QTest::keyClicks(w.cmbLocalDir->lineEdit(), QStringLiteral("sub")); }},
+            {"typing in the remote folder box and Enter",
+             [&] {
+                 QTest::keyClicks(w.cmbRemoteDir->lineEdit(), QStringLiteral("rsub"));
+                 QTest::keyClick(w.cmbRemoteDir->lineEdit(), Qt::Key_Return);
+             }},
+            {"the upload arrow", [&] { QTest::mouseClick(w.cmdAjouter, Qt::LeftButton); }},
+            {"the download arrow", [&] { QTest::mouseClick(w.cmdRetirer, Qt::LeftButton); }},
+            {"a click on a local row",
+             [&] { QTest::mouseClick(w.lvwLocal->viewport(), Qt::LeftButton, {}, RowPoint(w.lvwLocal, QStringLiteral("keep.txt"))); }},
+            {"a double click on a local folder",
+             [&] { DoubleClick(w.lvwLocal, QStringLiteral("sub")); }},
+            {"a double click on a remote folder",
+             [&] { DoubleClick(w.lvwRemote, QStringLiteral("rsub")); }},
+            {"the context menu of a pane",
+             [&] {
+                 const QPoint at = RowPoint(w.lvwLocal, QStringLiteral("keep.txt"));
+                 QContextMenuEvent menu(QContextMenuEvent::Mouse, at, w.lvwLocal->viewport()->mapToGlobal(at));
+                 QApplication::sendEvent(w.lvwLocal->viewport(), &menu);
+             }},
+            {"Delete on the local pane", [&] { QTest::keyClick(w.lvwLocal, Qt::Key_Delete); }},
+            {"Delete on the remote pane", [&] { QTest::keyClick(w.lvwRemote, Qt::Key_Delete); }},
+            {"F2 on the local pane", [&] { QTest::keyClick(w.lvwLocal, Qt::Key_F2); }},
+            {"Ctrl+A in a pane", [&] { QTest::keyClick(w.lvwRemote, Qt::Key_A, Qt::ControlModifier); }},
+            {"the menu shortcut F5", [&] { QTest::keyClick(&w, Qt::Key_F5); }},
+            {"a tool-bar button", [&] { QTest::mouseClick(ToolWidget(w, "Cdup"), Qt::LeftButton); }},
+            {"Ctrl + right click on the window", [&] { QTest::mouseClick(&w, Qt::RightButton, Qt::ControlModifier, SurfacePoint(w)); }},
+        };
+        bool tried = false;
+        const int op = upload ? int(FtpOperation::PutFile) : int(FtpOperation::GetFile);
+        QObject::connect(w.Ftp1, &FtpClient::progress, &w, [&](int o, int, const QString &, qint64 bytes) {
+            if (tried || o != op || bytes <= 0)
+                return;
+            tried = true;
+            QVERIFY(w.inputHeld());
+            for (const Attempt &a : attempts) {
+                const QStringList before = seen();
+                a.act();
+                QCOMPARE(seen(), before);
+                if (QTest::currentTestFailed()) {
+                    qWarning("changed by %s", a.what);
+                    return;
+                }
+            }
+            QVERIFY(w.cmdAbort->isEnabled());
+            QTest::mouseClick(w.cmdAbort, Qt::LeftButton);
+        });
+        if (operation == QLatin1String("upload")) {
+            Select(w.lvwLocal, {QStringLiteral("up-big.bin"), QStringLiteral("up-small.bin")});
+            w.lvwLocal->setCurrentItem(Row(w.lvwLocal, QStringLiteral("up-big.bin")), 0, QItemSelectionModel::NoUpdate);
+            QTest::mouseClick(w.cmdAjouter, Qt::LeftButton);
+        } else if (operation == QLatin1String("download")) {
+            Select(w.lvwRemote, {QStringLiteral("down-big.bin"), QStringLiteral("down-small.bin")});
+            w.lvwRemote->setCurrentItem(Row(w.lvwRemote, QStringLiteral("down-big.bin")), 0, QItemSelectionModel::NoUpdate);
+            QTest::mouseClick(w.cmdRetirer, Qt::LeftButton);
+        } else {
+            QTest::mouseClick(w.lvwRemote->viewport(), Qt::LeftButton, {}, RowPoint(w.lvwRemote, QStringLiteral("down-big.bin")));
+            QTest::keyClick(&w, Qt::Key_F3);
+        }
+        QVERIFY(tried);
+        QVERIFY(!w.inputHeld());
+        QVERIFY2(env.boxes().count() == 0, qPrintable(env.boxes().dump()));
+        QVERIFY(!ModalSeam::shown().contains(QStringLiteral("frmTrad")));
+        // Abort ended the item in transfer, not the run.
+        if (operation == QLatin1String("upload")) {
+            QCOMPARE(StatusLines(w).size(), 2);
+            QVERIFY(StatusLines(w).at(0).startsWith(QLatin1String("Upload Denied|") + temp + QStringLiteral("/up-big.bin|")));
+            QVERIFY(StatusLines(w).at(1).startsWith(QLatin1String("Upload|") + temp + QStringLiteral("/up-small.bin|")));
+            QCOMPARE(ReadAll(server.path(QStringLiteral("up-small.bin"))), ReadAll(temp + QStringLiteral("/up-small.bin")));
+        } else if (operation == QLatin1String("download")) {
+            QCOMPARE(StatusLines(w).size(), 2);
+            QVERIFY(StatusLines(w).at(0).startsWith(QLatin1String("Error|") + temp + QStringLiteral("/down-big.bin|")));
+            QVERIFY(StatusLines(w).at(1).startsWith(QLatin1String("Download|") + temp + QStringLiteral("/down-small.bin|")));
+            QCOMPARE(ReadAll(temp + QStringLiteral("/down-small.bin")), ReadAll(server.path(QStringLiteral("down-small.bin"))));
+        } else {
+            QCOMPARE(StatusLines(w).size(), 0);
+            QVERIFY(env.openedUrls().isEmpty());
+        }
+        QCOMPARE(w.Ftp1->state(), int(FtpState::Connected));
+        QVERIFY(w.mnuLogout->isEnabled() && w.mnuActions->menuAction()->isEnabled());
+
+        // Afterwards everything takes input again.
+        QTest::mouseClick(w.lvwLocal->viewport(), Qt::LeftButton, {}, RowPoint(w.lvwLocal, QStringLiteral("keep.txt")));
+        QCOMPARE(w.lvwLocal->currentItem()->text(0), QStringLiteral("keep.txt"));
+        w.cmbLocalDir->lineEdit()->clear();
+        QTest::keyClicks(w.cmbLocalDir->lineEdit(), temp + QStringLiteral("/sub"));
+        QCOMPARE(w.localFolder(), temp + QStringLiteral("/sub/"));
+        DoubleClick(w.lvwRemote, QStringLiteral("rsub"));
+        QCOMPARE(w.remoteFolder(), QStringLiteral("/rsub/"));
+        bool editorOpened = false;
+        ModalSeam::push([&](QDialog *d) {
+            editorOpened = d->objectName() == QLatin1String("frmTrad");
+            d->reject();
+        });
+        QTest::mouseClick(&w, Qt::RightButton, Qt::ControlModifier, SurfacePoint(w));
+        QVERIFY(editorOpened);
+    }
+
+    // The connect button acts during a transfer: the login fails, the
+    // client being busy, and its failure closes the connection; the run goes
+    // on, its later items fail, and the window stays.
+    void connectDuringATransfer()
+    {
+        TestEnv env;
+        StoreGuard guard;
+        FtpTestServer server({QStringLiteral("--rate"), QStringLiteral("200000")});
+        QVERIFY(server.ok());
+        const QString temp = env.dataFile(QStringLiteral("temp"));
+        QDir(temp).removeRecursively();
+        QVERIFY(WriteFile(temp + QStringLiteral("/1.bin"), Random(2 * 1024 * 1024, 1)));
+        QVERIFY(WriteFile(temp + QStringLiteral("/2.bin"), Random(1000, 2)));
+        frmFTP w;
+        Login(w, server.port());
+        Focus(w, w.lvwLocal);
+        bool pressed = false;
+        QObject::connect(w.Ftp1, &FtpClient::progress, &w, [&](int op, int, const QString &, qint64 bytes) {
+            if (pressed || op != FtpOperation::PutFile || bytes <= 0)
+                return;
+            pressed = true;
+            QVERIFY(w.inputHeld());
+            Fields f;
+            f.port = QString::number(server.port());
+            ModalSeam::push([f](QDialog *d) { FillConnect(d, f); });
+            QTest::mouseClick(ToolWidget(w, "connect"), Qt::LeftButton);
+        });
+        Select(w.lvwLocal);
+        w.lvwLocal->setCurrentItem(Row(w.lvwLocal, QStringLiteral("1.bin")), 0, QItemSelectionModel::NoUpdate);
+        QTest::mouseClick(w.cmdAjouter, Qt::LeftButton);
+        QVERIFY(pressed);
+        QCOMPARE(ModalSeam::pending(), 0);
+        QCOMPARE(env.boxes().count(), 1);
+        QCOMPARE(env.boxes().last().title, QStringLiteral("PLOVENA"));
+        QCOMPARE(env.boxes().last().text, Said("ftp13"));
+        QCOMPARE(w.Ftp1->state(), int(FtpState::Closed));
+        QVERIFY(w.ConnectionLost);
+        QStringList lines = StatusLines(w);
+        lines.sort();
+        QCOMPARE(lines.size(), 2);
+        QVERIFY2(lines.at(0).startsWith(QLatin1String("Upload Denied|") + temp + QStringLiteral("/1.bin|")), qPrintable(lines.at(0)));
+        QVERIFY2(lines.at(1).startsWith(QLatin1String("Upload Denied|") + temp + QStringLiteral("/2.bin|")), qPrintable(lines.at(1)));
+        QVERIFY(w.isVisible());
+        QVERIFY(w.mnuLogin->isEnabled() && !w.mnuLogout->isEnabled());
     }
 
     void viewRemoteFile()

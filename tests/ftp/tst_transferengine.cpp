@@ -757,6 +757,36 @@ private slots:
         QCOMPARE(ReadAll(server.path(QStringLiteral("3.bin"))), QByteArray("clash"));
     }
 
+    // Stopped while the existing target is given its new name (the window
+    // is closing): the rename that this makes fail brings no question back.
+    void stopDuringARename()
+    {
+        LogicTestEnv env(LogicTestEnv::EmptyProgramFolder);
+        FtpTestServer server;
+        QVERIFY(server.ok());
+        const QString local = env.dataFile(QStringLiteral("site"));
+        QVERIFY(WriteFile(local + QStringLiteral("/f.bin"), "new"));
+        QVERIFY(WriteFile(server.path(QStringLiteral("f.bin")), "old"));
+        Session t;
+        QVERIFY(t.logIn(server.port()));
+        t.questions.answers = {Rename(QStringLiteral("f.old")), A(ClashAnswer::Overwrite)};
+        QObject::connect(&t.client, &FtpClient::progress, &t.client, [&](int op, int status, const QString &, qint64) {
+            if (op == FtpOperation::Probe && status == FtpStatus::Running && t.questions.renamesAsked > 0
+                && !t.engine.stopped()) {
+                t.engine.stop();
+                t.client.close();
+            }
+        });
+        t.engine.run(TransferDirection::Store, LocalItems(local), QStringLiteral("/"));
+        QVERIFY(t.engine.stopped());
+        QCOMPARE(t.questions.asked.size(), 1);
+        QCOMPARE(t.questions.renamesAsked, 1);
+        QVERIFY(t.records.isEmpty());
+        QVERIFY(t.done.isEmpty());
+        QCOMPARE(ReadAll(server.path(QStringLiteral("f.bin"))), QByteArray("old"));
+        QVERIFY(!QFile::exists(server.path(QStringLiteral("f.old"))));
+    }
+
     // Publishing: a generated shop up to the server and back, byte for byte;
     // up again with "overwrite all", with "skip all", and with resume after
     // the server was stopped in the middle of a file and started again.

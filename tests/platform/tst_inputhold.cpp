@@ -137,6 +137,34 @@ private slots:
         QCOMPARE(w.stops, 1);
     }
 
+    // A click on a held control does not take the keyboard focus to it (the
+    // application gives the focus before any filter sees the click): the
+    // keys typed after the hold go where they went before it.
+    void clickTakesNoFocus()
+    {
+        TestEnv env;
+        Window w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.activateWindow();
+        QTRY_VERIFY(w.isActiveWindow());
+        w.button->setFocus();
+        QTRY_VERIFY(w.button->hasFocus());
+        {
+            const InputHold hold(&w, {w.stop});
+            QTest::mouseClick(w.field, Qt::LeftButton);
+            QVERIFY(w.button->hasFocus());
+            QVERIFY(!w.field->hasFocus());
+            // An open control takes it as usual.
+            QTest::mouseClick(w.stop, Qt::LeftButton);
+            QVERIFY(w.stop->hasFocus());
+            QTest::mouseClick(w.field, Qt::LeftButton);
+            QVERIFY(w.stop->hasFocus());
+        }
+        QTest::mouseClick(w.field, Qt::LeftButton);
+        QVERIFY(w.field->hasFocus());
+    }
+
     // Holds nest, and a window held twice takes input only when both end.
     void holdsNest()
     {
