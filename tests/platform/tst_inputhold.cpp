@@ -60,13 +60,23 @@ private slots:
         QSignalSpy stopped(w.stop, &QPushButton::clicked);
         QSignalSpy triggered(w.action, &QAction::triggered);
         QString typedInQuestion;
+        w.button->setFocus();
+        QTRY_VERIFY(w.button->hasFocus());
         {
             const InputHold hold(&w, {w.stop});
             QVERIFY(w.inputHeld());
             QTest::keyClicks(w.field, QStringLiteral("abc"));
+            // A click gives no focus either (the application gives it
+            // before any filter sees the click): keys typed after the hold
+            // go where they went before it.
+            QTest::mouseClick(w.field, Qt::LeftButton);
+            QVERIFY(w.button->hasFocus());
             QTest::mouseClick(w.button, Qt::LeftButton);
             QTest::keyClick(&w, Qt::Key_Q, Qt::ControlModifier);
             QTest::mouseClick(w.stop, Qt::LeftButton);
+            QVERIFY(w.stop->hasFocus());
+            QTest::mouseClick(w.field, Qt::LeftButton);
+            QVERIFY(w.stop->hasFocus());
             w.close();
             w.reject();
             w.accept();
@@ -91,6 +101,8 @@ private slots:
         QVERIFY(!w.inputHeld());
         w.activateWindow();
         QTRY_VERIFY(w.isActiveWindow());
+        QTest::mouseClick(w.field, Qt::LeftButton);
+        QVERIFY(w.field->hasFocus());
         QTest::keyClicks(w.field, QStringLiteral("abc"));
         QCOMPARE(w.field->text(), QStringLiteral("abc"));
         QTest::mouseClick(w.button, Qt::LeftButton);
@@ -135,34 +147,6 @@ private slots:
         QCoreApplication::processEvents();
         QVERIFY(w.isVisible());
         QCOMPARE(w.stops, 1);
-    }
-
-    // A click on a held control does not take the keyboard focus to it (the
-    // application gives the focus before any filter sees the click): the
-    // keys typed after the hold go where they went before it.
-    void clickTakesNoFocus()
-    {
-        TestEnv env;
-        Window w;
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        w.activateWindow();
-        QTRY_VERIFY(w.isActiveWindow());
-        w.button->setFocus();
-        QTRY_VERIFY(w.button->hasFocus());
-        {
-            const InputHold hold(&w, {w.stop});
-            QTest::mouseClick(w.field, Qt::LeftButton);
-            QVERIFY(w.button->hasFocus());
-            QVERIFY(!w.field->hasFocus());
-            // An open control takes it as usual.
-            QTest::mouseClick(w.stop, Qt::LeftButton);
-            QVERIFY(w.stop->hasFocus());
-            QTest::mouseClick(w.field, Qt::LeftButton);
-            QVERIFY(w.stop->hasFocus());
-        }
-        QTest::mouseClick(w.field, Qt::LeftButton);
-        QVERIFY(w.field->hasFocus());
     }
 
     // Holds nest, and a window held twice takes input only when both end.
