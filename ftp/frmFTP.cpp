@@ -529,8 +529,7 @@ frmFTP::Operation::Operation(frmFTP *window)
     : m_window(window)
 {
     QWidget *connectButton = window->Toolbar1->widgetForAction(window->toolButton(QStringLiteral("connect")));
-    m_hold.emplace(window, QList<QWidget *>{window->cmdAbort, window->menuBar, connectButton}, InputHold::KeepCursor,
-                   InputHold::CloseStopsRun);
+    m_hold.emplace(window, QList<QWidget *>{window->cmdAbort, window->menuBar, connectButton}, InputHold::CloseStopsRun);
     m_window->showMenus();
 }
 

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QCursor>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QShortcutEvent>
@@ -191,8 +190,8 @@ void ProgramDialog::closeEvent(QCloseEvent *event)
     QDialog::closeEvent(event);
 }
 
-InputHold::InputHold(ProgramDialog *window, const QList<QWidget *> &open, Cursor cursor, Closing closing)
-    : m_window(window), m_cursor(cursor == WaitCursor), m_closable(closing == CloseStopsRun)
+InputHold::InputHold(ProgramDialog *window, const QList<QWidget *> &open, Closing closing)
+    : m_window(window), m_closable(closing == CloseStopsRun)
 {
     if (m_window) {
         ++m_window->m_holds;
@@ -200,14 +199,10 @@ InputHold::InputHold(ProgramDialog *window, const QList<QWidget *> &open, Cursor
             ++m_window->m_closableHolds;
         HeldInput::instance().add(m_window, open);
     }
-    if (m_cursor)
-        QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
 }
 
 InputHold::~InputHold()
 {
-    if (m_cursor)
-        QApplication::restoreOverrideCursor();
     HeldInput::instance().remove(m_window);
     if (m_window) {
         --m_window->m_holds;

@@ -64,17 +64,14 @@ private:
 class InputHold
 {
 public:
-    enum Cursor { KeepCursor, WaitCursor };
     enum Closing { CloseRefused, CloseStopsRun };
 
-    explicit InputHold(ProgramDialog *window, const QList<QWidget *> &open = {}, Cursor cursor = KeepCursor,
-                       Closing closing = CloseRefused);
+    explicit InputHold(ProgramDialog *window, const QList<QWidget *> &open = {}, Closing closing = CloseRefused);
     ~InputHold();
     InputHold(const InputHold &) = delete;
     InputHold &operator=(const InputHold &) = delete;
 
 private:
     QPointer<ProgramDialog> m_window;
-    bool m_cursor;
     bool m_closable;
 };

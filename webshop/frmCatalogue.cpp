@@ -11,6 +11,7 @@
 #include "platform/NumberField.h"
 #include "platform/ProgramFolder.h"
 #include "platform/ShellOpen.h"
+#include "platform/WaitCursor.h"
 #include "platform/SpreadGrid.h"
 #include "platform/Twips.h"
 #include "webshop/CatalogueData.h"
@@ -553,7 +554,8 @@ void frmCatalogue::cmdValider_Click()
     {
         // The hourglass, and no input until the run ends: the run works on
         // the snapshot taken now.
-        const InputHold hold(this, {}, InputHold::WaitCursor);
+        const WaitCursor wait;
+        const InputHold hold(this);
         cmdFtp->setEnabled(false);
         cmdValider->setEnabled(false);
         cmdFermer->setEnabled(false);

@@ -123,7 +123,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QSignalSpy finished(&w, &QDialog::finished);
         {
-            const InputHold hold(&w, {}, InputHold::KeepCursor, InputHold::CloseStopsRun);
+            const InputHold hold(&w, {}, InputHold::CloseStopsRun);
             QVERIFY(!w.closePending());
             w.close();
             QCOMPARE(w.stops, 1);
@@ -142,7 +142,7 @@ private slots:
         // Without a close asked for, the hold's end leaves the window open.
         w.show();
         {
-            const InputHold hold(&w, {}, InputHold::KeepCursor, InputHold::CloseStopsRun);
+            const InputHold hold(&w, {}, InputHold::CloseStopsRun);
         }
         QCoreApplication::processEvents();
         QVERIFY(w.isVisible());
