@@ -244,7 +244,7 @@ bool MakeFolder(const QString &path)
 }
 
 // The assets the load copies from img/, in order, each pattern into the
-// output folder or into images/; the logo goes between the last two.
+// output folder or into images/; the logo comes after them.
 const struct AssetCopy {
     const char *pattern;
     bool toImages;
@@ -296,14 +296,15 @@ OutputFolders PrepareOutputFolder(const QString &programDir, const QString &logo
 
     const QDir img(program.filePath(QStringLiteral("img")));
     for (const AssetCopy &copy : AssetCopies) {
-        if (&copy == std::end(AssetCopies) - 1 && !logoPath.trimmed().isEmpty() && QFileInfo(logoPath).isFile()
-            && !CopyReplacing(logoPath, QDir(o.images).filePath(LogoName)) && failed)
-            failed->append(LogoName);
         for (const QFileInfo &fi : AssetFiles(img, copy)) {
             if (!CopyReplacing(fi.absoluteFilePath(), QDir(copy.toImages ? o.images : o.output).filePath(fi.fileName()))
                 && failed)
                 failed->append(fi.fileName());
         }
     }
+    // After the assets: the chosen logo takes the place of one of img/.
+    if (!logoPath.trimmed().isEmpty() && QFileInfo(logoPath).isFile()
+        && !CopyReplacing(logoPath, QDir(o.images).filePath(LogoName)) && failed)
+        failed->append(LogoName);
     return o;
 }
