@@ -14,7 +14,8 @@
 // boxes unticked. The address the program would open in the browser is
 // printed as "open: <url>", then each run's report, a line per entry ("not
 // written: <name>", "ignored: <setting>=<value>", "shared: <page>:
-// <labels>"). threads: the threads the pages are made on (0, the default:
+// <labels>", "removed: <pages> pages, <pictures> pictures" when it removed
+// files of earlier runs). threads: the threads the pages are made on (0, the default:
 // one per core). Exit status 1 when a run did not write some files, 2 on a
 // usage error.
 
@@ -99,6 +100,8 @@ int main(int argc, char **argv)
             std::printf("ignored: %s=%s\n", qPrintable(i.what), qPrintable(i.value));
         for (const RunReport::SharedPage &p : run.report.shared)
             std::printf("shared: %s: %s\n", qPrintable(p.fileName), qPrintable(p.labels.join(QLatin1String(", "))));
+        if (run.report.removedPages > 0 || run.report.removedPictures > 0)
+            std::printf("removed: %d pages, %d pictures\n", run.report.removedPages, run.report.removedPictures);
         allWritten = allWritten && run.report.notWritten.isEmpty();
     }
     cnxBase.reset();

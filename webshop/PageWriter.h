@@ -1,37 +1,13 @@
 #pragma once
 
+#include "webshop/FilePrimitives.h"
+
 #include <QByteArray>
 #include <QSet>
 #include <QString>
 #include <QStringList>
 
 #include <sys/stat.h>
-
-// Files of the generated shop. A file whose permission bits forbid writing
-// (for anyone, root included) is never replaced nor deleted; a symbolic link
-// in the output is never followed.
-
-// True when the path exists and is a folder, a link, or a file without the
-// owner's write permission: such a target is left as it is.
-bool IsProtectedTarget(const QString &path);
-
-// Copies a regular file over another one: a missing target is created, a
-// file that already holds the bytes is kept as it is, another file (or a
-// link, removed as a link) is removed first, then the copy is made. False
-// when the source is no readable regular file, the target is protected or
-// the copy failed. *written (when given) gets the state of the file copied
-// to. Safe from several threads at once for different targets.
-bool CopyReplacing(const QString &source, const QString &target, struct stat *written = nullptr);
-
-// Writes all the bytes to an open file, going on after partial writes.
-bool WriteAllBytes(int fd, const QByteArray &bytes);
-
-// Writes a file whole, as the pages are written: a new name is created at
-// once (the usual case, the folder being emptied when the window opens); a
-// protected name is left; another file is replaced through a new file beside
-// it that takes its place, so a failed write leaves it as it was. Not forced
-// to disk. *written (when given) gets the state of the file written.
-bool WritePageFile(const QString &path, const QByteArray &bytes, struct stat *written = nullptr);
 
 struct RunReport;
 class RunFileList;
@@ -78,17 +54,30 @@ struct OutputFolders {
 };
 
 // The load's preparation: creates catalog, temp and temp/images (in the
-// user's data folder, core/ShopFiles.h), deletes the
-// entries directly in temp (files, and links as links; folders and
-// write-protected files stay), copies the assets of img (*.gif to images,
-// *.js and tri*.gif to temp, buy.* to images; img is beside the program,
-// in programDir), the shop logo to
-// images/logo.gif and img/*.css to temp. When temp or images is a link or
-// not a folder, nothing is deleted nor copied. Copies of existing sources
-// that fail are added to *failed.
+// user's data folder, core/ShopFiles.h); removes from temp the files that
+// earlier runs wrote and that are still as written, by their list
+// (RunFileList::clearPages), or, where no list was kept yet, every file
+// directly in temp (links as links; folders and write-protected files
+// stay); copies the assets of img (*.gif to images, *.js and tri*.gif to
+// temp, buy.* to images; img is beside the program, in programDir), the
+// shop logo to images/logo.gif and img/*.css to temp. When temp or images
+// is a link or not a folder, nothing is copied. Copies of existing sources
+// that fail, and a list that cannot be used, are added to *failed.
 OutputFolders PrepareOutputFolder(const QString &programDir, const QString &logoPath, QStringList *failed);
 
 // What that preparation copies into the output folder, by place in it
 // ("store.css", "images/topbkg1.gif", "images/logo.gif"): the assets of
 // img/ beside the program and the logo.
 QSet<QString> PreparedFileNames(const QString &programDir);
+
+// How the copy of the logo into images/ went.
+enum class LogoCopy {
+    None,       // no logo: the box is empty (or names no plain file name)
+    Copied,     // copied, or already there with those bytes
+    NoSource,   // the picture the box names is missing or unreadable
+    Failed,     // images/ is no real folder, or the copy failed
+};
+// Copies the logo that the "Logo" box names into images/ of the output
+// folder under LogoFileName, replacing a file of that name; *written (when
+// given) gets the state of the copy.
+LogoCopy CopyLogo(const QString &outputDir, const QString &logoBox, struct stat *written = nullptr);

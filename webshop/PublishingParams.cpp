@@ -38,6 +38,18 @@ bool IsPlainFileName(const QString &name)
     return true;
 }
 
+QString LastPathPart(const QString &path)
+{
+    const qsizetype cut = qMax(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+    return path.mid(cut + 1);
+}
+
+QString LogoFileName(const QString &logoBox)
+{
+    const QString name = LastPathPart(logoBox.trimmed());
+    return IsPlainFileName(name) ? name : QString();
+}
+
 int ThemeNumber(const QString &text)
 {
     bool ok = false;
@@ -65,9 +77,8 @@ void LoadPublishingParams(PublishingParams &p, const QString &shopName,
     p.lExp = LireReglage(WebLExp);
     p.symbol = LireReglage(WebSymbol);
     p.logo = LireReglage(WebLogo);
-    p.file = LireReglage(WebFile);
-    if (!IsPlainFileName(p.file))
-        p.file.clear();
+    // The logo's name follows its box (a FILE left by an emptied box is no logo).
+    p.file = LogoFileName(p.logo);
     p.ppEmail = LireReglage(WebPPEmail);
     p.ppRetour = LireReglage(WebPPRetour);
     p.ppDevise = LireReglage(WebPPDevise);

@@ -53,8 +53,8 @@ struct PublishingParams {
 // account and return page = the build's defaults, payment currency =
 // program currency, symbol "€"), shipping rows packed from the top, page
 // texts from the files that exist. A check box takes a stored 0, 1 or 2
-// only; a theme that is not 1 to 30 and a logo file name that is not a plain
-// file name count as empty.
+// only; a theme that is not 1 to 30 counts as empty; the logo's file name is
+// LogoFileName of the stored logo path (the stored FILE is not read).
 void LoadPublishingParams(PublishingParams &fields, const QString &shopName, const QString &programCurrency);
 
 // What the driver saves after a run: the 24 keys, the shipping rows packed
@@ -67,5 +67,11 @@ QStringList SaveParam(const PublishingParams &fields);
 // not empty). A "?" is kept: links to the file encode it, and the hosts the
 // shop is published to store it as it stands.
 bool IsPlainFileName(const QString &name);
+// The last part of a path, "/" or a backslash ending the folders.
+QString LastPathPart(const QString &path);
+// The name the logo that the "Logo" box names (a path, blanks around it
+// aside) takes in images/: the path's last part; empty when the box is
+// empty or the name is no plain file name (no logo then).
+QString LogoFileName(const QString &logoBox);
 // The theme number 1 to 30, or 0 when the text is not one.
 int ThemeNumber(const QString &text);

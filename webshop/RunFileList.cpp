@@ -1,21 +1,21 @@
 #include "RunFileList.h"
 
-#include "webshop/PageWriter.h"
+#include "webshop/FilePrimitives.h"
 #include "webshop/PublishingParams.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <cstdio>
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-const QLatin1String ImagesPrefix("images/");
+// The journal is written a few lines at a time: a run that stops leaves
+// the states not yet written unknown, and those files stay.
+constexpr qsizetype JournalChunk = 4096;
 
 RunFileList::Stamp StampOf(const struct stat &st)
 {
@@ -31,30 +31,42 @@ RunFileList::Stamp StampOf(const struct stat &st)
 bool SameFile(const RunFileList::Stamp &s, const struct stat &st)
 {
     const RunFileList::Stamp now = StampOf(st);
-    return s.dev == now.dev && s.ino == now.ino && s.size == now.size && s.mtimeNs == now.mtimeNs;
+    return s.known && s.dev == now.dev && s.ino == now.ino && s.size == now.size && s.mtimeNs == now.mtimeNs;
 }
 
-// "= dev ino size mtime name" for a file as written, "? name" for a name
-// noted before its file was written.
-void AppendLine(QByteArray &out, const QString &name, const RunFileList::Stamp &s)
+void AppendStamp(QByteArray &out, const QString &name, const RunFileList::Stamp &s)
 {
-    if (!s.known) {
-        out += "? ";
-    } else {
-        char numbers[96];
-        const int n = std::snprintf(numbers, sizeof numbers, "= %llu %llu %lld %lld ", s.dev, s.ino, s.size, s.mtimeNs);
-        out.append(numbers, n);
-    }
+    char numbers[96];
+    const int n = std::snprintf(numbers, sizeof numbers, "= %llu %llu %lld %lld ", s.dev, s.ino, s.size, s.mtimeNs);
+    out.append(numbers, n);
     out += name.toUtf8();
     out += '\n';
 }
 
-bool ParseLine(const QString &line, QString *name, RunFileList::Stamp *stamp)
+// The line of an entry; nothing for an entry that allows nothing.
+void AppendEntry(QByteArray &out, const QString &name, const RunFileList::Entry &e)
 {
-    *stamp = RunFileList::Stamp{};
-    if (line.startsWith(QLatin1String("? "))) {
+    if (e.removedByOpening) {
+        out += "- ";
+        out += name.toUtf8();
+        out += '\n';
+    } else if (e.stamp.known) {
+        AppendStamp(out, name, e.stamp);
+    }
+}
+
+// Reads a line into the entry of its name: a later line tells the name's
+// latest state. A "?" line (a name noted by an earlier version before its
+// file was written) changes nothing.
+bool ParseLine(const QString &line, QString *name, RunFileList::Entry *entry)
+{
+    if (line.startsWith(QLatin1String("- "))) {
         *name = line.mid(2);
-        return RunFileList::IsListedName(*name);
+        if (!RunFileList::IsListedName(*name))
+            return false;
+        *entry = RunFileList::Entry{};
+        entry->removedByOpening = true;
+        return true;
     }
     if (!line.startsWith(QLatin1String("= ")))
         return false;
@@ -71,25 +83,39 @@ bool ParseLine(const QString &line, QString *name, RunFileList::Stamp *stamp)
         at = blank + 1;
     }
     *name = line.mid(at);
-    stamp->known = true;
-    stamp->dev = qulonglong(numbers[0]);
-    stamp->ino = qulonglong(numbers[1]);
-    stamp->size = numbers[2];
-    stamp->mtimeNs = numbers[3];
-    return RunFileList::IsListedName(*name);
+    if (!RunFileList::IsListedName(*name))
+        return false;
+    *entry = RunFileList::Entry{};
+    entry->stamp.known = true;
+    entry->stamp.dev = qulonglong(numbers[0]);
+    entry->stamp.ino = qulonglong(numbers[1]);
+    entry->stamp.size = numbers[2];
+    entry->stamp.mtimeNs = numbers[3];
+    return true;
 }
 
-// A folder opened without following a link, or -1.
-int OpenFolder(int at, const QByteArray &path)
+bool IsPicture(const QString &name)
 {
-    return ::openat(at, path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    return !ImagesLeaf(name).isEmpty();
 }
 
 }
+
+// The output folder and images/ held open while names are looked at.
+class RunFileList::Folders
+{
+public:
+    explicit Folders(const QString &outputDir) : out(outputDir), images(out, ImagesFolder) {}
+    const OpenFolder &of(const QString &name) const { return IsPicture(name) ? images : out; }
+    static QString leaf(const QString &name) { return IsPicture(name) ? ImagesLeaf(name) : name; }
+
+    const OpenFolder out;
+    const OpenFolder images;
+};
 
 bool RunFileList::IsListedName(const QString &name)
 {
-    return IsPlainFileName(name.startsWith(ImagesPrefix) ? name.mid(ImagesPrefix.size()) : name);
+    return IsPlainFileName(IsPicture(name) ? ImagesLeaf(name) : name);
 }
 
 RunFileList::RunFileList(const QString &outputDir, const QString &listFile)
@@ -104,31 +130,41 @@ RunFileList::RunFileList(const QString &outputDir, const QString &listFile)
         return;
     }
     QFile file(listFile);
-    if (file.exists()) {
-        if (!file.open(QIODevice::ReadOnly)) {
-            m_active = false;
-            m_opened = false;
-            return;
-        }
-        const QList<QByteArray> lines = file.readAll().split('\n');
-        for (const QByteArray &bytes : lines) {
-            QString name;
-            Stamp stamp;
-            // A later line tells the name's latest state: a name noted again
-            // by a run that stopped may have been written anew.
-            if (ParseLine(QString::fromUtf8(bytes), &name, &stamp))
-                m_earlier.insert(name, stamp);
-        }
-    }
-    m_journal = ::open(QFile::encodeName(listFile).constData(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (m_journal < 0)
+    if (!file.exists())
+        return;
+    if (!file.open(QIODevice::ReadOnly)) {
+        m_active = false;
         m_opened = false;
+        return;
+    }
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    for (const QByteArray &bytes : lines) {
+        QString name;
+        Entry entry;
+        if (ParseLine(QString::fromUtf8(bytes), &name, &entry))
+            m_earlier.insert(name, entry);
+    }
 }
 
 RunFileList::~RunFileList()
 {
+    const QMutexLocker lock(&m_mutex);
+    flushJournal();
     if (m_journal >= 0)
         ::close(m_journal);
+}
+
+void RunFileList::flushJournal()
+{
+    if (m_pending.isEmpty() || m_journalFailed)
+        return;
+    if (m_journal < 0)
+        m_journal = ::open(QFile::encodeName(m_listFile).constData(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC,
+                           0666);
+    // One write to a file opened for appending lands whole, after the others.
+    if (m_journal < 0 || !WriteAllBytes(m_journal, m_pending))
+        m_journalFailed = true;
+    m_pending.clear();
 }
 
 void RunFileList::intend(const QString &name)
@@ -140,20 +176,12 @@ void RunFileList::intend(const QStringList &names)
 {
     if (!m_active)
         return;
-    QByteArray lines;
-    {
-        const QMutexLocker lock(&m_mutex);
-        for (const QString &name : names) {
-            if (!IsListedName(name) || m_intended.contains(name))
-                continue;
+    // Only in memory: a name set out to write allows nothing after a crash.
+    const QMutexLocker lock(&m_mutex);
+    for (const QString &name : names) {
+        if (IsListedName(name))
             m_intended.insert(name);
-            AppendLine(lines, name, Stamp{});
-        }
     }
-    // One write to a file opened for appending lands whole, after the
-    // others: the threads need not wait for one another here.
-    if (!lines.isEmpty() && m_journal >= 0 && !WriteAllBytes(m_journal, lines))
-        m_journalFailed = true;
 }
 
 void RunFileList::written(const QString &name, const struct stat *st)
@@ -163,6 +191,31 @@ void RunFileList::written(const QString &name, const struct stat *st)
     const Stamp stamp = st && S_ISREG(st->st_mode) ? StampOf(*st) : Stamp{};
     const QMutexLocker lock(&m_mutex);
     m_written.insert(name, stamp);
+    if (stamp.known) {
+        AppendStamp(m_pending, name, stamp);
+        if (m_pending.size() >= JournalChunk)
+            flushJournal();
+    }
+}
+
+RunFileList::Fate RunFileList::sweep(const QString &name, const Entry &entry, const Folders &folders) const
+{
+    if (!entry.stamp.known)
+        return Fate::Dropped;
+    const OpenFolder &folder = folders.of(name);
+    if (!folder.isOpen())
+        return Fate::Kept;   // cannot be looked at now: kept for a later run
+    const QString leaf = Folders::leaf(name);
+    struct stat st;
+    if (!folder.stat(leaf, &st))
+        return Fate::Dropped;   // gone already
+    if (!S_ISREG(st.st_mode) || !SameFile(entry.stamp, st))
+        return Fate::Dropped;   // no longer what a run wrote
+    // A write-protected file stays, as the opening leaves it; it is still
+    // a run's and a later run may remove it.
+    if (!(st.st_mode & S_IWUSR) || !folder.remove(leaf))
+        return Fate::Kept;
+    return Fate::Removed;
 }
 
 bool RunFileList::finish(const QSet<QString> &keep, QStringList *removed)
@@ -170,6 +223,7 @@ bool RunFileList::finish(const QSet<QString> &keep, QStringList *removed)
     if (!m_active)
         return true;
     const QMutexLocker lock(&m_mutex);
+    m_pending.clear();
     if (m_journal >= 0) {
         ::close(m_journal);
         m_journal = -1;
@@ -179,48 +233,47 @@ bool RunFileList::finish(const QSet<QString> &keep, QStringList *removed)
     QByteArray text;
     text.reserve((m_intended.size() + m_earlier.size()) * 64);
     for (const QString &name : std::as_const(m_intended)) {
-        const auto outcome = m_written.constFind(name);
-        if (outcome == m_written.constEnd())
-            AppendLine(text, name, Stamp{});   // no outcome known: it may be there
-        else if (outcome->known)
-            AppendLine(text, name, *outcome);
-        else if (m_earlier.contains(name))
-            AppendLine(text, name, m_earlier.value(name));   // not written: an earlier run's file may still be there
+        const Stamp outcome = m_written.value(name);
+        if (outcome.known)
+            AppendStamp(text, name, outcome);
+        else
+            AppendEntry(text, name, m_earlier.value(name));   // not written: an earlier run's file may still be there
     }
-
-    // Names are opened from folders held open, never through a link: a
-    // folder swapped for a link meanwhile is not followed.
-    const int out = OpenFolder(AT_FDCWD, QFile::encodeName(m_outputDir));
-    const int images = out >= 0 ? OpenFolder(out, QByteArrayLiteral("images")) : -1;
+    const Folders folders(m_outputDir);
     for (auto it = m_earlier.cbegin(); it != m_earlier.cend(); ++it) {
         const QString &name = it.key();
-        const Stamp &stamp = it.value();
         if (m_intended.contains(name) || keep.contains(name))
             continue;
-        const bool inImages = name.startsWith(ImagesPrefix);
-        const int folder = inImages ? images : out;
-        if (folder < 0) {
-            AppendLine(text, name, stamp);   // cannot be looked at now: kept for a later run
-            continue;
-        }
-        const QByteArray leaf = QFile::encodeName(inImages ? name.mid(ImagesPrefix.size()) : name);
-        struct stat st;
-        if (::fstatat(folder, leaf.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
-            continue;   // gone already
-        if (!S_ISREG(st.st_mode) || (stamp.known && !SameFile(stamp, st)))
-            continue;   // no longer what a run wrote
-        // A write-protected file stays, as the opening leaves it; it is
-        // still a run's and a later run may remove it.
-        if (!(st.st_mode & S_IWUSR) || ::unlinkat(folder, leaf.constData(), 0) != 0) {
-            AppendLine(text, name, stamp);
-            continue;
-        }
-        if (removed)
+        // A page the opening removed for this run: gone unless written again.
+        const Fate fate = it->removedByOpening ? Fate::Removed : sweep(name, *it, folders);
+        if (fate == Fate::Kept)
+            AppendEntry(text, name, *it);
+        else if (fate == Fate::Removed && removed)
             removed->append(name);
     }
-    if (images >= 0)
-        ::close(images);
-    if (out >= 0)
-        ::close(out);
     return WritePageFile(m_listFile, text) && m_opened && !m_journalFailed;
+}
+
+bool RunFileList::clearPages(const QSet<QString> &keep)
+{
+    if (!m_active)
+        return m_opened;
+    QByteArray text;
+    text.reserve(m_earlier.size() * 64);
+    const Folders folders(m_outputDir);
+    for (auto it = m_earlier.cbegin(); it != m_earlier.cend(); ++it) {
+        const QString &name = it.key();
+        if (keep.contains(name))
+            continue;
+        if (IsPicture(name) || it->removedByOpening) {
+            AppendEntry(text, name, *it);
+            continue;
+        }
+        switch (sweep(name, *it, folders)) {
+        case Fate::Removed: AppendEntry(text, name, Entry{Stamp{}, true}); break;
+        case Fate::Kept: AppendEntry(text, name, *it); break;
+        case Fate::Dropped: break;
+        }
+    }
+    return WritePageFile(m_listFile, text) && m_opened;
 }

@@ -1,12 +1,11 @@
 #pragma once
 
+#include <QByteArray>
 #include <QHash>
 #include <QMutex>
 #include <QSet>
 #include <QString>
 #include <QStringList>
-
-#include <atomic>
 
 #include <sys/stat.h>
 
@@ -17,14 +16,22 @@
 //
 // The list is a text file beside the output folder (ShopFiles::runListFile),
 // one file a line, named by its place in the folder ("index.htm",
-// "images/lamp.gif"). A line tells what the file was once the run had
-// written it (device, inode, size, modification time): a file that is no
-// longer so (replaced or edited since) is no run's any more and is left
-// alone. While a run lasts the list is also its journal: each name is added
-// before its file is written, so a run that stops part-way (a crash) leaves
-// the names of all it may have written, and the next run removes those it
-// does not write again. A line whose name is not a plain file name, in the
-// folder or in images/, is ignored; links are never followed, folders and
+// "images/lamp.gif"):
+//   "= dev ino size mtime name"  a run wrote the file, and it was then so
+//                                (device, inode, size, modification time);
+//   "- name"                     a run's file that the window's opening
+//                                removed, which the next run tells as
+//                                removed unless it writes it again;
+//   "? name"                     (earlier versions) a name noted before its
+//                                file was written: it allows nothing.
+// A file is removed only when it is exactly as a line "=" tells: one
+// replaced or edited since is no run's any more and is left alone. While a
+// run lasts the list is also its journal: the state of each file written is
+// added to it as the run goes (a few at a time), so after a run that
+// stopped part-way (a crash) the next run removes those of its files whose
+// state was noted and it does not write again, and nothing it had only set
+// out to write. A line whose name is not a plain file name, in the folder
+// or in images/, is ignored; links are never followed, folders and
 // write-protected files never removed.
 class RunFileList
 {
@@ -32,11 +39,13 @@ public:
     // Reads the list earlier runs left. An empty listFile: no list is kept,
     // nothing is noted nor removed.
     RunFileList(const QString &outputDir, const QString &listFile);
+    // Notes in the journal what was told written and is not yet there.
     ~RunFileList();
     RunFileList(const RunFileList &) = delete;
     RunFileList &operator=(const RunFileList &) = delete;
 
-    // False when the list is a link, or could not be read or opened.
+    // False when the list is a link or could not be read (finish then also
+    // tells a journal that could not be written).
     bool opened() const { return m_opened; }
 
     // Before a file of the run is written (name as in the list), or before
@@ -48,30 +57,48 @@ public:
 
     // Ends the run: removes the files that earlier runs wrote and this run
     // did not, except those named in keep (what the window's opening copies
-    // into the folder), and writes the list anew. The names removed go to
-    // *removed. False when the list could not be written.
+    // into the folder), and writes the list anew. The names removed, by
+    // this run or by the opening before it, go to *removed. False when the
+    // list could not be written.
     bool finish(const QSet<QString> &keep, QStringList *removed = nullptr);
+
+    // The window's opening: removes the files directly in the output folder
+    // that earlier runs wrote (except those in keep), as a run would; the
+    // pictures of images/ stay for the next run, which removes those it
+    // does not copy again. False when the list could not be written.
+    bool clearPages(const QSet<QString> &keep);
 
     // A name the list accepts: a plain file name, or "images/" and one.
     static bool IsListedName(const QString &name);
 
     struct Stamp {
-        bool known = false;   // false: noted before writing, the file's state unknown
+        bool known = false;   // false: no state of the file is known
         qulonglong dev = 0;
         qulonglong ino = 0;
         qlonglong size = 0;
         qlonglong mtimeNs = 0;
     };
+    // What the list tells of a name.
+    struct Entry {
+        Stamp stamp;                   // the file as a run wrote it
+        bool removedByOpening = false; // "- name"
+    };
 
 private:
+    enum class Fate { Removed, Kept, Dropped };
+    class Folders;
+    Fate sweep(const QString &name, const Entry &entry, const Folders &folders) const;
+    void flushJournal();   // with m_mutex held
+
     QString m_outputDir;
     QString m_listFile;
     bool m_active = false;
     bool m_opened = true;
     int m_journal = -1;
-    std::atomic<bool> m_journalFailed{false};
+    bool m_journalFailed = false;
     QMutex m_mutex;
-    QHash<QString, Stamp> m_earlier;   // what earlier runs wrote
-    QSet<QString> m_intended;          // the names this run set out to write
-    QHash<QString, Stamp> m_written;   // ... and how each ended (unknown: not written)
+    QByteArray m_pending;               // lines for the journal, not yet written
+    QHash<QString, Entry> m_earlier;    // what earlier runs wrote
+    QSet<QString> m_intended;           // the names this run set out to write
+    QHash<QString, Stamp> m_written;    // ... and how each ended (unknown: not written)
 };

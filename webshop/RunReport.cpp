@@ -70,5 +70,7 @@ QString FormatRunReport(const RunReport &report)
             part += QLatin1Char('\n') + s.fileName + QLatin1String(" : ") + s.labels.join(QLatin1String(", "));
         parts << part;
     }
+    if (report.removedPages > 0 || report.removedPictures > 0)
+        parts << Message("178").arg(report.removedPages).arg(report.removedPictures);
     return parts.join(QLatin1String("\n\n"));
 }

@@ -4,11 +4,12 @@
 #include <QStringList>
 #include <QVector>
 
-// What a run of the web shop generator tells the owner, in three parts:
+// What a run of the web shop generator tells the owner, in four parts:
 // the files it did not write (each with its reason), the settings it left
-// aside, and the family pages that two labels of one family lead to (such a
-// page is written once and said once). Nothing that was written is listed
-// as not written.
+// aside, the family pages that two labels of one family lead to (such a
+// page is written once and said once), and how many pages and pictures of
+// earlier runs it removed from the folder (publishing does not delete them
+// on the server). Nothing that was written is listed as not written.
 struct RunReport {
     enum class Reason {
         Unwritable,   // the file could not be written or copied (the name, a folder or link in its place...)
@@ -39,8 +40,13 @@ struct RunReport {
     QVector<File> notWritten;
     QVector<Ignored> ignored;
     QVector<SharedPage> shared;
+    int removedPages = 0;      // directly in the output folder
+    int removedPictures = 0;   // in images/
 
-    bool isEmpty() const { return notWritten.isEmpty() && ignored.isEmpty() && shared.isEmpty(); }
+    bool isEmpty() const
+    {
+        return notWritten.isEmpty() && ignored.isEmpty() && shared.isEmpty() && removedPages == 0 && removedPictures == 0;
+    }
     // Adds a file unless it is listed already for the same reason.
     void addFile(const QString &name, Reason reason, const QString &detail = QString());
     // The names of the files not written, in order.

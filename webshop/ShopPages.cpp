@@ -134,13 +134,6 @@ const Line kRow[] = {
     {8, "</tr>", Always},
 };
 
-// The last part of a picture's path.
-QString LastPart(const QString &path)
-{
-    const qsizetype cut = qMax(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
-    return path.mid(cut + 1);
-}
-
 }
 
 // What the pages read of the catalogue, read once per run (four queries):
@@ -620,7 +613,7 @@ void ShopGenerator::GenererPages()
     TaskQueue copier(std::min(4, UsableCores()), std::numeric_limits<int>::max());   // ends before plan, whose copies it reads
     plan.copier = &copier;
     if (m_s.outputUsable)
-        plan.images = QDir(m_s.outputDir).filePath(QStringLiteral("images"));
+        plan.images = QDir(m_s.outputDir).filePath(ImagesFolder);
     PlanPages(plan);
 
     // The pages are made on every core and written by two threads while the
@@ -706,8 +699,7 @@ void ShopGenerator::GenererPages()
 
     for (const Plan::Copy &c : plan.copies) {
         if (c.failed)
-            plan.entries.append(qMakePair(c.seq, RunReport::File{QStringLiteral("images/") + c.name,
-                                                                 RunReport::Reason::Unwritable, QString()}));
+            plan.entries.append(qMakePair(c.seq, RunReport::File{InImages(c.name), RunReport::Reason::Unwritable, QString()}));
     }
     for (int i = 0; i < total; ++i) {
         if (!failed[size_t(i)])
@@ -803,15 +795,15 @@ QString ShopGenerator::PictureName(const QString &path, Plan &plan)
     const auto known = plan.pictureNames.constFind(path);
     if (known != plan.pictureNames.constEnd())
         return *known;
-    const QString name = LastPart(path);
+    const QString name = LastPathPart(path);
     if (!IsPlainFileName(name)) {
-        plan.note(QStringLiteral("images/") + name, RunReport::Reason::UnsafeName, path);
+        plan.note(InImages(name), RunReport::Reason::UnsafeName, path);
         plan.pictureNames.insert(path, QString());
         return QString();
     }
     if (!IsReadableFile(path)) {
         // Left out of the pages, which then name no missing picture.
-        plan.note(QStringLiteral("images/") + name, RunReport::Reason::NoSource, path);
+        plan.note(InImages(name), RunReport::Reason::NoSource, path);
         plan.pictureNames.insert(path, QString());
         return QString();
     }
@@ -836,7 +828,7 @@ void ShopGenerator::StartCopies(Plan &plan)
         QStringList names;
         for (const auto &[copy, target] : plan.pending) {
             if (!target.isEmpty())
-                names << QStringLiteral("images/") + copy->name;
+                names << InImages(copy->name);
         }
         m_files->intend(names);
     }
@@ -849,7 +841,7 @@ void ShopGenerator::StartCopies(Plan &plan)
                 copy->failed = 1;
             }
             if (files && !target.isEmpty())
-                files->written(QStringLiteral("images/") + copy->name, copy->failed ? nullptr : &st);
+                files->written(InImages(copy->name), copy->failed ? nullptr : &st);
         });
     }
     plan.pending.clear();

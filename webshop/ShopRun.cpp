@@ -38,9 +38,7 @@ void CompleteSnapshot(ShopSnapshot &s, const QString &catalogueLanguage, const Q
     s.programDir = ProgramFolder::path();
     s.outputDir = outputDir;
     s.runList = ShopFiles::runListFile();
-    const QFileInfo out(outputDir);
-    const QFileInfo images(QDir(outputDir).filePath(QStringLiteral("images")));
-    s.outputUsable = !outputDir.isEmpty() && !out.isSymLink() && out.isDir() && !images.isSymLink() && images.isDir();
+    s.outputUsable = !outputDir.isEmpty() && IsRealFolder(outputDir) && IsRealFolder(QDir(outputDir).filePath(ImagesFolder));
     s.year = QDate::currentDate().year();
 }
 
@@ -133,6 +131,18 @@ ShopRunResult RunShopGeneration(const ShopSnapshot &snapshot, const DbConnection
     };
     const int total = int(std::size(steps)) + 1;
     int done = 0;
+    // The logo the "Logo" box names goes into images/ as the picker copies it.
+    const QString logo = InImages(snapshot.params.file);
+    if (!snapshot.params.file.isEmpty() && snapshot.outputUsable) {
+        files.intend(logo);
+        struct stat st;
+        const LogoCopy copy = CopyLogo(snapshot.outputDir, snapshot.params.logo, &st);
+        files.written(logo, copy == LogoCopy::Copied ? &st : nullptr);
+        if (copy == LogoCopy::NoSource)
+            gen.report().addFile(logo, RunReport::Reason::NoSource, snapshot.params.logo.trimmed());
+        else if (copy == LogoCopy::Failed)
+            gen.report().addFile(logo, RunReport::Reason::Unwritable);
+    }
     for (const Step &step : steps) {
         if (progress)
             progress(done, total);
@@ -146,13 +156,17 @@ ShopRunResult RunShopGeneration(const ShopSnapshot &snapshot, const DbConnection
             gen.report().addFile(QLatin1String(step.routine), RunReport::Reason::Failed, e.boxText());
         }
     }
-    // What earlier runs wrote and this one did not goes, as the opening
-    // empties the folder; what the opening copies stays.
+    // What earlier runs wrote and this one did not goes, told with what the
+    // opening removed and this run did not write again (the server still
+    // has them); what the opening copies stays.
     QSet<QString> keep = PreparedFileNames(snapshot.programDir);
     if (IsPlainFileName(snapshot.params.file))
-        keep.insert(QStringLiteral("images/") + snapshot.params.file);
-    if (!files.finish(keep) || !files.opened())
+        keep.insert(logo);
+    QStringList removed;
+    if (!files.finish(keep, &removed) || !files.opened())
         gen.report().addFile(QFileInfo(snapshot.runList).fileName(), RunReport::Reason::Unwritable);
+    for (const QString &name : std::as_const(removed))
+        ++(ImagesLeaf(name).isEmpty() ? gen.report().removedPages : gen.report().removedPictures);
 
     ShopRunResult result;
     result.pages = gen.listePages();

@@ -44,9 +44,11 @@ struct ShopRunResult {
     RunReport report;
 };
 
-// The driver: the cart, checkout, home, contact and information pages, the
-// menu and page list, the family and product pages, the search index when
-// the search option is ticked, then the parameters saved. It reads only the
+// The driver: the logo of the "Logo" box copied into images/, the cart,
+// checkout, home, contact and information pages, the menu and page list,
+// the family and product pages, the search index when the search option is
+// ticked, the files of earlier runs it does not write again removed (their
+// number told in the report), then the parameters saved. It reads only the
 // snapshot (and the catalogue through cnx). A generator that fails is told
 // in the report and the next one runs. progress(done, total) is called on
 // the calling thread before each step and now and then during the long

@@ -282,6 +282,7 @@ void frmCatalogue::buildControls()
     connect(cmdSelectAll, &QPushButton::clicked, this, &frmCatalogue::cmdSelectAll_Click);
     connect(cmdDeslectAll, &QPushButton::clicked, this, &frmCatalogue::cmdDeslectAll_Click);
     connect(cmdAddPict, &QPushButton::clicked, this, &frmCatalogue::cmdAddPict_Click);
+    connect(txtLogo, &QLineEdit::textChanged, this, &frmCatalogue::txtLogo_Change);
     connect(cmdFtp, &QPushButton::clicked, this, &frmCatalogue::cmdFtp_Click);
     connect(cmdValider, &QPushButton::clicked, this, &frmCatalogue::cmdValider_Click);
     connect(cmdFermer, &QPushButton::clicked, this, &frmCatalogue::cmdFermer_Click);
@@ -441,7 +442,9 @@ PublishingParams frmCatalogue::FieldParams() const
     p.lExp = txtExp->text();
     p.symbol = txtSymbol->text();
     p.logo = txtLogo->text();
-    p.file = txtFile->text();
+    // What the box shows is what the shop gets: a path typed is taken as a
+    // picked one, an emptied box is no logo.
+    p.file = LogoFileName(p.logo);
     p.ppEmail = txtPPEmail->text();
     p.ppRetour = txtPPRetour->text();
     p.ppDevise = txtPPDevise->text();
@@ -481,7 +484,6 @@ void frmCatalogue::ShowParams(const PublishingParams &p)
     txtExp->setText(p.lExp);
     txtSymbol->setText(p.symbol);
     txtLogo->setText(p.logo);
-    txtFile->setText(p.file);
     txtPPEmail->setText(p.ppEmail);
     txtPPRetour->setText(p.ppRetour);
     txtPPDevise->setText(p.ppDevise);
@@ -584,20 +586,17 @@ void frmCatalogue::cmdAddPict_Click()
     {
         frmDlgOpenDoc picker(this);
         ShowModal(&picker);
-        if (!picker.sLogo.isEmpty()) {
+        // The name follows the path (txtLogo_Change).
+        if (!picker.sLogo.isEmpty())
             txtLogo->setText(picker.sLogo);
-            txtFile->setText(picker.sFile);
-        }
     }
-    // The logo goes into images/ under its own name, which must be a plain
-    // file name (a stored FILE such as "../x" is not used).
-    const QString file = txtFile->text();
-    if (!txtLogo->text().isEmpty() && IsPlainFileName(file)) {
-        const QFileInfo images(QDir(sDossierSortie).filePath(QStringLiteral("images")));
-        if (!images.isSymLink() && images.isDir())
-            CopyReplacing(txtLogo->text(), QDir(images.filePath()).filePath(file));
-    }
+    CopyLogo(sDossierSortie, txtLogo->text());
     bModeLogo = false;
+}
+
+void frmCatalogue::txtLogo_Change()
+{
+    txtFile->setText(LogoFileName(txtLogo->text()));
 }
 
 void frmCatalogue::cmdFtp_Click()

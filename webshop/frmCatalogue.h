@@ -115,6 +115,7 @@ public slots:
     void cmdSelectAll_Click();
     void cmdDeslectAll_Click();
     void cmdAddPict_Click();
+    void txtLogo_Change();
     void cmdFtp_Click();
     void cmdValider_Click();
     void cmdFermer_Click();

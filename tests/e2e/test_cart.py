@@ -30,6 +30,9 @@ ALLOWED = ("favicon.ico",)
 MONEY = re.compile(r"^\u20ac-?\d+\.\d\d$")
 SENTINEL = shopfixture.SENTINEL
 EVIL_REF = '"><svg onload=%s>' % SENTINEL
+# Billing details that the order form takes.
+DETAILS = {"b_first": "Ann", "b_last": "Lee", "b_addr": "1 Rue Haute", "b_city": "Namur", "b_prov": "NA", "b_zip": "5000",
+           "b_phone": "081 00 00 00", "b_email": "ann@example.com"}
 EVIL_TEXTS = ['<img src=x onerror=%s>' % SENTINEL, '"><svg onload=%s>' % SENTINEL,
               "</script><script>%s</script>" % SENTINEL, "'-alert(1)-'", "<b>1</b>", "%3Csvg onload=" + SENTINEL + "%3E"]
 
@@ -206,7 +209,7 @@ class Cart(unittest.TestCase):
         q = self.d.find_element(By.NAME, "Q")
         q.clear()
         self.assertEqual(self.dialog(), "Invalid Quantity.")
-        for typed in ("abc", "-1", "1e2", "1.2.3"):
+        for typed in ("abc", "-1", "1e2", "1.2.3", "1.5", "2.0", "3."):
             q.send_keys(Keys.CONTROL, "a")
             q.send_keys(typed)
             self.d.find_element(By.TAG_NAME, "body").click()
@@ -284,8 +287,7 @@ class Cart(unittest.TestCase):
         time.sleep(0.3)
         self.assertEqual(self.server.posts, [])
 
-        typed = {"b_first": "Ann", "b_last": "Lee", "b_addr": "1 Rue Haute", "b_city": "Namur", "b_prov": "NA",
-                 "b_zip": "5000", "b_phone": "081 00 00 00", "b_email": "ann@example.com", "comment": "Back door"}
+        typed = dict(DETAILS, comment="Back door")
         self.send_order(typed, "Visa")
         WebDriverWait(self.d, 10).until(lambda d: self.server.posts)
         time.sleep(0.3)
@@ -363,29 +365,83 @@ class Cart(unittest.TestCase):
         self.assertEqual(self.cookies()["NumberOrdered"], "1")
 
     def test_order_form_opened_from_a_file(self):
-        """Sending the order form from a file page throws nothing and keeps the
-        customer's details out of the address bar: the order goes out."""
+        """The order form of a page opened from a file has no cart (Chromium
+        keeps no cookies for files): sending is refused as an empty cart is,
+        nothing goes out and the customer's details stay out of the address bar."""
         self.d.get(pathlib.Path(self.server.folder, "checkout_cc.htm").as_uri())
         self.safe("checkout_cc.htm from a file")
         typed = {"b_first": "Zoe", "b_last": "Quill", "b_addr": "9 Rue Basse", "b_city": "Dinant", "b_prov": "NA",
                  "b_zip": "5500", "b_phone": "082 11 11 11", "b_email": "zoe@example.com"}
         try:
             self.send_order(typed, "COD")
-            # Either the order goes out, or the page is sent to itself.
-            WebDriverWait(self.d, 10).until(lambda d: self.server.posts or "?" in d.current_url)
+            self.assertEqual(self.dialog(), "Your cart is empty")
             time.sleep(0.3)
-            self.assertEqual(self.browser.errors(ALLOWED), [])
+            self.safe("checkout_cc.htm from a file, refused")
+            self.assertTrue(self.d.current_url.endswith("/checkout_cc.htm"), self.d.current_url)
             address = urllib.parse.unquote_plus(self.d.current_url)
             for value in list(typed.values()) + ["b_first", "PAYMENT_TYPE"]:
                 self.assertNotIn(value, address)
-            self.assertEqual(len(self.server.posts), 1)
-            path, _, body = self.server.posts[0]
-            self.assertEqual(path, "/order")
-            sent = body.decode("cp1252").split("\r\n")
-            for line in ("b_first=Zoe", "b_email=zoe@example.com", "PAYMENT_TYPE=COD"):
-                self.assertIn(line, sent)
+            self.assertEqual(self.server.posts, [])
         finally:
             del self.server.posts[:]
+
+    def test_order_refused_without_products(self):
+        """Reached from the menu without the cart page, the order forms and the
+        payment service's form refuse an empty cart, which would only carry
+        shipping and tax."""
+        for cookies in ({}, {"NumberOrdered": "0"}, {"NumberOrdered": "1", "Order.1": "A1|0|10.00|Nothing|0|"}):
+            self.d.delete_all_cookies()
+            self.open("index.htm")
+            self.set_cookies(cookies)
+            self.open("checkout.htm")
+            self.assertEqual(self.amounts()[0], "\u20ac0.00")
+            image = self.d.find_element(By.NAME, "I1")
+            image.click()
+            self.assertEqual(self.dialog(), "Your cart is empty", cookies)
+            self.assertEqual(len(self.d.window_handles), 1)
+            self.safe("checkout.htm, refused")
+            self.open("checkout_mf.htm")
+            self.send_order(DETAILS, "Visa")
+            self.assertEqual(self.dialog(), "Your cart is empty", cookies)
+            time.sleep(0.3)
+            self.safe("checkout_mf.htm, refused")
+            self.assertTrue(self.d.current_url.endswith("/checkout_mf.htm"), self.d.current_url)
+            self.assertEqual(self.server.posts, [])
+
+    def test_quantity_must_be_whole(self):
+        """A quantity that is no whole number is refused where it is typed, on
+        the family page as on the cart page, over http and from a file."""
+        self.open("g3_s12.htm")
+        form = self.d.find_element(By.XPATH, "//form[.//input[@name='ID_NUM' and @value='12/34']]")
+        quantity = form.find_element(By.NAME, "QUANTITY")
+        for typed, dialog, value in (("1.5", "Invalid Quantity.", "1"), ("2a", None, "2"), ("0.5", "Invalid Quantity.", "1"),
+                                     ("3", None, "3")):
+            quantity.send_keys(Keys.CONTROL, "a")
+            quantity.send_keys(typed, Keys.TAB)
+            if dialog:
+                self.assertEqual(self.dialog(), dialog, typed)
+            self.safe("g3_s12.htm, " + typed)
+            self.assertEqual(quantity.get_attribute("value"), value, typed)
+        self.assertEqual(self.add("12/34"), "3 Lampe bureau added to your shopping cart.")
+        self.assertEqual(self.cookies()["Order.1"], "12/34|3|10.00|Lampe bureau|0|")
+        # A form sent with a quantity its field did not check adds nothing.
+        self.d.execute_script("document.querySelector('input[name=ID_NUM][value=\"12/35\"]').form.QUANTITY.value = '1.5';")
+        form = self.d.find_element(By.XPATH, "//form[.//input[@name='ID_NUM' and @value='12/35']]")
+        form.find_element(By.XPATH, ".//input[@type='image']").click()
+        self.assertEqual(self.dialog(), "Invalid Quantity.")
+        time.sleep(0.3)
+        self.assertEqual(self.cookies()["NumberOrdered"], "1")
+        self.open("managecart.html")
+        self.assertEqual(self.lines(), [["12/34", "Lampe bureau", "3", "\u20ac10.00/ea", ""]])
+
+        # From a file, in the page's language.
+        self.d.get(pathlib.Path(self.fr_server.folder, "g3_s12.htm").as_uri())
+        quantity = self.d.find_element(By.XPATH, "//form[.//input[@name='ID_NUM' and @value='12/34']]//input[@name='QUANTITY']")
+        quantity.send_keys(Keys.CONTROL, "a")
+        quantity.send_keys("1.5", Keys.TAB)
+        self.assertEqual(self.dialog(), "Quantit\u00e9 non valide.")
+        self.assertEqual(quantity.get_attribute("value"), "1")
+        self.safe("g3_s12.htm from a file")
 
     # ------------------------------------------------------------ the French shop: free shipping, minimum order
     def test_minimum_order_free_shipping_and_french_form(self):
@@ -396,8 +452,22 @@ class Cart(unittest.TestCase):
         self.assertEqual(self.totals(), [["SOUS-TOTAL", "\u20ac49.99"], ["TOTAL", "\u20ac49.99"]])
         submit = self.d.find_element(By.NAME, "submit")
         submit.click()
-        self.assertEqual(self.dialog(), "Le montant minimum d'une commande est de")
+        minimum = "Le montant minimum d'une commande est de \u20ac50.00"
+        self.assertEqual(self.dialog(), minimum)
         self.assertTrue(self.d.current_url.endswith("/managecart.html"), self.d.current_url)
+
+        # Reached from the menu, the payment service's form and the order
+        # form refuse it too.
+        self.open("checkout.htm", self.fr_server)
+        self.d.find_element(By.NAME, "I1").click()
+        self.assertEqual(self.dialog(), minimum)
+        self.assertEqual(len(self.d.window_handles), 1)
+        self.open("checkout_cc.htm", self.fr_server)
+        self.send_order(DETAILS, "Visa")
+        self.assertEqual(self.dialog(), minimum)
+        time.sleep(0.3)
+        self.safe("checkout_cc.htm below the minimum")
+        self.assertTrue(self.d.current_url.endswith("/checkout_cc.htm"), self.d.current_url)
 
         self.set_cookies({"Order.1": "R1|1|50.00|Produit|0|"})
         self.open("managecart.html", self.fr_server)

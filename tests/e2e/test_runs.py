@@ -1,8 +1,9 @@
 """Two runs of the generator in one window, the second with a family left
 out (its box unticked): that family's list page, its product pages and the
-pictures only they used are gone from the folder that is published, every
-other file is as it was (the user's own pictures too), no local link is
-broken, and the shop served to Chromium no longer offers the family."""
+pictures only they used are gone from the folder that is published, and the
+run tells how many; every other file is as it was (the user's own files and
+pictures too, through the window's new opening), no local link is broken,
+and the shop served to Chromium no longer offers the family."""
 
 import os
 import sys
@@ -26,6 +27,8 @@ ALLOWED = ("favicon.ico",)
 # The family "Lampes" (group 3, family 12) of the fixture, with its pictures.
 LEFT_OUT = {"g3_s12.htm", "1234.htm", "1235.htm", "H0.htm", "H1.htm", "H2.htm", "H3.htm", "H4.htm",
             "images/lamp.gif", "images/lamp-side.gif", "images/lamp-2.gif"}
+# Files of the owner's beside the pages.
+OWN = {".htaccess": b"Options -Indexes", "robots.txt": b"User-agent: *", "promo.htm": b"<p>promo</p>"}
 # Files that tell the families, and so change with them.
 CHANGED = {"menu_var.js", "searchdb.js"}
 
@@ -52,6 +55,11 @@ class SecondRun(unittest.TestCase):
         # wrote it.
         with open(os.path.join(cls.out, "images", "mine.gif"), "wb") as f:
             f.write(b"mine")
+        # The owner's own files beside the pages: no run wrote them, the
+        # opening keeps them.
+        for name, data in OWN.items():
+            with open(os.path.join(cls.out, name), "wb") as f:
+                f.write(data)
         # The window opened again: a run as before, then a second one with
         # "Lampes" unticked.
         cls.second = shopfixture.run(SHOPRUN, cls.work.name, "--then-leave-out=12")
@@ -62,11 +70,17 @@ class SecondRun(unittest.TestCase):
         self.assertEqual(self.second.returncode, 0, self.second.stdout + self.second.stderr)
         self.assertTrue(LEFT_OUT <= set(self.first), sorted(LEFT_OUT - set(self.first)))
         self.assertEqual(set(self.first) - set(self.now), LEFT_OUT)
-        self.assertEqual(set(self.now) - set(self.first), {"images/mine.gif"})
+        self.assertEqual(set(self.now) - set(self.first), {"images/mine.gif"} | set(OWN))
         for name, data in self.first.items():
             if name not in LEFT_OUT and name not in CHANGED:
                 self.assertEqual(self.now[name], data, name)
         self.assertEqual(self.now["images/mine.gif"], b"mine")
+        for name, data in OWN.items():
+            self.assertEqual(self.now[name], data, name)
+        # Told by the second run only: the first one wrote again all the
+        # opening removed.
+        told = [line for line in self.second.stdout.splitlines() if line.startswith("removed:")]
+        self.assertEqual(told, ["removed: 8 pages, 3 pictures"], self.second.stdout)
         self.assertNotIn(b"Lampes", self.now["menu_var.js"])
         self.assertNotIn(b"g3_s12.htm", self.now["searchdb.js"])
         self.assertEqual(shopfixture.broken_links(self.out), [])

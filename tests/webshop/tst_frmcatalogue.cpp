@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTimer>
 #include <QtTest>
@@ -350,12 +351,62 @@ private slots:
         const auto exists = [&env](const char *name) { return QFileInfo::exists(env.dataFile(S("temp/") + S(name))); };
         QVERIFY(exists("g3_s13.htm") && exists("R2.htm"));
         QCOMPARE(GridRow(f, 3).at(5), S("13"));
+        QCOMPARE(env.boxes().count(), 0);
         f.SetCheckCell(3, 3, false);
         f.cmdValider->click();
         QVERIFY(!exists("g3_s13.htm"));
         QVERIFY(!exists("R2.htm"));
         QVERIFY(exists("g3_s12.htm") && exists("R1.htm") && exists("index.htm") && exists("menu_engine.js"));
-        QCOMPARE(env.boxes().count(), 0);
+        // The owner is told: publishing leaves them on the server.
+        QCOMPARE(env.boxes().count(), 1);
+        QCOMPARE(env.boxes().last().text,
+                 S("Cette génération a retiré du dossier du site 2 page(s) et 0 image(s) écrites par des générations "
+                   "précédentes. La publication ne les supprime pas sur le serveur : supprimez-les-y avec la fenêtre FTP."));
+    }
+
+    // Opening the window again removes the pages earlier runs wrote and
+    // nothing else: the owner's own files and a page edited since stay. The
+    // run after it tells what is gone for good.
+    void openingKeepsTheOwnersFiles()
+    {
+        TestEnv env;
+        Open(env);
+        Product(1, 3, 12, QStringLiteral("Outils"), QStringLiteral("Vis"));
+        Product(2, 3, 13, QStringLiteral("Outils"), QStringLiteral("Clous"));
+        const auto temp = [&env](const char *name) { return env.dataFile(S("temp/") + S(name)); };
+        {
+            frmCatalogue f;
+            QTest::mouseClick(f.cmdValider, Qt::LeftButton);
+        }
+        WriteTestFile(temp(".htaccess"), "Options -Indexes");
+        WriteTestFile(temp("robots.txt"), "User-agent: *");
+        WriteTestFile(temp("promo.htm"), "<p>promo</p>");
+        {
+            QFile page(temp("R1.htm"));
+            QVERIFY(page.open(QIODevice::Append));
+            page.write("<!-- edited -->");
+        }
+        const QByteArray edited = ReadTestFile(temp("R1.htm"));
+
+        frmCatalogue f;
+        for (const char *name : {"index.htm", "g3_s12.htm", "g3_s13.htm", "R2.htm", "cart.js"})
+            QVERIFY2(!QFile::exists(temp(name)), name);
+        QCOMPARE(ReadTestFile(temp(".htaccess")), QByteArray("Options -Indexes"));
+        QCOMPARE(ReadTestFile(temp("robots.txt")), QByteArray("User-agent: *"));
+        QCOMPARE(ReadTestFile(temp("promo.htm")), QByteArray("<p>promo</p>"));
+        QCOMPARE(ReadTestFile(temp("R1.htm")), edited);
+        QVERIFY(QFile::exists(temp("menu_engine.js")) && QFile::exists(temp("images/topbkg1.gif")));
+
+        // Everything unticked: the pages of both families are gone for good.
+        f.SSTab1->setCurrentIndex(1);
+        QTest::mouseClick(f.cmdDeslectAll, Qt::LeftButton);
+        QTest::mouseClick(f.cmdValider, Qt::LeftButton);
+        QCOMPARE(env.boxes().count(), 1);
+        QVERIFY2(env.boxes().last().text.startsWith(S("Cette génération a retiré du dossier du site 3 page(s) et 0 image(s)")),
+                 qPrintable(env.boxes().dump()));
+        QCOMPARE(ReadTestFile(temp("R1.htm")), edited);
+        QCOMPARE(ReadTestFile(temp("promo.htm")), QByteArray("<p>promo</p>"));
+        QVERIFY(QFile::exists(temp("index.htm")));
     }
 
     void closingRefusedDuringARun()
@@ -420,12 +471,85 @@ private slots:
         f.cmdAddPict->click();
         QCOMPARE(ReadTestFile(target), QByteArray("logo-2"));
 
-        // A file name that is not a plain name is not used.
-        f.txtFile->setText(QStringLiteral("../x.jpg"));
+        // The hidden name follows the box; a path that names no plain file
+        // name is no logo, and nothing is copied.
+        f.txtLogo->setText(pics.path() + QStringLiteral("/.."));
+        QCOMPARE(f.txtFile->text(), QString());
         ModalSeam::push([](QDialog *d) { d->reject(); });
         f.cmdAddPict->click();
-        QVERIFY(!QFile::exists(env.dataFile(QStringLiteral("temp/x.jpg"))));
+        QCOMPARE(QDir(env.dataFile(QStringLiteral("temp/images"))).entryList({QStringLiteral("*.jpg")}, QDir::Files),
+                 QStringList{QStringLiteral("shop.jpg")});
         QVERIFY(!bModeLogo);
+    }
+
+    // What the "Logo" box shows is what the shop gets: a path typed there
+    // is taken as a picked one (copied, its name in every header), an
+    // emptied box puts no logo in the pages.
+    void logoBoxIsWhatTheShopGets()
+    {
+        TestEnv env;
+        Open(env);
+        Product(1, 3, 12, QStringLiteral("Outils"), QStringLiteral("Vis"));
+        QTemporaryDir pics;
+        WriteTestFile(pics.filePath(QStringLiteral("shop.png")), "typed logo");
+        // An earlier version left the name of a logo whose box was emptied.
+        EcrireReglage(Settings::WebFile, S("old.jpg"));
+        const auto page = [&env](const char *name) {
+            return FromWindows1252(ReadTestFile(env.dataFile(S("temp/") + S(name))));
+        };
+        const auto logos = [&](const char *name) {
+            QStringList found;
+            const QString text = page(name);
+            const QRegularExpression img(S("<img src=\"images/([^\"]*)\" width=\"142\" height=\"66\""));
+            for (auto it = img.globalMatch(text); it.hasNext();)
+                found << it.next().captured(1);
+            return found;
+        };
+        const QStringList pages{S("index.htm"), S("g3_s12.htm"), S("R1.htm"), S("managecart.html"), S("checkout.htm"),
+                                S("contact.htm")};
+
+        frmCatalogue f;
+        QCOMPARE(f.txtFile->text(), QString());
+        f.cmdValider->click();
+        for (const QString &name : pages)
+            QCOMPARE(logos(qPrintable(name)), QStringList{S("spacer.gif")});
+        QVERIFY(!page("index.htm").contains(S("old.jpg")));
+
+        // A path typed into the box.
+        f.txtLogo->setFocus();
+        QTest::keyClicks(f.txtLogo, pics.filePath(QStringLiteral("shop.png")));
+        QCOMPARE(f.txtFile->text(), S("shop.png"));
+        QTest::mouseClick(f.cmdValider, Qt::LeftButton);
+        for (const QString &name : pages)
+            QCOMPARE(logos(qPrintable(name)), QStringList{S("shop.png")});
+        QCOMPARE(ReadTestFile(env.dataFile(S("temp/images/shop.png"))), QByteArray("typed logo"));
+        QCOMPARE(LireReglage(Settings::WebLogo), pics.filePath(QStringLiteral("shop.png")));
+        QCOMPARE(LireReglage(Settings::WebFile), S("shop.png"));
+        QCOMPARE(env.boxes().count(), 0);
+
+        // The box emptied: no logo in any page, and none at the next opening.
+        f.txtLogo->setFocus();
+        QTest::keyClick(f.txtLogo, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(f.txtLogo, Qt::Key_Delete);
+        QCOMPARE(f.txtLogo->text(), QString());
+        QTest::mouseClick(f.cmdValider, Qt::LeftButton);
+        for (const QString &name : pages)
+            QCOMPARE(logos(qPrintable(name)), QStringList{S("spacer.gif")});
+        QCOMPARE(LireReglage(Settings::WebFile), QString());
+        // The copy the run made is no run's picture any more: removed, and told.
+        QCOMPARE(env.boxes().count(), 1);
+        QVERIFY2(env.boxes().last().text.startsWith(S("Cette génération a retiré du dossier du site 0 page(s) et 1 image(s)")),
+                 qPrintable(env.boxes().dump()));
+        frmCatalogue again;
+        QCOMPARE(again.txtFile->text(), QString());
+
+        // A typed path to no file: the pages name it and the run tells it.
+        again.txtLogo->setText(pics.filePath(QStringLiteral("gone.png")));
+        again.cmdValider->click();
+        QCOMPARE(logos("index.htm"), QStringList{S("gone.png")});
+        QCOMPARE(env.boxes().count(), 2);
+        QVERIFY2(env.boxes().last().text.contains(S("images/gone.png : image introuvable : ") + pics.filePath(S("gone.png"))),
+                 qPrintable(env.boxes().dump()));
     }
 
     void reportNamesWhatWasNotWritten()

@@ -13,6 +13,7 @@
 #include <QtTest>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -84,6 +85,21 @@ bool Exists(const QString &path)
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
 }
 
+// The line of the list that tells the file at path as it is now, under name.
+QByteArray StampLine(const QString &path, const QString &name)
+{
+    struct stat st;
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return QByteArray();
+    return QStringLiteral("= %1 %2 %3 %4 %5\n")
+        .arg(qulonglong(st.st_dev))
+        .arg(qulonglong(st.st_ino))
+        .arg(qlonglong(st.st_size))
+        .arg(qlonglong(st.st_mtim.tv_sec) * 1000000000LL + qlonglong(st.st_mtim.tv_nsec))
+        .arg(name)
+        .toUtf8();
+}
+
 }
 
 class TestRunFileList : public QObject
@@ -107,7 +123,11 @@ private slots:
         const QMap<QString, QByteArray> first = ReadTestTree(Temp(env, ""));
 
         // A second "Valider" in the same window, "Clous" unticked.
-        QVERIFY(Run(window, {S("20")}).report.isEmpty());
+        const RunReport second = Run(window, {S("20")}).report;
+        QVERIFY(second.notWritten.isEmpty());
+        // Told, for the server still holds them.
+        QCOMPARE(second.removedPages, 2);
+        QCOMPARE(second.removedPictures, 1);
         const QStringList gone{S("g7_s20.htm"), S("R2.htm"), S("images/clou.gif")};
         for (const QString &name : gone)
             QVERIFY2(!Exists(Temp(env, "") + name), qPrintable(name));
@@ -149,7 +169,10 @@ private slots:
         QVERIFY(edited.open(QIODevice::Append));
         edited.write("edited");
         edited.close();
-        QVERIFY(Run(window, {S("20")}).report.isEmpty());
+        const RunReport second = Run(window, {S("20")}).report;
+        QVERIFY(second.notWritten.isEmpty());
+        QCOMPARE(second.removedPages, 1);
+        QCOMPARE(second.removedPictures, 0);
         QCOMPARE(ReadTestFile(Temp(env, "R2.htm")), QByteArray("the user's page"));
         QVERIFY(ReadTestFile(Temp(env, "images/clou.gif")).endsWith("edited"));
         QVERIFY(!Exists(Temp(env, "g7_s20.htm")));
@@ -162,12 +185,13 @@ private slots:
     // The list is read as coming from outside: names that leave the folder
     // or go below images/, links and folders are never acted on, a
     // write-protected file is kept (as the opening keeps it), what the
-    // opening copies is kept.
+    // opening copies is kept, a name only noted ("?") allows nothing.
     void namesFromOutside()
     {
         LogicTestEnv env;
         Catalogue(env, env.dataFile(S("pictures")));
-        EcrireReglage(Settings::WebFile, S("own-logo.gif"));
+        WriteTestFile(env.dataFile(S("own-logo.gif")), "logo");
+        EcrireReglage(Settings::WebLogo, env.dataFile(S("own-logo.gif")));
         const ShopSnapshot window = Load();
         QVERIFY(Run(window).report.isEmpty());
         const QString outside = env.dataFile(S("outside"));
@@ -183,17 +207,34 @@ private slots:
         WriteTestFile(env.file(S("img/extra.gif")), "a new asset");
         WriteTestFile(Temp(env, "images/extra.gif"), "a new asset");
         WriteTestFile(Temp(env, "images/own-logo.gif"), "logo");
+        WriteTestFile(Temp(env, "mine.htm"), "mine");
         {
             QFile list(ShopFiles::runListFile());
             QVERIFY(list.open(QIODevice::Append));
-            for (const char *line : {"? ../outside/victim.htm", "? images/../../outside/victim.htm", "? ..", "? images/..",
-                                     "? images/", "? /etc/hostname", "? outside/victim.htm", "? ../outside/deep/victim.htm",
-                                     "= 1 2 3 4 ../outside/victim.htm", "= x y z w R1.htm", "garbage", "? link.htm",
-                                     "? images/link.gif", "? folder.htm", "? ro.htm", "? store.css", "? images/topbkg1.gif",
-                                     "? images/extra.gif", "? images/logo.gif", "? images/own-logo.gif", "? images"})
+            // Each name as its target is now: only the name keeps it.
+            const QString victim = outside + S("/victim.htm");
+            const struct {
+                QString path;
+                const char *name;
+            } stamped[] = {
+                {victim, "../outside/victim.htm"}, {victim, "images/../../outside/victim.htm"},
+                {victim, "outside/victim.htm"}, {outside + S("/deep/victim.htm"), "../outside/deep/victim.htm"},
+                {S("/etc/hostname"), "/etc/hostname"}, {outside, ".."}, {Temp(env, "images"), "images/.."},
+                {Temp(env, "images"), "images/"}, {Temp(env, "images"), "images"}, {Temp(env, "link.htm"), "link.htm"},
+                {Temp(env, "images/link.gif"), "images/link.gif"}, {Temp(env, "folder.htm"), "folder.htm"},
+                {Temp(env, "ro.htm"), "ro.htm"}, {Temp(env, "store.css"), "store.css"},
+                {Temp(env, "images/topbkg1.gif"), "images/topbkg1.gif"}, {Temp(env, "images/extra.gif"), "images/extra.gif"},
+                {Temp(env, "images/logo.gif"), "images/logo.gif"}, {Temp(env, "images/own-logo.gif"), "images/own-logo.gif"},
+            };
+            for (const auto &line : stamped)
+                list.write(StampLine(line.path, S(line.name)));
+            for (const char *line : {"= 1 2 3 4 ../outside/victim.htm", "= x y z w R1.htm", "garbage", "? mine.htm"})
                 list.write(QByteArray(line) + '\n');
         }
-        QVERIFY(Run(window, {S("12"), S("20")}).report.isEmpty());
+        const RunReport second = Run(window, {S("12"), S("20")}).report;
+        QVERIFY(second.notWritten.isEmpty());
+        QCOMPARE(second.removedPages, 4);
+        QCOMPARE(second.removedPictures, 2);
         // The pages of both families went; nothing else did.
         for (const char *name : {"g3_s12.htm", "g7_s20.htm", "R1.htm", "R2.htm", "images/shared.gif", "images/clou.gif"})
             QVERIFY2(!Exists(Temp(env, name)), name);
@@ -206,9 +247,11 @@ private slots:
         for (const char *name : {"store.css", "images/topbkg1.gif", "images/extra.gif", "images/own-logo.gif"})
             QVERIFY2(QFileInfo::exists(Temp(env, name)), name);
         QVERIFY(QFileInfo::exists(Temp(env, "images")));
+        QCOMPARE(ReadTestFile(Temp(env, "mine.htm")), QByteArray("mine"));
         // The protected file is still a run's, for a later run.
-        QVERIFY(ReadTestFile(ShopFiles::runListFile()).contains("? ro.htm\n"));
-        QVERIFY(!ReadTestFile(ShopFiles::runListFile()).contains("outside"));
+        const QByteArray list = ReadTestFile(ShopFiles::runListFile());
+        QVERIFY(list.contains(StampLine(Temp(env, "ro.htm"), S("ro.htm"))));
+        QVERIFY(!list.contains("outside") && !list.contains("mine.htm") && !list.contains("? "));
     }
 
     // images/ swapped for a link to another folder after the load: nothing
@@ -222,8 +265,9 @@ private slots:
         QDir().mkpath(out);
         WriteTestFile(other + S("/pic.gif"), "keep");
         const QString listFile = env.dataFile(S("list.txt"));
-        WriteTestFile(listFile, "? images/pic.gif\n? page.htm\n");
         WriteTestFile(out + S("/page.htm"), "old");
+        const QByteArray picture = StampLine(other + S("/pic.gif"), S("images/pic.gif"));
+        WriteTestFile(listFile, picture + StampLine(out + S("/page.htm"), S("page.htm")));
         QVERIFY(QFile::link(other, out + S("/images")));
         QStringList removed;
         {
@@ -234,36 +278,229 @@ private slots:
         QCOMPARE(removed, QStringList{S("page.htm")});
         QCOMPARE(ReadTestFile(other + S("/pic.gif")), QByteArray("keep"));
         // Not looked at: kept in the list for a later run.
-        QCOMPARE(ReadTestFile(listFile), QByteArray("? images/pic.gif\n"));
+        QCOMPARE(ReadTestFile(listFile), picture);
     }
 
-    // A run that stops part-way (a crash) leaves in the list the names of
-    // what it may have written: the next run removes those it does not
-    // write again.
+    // A run that stops part-way (a crash) leaves in the list the state of
+    // each file it had told written: the next run removes those it does not
+    // write again. A name it had only set out to write (its file may be half
+    // written, or be another's) stays.
     void runStoppedPartWay()
     {
         LogicTestEnv env;
         Catalogue(env, env.dataFile(S("pictures")));
         const ShopSnapshot window = Load();
         QVERIFY(Run(window).report.isEmpty());
+        WriteTestFile(Temp(env, "never.htm"), "the user's page");
         {
             RunFileList files(env.dataFile(S("temp")), ShopFiles::runListFile());
             files.intend(S("g9_s9.htm"));
-            WriteTestFile(Temp(env, "g9_s9.htm"), "half");
             struct stat st;
-            QVERIFY(::lstat(QFile::encodeName(Temp(env, "g9_s9.htm")).constData(), &st) == 0);
+            QVERIFY(WritePageFile(Temp(env, "g9_s9.htm"), "half", &st));
             files.written(S("g9_s9.htm"), &st);
             files.intend(QStringList{S("images/half.gif"), S("never.htm")});
             WriteTestFile(Temp(env, "images/half.gif"), "half");
             // Stops here, before the picture is told written: no finish.
         }
         const QByteArray journal = ReadTestFile(ShopFiles::runListFile());
-        QVERIFY(journal.contains("? g9_s9.htm\n") && journal.contains("? images/half.gif\n"));
-        QVERIFY(Run(window).report.isEmpty());
+        QVERIFY(journal.endsWith(StampLine(Temp(env, "g9_s9.htm"), S("g9_s9.htm"))));
+        QVERIFY(!journal.contains("half.gif") && !journal.contains("never.htm") && !journal.contains("? "));
+        const RunReport next = Run(window).report;
+        QVERIFY(next.notWritten.isEmpty());
+        QCOMPARE(next.removedPages, 1);
+        QCOMPARE(next.removedPictures, 0);
         QVERIFY(!Exists(Temp(env, "g9_s9.htm")));
-        QVERIFY(!Exists(Temp(env, "images/half.gif")));
+        QCOMPARE(ReadTestFile(Temp(env, "images/half.gif")), QByteArray("half"));
+        QCOMPARE(ReadTestFile(Temp(env, "never.htm")), QByteArray("the user's page"));
         QVERIFY(Exists(Temp(env, "g7_s20.htm")));
-        QVERIFY(!ReadTestFile(ShopFiles::runListFile()).contains("? "));
+    }
+
+    // A run killed part-way writes no end: the list holds the states the
+    // run had noted as it went, and the next run removes exactly those files.
+    void runKilledPartWay()
+    {
+        LogicTestEnv env;
+        const QString out = env.dataFile(S("temp"));
+        QVERIFY(QDir().mkpath(out + S("/images")));
+        const QString listFile = env.dataFile(S("list.txt"));
+        const int count = 300;
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            auto *files = new RunFileList(out, listFile);   // never ended: the kill
+            for (int i = 0; i < count; ++i) {
+                const QString name = QStringLiteral("k%1.htm").arg(i, 3, 10, QLatin1Char('0'));
+                files->intend(name);
+                struct stat st;
+                const bool ok = WritePageFile(QDir(out).filePath(name), "page", &st);
+                files->written(name, ok ? &st : nullptr);
+            }
+            ::_exit(0);
+        }
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        QStringList noted;
+        for (const QByteArray &line : ReadTestFile(listFile).split('\n')) {
+            if (!line.isEmpty())
+                noted << QString::fromUtf8(line.mid(line.lastIndexOf(' ') + 1));
+        }
+        // Noted a few at a time: some, not all.
+        QVERIFY2(!noted.isEmpty() && noted.size() < count, qPrintable(QString::number(noted.size())));
+        QStringList removed;
+        {
+            RunFileList files(out, listFile);
+            QVERIFY(files.finish({}, &removed));
+        }
+        removed.sort();
+        noted.sort();
+        QCOMPARE(removed, noted);
+        QCOMPARE(QDir(out).entryList(QDir::Files).size(), count - int(noted.size()));
+        QCOMPARE(ReadTestFile(listFile), QByteArray());
+    }
+
+    // What the list tells of a name, against the file as it is: a file is
+    // removed only when it is exactly as a run wrote it. A page the window's
+    // opening removed is told as removed unless the run writes it again.
+    void listRule_data()
+    {
+        QTest::addColumn<QStringList>("lines");   // "now": the file as it is now; "old": as it was once
+        QTest::addColumn<QString>("change");      // done to the file after the list was made
+        QTest::addColumn<bool>("writtenAgain");   // by the run
+        QTest::addColumn<bool>("told");           // among the names the run removed
+        QTest::addColumn<bool>("there");          // the file there afterwards
+        QTest::newRow("written") << QStringList{S("now")} << S("") << false << true << false;
+        QTest::newRow("edited since") << QStringList{S("now")} << S("edit") << false << false << true;
+        QTest::newRow("replaced since") << QStringList{S("now")} << S("replace") << false << false << true;
+        QTest::newRow("write-protected") << QStringList{S("now")} << S("protect") << false << false << true;
+        QTest::newRow("gone already") << QStringList{S("now")} << S("delete") << false << false << false;
+        QTest::newRow("written again") << QStringList{S("now")} << S("") << true << false << true;
+        QTest::newRow("only noted (earlier version)") << QStringList{S("?")} << S("") << false << false << true;
+        QTest::newRow("noted after it was written") << QStringList{S("now"), S("?")} << S("") << false << true << false;
+        QTest::newRow("rewritten, state noted") << QStringList{S("old"), S("now")} << S("") << false << true << false;
+        QTest::newRow("rewritten, state not noted") << QStringList{S("old"), S("?")} << S("") << false << false << true;
+        QTest::newRow("removed by the opening") << QStringList{S("-")} << S("delete") << false << true << false;
+        QTest::newRow("removed by the opening, written again") << QStringList{S("-")} << S("delete") << true << false << true;
+        QTest::newRow("removed by the opening, then written") << QStringList{S("-"), S("now")} << S("") << false << true << false;
+    }
+    void listRule()
+    {
+        QFETCH(QStringList, lines);
+        QFETCH(QString, change);
+        QFETCH(bool, writtenAgain);
+        QFETCH(bool, told);
+        QFETCH(bool, there);
+        LogicTestEnv env;
+        const QString out = env.dataFile(S("temp"));
+        QVERIFY(QDir().mkpath(out + S("/images")));
+        const QString listFile = env.dataFile(S("list.txt"));
+        for (const QString &name : {S("page.htm"), S("images/pic.gif")}) {
+            const QString path = QDir(out).filePath(name);
+            WriteTestFile(path, "as written");
+            QByteArray list;
+            for (const QString &line : lines) {
+                if (line == S("now"))
+                    list += StampLine(path, name);
+                else if (line == S("old"))
+                    list += "= 1 2 10 4 " + name.toUtf8() + '\n';
+                else
+                    list += line.toUtf8() + ' ' + name.toUtf8() + '\n';
+            }
+            WriteTestFile(listFile, list);
+            if (change == S("edit")) {
+                QFile f(path);
+                QVERIFY(f.open(QIODevice::Append));
+                f.write("!");
+            } else if (change == S("replace")) {
+                QVERIFY(QFile::remove(path));
+                WriteTestFile(path, "as written");
+            } else if (change == S("protect")) {
+                QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner));
+            } else if (change == S("delete")) {
+                QVERIFY(QFile::remove(path));
+            }
+            QStringList removed;
+            {
+                RunFileList files(out, listFile);
+                if (writtenAgain) {
+                    files.intend(name);
+                    struct stat st;
+                    QVERIFY(WritePageFile(path, "again", &st));
+                    files.written(name, &st);
+                }
+                QVERIFY(files.finish({}, &removed));
+            }
+            QCOMPARE(removed, told ? QStringList{name} : QStringList());
+            QVERIFY2(Exists(path) == there, qPrintable(name));
+            // The list keeps what is still a run's.
+            const QByteArray kept = ReadTestFile(listFile);
+            QCOMPARE(kept.contains(' ' + name.toUtf8() + '\n'), there && change != S("edit") && change != S("replace")
+                                                                      && !lines.endsWith(S("?")) && lines != QStringList{S("?")});
+            if (Exists(path))
+                QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        }
+    }
+
+    // The window's opening removes the pages earlier runs wrote, by the
+    // same rule; what the owner put in the folder or edited since stays,
+    // and the pictures stay for the next run. A run after it tells the
+    // pages that are gone for good.
+    void openingRemovesOnlyWhatRunsWrote()
+    {
+        LogicTestEnv env;
+        Catalogue(env, env.dataFile(S("pictures")));
+        QVERIFY(Run(Load()).report.isEmpty());
+        WriteTestFile(Temp(env, ".htaccess"), "Options -Indexes");
+        WriteTestFile(Temp(env, "robots.txt"), "User-agent: *");
+        WriteTestFile(Temp(env, "mine.htm"), "mine");
+        QFile edited(Temp(env, "R1.htm"));
+        QVERIFY(edited.open(QIODevice::Append));
+        edited.write("<!-- edited -->");
+        edited.close();
+        const QByteArray r1 = ReadTestFile(Temp(env, "R1.htm"));
+        const QByteArray picture = ReadTestFile(Temp(env, "images/clou.gif"));
+
+        const ShopSnapshot window = Load();
+        for (const char *name : {"index.htm", "cart.js", "g3_s12.htm", "g7_s20.htm", "R2.htm", "menu_var.js"})
+            QVERIFY2(!Exists(Temp(env, name)), name);
+        QCOMPARE(ReadTestFile(Temp(env, ".htaccess")), QByteArray("Options -Indexes"));
+        QCOMPARE(ReadTestFile(Temp(env, "robots.txt")), QByteArray("User-agent: *"));
+        QCOMPARE(ReadTestFile(Temp(env, "mine.htm")), QByteArray("mine"));
+        QCOMPARE(ReadTestFile(Temp(env, "R1.htm")), r1);
+        QCOMPARE(ReadTestFile(Temp(env, "images/clou.gif")), picture);
+        QVERIFY(Exists(Temp(env, "menu_engine.js")) && Exists(Temp(env, "store.css")));
+
+        // "Clous" unticked: its page and its product's went with the
+        // opening, its picture goes with the run; all are told.
+        const ShopRunResult run = Run(window, {S("20")});
+        QCOMPARE(run.report.removedPages, 2);
+        QCOMPARE(run.report.removedPictures, 1);
+        QVERIFY(run.report.notWritten.isEmpty());
+        QVERIFY(!Exists(Temp(env, "g7_s20.htm")) && !Exists(Temp(env, "R2.htm")) && !Exists(Temp(env, "images/clou.gif")));
+        QVERIFY(Exists(Temp(env, "index.htm")) && Exists(Temp(env, "g3_s12.htm")));
+        QCOMPARE(ReadTestFile(Temp(env, "mine.htm")), QByteArray("mine"));
+        // R1.htm is written again: the edited page is replaced by the run, as ever.
+        QVERIFY(ReadTestFile(Temp(env, "R1.htm")) != r1);
+        // Told once: a second run removes nothing more.
+        const ShopRunResult again = Run(window, {S("20")});
+        QCOMPARE(again.report.removedPages + again.report.removedPictures, 0);
+        QVERIFY(again.report.isEmpty());
+    }
+
+    // Without a list (no run kept one yet) the opening empties the folder
+    // of its files, as it always did.
+    void openingWithoutAList()
+    {
+        LogicTestEnv env;
+        Catalogue(env, env.dataFile(S("pictures")));
+        QVERIFY(Run(Load()).report.isEmpty());
+        WriteTestFile(Temp(env, "mine.htm"), "mine");
+        QVERIFY(QFile::remove(ShopFiles::runListFile()));
+        Load();
+        QVERIFY(!Exists(Temp(env, "mine.htm")));
+        QVERIFY(!Exists(Temp(env, "index.htm")));
+        QVERIFY(Exists(Temp(env, "images/clou.gif")));
+        QVERIFY(Exists(Temp(env, "menu_engine.js")));
     }
 
     // A list that cannot be kept is told; the run removes nothing then.

@@ -129,11 +129,16 @@ private slots:
         g.GenererCart();
         QJSEngine js;
         LoadCart(js, Out(env, "cart.js"));
+        js.evaluate(S("var alerts = []; function alert(m) { alerts.push(String(m)); }"));
         const struct {
             const char *expr;
             const char *value;
         } cases[] = {
-            {"CKquantity('2a')", "2"}, {"CKquantity('')", "1"}, {"CKquantity('1.5')", "1.5"}, {"CKquantity('<b>')", "1"},
+            {"CKquantity('2a')", "2"}, {"CKquantity('')", "1"}, {"CKquantity('<b>')", "1"}, {"alerts.length", "0"},
+            // No whole number: refused, the field back to 1.
+            {"CKquantity('1.5')", "1"}, {"alerts.pop()", "Invalid Quantity."}, {"CKquantity('2.')", "1"},
+            {"alerts.pop()", "Invalid Quantity."}, {"wholeQuantity('12')", "true"}, {"wholeQuantity('1.0')", "false"},
+            {"wholeQuantity(' 1')", "false"},
             {"moneyFormat(5)", "5.00"}, {"moneyFormat(12.5)", "12.50"}, {"moneyFormat(0.05)", "0.05"},
             {"moneyFormat(1.999)", "2.00"}, {"moneyFormat('abc')", "0.00"}, {"cartNumber('5,50')", "0"},
             {"cartNumber('1e3')", "0"}, {"cartWhole('1.5')", "1"}, {"unpackField(packField('a|b%7C'))", "a|b%7C"},

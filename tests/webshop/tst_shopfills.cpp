@@ -371,8 +371,14 @@ private slots:
                            S("optTrans=0"), S("ppEmail="), S("ppRetour="), S("shipping=")};
         QTest::newRow("checks") << QStringList{S("OPTACHAT=0"), S("OPTPHOTO=2"), S("OPTSEARCH=7"), S("OPTTRANS=x"), S("OPTTERME=0")}
             << QStringList{S("optAchat=0"), S("optPhoto=2"), S("optSearch=1"), S("optTrans=0"), S("optTerme=0")};
-        QTest::newRow("theme and file") << QStringList{S("TEMP=31"), S("FILE=../x.png")} << QStringList{S("temp="), S("file=")};
-        QTest::newRow("theme 17") << QStringList{S("TEMP=17"), S("FILE=shop.jpg")} << QStringList{S("temp=17"), S("file=shop.jpg")};
+        QTest::newRow("theme and file") << QStringList{S("TEMP=31"), S("LOGO=/pics/.."), S("FILE=x.png")}
+                                        << QStringList{S("temp="), S("file=")};
+        QTest::newRow("theme 17") << QStringList{S("TEMP=17"), S("LOGO=/pics/shop.jpg"), S("FILE=other.jpg")}
+                                  << QStringList{S("temp=17"), S("file=shop.jpg")};
+        // The name follows the box: an emptied box left a name by an earlier version.
+        QTest::newRow("logo box emptied") << QStringList{S("LOGO="), S("FILE=shop.jpg")} << QStringList{S("file=")};
+        QTest::newRow("logo of a Windows path") << QStringList{S("LOGO= C:\\pics\\shop.jpg ")}
+                                                << QStringList{S("file=shop.jpg")};
         QTest::newRow("shipping packed") << QStringList{S("SNT1=A"), S("SVT1=5"), S("SNT2="), S("SVT2=7"), S("SNT3=B"), S("SVT3=12")}
             << QStringList{S("shipping=A:5|B:12")};
         QTest::newRow("stored values") << QStringList{S("TITRE=T"), S("SYMBOL=$"), S("PPDEVISE=USD"), S("LANGHTM=xx")}

@@ -25,6 +25,7 @@ var OutputOrderTotal = "TOTAL";
 var strTAX = "[MTAXE]";
 var g_TotalCost = 0;
 var MaxLines = 12;
+var strEmptyCart = "Your cart is empty";
 
 if (typeof bLanguageDefined == "undefined" || !bLanguageDefined) {
     var strSorry = "I'm Sorry, your cart is full, please proceed to checkout.";
@@ -127,9 +128,21 @@ function moneyFormat(amount) {
 function money(amount) {
     return MonetarySymbol + moneyFormat(amount);
 }
+// A quantity is a whole number, written with digits only.
+function wholeQuantity(q) {
+    return /^\d+$/.test(String(q));
+}
+// The quantity field of a product: other characters than digits and "."
+// go, nothing left gives 1; a quantity that is still no whole number
+// ("1.5") is refused and the field goes back to 1.
 function CKquantity(text) {
     var v = String(text === null || text === undefined ? "" : text).replace(/[^0-9.]/g, "");
-    return v === "" ? "1" : v;
+    if (v === "") return "1";
+    if (!wholeQuantity(v)) {
+        alert(strErrQty);
+        return "1";
+    }
+    return v;
 }
 
 // True when the page keeps the cart's cookies. A browser may drop them
@@ -147,10 +160,16 @@ function AddToCart(form) {
         alert(strNoCookie);
         return;
     }
+    var quantity = String(fieldValue(form, "QUANTITY", "1")).replace(/[^0-9.]/g, "");
+    if (quantity === "") quantity = "1";
+    if (!wholeQuantity(quantity)) {
+        alert(strErrQty);
+        return;
+    }
     var n = lineCount();
     var item = {
         id: fieldValue(form, "ID_NUM", ""),
-        quantity: fieldValue(form, "QUANTITY", "1"),
+        quantity: quantity,
         price: fieldValue(form, "PRICE", "0.00"),
         name: fieldValue(form, "NAME", ""),
         shipping: fieldValue(form, "SHIPPING", "0.00"),
@@ -197,7 +216,7 @@ function RemoveFromCart(k) {
 
 function ChangeQuantity(k, q) {
     q = String(q);
-    if (!/^(\d+\.?\d*|\.\d+)$/.test(q)) {
+    if (!wholeQuantity(q)) {
         alert(strErrQty);
         return;
     }
@@ -285,7 +304,7 @@ function ManageCart() {
         var c = cell(tr, "td", "cartentry", null, 6);
         c.align = "center";
         var b = document.createElement("b");
-        b.appendChild(document.createTextNode("Your cart is empty"));
+        b.appendChild(document.createTextNode(strEmptyCart));
         c.appendChild(b);
     }
     for (var i = 1; i <= n; i++) {
@@ -316,12 +335,32 @@ function ManageCart() {
     place.appendChild(table);
 }
 
+// The minimum order's message ends with the amount, as the cart shows money.
+function belowMinimum(total) {
+    var minimum = cartNumber(MinimumOrder);
+    if (minimum >= 0.01 && total < minimum) {
+        alert(MinimumOrderPrompt + " " + money(minimum));
+        return true;
+    }
+    return false;
+}
+
 function ValidateCart(form) {
-    if (cartNumber(MinimumOrder) >= 0.01 && g_TotalCost < cartNumber(MinimumOrder)) {
-        alert(MinimumOrderPrompt);
+    return !belowMinimum(g_TotalCost);
+}
+
+// The forms that send the order (reached from the menu without the cart
+// page) refuse, with the cart page's messages, a cart without any product
+// and a total below the minimum. True when the order may go.
+function OrderAllowed() {
+    var n = lineCount();
+    var products = 0;
+    for (var i = 1; i <= n; i++) if (cartWhole(readLine(i).quantity) > 0) products++;
+    if (products == 0) {
+        alert(strEmptyCart);
         return false;
     }
-    return true;
+    return !belowMinimum(cartTotals().total);
 }
 
 function CheckoutCart() {
