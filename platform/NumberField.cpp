@@ -87,6 +87,7 @@ void NumberField::tidy()
     if (m_entered && !NumberFits(text(), m_format)) {
         const QString refused = text().trimmed();
         const QScopedValueRollback<bool> refusing(m_refusing, true);
+        m_refused = true;
         setText(keptText());
         const NumberFormat f = NumberFormat::parse(m_format);
         const QStringList values = {refused, QString::number(f.intDigits), QString::number(f.decimals)};
@@ -115,5 +116,10 @@ void NumberField::keyPressEvent(QKeyEvent *event)
         QLineEdit::keyPressEvent(&dot);
         return;
     }
+    m_refused = false;
     QLineEdit::keyPressEvent(event);
+    // Enter ended an entry that was refused: the window's default button
+    // does not act on the value the user has just been told about.
+    if (m_refused && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter))
+        event->accept();
 }

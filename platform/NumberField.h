@@ -13,7 +13,8 @@
 // any digits, and an entry with more digits before or after the point than
 // the format shows (NumberFits) is refused as a whole when editing ends: the
 // field says so in a message box and goes back to the value it held before
-// the entry. Until then the field keeps that value (Value, Text). Keys that
+// the entry (Enter that ends it then presses no default button). Until then
+// the field keeps that value (Value, Text). Keys that
 // are no part of a number are not taken. Values given by code are taken and
 // shown whole, as FormatNumber shows them, even when they are wider.
 //
@@ -67,4 +68,5 @@ private:
     // ended.
     bool m_entered = false;
     bool m_refusing = false;
+    bool m_refused = false;   // the last key ended an entry that was refused
 };

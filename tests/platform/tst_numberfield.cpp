@@ -3,7 +3,9 @@
 #include "platform/UserText.h"
 #include "support/MessageBoxRecorder.h"
 
+#include <QDialog>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QLocale>
 #include <QSignalSpy>
 #include <QtTest>
@@ -249,6 +251,34 @@ private slots:
         QTest::keyClick(f, Qt::Key_Return);
         QCOMPARE(boxes.count(), 1);
         QCOMPARE(f->Text(), FormatNumber((after + QLatin1Char('1')).toDouble(), pattern));
+    }
+
+    // Enter ends the entry; after a refusal it does not also press the
+    // window's default button.
+    void enterAfterARefusal()
+    {
+        MessageBoxRecorder boxes;
+        QDialog window;
+        auto *f = new NumberField(&window);
+        auto *ok = new QPushButton(QStringLiteral("OK"), &window);
+        ok->setDefault(true);
+        QSignalSpy pressed(ok, &QPushButton::clicked);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        f->setFocus();
+        QTest::keyClicks(f, QStringLiteral("1234567"));
+        QTest::keyClick(f, Qt::Key_Return);
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(f->text(), QString());
+        QCOMPARE(pressed.count(), 0);
+        QVERIFY(window.isVisible());
+        QTest::keyClicks(f, QStringLiteral("123456"));
+        QTest::keyClick(f, Qt::Key_Return);
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(f->Text(), QStringLiteral("123456"));
+        QCOMPARE(pressed.count(), 1);
     }
 
     // A value given by code is taken whole, even wider than the format, and
