@@ -6,11 +6,11 @@
 #include "platform/Modal.h"
 #include "platform/NumberField.h"
 #include "platform/PrintDocument.h"
-#include "platform/ShellOpen.h"
 #include "platform/Recordset.h"
 #include "platform/SpreadGrid.h"
 #include "platform/UserText.h"
 #include "product/frmArticle.h"
+#include "support/DesktopOpener.h"
 #include "support/PdfTools.h"
 #include "support/TestEnv.h"
 
@@ -25,10 +25,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QScopeGuard>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QUrl>
 #include <QtTest>
 
@@ -1343,21 +1341,8 @@ private slots:
                                                               : w.env.file(QStringLiteral("gone.pdf"));
         ExecuterSql(cnxBase, QStringLiteral("INSERT INTO T_PRODUIT_DOC VALUES (7, ?)"), {path});
 
-        QTemporaryDir bin;
-        const QString handed = bin.filePath(QStringLiteral("handed"));
-        const QByteArray pathAvant = qgetenv("PATH");
-        const auto restore = qScopeGuard([&] { qputenv("PATH", pathAvant); });
-        if (opener < 0) {
-            ShellOpenSeam::install([](const QUrl &) { return false; });
-        } else {
-            // The real desktop call, reaching only this stand-in.
-            ShellOpenSeam::install(nullptr);
-            const QString script = bin.filePath(QStringLiteral("xdg-open"));
-            WriteTestFile(script, "#!/bin/sh\nprintf '%s' \"$1\" > '" + handed.toUtf8() + "'\nexit "
-                                      + QByteArray::number(opener) + "\n");
-            QFile(script).setPermissions(QFile(script).permissions() | QFileDevice::ExeOwner);
-            qputenv("PATH", QFile::encodeName(bin.path()));
-        }
+        const DesktopOpener desktop(opener);
+        const QString handed = desktop.handedFile();
         iModeArticle = 3;
         lIdProduitCourant = 7;
         frmArticle f;
