@@ -43,5 +43,38 @@ QString ShownDate(QStringView stored, const QLocale &locale)
     const QDate date(year, month, day);
     if (day < 0 || month < 0 || year < 0 || !date.isValid())
         return stored.toString();
-    return locale.toString(date, QLocale::ShortFormat);
+    // One format per locale: the list and its print-out show thousands of
+    // dates in one language.
+    thread_local QLocale formatLocale;
+    thread_local QString format;
+    if (format.isEmpty() || formatLocale != locale) {
+        formatLocale = locale;
+        format = ShortDateFormatFullYear(locale);
+    }
+    return locale.toString(date, format);
+}
+
+QString ShortDateFormatFullYear(const QLocale &locale)
+{
+    const QString shortFormat = locale.dateFormat(QLocale::ShortFormat);
+    QString out;
+    bool quoted = false;
+    for (qsizetype i = 0; i < shortFormat.size();) {
+        const QChar ch = shortFormat.at(i);
+        if (ch == QLatin1Char('\'')) {
+            quoted = !quoted;
+            out += ch;
+            ++i;
+        } else if (!quoted && ch == QLatin1Char('y')) {
+            qsizetype end = i;
+            while (end < shortFormat.size() && shortFormat.at(end) == QLatin1Char('y'))
+                ++end;
+            out += QStringLiteral("yyyy");
+            i = end;
+        } else {
+            out += ch;
+            ++i;
+        }
+    }
+    return out;
 }

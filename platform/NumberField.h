@@ -6,9 +6,17 @@
 
 // The number entry field: holds a number or nothing (ValueIsNull). It shows
 // and accepts "." as decimal separator whatever the locale (a typed ","
-// becomes "."), and only as many digits as its display format allows
-// (see NumberFormat.h; "######.##" by default). The text is tidied to the
-// format when editing ends.
+// becomes "."). The text is tidied to the display format when editing ends
+// (see NumberFormat.h; "######.##" by default).
+//
+// The field never takes a value other than the one typed: the user types
+// any digits, and an entry with more digits before or after the point than
+// the format shows (NumberFits) is refused as a whole when editing ends: the
+// field says so in a message box and goes back to the value it held before
+// the entry (Enter that ends it then presses no default button). Until then
+// the field keeps that value (Value, Text). Keys that
+// are no part of a number are not taken. Values given by code are taken and
+// shown whole, as FormatNumber shows them, even when they are wider.
 //
 // ValueChanged fires whenever the value (or its emptiness) changes: by the
 // user's typing and also when code sets it (SetValue, SetText, setText,
@@ -31,9 +39,10 @@ public:
     void SetValue(double value);
     void SetNull();
 
-    // The text the field shows; setting a text that is not a number empties
-    // the field.
-    QString Text() const { return text(); }
+    // The text the field shows; while an entry that does not fit is being
+    // typed, the text of the value the field keeps. Setting a text that is
+    // not a number empties the field.
+    QString Text() const;
     void SetText(const QString &text);
 
 signals:
@@ -45,8 +54,19 @@ protected:
 private:
     void onTextChanged(const QString &text);
     void tidy();
+    QString keptText() const;
 
     QString m_format;
     bool m_null = true;
     double m_value = 0.0;
+    // The value before the user's entry: given by code or by the last
+    // entry that ended.
+    bool m_keptNull = true;
+    double m_keptValue = 0.0;
+    bool m_typed = false;
+    // The text shown was typed since the value was last given or an entry
+    // ended.
+    bool m_entered = false;
+    bool m_refusing = false;
+    bool m_refused = false;   // the last key ended an entry that was refused
 };

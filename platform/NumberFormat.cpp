@@ -107,6 +107,24 @@ QString FormatNumber(double value, const QString &pattern)
     return negative ? QLatin1Char('-') + text : text;
 }
 
+bool NumberFits(const QString &text, const QString &pattern)
+{
+    if (!ParseNumberText(text, nullptr))
+        return true;
+    QString t = text.trimmed();
+    if (t.startsWith(QLatin1Char('-')))
+        t.remove(0, 1);
+    const int dot = t.indexOf(QLatin1Char('.'));
+    QStringView whole = dot < 0 ? QStringView(t) : QStringView(t).left(dot);
+    QStringView part = dot < 0 ? QStringView() : QStringView(t).mid(dot + 1);
+    while (!whole.isEmpty() && whole.front() == QLatin1Char('0'))
+        whole = whole.mid(1);
+    while (!part.isEmpty() && part.back() == QLatin1Char('0'))
+        part.chop(1);
+    const NumberFormat f = NumberFormat::parse(pattern);
+    return (f.intDigits == 0 || whole.size() <= f.intDigits) && part.size() <= f.decimals;
+}
+
 bool ParseNumberText(const QString &text, double *value)
 {
     static const QRegularExpression number(QStringLiteral("^-?(\\d+(\\.\\d*)?|\\.\\d+)$"));

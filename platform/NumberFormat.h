@@ -25,6 +25,14 @@ struct NumberFormat {
 // before the point is shown whole.
 QString FormatNumber(double value, const QString &pattern);
 
+// Whether a number text shows whole in the format: no more digits before
+// the point than it has (leading zeros aside; a format without digits
+// before the point takes any number of them) and no more after it than its
+// decimals (trailing zeros aside). "1234567" and "1.234" do not fit
+// "######.##", "2.5" does not fit "###"; "007.50" fits "###.#". A text that is
+// no number (empty too) fits: it holds no value to cut.
+bool NumberFits(const QString &text, const QString &pattern);
+
 // Reads a number text ("12", "-3.5", ".5", " 7 "); false for anything else
 // (empty text, "," as separator, exponents, letters).
 bool ParseNumberText(const QString &text, double *value);

@@ -73,6 +73,7 @@ public:
         const SpreadCell *cell = cellAt(r, index.column());
         switch (role) {
         case Qt::DisplayRole:
+            return shownText(r, index.column());
         case Qt::EditRole:
             return text(r, index.column());
         case Qt::ForegroundRole:
@@ -158,6 +159,21 @@ public:
         return cell && cell->back.isValid() ? cell->back : r.back;
     }
     static QString text(const SpreadRow &r, int col) { return r.texts.at(col).toString(); }
+    // The text as the cell shows it: through its column's shown text, if any.
+    QString shownText(const SpreadRow &r, int col) const
+    {
+        const auto it = m_shown.constFind(col);
+        return it == m_shown.constEnd() ? text(r, col) : it.value()(text(r, col));
+    }
+    void setShown(int col, std::function<QString(const QString &)> shown)
+    {
+        if (shown)
+            m_shown.insert(col, std::move(shown));
+        else
+            m_shown.remove(col);
+        if (!m_rows.isEmpty())
+            emit dataChanged(index(0, col), index(rowCount() - 1, col), {Qt::DisplayRole});
+    }
     static void setText(SpreadRow &r, int col, const QString &t) { r.texts.set(col, t); }
 
     SpreadRow &row(int r) { return m_rows[r]; }
@@ -262,6 +278,7 @@ private:
     QVector<SpreadRow> m_rows;
     QVector<QString> m_headers;
     QSet<int> m_locked;
+    QHash<int, std::function<QString(const QString &)>> m_shown;   // by 0-based column
     bool m_quiet = false;
     bool m_pending = false;
 };
@@ -502,6 +519,19 @@ QString SpreadGrid::GetText(int col, int row) const
     if (!inGrid(col, row))
         return QString();
     return row == 0 ? m_model->header(col - 1) : SpreadGridModel::text(m_model->row(row - 1), col - 1);
+}
+
+QString SpreadGrid::ShownText(int col, int row) const
+{
+    if (!inGrid(col, row))
+        return QString();
+    return row == 0 ? m_model->header(col - 1) : m_model->shownText(m_model->row(row - 1), col - 1);
+}
+
+void SpreadGrid::SetColShownText(int col, std::function<QString(const QString &)> shown)
+{
+    if (col >= 1 && col <= MaxCols())
+        m_model->setShown(col - 1, std::move(shown));
 }
 
 void SpreadGrid::SetText(int col, int row, const QString &text)
@@ -1250,7 +1280,7 @@ bool SpreadGrid::paintPages(QPainter &p, QPagedPaintDevice *device) const
                     p.drawRect(cell);
                 p.setPen(!header && s.color ? ForeColor(c, r) : QColor(Qt::black));
                 p.drawText(cell.adjusted(pad, 0, -pad, 0),
-                           (header ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter, GetText(c, r));
+                           (header ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter, ShownText(c, r));
                 p.setPen(Qt::black);
                 x += widths.at(k);
             }

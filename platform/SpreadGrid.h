@@ -7,6 +7,7 @@
 #include <QString>
 #include <QTableView>
 #include <QVector>
+#include <functional>
 
 class QPagedPaintDevice;
 class QPainter;
@@ -93,6 +94,12 @@ public:
 
     QString GetText(int col, int row) const;
     void SetText(int col, int row, const QString &text);
+    // A column whose cells keep their texts (GetText, the exports) but show
+    // shown(text) on the screen and in print, such as stored dates in the
+    // user's format. An empty function shows the texts again.
+    void SetColShownText(int col, std::function<QString(const QString &)> shown);
+    // The text of a cell as the grid shows it (the header row as it is).
+    QString ShownText(int col, int row) const;
 
     // Current cell (or block with -1).
     int Col() const { return m_col; }
@@ -130,7 +137,8 @@ public:
 
     SpreadPrintSettings &PrintSettings() { return m_print; }
     const SpreadPrintSettings &PrintSettings() const { return m_print; }
-    // Prints the grid as it shows it (visible columns) onto a paged device.
+    // Prints the grid as it shows it (visible columns, shown texts) onto a
+    // paged device.
     bool Print(QPagedPaintDevice *device) const;
     // Prints on the program's printer, the one every print of the program
     // starts from (UseProgramPrinter: the printer or file chosen in the
@@ -145,7 +153,8 @@ public:
     PrintOutcome LastPrintOutcome() const { return m_lastPrint; }
 
     // Exports the visible columns: the header row, then rows 1 to
-    // DataRowCnt. UTF-8. True when the file was written.
+    // DataRowCnt, with the cells' texts (not their shown texts). UTF-8. True
+    // when the file was written.
     bool SaveTabFile(const QString &fileName) const;
     // An HTML page holding one table; with append the table is added to the
     // end of an existing file. The log file is not used. True when written.

@@ -61,6 +61,9 @@ const QString TITRE_MESSAGE = QStringLiteral("TALVORINE");
 // MESSAGES keys of the two refusals of the record.
 const QString MESSAGE_PLUS_DE_NUMERO = QStringLiteral("150");
 const QString MESSAGE_PAS_D_EAN = QStringLiteral("151");
+// MESSAGES keys of a listed picture or document that does not open.
+const QString MESSAGE_FICHIER_ABSENT = QStringLiteral("153");
+const QString MESSAGE_FICHIER_NON_OUVERT = QStringLiteral("154");
 
 constexpr int BAND_ROWS = 5;
 constexpr int BAND_COLS = 5;
@@ -890,8 +893,11 @@ void frmArticle::AjouterArticle()
             {QStringLiteral("sValeurA"), txtValeurA},       {QStringLiteral("sValeurV"), txtValeurV},
             {QStringLiteral("sEan"), txtEan},               {QStringLiteral("sPrixAchatTTC"), txtPrixAchatTTC},
             {QStringLiteral("sPrixVenteHT"), txtPrixVenteHT}};
-        for (const auto &t : texts)
-            v.texts.insert(t.first, t.second->text());
+        for (const auto &t : texts) {
+            // A number field gives the value it keeps, never an entry it refuses.
+            const auto *number = qobject_cast<const NumberField *>(t.second);
+            v.texts.insert(t.first, number ? number->Text() : t.second->text());
+        }
         // The dates as stored, not as shown.
         v.texts.insert(QStringLiteral("dDate_creation"), m_dateCreation);
         v.texts.insert(QStringLiteral("dDate_modification"), m_dateModification);
@@ -1131,11 +1137,24 @@ void frmArticle::AfficherDocs()
 
 void frmArticle::openListedFile(QListWidgetItem *item)
 {
-    // Only a file that is there is handed to the desktop, as a file address.
-    const QFileInfo file(item ? item->text() : QString());
-    if (!item || !file.isFile())
+    if (!item)
         return;
-    ShellOpen(QUrl::fromLocalFile(file.absoluteFilePath()));
+    const QString path = item->text();
+    const QFileInfo file(path);
+    // Only a file that is there is handed to the desktop, as a file address;
+    // whatever cannot be opened is told with the listed path.
+    const auto tell = [path](const QString &key) {
+        MsgBox(ProgramText(QStringLiteral("MESSAGES"), key) + QLatin1Char('\n') + path,
+               MsgStyle::OKOnly | MsgStyle::Exclamation, TITRE_MESSAGE);
+    };
+    if (!file.exists()) {
+        tell(MESSAGE_FICHIER_ABSENT);
+        return;
+    }
+    // Refused at once, or no program found for it a moment later.
+    if (!file.isFile()
+        || !ShellOpen(QUrl::fromLocalFile(file.absoluteFilePath()), this, [tell] { tell(MESSAGE_FICHIER_NON_OUVERT); }))
+        tell(MESSAGE_FICHIER_NON_OUVERT);
 }
 
 void frmArticle::showPicker()

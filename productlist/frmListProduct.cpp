@@ -290,20 +290,12 @@ void frmListProduct::CmdRechPort_Click()
         // most 32,767 products) and go into the grid at once; the grid is
         // drawn once, when it is full (also when something fails).
         QVector<TextRow> lignes = ReadProductList(cnxBase, ConstruireWhereSql());
-        // The creation date as the program language writes dates; the
-        // stored text stays 'dd/mm/yyyy'. Products follow each other by
-        // number, and neighbours were mostly created the same day.
-        const QLocale langue = ProgramLocale();
-        QString stockee;
-        QString affichee;
-        for (TextRow &l : lignes) {
-            const QStringView date = l.at(COLONNE_DATE - 1);
-            if (date != stockee) {
-                stockee = date.toString();
-                affichee = ShownDate(stockee, langue);
-            }
-            l.set(COLONNE_DATE - 1, affichee);
-        }
+        // The creation date as the program language writes dates, on the
+        // screen and in the print-out; the cells keep the stored
+        // 'dd/mm/yyyy' text, which the export writes.
+        fpSpread1->SetColShownText(COLONNE_DATE, [langue = ProgramLocale()](const QString &stockee) {
+            return ShownDate(stockee, langue);
+        });
         struct Dessin {
             SpreadGrid *grille;
             ~Dessin() { grille->SetReDraw(true); }

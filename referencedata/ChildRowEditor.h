@@ -13,7 +13,8 @@ class SpreadGrid;
 // node picked in the reference tree window (lIdNoeud), one row each with a
 // state ("OLD" loaded, "NEW" added, "MOD" changed), a label box, a hidden
 // code box and five buttons. Add and Modify change the grid only; Apply
-// writes the new and changed rows in one go and closes the window (after a
+// writes the new and changed rows in one go, with what a rename changes in
+// the products (ApplyReferenceEdits), and closes the window (after a
 // failure nothing is written and the window stays open with its rows);
 // Close writes nothing. Delete of a stored row asks, then deletes it at once;
 // a row that products or other rows still use is not deleted (the box says

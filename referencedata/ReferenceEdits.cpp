@@ -22,10 +22,12 @@ void writeRow(const DbConnectionPtr &cnx, ReferenceEditTable table, qint32 idPar
             UpdateValueListRow(cnx, ReferenceId(row.id), row.code, row.label);
         return;
     case ReferenceEditTable::Categories:
-        if (insert)
+        if (insert) {
             InsertCategoryRow(cnx, idParent, row.code, row.label, iNiveau);
-        else
+        } else {
             UpdateCategoryRow(cnx, ReferenceId(row.id), row.code, row.label);
+            UpdateProductLabelCopies(cnx, ReferenceId(row.id), row.label);
+        }
         return;
     case ReferenceEditTable::Characteristics:
         if (row.listLabel.isEmpty()) {
@@ -66,11 +68,33 @@ int ApplyReferenceEdits(const DbConnectionPtr &cnx, ReferenceEditTable table, qi
     }
     if (written.isEmpty())
         return 0;
-    // Every row or none: a failure half-way must not leave the edit half
-    // applied.
+    // Every row or none, with what the renames change in the products: a
+    // failure half-way must not leave the edit half applied.
     InTransaction(cnx, [&] {
+        // The items' old labels, read before anything is written: their
+        // products follow once the whole list has its new labels, so that
+        // two items that swap labels leave the values as they are.
+        struct Renamed {
+            qint32 id;
+            qint64 idList;
+            QString oldLabel;
+            QString newLabel;
+        };
+        QVector<Renamed> renamed;
+        if (table == ReferenceEditTable::ValueLists) {
+            for (const ReferenceEditRow &row : written) {
+                if (row.state != STATE_MOD)
+                    continue;
+                const qint32 id = ReferenceId(row.id);
+                const std::optional<ReferenceRow> stored = ReadValueListRow(cnx, id);
+                if (stored && stored->idParent && stored->sLibelle)
+                    renamed << Renamed{id, *stored->idParent, *stored->sLibelle, row.label};
+            }
+        }
         for (const ReferenceEditRow &row : written)
             writeRow(cnx, table, idParent, iNiveau, row);
+        for (const Renamed &r : renamed)
+            RenameValueListItemValues(cnx, r.id, r.idList, r.oldLabel, r.newLabel);
     });
     return written.size();
 }

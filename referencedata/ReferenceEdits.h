@@ -44,9 +44,13 @@ ReferenceRows ReadReferenceEditRows(const DbConnectionPtr &cnx, ReferenceEditTab
 // iNiveau) and the update of every "MOD" row; "OLD" rows and any other state
 // write nothing. A characteristic with a list label is inserted or updated
 // with its binding (list label and id); without one an update leaves the
-// stored binding as it is. All the writes run in one transaction: on a
+// stored binding as it is. A changed group or subgroup gives its label to the
+// products' copies (sCategorie, sFamille); a changed item gives its new label
+// to the products' values that held the old one (see
+// RenameValueListItemValues). All the writes run in one transaction: on a
 // failure everything is rolled back and the AppError is rethrown, so the
-// tables stay as they were. Returns the number of rows written.
+// tables and the products stay as they were. Returns the number of rows
+// written.
 int ApplyReferenceEdits(const DbConnectionPtr &cnx, ReferenceEditTable table, qint32 idParent, qint16 iNiveau,
                         const QVector<ReferenceEditRow> &rows);
 

@@ -260,27 +260,70 @@ ReferenceUse ReadCategoryRowUse(const DbConnectionPtr &cnx, qint32 id)
     return use;
 }
 
+namespace {
+
+// The values that stored products hold of item k.idItem of list k.idList,
+// which has the label k.label: an item is a product's value by its label
+// (REF_EXTENSION keeps the text, not the id), through a characteristic that
+// offers the list; spaces around aside, letter case counting. Blank labels,
+// and values of deleted products, hold nothing; nor does a label that
+// another item of the list still offers. Follows a FROM of one row "k".
+const QString ITEM_VALUES = QStringLiteral(
+    " JOIN REF_CATEGORIE_P c ON c.idListe = k.idList AND c.sListe IS NOT NULL "
+    "JOIN REF_EXTENSION e ON e.idRef_Categorie = c.idRef_Categorie AND trim(e.sValeur) = trim(k.label) "
+    "JOIN T_PRODUIT p ON p.idProduit = e.idRef_produit "
+    "WHERE trim(k.label) <> '' "
+    "AND NOT EXISTS (SELECT 1 FROM REF_LISTE o WHERE o.idRef_parent = k.idList "
+    "AND o.idRef_liste <> k.idItem AND trim(o.sLibelle) = trim(k.label))");
+
+}
+
 ReferenceUse ReadValueListRowUse(const DbConnectionPtr &cnx, qint32 id)
 {
     ReferenceUse use;
     use.children = count(cnx, QStringLiteral("SELECT count(*) FROM REF_LISTE WHERE idRef_parent = ?"), {id});
     use.characteristics = count(cnx, QStringLiteral("SELECT count(*) FROM REF_CATEGORIE_P WHERE idListe = ?"), {id});
-    // An item is a product's value by its label (REF_EXTENSION keeps the
-    // text, not the id), through a characteristic that offers the item's
-    // list. An item whose label another item of the list still offers
-    // takes nothing away; blank values, and those of deleted products,
-    // hold nothing.
     use.products = count(cnx,
-                         QStringLiteral("SELECT count(DISTINCT p.idProduit) FROM REF_LISTE i "
-                                        "JOIN REF_CATEGORIE_P c ON c.idListe = i.idRef_parent AND c.sListe IS NOT NULL "
-                                        "JOIN REF_EXTENSION e ON e.idRef_Categorie = c.idRef_Categorie "
-                                        "AND trim(e.sValeur) = trim(i.sLibelle) "
-                                        "JOIN T_PRODUIT p ON p.idProduit = e.idRef_produit "
-                                        "WHERE i.idRef_liste = ? AND trim(i.sLibelle) <> '' "
-                                        "AND NOT EXISTS (SELECT 1 FROM REF_LISTE o WHERE o.idRef_parent = i.idRef_parent "
-                                        "AND o.idRef_liste <> i.idRef_liste AND trim(o.sLibelle) = trim(i.sLibelle))"),
+                         QStringLiteral("SELECT count(DISTINCT p.idProduit) FROM (SELECT idRef_parent AS idList, "
+                                        "sLibelle AS label, idRef_liste AS idItem FROM REF_LISTE "
+                                        "WHERE idRef_liste = ?) k")
+                             + ITEM_VALUES,
                          {id});
     return use;
+}
+
+// ------------------------------------------------------ renames
+
+std::optional<ReferenceRow> ReadValueListRow(const DbConnectionPtr &cnx, qint32 id)
+{
+    const ReferenceRows rows = readRows(
+        cnx, QStringLiteral("SELECT idRef_liste, idRef_parent, sLibelle FROM REF_LISTE WHERE idRef_liste = ?"),
+        {Id, IdParent, Libelle}, {id});
+    if (rows.isEmpty())
+        return std::nullopt;
+    return rows.first();
+}
+
+int UpdateProductLabelCopies(const DbConnectionPtr &cnx, qint32 id, const QString &label)
+{
+    if (TrimSpaces(label).isEmpty())
+        return 0;
+    return ExecuterSql(cnx, QStringLiteral("UPDATE T_PRODUIT SET sCategorie = ? WHERE idCategorie = ? AND sCategorie IS NOT ?"),
+                       {label, id, label})
+        + ExecuterSql(cnx, QStringLiteral("UPDATE T_PRODUIT SET sFamille = ? WHERE idFamille = ? AND sFamille IS NOT ?"),
+                      {label, id, label});
+}
+
+int RenameValueListItemValues(const DbConnectionPtr &cnx, qint32 idItem, qint64 idList, const QString &oldLabel,
+                              const QString &newLabel)
+{
+    if (TrimSpaces(newLabel).isEmpty() || TrimSpaces(oldLabel) == TrimSpaces(newLabel))
+        return 0;
+    return ExecuterSql(cnx,
+                       QStringLiteral("UPDATE REF_EXTENSION SET sValeur = ? WHERE rowid IN (SELECT e.rowid FROM "
+                                      "(SELECT ? AS idList, ? AS label, ? AS idItem) k")
+                           + ITEM_VALUES + QLatin1Char(')'),
+                       {newLabel, idList, oldLabel, idItem});
 }
 
 // ---------------------------------------------------------------- helpers

@@ -20,6 +20,10 @@
 //   products' ids and label copies, and the bindings to a deleted list. The
 //   editors therefore delete only rows that nothing uses (ReadCategoryRowUse,
 //   ReadValueListRowUse).
+// - A rename reaches the products when the editors apply it: the label copies
+//   of a group or subgroup (UpdateProductLabelCopies) and the values that hold
+//   a list item by its label (RenameValueListItemValues). The writes of one
+//   row (Update...Row) do not do it by themselves.
 // - Nothing here rewrites idRef_parent, sets sListe/idListe back to NULL,
 //   or writes a root row.
 // - Reads in "table order" are ordered by id. Every value is bound. A read
@@ -152,6 +156,27 @@ ReferenceUse ReadCategoryRowUse(const DbConnectionPtr &cnx, qint32 id);
 // aside, letter case counting) as their value of a characteristic offering
 // the item's list, unless another item of that list has the same label.
 ReferenceUse ReadValueListRowUse(const DbConnectionPtr &cnx, qint32 id);
+
+// ------------------------------------------------------------- renames
+// For the editors' Apply, which runs them in the transaction of its writes.
+
+// One list or item (id, idParent, sLibelle); none when there is no such row.
+std::optional<ReferenceRow> ReadValueListRow(const DbConnectionPtr &cnx, qint32 id);
+
+// The products' copies of the label of category row id: sCategorie of the
+// products whose group (idCategorie) it is, sFamille of those whose subgroup
+// (idFamille) it is, set to label where they differ. A blank label changes
+// nothing. Returns the number of copies written.
+int UpdateProductLabelCopies(const DbConnectionPtr &cnx, qint32 id, const QString &label);
+
+// After item idItem of list idList was renamed from oldLabel to newLabel:
+// the values that held it by its old label (the products ReadValueListRowUse
+// counts, matched alike) take the new label, unless the list still offers
+// the old label through another item. Nothing when the label is the same
+// (spaces around aside) or the new one is blank. Returns the number of
+// values written.
+int RenameValueListItemValues(const DbConnectionPtr &cnx, qint32 idItem, qint64 idList, const QString &oldLabel,
+                              const QString &newLabel);
 
 // ---------------------------------------------------------------- helpers
 

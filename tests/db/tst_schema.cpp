@@ -141,9 +141,10 @@ private slots:
         QCOMPARE(DateText(QDate(2026, 2, 3)), QStringLiteral("03/02/2026"));
     }
 
-    // A stored date as the windows show it: the short date format of the
-    // program language (in its country); the stored text is kept, and one
-    // that is no day/month/year date is shown as it stands.
+    // A stored date as the windows and print-outs show it: the short date
+    // format of the program language (in its country) with a four-digit
+    // year; the stored text is kept, and one that is no day/month/year date
+    // is shown as it stands.
     void shownDates_data()
     {
         QTest::addColumn<QString>("langue");
@@ -151,11 +152,14 @@ private slots:
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("shown");
         QTest::newRow("French") << "FR" << "FR" << "17/12/2026" << "17/12/2026";
-        QTest::newRow("English, US") << "EN" << "US" << "17/12/2026" << "12/17/26";
+        QTest::newRow("English, US") << "EN" << "US" << "17/12/2026" << "12/17/2026";
         QTest::newRow("English, Britain") << "EN" << "GB" << "03/02/2026" << "03/02/2026";
-        QTest::newRow("German") << "DE" << "DE" << "17/12/2026" << "17.12.26";
-        QTest::newRow("one-digit day and month") << "EN" << "US" << "3/2/2026" << "2/3/26";
-        QTest::newRow("29 February of a leap year") << "DE" << "DE" << "29/02/2024" << "29.02.24";
+        QTest::newRow("German") << "DE" << "DE" << "17/12/2026" << "17.12.2026";
+        QTest::newRow("one-digit day and month") << "EN" << "US" << "3/2/2026" << "2/3/2026";
+        QTest::newRow("29 February of a leap year") << "DE" << "DE" << "29/02/2024" << "29.02.2024";
+        QTest::newRow("Dutch") << "NL" << "NL" << "17/12/2026" << "17-12-2026";
+        QTest::newRow("Italian") << "IT" << "IT" << "07/01/2026" << "07/01/2026";
+        QTest::newRow("Spanish") << "ES" << "ES" << "07/01/2026" << "7/1/2026";
         QTest::newRow("invalid: 29 February") << "EN" << "US" << "29/02/2025" << "29/02/2025";
         QTest::newRow("invalid: month 13") << "EN" << "US" << "12/13/2026" << "12/13/2026";
         QTest::newRow("invalid: two-digit year") << "DE" << "DE" << "17/12/26" << "17/12/26";

@@ -17,6 +17,7 @@
 #include "platform/SpreadGrid.h"
 #include "productlist/frmListProduct.h"
 #include "referencedata/frmMaterial.h"
+#include "support/DesktopOpener.h"
 #include "support/PdfTools.h"
 #include "support/PrinterSetup.h"
 #include "support/TestEnv.h"
@@ -668,20 +669,8 @@ private slots:
         sProgramHomePage = noHomePage ? QString() : QStringLiteral("https://talvorine.example/");
         const QString target = guide ? path : sProgramHomePage;
 
-        QTemporaryDir bin;
-        const QString handed = bin.filePath(QStringLiteral("handed"));
-        const QByteArray pathAvant = qgetenv("PATH");
-        if (opener < 0) {
-            ShellOpenSeam::install([](const QUrl &) { return false; });
-        } else {
-            // The real desktop call, reaching only this stand-in.
-            ShellOpenSeam::install(nullptr);
-            const QString script = bin.filePath(QStringLiteral("xdg-open"));
-            WriteTestFile(script, "#!/bin/sh\nprintf '%s' \"$1\" > '" + handed.toUtf8() + "'\nexit "
-                                      + QByteArray::number(opener) + "\n");
-            QFile(script).setPermissions(QFile(script).permissions() | QFileDevice::ExeOwner);
-            qputenv("PATH", QFile::encodeName(bin.path()));
-        }
+        const DesktopOpener desktop(opener);
+        const QString handed = desktop.handedFile();
         frmMain f;
         if (guide)
             f.miHelp->trigger();
@@ -703,7 +692,6 @@ private slots:
                 QCOMPARE(env.boxes().last().text, LireTexte(QStringLiteral("MAINMSG"), message) + QLatin1Char('\n') + target);
             }
         }
-        qputenv("PATH", pathAvant);
     }
 };
 

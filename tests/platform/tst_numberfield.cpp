@@ -1,6 +1,11 @@
 #include "platform/NumberField.h"
 #include "platform/NumberFormat.h"
+#include "platform/UserText.h"
+#include "support/MessageBoxRecorder.h"
 
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QLocale>
 #include <QSignalSpy>
 #include <QtTest>
@@ -145,10 +150,9 @@ private slots:
         QTest::addColumn<QString>("keys");
         QTest::addColumn<QString>("shown");
         QTest::newRow("comma becomes point") << "######.##" << "12,5" << "12.5";
-        QTest::newRow("third decimal refused") << "######.##" << "1.234" << "1.23";
-        QTest::newRow("seventh digit refused") << "######.##" << "1234567" << "123456";
         QTest::newRow("letters refused") << "######.##" << "4a2" << "42";
-        QTest::newRow("no point in whole numbers") << "###" << "2.5" << "25";
+        QTest::newRow("six digits and two decimals") << "######.##" << "123456.78" << "123456.78";
+        QTest::newRow("a second point refused") << "######.##" << "1.2.3" << "1.23";
     }
 
     void typing()
@@ -163,6 +167,158 @@ private slots:
         QCOMPARE(f.Text(), shown);
         QCOMPARE(f.Value(), shown.toDouble());
         QVERIFY(changed.count() >= 1);
+    }
+
+    // What does not fit the display format is never cut to fit: the field
+    // takes every digit typed, keeps the value it held until the entry ends,
+    // then refuses the entry whole, says so and shows that value again.
+    void entryThatDoesNotFit_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("before");   // given by code ("": empty)
+        QTest::addColumn<QString>("keys");     // typed over the whole text
+        QTest::addColumn<QString>("after");    // once the entry ended
+        QTest::addColumn<QString>("refused");  // the box's key, "" none
+        QTest::newRow("seventh digit, empty field")
+            << "######.##" << "" << "1234567.899" << "" << "num1";
+        QTest::newRow("seventh digit, the value kept") << "######.##" << "10" << "1234567" << "10" << "num1";
+        QTest::newRow("third decimal") << "######.##" << "10" << "1.234" << "10" << "num1";
+        QTest::newRow("negative, seventh digit") << "######.##" << "-3" << "-1234567" << "-3" << "num1";
+        QTest::newRow("zeros around fit") << "######.##" << "10" << "000123456.7800" << "123456.78" << "";
+        QTest::newRow("a point in a whole-number field") << "###" << "24" << "2.5" << "24" << "num2";
+        QTest::newRow("fourth digit of the guarantee") << "###" << "24" << "1000" << "24" << "num2";
+        QTest::newRow("minimum stock") << "######" << "" << "1234567" << "" << "num2";
+        QTest::newRow("tax") << "###.##" << "5.5" << "1000" << "5.5" << "num1";
+        QTest::newRow("emptied") << "######.##" << "10" << "" << "" << "";
+    }
+
+    void entryThatDoesNotFit()
+    {
+        QFETCH(QString, pattern);
+        QFETCH(QString, before);
+        QFETCH(QString, keys);
+        QFETCH(QString, after);
+        QFETCH(QString, refused);
+        MessageBoxRecorder boxes;
+        QWidget window;
+        auto *f = new NumberField(&window);
+        auto *other = new QLineEdit(&window);
+        f->SetDisplayFormat(pattern);
+        f->SetText(before);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        f->setFocus();
+        QList<double> handedOn;
+        connect(f, &NumberField::ValueChanged, f, [&] { handedOn << (f->ValueIsNull() ? -1e9 : f->Value()); });
+        QTest::keyClick(f, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(f, Qt::Key_Delete);
+        QTest::keyClicks(f, keys);
+        QCOMPARE(f->text(), keys);
+        if (!refused.isEmpty()) {
+            // While it is typed the field holds the value it had, and no
+            // value cut to fit was ever handed on.
+            QCOMPARE(f->Text(), before);
+            QCOMPARE(f->ValueIsNull(), before.isEmpty());
+            QCOMPARE(f->Value(), before.toDouble());
+            if (!handedOn.isEmpty())
+                QCOMPARE(handedOn.last(), before.isEmpty() ? -1e9 : before.toDouble());
+            QVERIFY(!handedOn.contains(123456.89));
+        }
+        // The entry ends as the focus moves on.
+        other->setFocus();
+        QVERIFY(other->hasFocus());
+        QCOMPARE(f->text(), after);
+        QCOMPARE(f->Text(), after);
+        QCOMPARE(f->ValueIsNull(), after.isEmpty());
+        QCOMPARE(f->Value(), after.toDouble());
+        if (refused.isEmpty()) {
+            QCOMPARE(boxes.count(), 0);
+            return;
+        }
+        QCOMPARE(boxes.count(), 1);
+        const NumberFormat format = NumberFormat::parse(pattern);
+        QCOMPARE(boxes.last().text, UserText::key(refused, {keys, QString::number(format.intDigits),
+                                                            QString::number(format.decimals)})
+                                        .text());
+        QVERIFY(boxes.last().text.contains(keys));
+        QCOMPARE(boxes.last().style, MsgStyle::OKOnly | MsgStyle::Exclamation);
+        // Back in the field, the next entry starts from that value again.
+        f->setFocus();
+        QTest::keyClick(f, Qt::Key_End);
+        QTest::keyClicks(f, QStringLiteral("1"));
+        QTest::keyClick(f, Qt::Key_Return);
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(f->Text(), FormatNumber((after + QLatin1Char('1')).toDouble(), pattern));
+    }
+
+    // Enter ends the entry; after a refusal it does not also press the
+    // window's default button.
+    void enterAfterARefusal()
+    {
+        MessageBoxRecorder boxes;
+        QDialog window;
+        auto *f = new NumberField(&window);
+        auto *ok = new QPushButton(QStringLiteral("OK"), &window);
+        ok->setDefault(true);
+        QSignalSpy pressed(ok, &QPushButton::clicked);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        f->setFocus();
+        QTest::keyClicks(f, QStringLiteral("1234567"));
+        QTest::keyClick(f, Qt::Key_Return);
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(f->text(), QString());
+        QCOMPARE(pressed.count(), 0);
+        QVERIFY(window.isVisible());
+        QTest::keyClicks(f, QStringLiteral("123456"));
+        QTest::keyClick(f, Qt::Key_Return);
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(f->Text(), QStringLiteral("123456"));
+        QCOMPARE(pressed.count(), 1);
+    }
+
+    // A value given by code is taken whole, even wider than the format, and
+    // the end of an entry that did not change it refuses nothing.
+    void valueGivenByCodeIsKept()
+    {
+        MessageBoxRecorder boxes;
+        NumberField f;
+        f.SetText(QStringLiteral("1500000.5"));
+        QCOMPARE(f.Text(), QStringLiteral("1500000.5"));
+        emit f.editingFinished();
+        QCOMPARE(f.Text(), QStringLiteral("1500000.5"));
+        f.setText(QStringLiteral("1234567.899"));
+        QCOMPARE(f.Value(), 1234567.899);
+        emit f.editingFinished();
+        QCOMPARE(f.Text(), QStringLiteral("1234567.9"));
+        QCOMPARE(boxes.count(), 0);
+    }
+
+    void fits_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<bool>("fits");
+        QTest::newRow("six and two") << "123456.78" << "######.##" << true;
+        QTest::newRow("seven digits") << "1234567" << "######.##" << false;
+        QTest::newRow("three decimals") << "1.234" << "######.##" << false;
+        QTest::newRow("leading and trailing zeros") << "-00012.500" << "###.##" << true;
+        QTest::newRow("a fraction, whole format") << "2.5" << "###" << false;
+        QTest::newRow("point zero, whole format") << "25.0" << "###" << true;
+        QTest::newRow("no number") << "abc" << "###" << true;
+        QTest::newRow("empty") << "" << "###" << true;
+    }
+
+    void fits()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, pattern);
+        QFETCH(bool, fits);
+        QCOMPARE(NumberFits(text, pattern), fits);
     }
 
     void tidiedWhenEditingEnds()

@@ -477,6 +477,43 @@ private slots:
         QVERIFY(!g.SaveToHtml(env.file(QStringLiteral("no/such/folder/x.html"))));
     }
 
+    // A column may show its cells' texts otherwise than it keeps them (a
+    // stored date in the user's format): the screen and the print show the
+    // shown text, GetText and the exports the kept one.
+    void shownTextColumn()
+    {
+        TestEnv env(TestEnv::EmptyProgramFolder);
+        SpreadGrid g;
+        fill(g);
+        g.SetColShownText(2, [](const QString &kept) { return QStringLiteral("<%1>").arg(kept.toUpper()); });
+        QCOMPARE(g.GetText(2, 1), QStringLiteral("c2r1"));
+        QCOMPARE(g.ShownText(2, 1), QStringLiteral("<C2R1>"));
+        QCOMPARE(g.ShownText(2, 0), QStringLiteral("H2"));
+        QCOMPARE(g.ShownText(3, 1), QStringLiteral("c3r1"));
+        QCOMPARE(g.model()->index(0, 1).data(Qt::DisplayRole).toString(), QStringLiteral("<C2R1>"));
+        QCOMPARE(g.model()->index(0, 1).data(Qt::EditRole).toString(), QStringLiteral("c2r1"));
+        g.SetText(2, 2, QStringLiteral("neuf"));
+        QCOMPARE(g.ShownText(2, 2), QStringLiteral("<NEUF>"));
+
+        const QString text = env.file(QStringLiteral("stock.txt"));
+        QVERIFY(g.SaveTabFile(text));
+        QCOMPARE(slurp(text).section(QLatin1Char('\n'), 1, 1), QStringLiteral("c1r1\tc2r1\tc3r1\tc4r1"));
+        const QString html = env.file(QStringLiteral("stock.html"));
+        QVERIFY(g.SaveToHtml(html));
+        QVERIFY(slurp(html).contains(QStringLiteral("<td>c2r1</td>")));
+        const QString pdf = env.file(QStringLiteral("grid.pdf"));
+        {
+            QPdfWriter writer(pdf);
+            QVERIFY(g.Print(&writer));
+        }
+        const QString page = PdfLayoutText(pdf);
+        QVERIFY2(page.contains(QStringLiteral("<C2R1>")) && !page.contains(QStringLiteral("c2r1")), qPrintable(page));
+
+        g.SetColShownText(2, {});
+        QCOMPARE(g.ShownText(2, 1), QStringLiteral("c2r1"));
+        QCOMPARE(g.model()->index(0, 1).data(Qt::DisplayRole).toString(), QStringLiteral("c2r1"));
+    }
+
     void printToPdf()
     {
         TestEnv env(TestEnv::EmptyProgramFolder);

@@ -8,7 +8,9 @@
 #include "platform/PrintDocument.h"
 #include "platform/Recordset.h"
 #include "platform/SpreadGrid.h"
+#include "platform/UserText.h"
 #include "product/frmArticle.h"
+#include "support/DesktopOpener.h"
 #include "support/PdfTools.h"
 #include "support/TestEnv.h"
 
@@ -1085,9 +1087,10 @@ private slots:
             ++fields;
             const QString was = e->text();
             e->setFocus();
+            // The first character replaced: a number keeps the digits its
+            // field takes.
             QTest::keyClick(e, Qt::Key_Home);
             QTest::keyClick(e, Qt::Key_Delete);
-            QTest::keyClick(e, Qt::Key_End);
             QTest::keyClicks(e, QStringLiteral("7b"));
             QVERIFY2((e->text() != was) == takes, qPrintable(e->objectName() + QLatin1Char('=') + e->text()));
         }
@@ -1152,8 +1155,9 @@ private slots:
                                                QStringLiteral("99=ancienne")}));
     }
 
-    // The dates show in the program language's short format; the stored
-    // text stays 'dd/mm/yyyy', and one that is no date shows as it stands.
+    // The dates show in the program language's short format with a
+    // four-digit year; the stored text stays 'dd/mm/yyyy', and one that is
+    // no date shows as it stands.
     void datesInTheProgramLanguage_data()
     {
         QTest::addColumn<QString>("langue");
@@ -1161,8 +1165,8 @@ private slots:
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("shown");
         QTest::newRow("French") << "FR" << "FR" << "01/02/2020" << "01/02/2020";
-        QTest::newRow("English") << "EN" << "US" << "01/02/2020" << "2/1/20";
-        QTest::newRow("German") << "DE" << "DE" << "01/02/2020" << "01.02.20";
+        QTest::newRow("English") << "EN" << "US" << "01/02/2020" << "2/1/2020";
+        QTest::newRow("German") << "DE" << "DE" << "01/02/2020" << "01.02.2020";
         QTest::newRow("not a date") << "EN" << "US" << "hier" << "hier";
     }
 
@@ -1195,7 +1199,7 @@ private slots:
         // A new product: today in the program language's format, stored as 'dd/mm/yyyy'.
         iModeArticle = 1;
         frmArticle f;
-        const QString today = ProgramLocale().toString(QDate::currentDate(), QLocale::ShortFormat);
+        const QString today = ProgramLocale().toString(QDate::currentDate(), ShortDateFormatFullYear(ProgramLocale()));
         QCOMPARE(f.txtDateCreat->text(), today);
         QCOMPARE(f.txtDateModif->text(), today);
         const long id = lIdProduitCourant;
@@ -1227,6 +1231,60 @@ private slots:
         QCOMPARE(f.fpSpread1->MaxRows(), 5);
     }
 
+    // A number field never takes a value other than the one typed: an entry
+    // that does not fit its format is refused whole when the entry ends (a
+    // box says so and the field shows its value again), and a save before
+    // that stores the value the field kept.
+    void numberEntryThatDoesNotFit_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("stored");   // as quote() gives it
+        QTest::addColumn<QString>("box");      // the message's key, "" none
+        QTest::newRow("sale price, seventh digit") << "txtPrixVente" << "1234567.899" << "sPrixVenteTTC" << "'195'" << "num1";
+        QTest::newRow("sale price that fits") << "txtPrixVente" << "123456.78" << "sPrixVenteTTC" << "'123456.78'" << "";
+        QTest::newRow("weight, third decimal") << "txtPoids" << "1.255" << "sPoids" << "'1.25'" << "num1";
+        QTest::newRow("guarantee, a fraction") << "txtGarantie" << "2.5" << "sGarantie" << "'24'" << "num2";
+    }
+
+    void numberEntryThatDoesNotFit()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, keys);
+        QFETCH(QString, column);
+        QFETCH(QString, stored);
+        QFETCH(QString, box);
+        World w;
+        productSeven(2);
+        frmArticle f;
+        showActive(f);
+        auto *n = f.findChild<NumberField *>(field);
+        QVERIFY(n);
+        const QString before = n->text();
+        n->setFocus();
+        QTest::keyClick(n, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(n, keys);
+        QCOMPARE(n->text(), keys);
+        f.cmdValider0->click();
+        QCOMPARE(w.env.boxes().count(), 0);
+        QCOMPARE(storedRow(7).value(column), stored);
+        // The entry ends as the focus moves on.
+        QTest::keyClick(n, Qt::Key_Tab);
+        QVERIFY(!n->hasFocus());
+        if (box.isEmpty()) {
+            QCOMPARE(w.env.boxes().count(), 0);
+            QCOMPARE(n->text(), keys);
+            return;
+        }
+        QCOMPARE(n->text(), before);
+        QCOMPARE(w.env.boxes().count(), 1);
+        const NumberFormat format = NumberFormat::parse(n->DisplayFormat());
+        QCOMPARE(w.env.boxes().last().text,
+                 FillPlaceholders(LireTexte(QStringLiteral("MESSAGES"), box),
+                                  {keys, QString::number(format.intDigits), QString::number(format.decimals)}));
+    }
+
     void recordLists()
     {
         World w;
@@ -1251,6 +1309,64 @@ private slots:
         QCOMPARE(w.env.openedUrls().size(), 0);
         emit f.lstPicture->itemDoubleClicked(f.lstPicture->item(0));
         QCOMPARE(w.env.openedUrls(), QList<QUrl>({QUrl::fromLocalFile(file)}));
+    }
+
+    // A double click on a listed picture or document that does not open
+    // says so, with the listed path, as the Help menu does for the guide:
+    // a file that has gone, a folder, a file the desktop refuses at once or
+    // for which it finds no program a moment later.
+    void listedFileThatDoesNotOpen_data()
+    {
+        QTest::addColumn<QString>("entry");    // "file", "gone" or "folder"
+        QTest::addColumn<int>("opener");       // xdg-open's exit code; -1 refused at once
+        QTest::addColumn<QString>("message");  // MESSAGES key, "" none
+        QTest::newRow("opened") << "file" << 0 << "";
+        QTest::newRow("no program for it") << "file" << 3 << "154";
+        QTest::newRow("refused at once") << "file" << -1 << "154";
+        QTest::newRow("the file has gone") << "gone" << 0 << "153";
+        QTest::newRow("a folder") << "folder" << 0 << "154";
+    }
+
+    void listedFileThatDoesNotOpen()
+    {
+        QFETCH(QString, entry);
+        QFETCH(int, opener);
+        QFETCH(QString, message);
+        World w;
+        insertProduct(fullProduct(7));
+        const QString file = w.env.file(QStringLiteral("notice l'été.pdf"));
+        WriteTestFile(file, "%PDF-");
+        const QString path = entry == QLatin1String("file")   ? file
+                           : entry == QLatin1String("folder") ? w.env.programDir()
+                                                              : w.env.file(QStringLiteral("gone.pdf"));
+        ExecuterSql(cnxBase, QStringLiteral("INSERT INTO T_PRODUIT_DOC VALUES (7, ?)"), {path});
+
+        const DesktopOpener desktop(opener);
+        const QString handed = desktop.handedFile();
+        iModeArticle = 3;
+        lIdProduitCourant = 7;
+        frmArticle f;
+        showActive(f);
+        QCOMPARE(f.lstDoc->count(), 1);
+        QListWidgetItem *item = f.lstDoc->item(0);
+        // A double click as the window system delivers it.
+        const QPoint at = f.lstDoc->visualItemRect(item).center();
+        QTest::mousePress(f.lstDoc->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseRelease(f.lstDoc->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(f.lstDoc->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseRelease(f.lstDoc->viewport(), Qt::LeftButton, {}, at);
+        if (opener >= 0 && entry == QLatin1String("file"))
+            QTRY_COMPARE_WITH_TIMEOUT(ReadTestFile(handed), file.toUtf8(), 10000);
+        if (message.isEmpty()) {
+            QTest::qWait(200);
+            QCOMPARE(w.env.boxes().count(), 0);
+            return;
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(w.env.boxes().count(), 1, 10000);
+        QCOMPARE(w.env.boxes().last().text, LireTexte(QStringLiteral("MESSAGES"), message) + QLatin1Char('\n') + path);
+        QCOMPARE(w.env.boxes().last().title, QStringLiteral("TALVORINE"));
+        QCOMPARE(w.env.boxes().last().style, MsgStyle::OKOnly | MsgStyle::Exclamation);
+        QVERIFY(!QFile::exists(handed) || entry == QLatin1String("file"));
     }
 };
 

@@ -163,16 +163,20 @@ private slots:
         QCOMPARE(env.boxes().count(), 0);
     }
 
-    // The creation date in the program language's short format; the stored
-    // text stays 'dd/mm/yyyy', and one that is no date shows as it stands.
+    // The creation date in the program language's short format with the
+    // year in four digits, on the screen and in the print-out; the cells
+    // keep the stored 'dd/mm/yyyy' text, which the export writes as it
+    // stands. A text that is no date shows as it stands.
     void creationDateInTheProgramLanguage_data()
     {
         QTest::addColumn<QString>("langue");
         QTest::addColumn<QString>("pays");
         QTest::addColumn<QString>("shown");   // of 01/02/2009
         QTest::newRow("French") << "FR" << "FR" << "01/02/2009";
-        QTest::newRow("English") << "EN" << "US" << "2/1/09";
-        QTest::newRow("German") << "DE" << "DE" << "01.02.09";
+        QTest::newRow("English") << "EN" << "US" << "2/1/2009";
+        QTest::newRow("German") << "DE" << "DE" << "01.02.2009";
+        QTest::newRow("Italian") << "IT" << "IT" << "01/02/2009";
+        QTest::newRow("Spanish") << "ES" << "ES" << "1/2/2009";
     }
 
     void creationDateInTheProgramLanguage()
@@ -187,17 +191,42 @@ private slots:
         sql(QStringLiteral("INSERT INTO T_PRODUIT (idProduit, sRef, dDate_creation) VALUES (15, 'Q1', 'hier'), "
                            "(16, 'Q2', NULL), (17, 'Q3', '31/02/2009')"));
         frmListProduct f;
-        QCOMPARE(f.fpSpread1->GetText(5, rowOf(f, 10)), shown);
-        QCOMPARE(f.fpSpread1->GetText(5, rowOf(f, 15)), QStringLiteral("hier"));
-        QCOMPARE(f.fpSpread1->GetText(5, rowOf(f, 16)), QString());
-        QCOMPARE(f.fpSpread1->GetText(5, rowOf(f, 17)), QStringLiteral("31/02/2009"));
+        QCOMPARE(f.fpSpread1->ShownText(5, rowOf(f, 10)), shown);
+        QCOMPARE(f.fpSpread1->GetText(5, rowOf(f, 10)), QStringLiteral("01/02/2009"));
+        QCOMPARE(f.fpSpread1->model()->index(rowOf(f, 10) - 1, 4).data().toString(), shown);
+        QCOMPARE(f.fpSpread1->ShownText(5, rowOf(f, 15)), QStringLiteral("hier"));
+        QCOMPARE(f.fpSpread1->ShownText(5, rowOf(f, 16)), QString());
+        QCOMPARE(f.fpSpread1->ShownText(5, rowOf(f, 17)), QStringLiteral("31/02/2009"));
         // The other columns as before, the list by product number.
         QCOMPARE(listed(f), QStringLiteral("10,11,12,13,14,15,16,17"));
         QCOMPARE(f.fpSpread1->GetText(6, rowOf(f, 10)), QStringLiteral("Marteaux"));
         QCOMPARE(f.fpSpread1->GetText(4, rowOf(f, 10)), QStringLiteral("3"));
         QCOMPARE(value(QStringLiteral("SELECT dDate_creation FROM T_PRODUIT WHERE idProduit = 10")),
                  QStringLiteral("01/02/2009"));
-        QCOMPARE(env.boxes().count(), 0);
+
+        // The export writes the stored text.
+        const QString fichier = env.file(QStringLiteral("stock.txt"));
+        ModalSeam::push([&](QDialog *d) {
+            qobject_cast<QFileDialog *>(d)->selectFile(fichier);
+            d->accept();
+        });
+        f.cmdExporter->click();
+        const QStringList lignes = QString::fromUtf8(ReadTestFile(fichier)).split(QLatin1Char('\n'));
+        QCOMPARE(lignes.at(rowOf(f, 10)).section(QLatin1Char('\t'), 3, 3), QStringLiteral("01/02/2009"));
+        QCOMPARE(lignes.at(rowOf(f, 15)).section(QLatin1Char('\t'), 3, 3), QStringLiteral("hier"));
+        QCOMPARE(env.boxes().count(), 1);
+        QCOMPARE(env.boxes().last().text, LireTexte(QStringLiteral("MESSAGES"), QStringLiteral("120")));
+
+        // The print-out shows the dates as the screen does.
+        const QString pdf = env.file(QStringLiteral("list.pdf"));
+        PrinterSeam::redirectToPdf(pdf);
+        f.cmdImprimer->click();
+        const QString page = PdfLayoutText(pdf);
+        const QString ligne = page.section(QStringLiteral("AB-100"), 1).section(QLatin1Char('\n'), 0, 0);
+        QVERIFY2(ligne.contains(shown), qPrintable(ligne));
+        if (shown != QLatin1String("01/02/2009"))
+            QVERIFY2(!page.contains(QStringLiteral("01/02/2009")), qPrintable(page));
+        QCOMPARE(env.boxes().count(), 1);
     }
 
     void filters_data()

@@ -446,6 +446,43 @@ private slots:
         QCOMPARE(buttons(*e), QStringLiteral("0111"));
     }
 
+    // A rename applied in the window reaches the products: the subgroup's
+    // label copies, the values that held the item's label.
+    void renameReachesProducts_data()
+    {
+        QTest::addColumn<bool>("categories");
+        QTest::addColumn<int>("node");
+        QTest::addColumn<QString>("products");   // what the products hold afterwards
+        QTest::newRow("subgroup") << true << 2 << "1:Vêtements:Chemisiers 2:Vêtements:Pantalons";
+        QTest::newRow("item") << false << 11 << "40000/1=Carmin 40000/2=Bleu 40001/1=Rouge";
+    }
+
+    void renameReachesProducts()
+    {
+        QFETCH(bool, categories);
+        QFETCH(int, node);
+        QFETCH(QString, products);
+        TestEnv env;
+        fixture(env);
+        Sql({QStringLiteral("INSERT INTO T_PRODUIT (idProduit, sRef, idCategorie, idFamille, sCategorie, sFamille) "
+                            "VALUES (1, 'a', 2, 3, 'Vêtements', 'Chemises'), (2, 'b', 2, 4, 'Vêtements', 'Pantalons')"),
+             QStringLiteral("INSERT INTO REF_LISTE VALUES (20, 11, '', 'Rouge'), (21, 11, '', 'Bleu')"),
+             QStringLiteral("INSERT INTO REF_EXTENSION VALUES (40000, 1, 'Rouge'), (40000, 2, 'Bleu'), (40001, 1, 'Rouge')")});
+        bModeCategorie = categories;
+        lIdNoeud = node;
+        iNiveauNoeud = 2;
+        sLibelleNoeud = QStringLiteral("x");
+        frmRMParamDetail e;
+        run(env, e, {QStringLiteral("pick 1"), categories ? QStringLiteral("label Chemisiers") : QStringLiteral("label Carmin"),
+                     QStringLiteral("modify"), QStringLiteral("apply")});
+        QCOMPARE(env.boxes().count(), 0);
+        const QString sql = categories
+            ? QStringLiteral("SELECT idProduit || ':' || sCategorie || ':' || sFamille FROM T_PRODUIT ORDER BY idProduit")
+            : QStringLiteral("SELECT idRef_Categorie || '/' || idRef_produit || '=' || sValeur FROM REF_EXTENSION "
+                             "ORDER BY rowid");
+        QCOMPARE(QueryRows(cnxBase, sql).join(QLatin1Char(' ')), products);
+    }
+
     // Each opening fills the list choice anew: entries and ids stay paired.
     void listChoiceReopened()
     {

@@ -246,6 +246,106 @@ private slots:
         QCOMPARE(kept, use.inUse());
     }
 
+    // A rename that Apply writes reaches the products in the same
+    // transaction: the label copies of a group or subgroup (by the products'
+    // ids), and the values that hold a list item by its label (matched as
+    // the item's use is counted). Products: 1 and 3 in Groupe, 2 in Autre
+    // groupe, all three in Sous-groupe; 3 still has the copy of an older
+    // label. Values of Taille (list Tailles: M, and an item without label).
+    void renameReachesProducts_data()
+    {
+        QTest::addColumn<bool>("lists");            // the editor: value lists, or groups and subgroups
+        QTest::addColumn<QStringList>("setup");
+        QTest::addColumn<QStringList>("edits");     // "<state> <id> <label>"
+        QTest::addColumn<QString>("products");      // "id:sCategorie:sFamille", or "" unchanged
+        QTest::addColumn<QString>("values");        // "characteristic/product=value", or "" unchanged
+        QTest::addColumn<bool>("fails");
+        QTest::newRow("group renamed: its products, the stale copy too")
+            << false << QStringList() << L({"MOD 40000 Bols à matcha"})
+            << "1:Bols à matcha:Sous-groupe 2:Autre groupe:Sous-groupe 3:Bols à matcha:Sous-groupe" << "" << false;
+        QTest::newRow("subgroup renamed")
+            << false << QStringList() << L({"MOD 40001 Tasses", "OLD 3 Autre groupe"})
+            << "1:Groupe:Tasses 2:Autre groupe:Tasses 3:Ancien:Tasses" << "" << false;
+        QTest::newRow("a new group changes no product")
+            << false << QStringList() << L({"NEW - Groupe"}) << "" << "" << false;
+        QTest::newRow("item renamed: the values that hold it, spaces around too")
+            << true << QStringList() << L({"MOD 8 Moyen"}) << ""
+            << "40003/1=Moyen 40003/2=Moyen 40002/1=M 40003/7=M 40003/3=L" << false;
+        QTest::newRow("item renamed, another item still offers the old label")
+            << true << L({"INSERT INTO REF_LISTE VALUES (10, 7, '', 'M')"}) << L({"MOD 8 Moyen"}) << "" << ""
+            << false;
+        QTest::newRow("item renamed, a new item takes the old label")
+            << true << QStringList() << L({"MOD 8 Moyen", "NEW - M"}) << "" << "" << false;
+        QTest::newRow("two items swap their labels")
+            << true << L({"INSERT INTO REF_LISTE VALUES (10, 7, '', 'L')"}) << L({"MOD 8 L", "MOD 10 M"}) << ""
+            << "" << false;
+        QTest::newRow("item changed, same label") << true << QStringList() << L({"MOD 8 M"}) << "" << "" << false;
+        QTest::newRow("list renamed: no value changes")
+            << true << L({"UPDATE REF_EXTENSION SET sValeur = 'Tailles' WHERE idRef_produit = 3"})
+            << L({"MOD 7 Pointures"}) << "" << "40003/1=M 40003/2= M  40002/1=M 40003/7=M 40003/3=Tailles" << false;
+        QTest::newRow("failed apply: the group and its products as they were")
+            << false << QStringList() << L({"MOD 40000 Bols", "NEW - BOOM"}) << "" << "" << true;
+        QTest::newRow("failed apply: the item and its values as they were")
+            << true << QStringList() << L({"MOD 8 Moyen", "NEW - BOOM"}) << "" << "" << true;
+    }
+
+    void renameReachesProducts()
+    {
+        QFETCH(bool, lists);
+        QFETCH(QStringList, setup);
+        QFETCH(QStringList, edits);
+        QFETCH(QString, products);
+        QFETCH(QString, values);
+        QFETCH(bool, fails);
+        LogicTestEnv env;
+        env.openCatalogue();
+        fixture();
+        Sql({QStringLiteral("INSERT INTO T_PRODUIT (idProduit, sRef, idCategorie, idFamille, sCategorie, sFamille) VALUES "
+                            "(1, 'a', 40000, 40001, 'Groupe', 'Sous-groupe'), (2, 'b', 3, 40001, 'Autre groupe', "
+                            "'Sous-groupe'), (3, 'c', 40000, 40001, 'Ancien', 'Sous-groupe')"),
+             QStringLiteral("INSERT INTO REF_EXTENSION VALUES (40003, 1, 'M'), (40003, 2, ' M '), (40002, 1, 'M'), "
+                            "(40003, 7, 'M'), (40003, 3, 'L')")});
+        Sql(setup);
+        const auto produits = [] {
+            return QueryRows(cnxBase, QStringLiteral("SELECT idProduit, sCategorie, sFamille FROM T_PRODUIT "
+                                                     "ORDER BY idProduit"))
+                .join(QLatin1Char(' '))
+                .replace(QLatin1Char('|'), QLatin1Char(':'));
+        };
+        const auto valeurs = [] {
+            QStringList out;
+            for (const QString &r : QueryRows(cnxBase, QStringLiteral("SELECT idRef_Categorie, idRef_produit, sValeur "
+                                                                      "FROM REF_EXTENSION ORDER BY rowid")))
+                out << r.section(QLatin1Char('|'), 0, 0) + QLatin1Char('/') + r.section(QLatin1Char('|'), 1, 1)
+                           + QLatin1Char('=') + r.section(QLatin1Char('|'), 2);
+            return out.join(QLatin1Char(' '));
+        };
+        const QString produitsAvant = produits();
+        const QString valeursAvant = valeurs();
+        const QStringList arbresAvant = Rows(QStringLiteral("REF_CATEGORIE_P")) + Rows(QStringLiteral("REF_LISTE"));
+        FailWritesOf(lists ? QStringLiteral("REF_LISTE") : QStringLiteral("REF_CATEGORIE_P"), QStringLiteral("BOOM"));
+        QVector<ReferenceEditRow> lignes;
+        for (const QString &edit : edits) {
+            const QString id = edit.section(QLatin1Char(' '), 1, 1);
+            lignes << ReferenceEditRow{QString(), edit.section(QLatin1Char(' '), 2), edit.section(QLatin1Char(' '), 0, 0),
+                                       id == QLatin1String("-") ? QString() : id, QString(), QString()};
+        }
+        const ReferenceEditTable table = lists ? ReferenceEditTable::ValueLists : ReferenceEditTable::Categories;
+        // The children of the lists' root or of one list; of the root or of a group.
+        const bool racine = lignes.first().id == QLatin1String("40000") || lignes.first().id == QLatin1String("7");
+        const qint32 parent = racine ? REFERENCE_ROOT_ID : (lists ? 7 : 40000);
+        try {
+            ApplyReferenceEdits(cnxBase, table, parent, racine ? 1 : 2, lignes);
+            QVERIFY(!fails);
+        } catch (const AppError &) {
+            QVERIFY(fails);
+            QCOMPARE(Rows(QStringLiteral("REF_CATEGORIE_P")) + Rows(QStringLiteral("REF_LISTE")), arbresAvant);
+        }
+        QVERIFY(!cnxBase->inTransaction());
+        QCOMPARE(produits(), products.isEmpty() ? produitsAvant : products);
+        QCOMPARE(valeurs(), values.isEmpty() ? valeursAvant : values);
+    }
+
     void idsAreNeverReused()
     {
         LogicTestEnv env;
