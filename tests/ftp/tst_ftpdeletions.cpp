@@ -36,6 +36,15 @@ QString StatusOf(const frmFTP &w, const QString &name)
 }
 
 
+// Dates sub1, sub2 and sub3 of a folder, oldest to newest, a day apart.
+bool DateSubFolders(const QString &folder)
+{
+    for (int i = 1; i <= 3; ++i)
+        if (!SetModified(folder + QStringLiteral("/sub%1").arg(i), QDateTime(QDate(2021, 3, 9 + i), QTime(12, 0))))
+            return false;
+    return true;
+}
+
 } // namespace
 
 class TestFtpDeletions : public QObject
@@ -120,9 +129,7 @@ private slots:
         QVERIFY(WriteFile(temp + QStringLiteral("/a/sub1/x.txt"), "x"));
         QVERIFY(WriteFile(temp + QStringLiteral("/a/sub2/.hidden"), "h"));
         QVERIFY(WriteFile(temp + QStringLiteral("/a/sub3/z.txt"), "z"));
-        const int days[] = {10, 11, 12};
-        for (int i = 0; i < 3; ++i)
-            QVERIFY(SetModified(temp + QStringLiteral("/a/sub%1").arg(i + 1), QDateTime(QDate(2021, 3, days[i]), QTime(12, 0))));
+        QVERIFY(DateSubFolders(temp + QStringLiteral("/a")));
         frmFTP w;
         Focus(w, w.lvwLocal);
         ClickHeader(w.lvwLocal, 2);
@@ -147,9 +154,7 @@ private slots:
         QVERIFY(QDir().mkpath(server.path(QStringLiteral("a/sub2"))));
         QVERIFY(QFile::link(server.path(QStringLiteral("target")), server.path(QStringLiteral("a/sub2/ln"))));
         QVERIFY(WriteFile(server.path(QStringLiteral("a/sub3/z.txt")), "z"));
-        const int days[] = {10, 11, 12};
-        for (int i = 0; i < 3; ++i)
-            QVERIFY(SetModified(server.path(QStringLiteral("a/sub%1").arg(i + 1)), QDateTime(QDate(2021, 3, days[i]), QTime(12, 0))));
+        QVERIFY(DateSubFolders(server.path(QStringLiteral("a"))));
         frmFTP w;
         Login(w, server.port());
         Focus(w, w.lvwRemote);

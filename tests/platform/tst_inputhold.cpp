@@ -42,6 +42,15 @@ protected:
     void stopRun() override { ++stops; }
 };
 
+// Shows the window and makes it the active one, as the user's click would.
+void ShowActive(Window &w)
+{
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.activateWindow();
+    QTRY_VERIFY(w.isActiveWindow());
+}
+
 }
 
 class TestInputHold : public QObject
@@ -53,10 +62,7 @@ private slots:
     {
         TestEnv env;
         Window w;
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        w.activateWindow();
-        QTRY_VERIFY(w.isActiveWindow());
+        ShowActive(w);
         QSignalSpy clicked(w.button, &QPushButton::clicked);
         QSignalSpy stopped(w.stop, &QPushButton::clicked);
         QSignalSpy triggered(w.action, &QAction::triggered);
@@ -122,10 +128,7 @@ private slots:
     {
         TestEnv env;
         Window w;
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        w.activateWindow();
-        QTRY_VERIFY(w.isActiveWindow());
+        ShowActive(w);
         const auto heldHasFocus = [&w] { return w.field->hasFocus() || w.button->hasFocus(); };
         w.stop->setFocus();
         QTRY_VERIFY(w.stop->hasFocus());
