@@ -44,6 +44,23 @@ QObject *StoreWorker()
     return worker;
 }
 
+// Why the store refused, in the program's words: QtKeychain's own texts are
+// English, and its "Unknown error" says nothing (nothing then).
+UserText Refusal(QKeychain::Error error)
+{
+    switch (error) {
+    case QKeychain::AccessDenied:
+    case QKeychain::AccessDeniedByUser:
+        return UserText::key(QStringLiteral("ftp47"));
+    case QKeychain::NoBackendAvailable:
+        return UserText::key(QStringLiteral("ftp49"));
+    case QKeychain::EntryNotFound:
+        return UserText::key(QStringLiteral("ftp50"));
+    default:
+        return UserText();
+    }
+}
+
 // Runs a QtKeychain job to its end, or until the wait runs out. A job given
 // up on is left to end in the worker; `done` (reading the job's result)
 // runs only while we still wait.
@@ -72,8 +89,7 @@ bool RunJob(const std::function<QKeychain::Job *()> &make, UserText *error,
             shared->finished = true;
             shared->ok = job->error() == QKeychain::NoError;
             if (!shared->ok)
-                shared->error = job->errorString().isEmpty() ? UserText::key(QStringLiteral("ftp47"))
-                                                             : UserText::outside(job->errorString());
+                shared->error = Refusal(job->error());
             else if (done)
                 done(job);
             QMetaObject::invokeMethod(shared->waiting, &QEventLoop::quit, Qt::QueuedConnection);
@@ -200,7 +216,9 @@ UserText ReadFtpSettings()
             sFtpPassword = *RunPassword();
         } else {
             sFtpPassword.clear();
-            log = UserText::key(QStringLiteral("ftp41"), {error}) + UserText::lineBreak();
+            log = (error.isEmpty() ? UserText::key(QStringLiteral("ftp52"))
+                                   : UserText::key(QStringLiteral("ftp41"), {error}))
+                  + UserText::lineBreak();
         }
     } else {
         sFtpPassword = stored;   // kept in plain by an older version: replaced at the next confirmation
@@ -238,7 +256,8 @@ bool WriteFtpSettings(UserText *notice)
         RunPassword() = sFtpPassword;
         stored = false;
         if (notice && !RunPasswordTold()) {
-            *notice = UserText::key(QStringLiteral("ftp33"), {error});
+            *notice = error.isEmpty() ? UserText::key(QStringLiteral("ftp51"))
+                                      : UserText::key(QStringLiteral("ftp33"), {error});
             RunPasswordTold() = true;
         }
     }

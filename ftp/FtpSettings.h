@@ -9,6 +9,8 @@
 // Service through QtKeychain, never its plain-file fallback). The settings
 // file holds only a marker naming the entry. Tests install a store of
 // their own through SecretStoreSeam.
+// A refusal comes with its reason (*error), or with none when the store
+// gave none worth telling.
 class SecretStore
 {
 public:

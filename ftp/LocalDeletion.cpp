@@ -41,7 +41,12 @@ QVector<LocalEntry> LocalFolderEntries(const QString &folder)
     if (!dir.exists())
         return out;
     for (const QDir::Filters kind : {QDir::Dirs, QDir::Files}) {
-        for (const QFileInfo &fi : dir.entryInfoList(kind | QDir::NoDotAndDotDot, QDir::Unsorted)) {
+        // Name order, letter case ignored as the panes sort (ties in case order).
+        QFileInfoList infos = dir.entryInfoList(kind | QDir::NoDotAndDotDot, QDir::Name);
+        std::stable_sort(infos.begin(), infos.end(), [](const QFileInfo &a, const QFileInfo &b) {
+            return a.fileName().compare(b.fileName(), Qt::CaseInsensitive) < 0;
+        });
+        for (const QFileInfo &fi : std::as_const(infos)) {
             LocalEntry e;
             e.name = fi.fileName();
             e.folder = kind == QDir::Dirs;
@@ -81,16 +86,12 @@ bool LocalDeletion::DeleteLocalTree(QString &path)
     return walk(QString(), path, &failure);
 }
 
-// The folder as the local pane lists it, its folders in name order.
+// The folder as the local pane lists it.
 bool LocalDeletion::listFolder(QString &path, QVector<WorkEntry> *entries, DeletionFailure *)
 {
     AllowDeletion(path, true);
     NormalizePath(path);
-    QVector<LocalEntry> listed = LocalFolderEntries(path);
-    const auto files = std::find_if(listed.begin(), listed.end(), [](const LocalEntry &e) { return !e.folder; });
-    std::stable_sort(listed.begin(), files, [](const LocalEntry &a, const LocalEntry &b) {
-        return a.name.compare(b.name, Qt::CaseInsensitive) < 0;
-    });
+    const QVector<LocalEntry> listed = LocalFolderEntries(path);
     for (const LocalEntry &e : listed)
         entries->append({e.name, IsTree(e.path, e.folder) ? Kind::Folder : Kind::File, e.path});
     return true;

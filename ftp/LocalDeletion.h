@@ -16,8 +16,8 @@ struct LocalEntry {
 };
 
 // The entries of a local folder (its path ends with "/"): its folders, then
-// its files, each in the order the disk gives them; hidden entries are not
-// listed. Links are listed as what they lead to; dangling ones not at all.
+// its files, each in name order (letter case ignored); hidden entries are
+// not listed. Links are listed as what they lead to; dangling ones not at all.
 QVector<LocalEntry> LocalFolderEntries(const QString &folder);
 
 // Deleting entries of the local disk, folders with everything below them
@@ -28,6 +28,9 @@ QVector<LocalEntry> LocalFolderEntries(const QString &folder);
 class LocalDeletion : private TreeDeletion
 {
 public:
+    // The order in which a tree deletion takes the sub-folders it lists.
+    using TreeDeletion::setFolderOrder;
+
     // Whether the entry at path goes with everything below it: a folder
     // entry that is not a link.
     static bool IsTree(const QString &path, bool folderEntry);

@@ -5,7 +5,7 @@
 #include "ftp/FtpPaths.h"
 #include "platform/FtpClient.h"
 
-#include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -199,9 +199,6 @@ bool RemoteOperations::listFolder(QString &path, QVector<WorkEntry> *entries, De
         return fail(failure, FtpError::NotConnected, UserText::key(QStringLiteral("ftp29")));
     if (ClientFolder(*m_client) != path)
         return fail(failure, FtpError::Protocol, UserText::key(QStringLiteral("ftp30"), {path}));
-    std::stable_sort(listed.folders.begin(), listed.folders.end(), [](const RemoteEntry &a, const RemoteEntry &b) {
-        return a.name.compare(b.name, Qt::CaseInsensitive) < 0;
-    });
     for (const RemoteEntry &e : std::as_const(listed.folders))
         entries->append({e.name, Kind::Folder, e.path});
     for (const RemoteEntry &e : std::as_const(listed.others))

@@ -58,6 +58,9 @@ class RemoteOperations : public QObject, private TreeDeletion
 public:
     explicit RemoteOperations(FtpClient *client, QObject *parent = nullptr);
 
+    // The order in which a tree deletion takes the sub-folders it lists.
+    using TreeDeletion::setFolderOrder;
+
     // Lists the folder (normalised). When the server refuses to enter it,
     // the client's own folder is listed under its own name. A failing step
     // is passed over: a listing that fails lists nothing. sCurrentRemoteDir

@@ -2,6 +2,8 @@
 
 #include "platform/FtpClient.h"
 
+#include <algorithm>
+
 namespace {
 
 const QString kRemoved = QStringLiteral("Remove");
@@ -15,6 +17,22 @@ bool TreeDeletion::fail(DeletionFailure *failure, long number, const UserText &t
     return false;
 }
 
+// The folder entries (they come first) take the pane's order.
+void TreeDeletion::orderFolders(const QString &folder, QVector<WorkEntry> *entries) const
+{
+    if (!m_order)
+        return;
+    const QStringList order = m_order(folder);
+    const auto files = std::stable_partition(entries->begin(), entries->end(),
+                                             [](const WorkEntry &e) { return e.kind == Kind::Folder; });
+    const auto place = [&order](const WorkEntry &e) {
+        const qsizetype i = order.indexOf(e.name);
+        return i < 0 ? order.size() : i;
+    };
+    std::stable_sort(entries->begin(), files,
+                     [&place](const WorkEntry &a, const WorkEntry &b) { return place(a) < place(b); });
+}
+
 bool TreeDeletion::walk(const QString &parent, QString &path, DeletionFailure *failure)
 {
     if (stopped())
@@ -23,6 +41,7 @@ bool TreeDeletion::walk(const QString &parent, QString &path, DeletionFailure *f
     QVector<WorkEntry> listed;
     if (!listFolder(path, &listed, failure))
         return false;
+    orderFolders(path, &listed);
     m_work = listed;
     const int n = int(m_work.size());
     for (int i = 0; i < n; ++i) {

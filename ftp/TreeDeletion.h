@@ -3,7 +3,10 @@
 #include "platform/UserText.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVector>
+
+#include <functional>
 
 // Why a deletion failed: the failure's number (a reply code of the server,
 // an FtpError, or 0 for a local one) and its text. Nothing when it did not.
@@ -17,10 +20,11 @@ struct DeletionFailure {
 // on the server (the side is the subclass's):
 // - the folder is listed into the working list; a path ending in "/" walks
 //   the folder again: what is left in it is deleted, not the folder itself;
-// - each sub-folder is deleted the same way, then its parent walked again
-//   (that listing replaces the working list, and the walk goes on in it at
-//   the next position); the first sub-folder that stays stops the walk at
-//   every level;
+// - each sub-folder is deleted the same way, in the order of the pane that
+//   shows the folder (FolderOrder), then its parent walked again (that
+//   listing replaces the working list, and the walk goes on in it at the
+//   next position); the first sub-folder that stays stops the walk at every
+//   level, so the order decides what goes;
 // - each file is deleted once (its tag then reads "Remove");
 // - then the folder itself is removed from its parent.
 // An entry the side skips (a link on the server) stays, and so does its
@@ -29,6 +33,13 @@ class TreeDeletion
 {
 public:
     virtual ~TreeDeletion() = default;
+
+    // The order of the sub-folders of the folder just listed (its path,
+    // normalised): their names as the pane that shows the folder orders
+    // them. Without one, the walk takes them in the listing's order; names
+    // the answer leaves out come last, in that order.
+    using FolderOrder = std::function<QStringList(const QString &folder)>;
+    void setFolderOrder(FolderOrder order) { m_order = std::move(order); }
 
 protected:
     enum class Kind { Skip, Folder, File };
@@ -54,5 +65,8 @@ protected:
     static bool fail(DeletionFailure *failure, long number, const UserText &text);
 
 private:
+    void orderFolders(const QString &folder, QVector<WorkEntry> *entries) const;
+
     QVector<WorkEntry> m_work;
+    FolderOrder m_order;
 };

@@ -44,6 +44,7 @@
 #include <algorithm>
 #include <climits>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -68,6 +69,15 @@ QTreeWidget *Pane(QWidget *parent, const char *name, const QStringList &columns)
     t->setSortingEnabled(false);
     t->header()->setSectionsClickable(true);
     return t;
+}
+
+// A login the server refused (530 Not logged in, or the 430 some servers
+// give) is told in the program's words, with the server's reply.
+UserText LoginFailure(const AppError &e)
+{
+    if (e.number() == 530 || e.number() == 430)
+        return UserText::key(QStringLiteral("ftp48"), {e.descriptionText()});
+    return e.descriptionText();
 }
 
 QString DateText(const QDateTime &when)
@@ -205,6 +215,9 @@ void frmFTP::buildControls()
 
     cmbLocalDir = DropDownList(this, "cmbLocalDir", QRect(), ListTyping::Typed);
     cmbRemoteDir = DropDownList(this, "cmbRemoteDir", QRect(), ListTyping::Typed);
+    // A folder box lists what was typed: its history completes nothing.
+    cmbLocalDir->setCompleter(nullptr);
+    cmbRemoteDir->setCompleter(nullptr);
 
     lvwLocal = Pane(this, "lvwLocal", {QStringLiteral("Name"), QStringLiteral("Size"), QStringLiteral("Date")});
     lvwRemote = Pane(this, "lvwRemote", {QStringLiteral("Name"), QStringLiteral("Size"), QStringLiteral("Date"),
@@ -256,8 +269,10 @@ void frmFTP::buildControls()
             MarkRemoteEntry(index, false, 0);
     });
     m_remote = new RemoteOperations(Ftp1, this);
-    // The folders a remote deletion walks are shown as it lists them.
+    // The folders a remote deletion walks are shown as it lists them, and
+    // their sub-folders go in the pane's order.
     connect(m_remote, &RemoteOperations::folderListed, this, &frmFTP::showRemoteListing);
+    m_remote->setFolderOrder([this](const QString &) { return folderRows(lvwRemote); });
     connect(cmdAbort, &QPushButton::clicked, this, &frmFTP::cmdAbort_Click);
     connect(cmdAjouter, &QPushButton::clicked, this, &frmFTP::cmdAjouter_Click);
     connect(cmdRetirer, &QPushButton::clicked, this, &frmFTP::cmdRetirer_Click);
@@ -454,6 +469,8 @@ void frmFTP::Form_Resize()
     cmdAjouter->setGeometry(W / 2 + 2, T + comboH, addW, addW);
     cmdRetirer->setGeometry(W / 2 + 2, T + comboH + addW + 2, addW, addW);
     lvwRemote->setGeometry(W / 2 + addW + 2, T + comboH, qMax(0, W / 2 - addW - 2), paneH);
+    fitColumns(lvwLocal);
+    fitColumns(lvwRemote);
 }
 
 // ------------------------------------------------------------ shared routines
@@ -629,14 +646,45 @@ void frmFTP::GroupFoldersFirst(QTreeWidget *pane, bool permission)
                           : icon != QLatin1String("FolderClose") && icon != QLatin1String("Cdup"))
                 CopyToTmpList(it, permission);
         }
+    // The panes sort by themselves (sortPane), never by the view's own
+    // sorting: switching that off would make the header unclickable.
     pane->clear();
-    pane->setSortingEnabled(false);
     addUpItem(pane);
     for (int i = 0; i < lvwTmp->topLevelItemCount(); ++i)
         AddEntry(pane, permission, false, FileEntry(), lvwTmp->topLevelItem(i));
     pane->clearSelection();
     pane->setCurrentItem(nullptr);
     m_filling = was;
+    fitColumns(pane);
+}
+
+// The columns take the room their texts need, as far as the pane is wide:
+// the name column gives way first, down to the header's usual width.
+void frmFTP::fitColumns(QTreeWidget *pane)
+{
+    QHeaderView *header = pane->header();
+    const QAbstractItemView *view = pane;   // the tree view keeps its hint protected
+    const auto needed = [&](int column) {
+        return qMax(view->sizeHintForColumn(column), header->sectionSizeHint(column));
+    };
+    int others = 0;
+    for (int c = 1; c < pane->columnCount(); ++c) {
+        header->resizeSection(c, needed(c));
+        others += needed(c);
+    }
+    const int name = needed(0);
+    const int room = pane->viewport()->width() - others;
+    header->resizeSection(0, qMax(qMin(name, room), qMin(name, header->defaultSectionSize())));
+}
+
+// The names of the pane's folder rows, in its order.
+QStringList frmFTP::folderRows(const QTreeWidget *pane)
+{
+    QStringList names;
+    for (int i = 0; i < pane->topLevelItemCount(); ++i)
+        if (ItemIcon(pane->topLevelItem(i)) == QLatin1String("FolderClose"))
+            names << pane->topLevelItem(i)->text(0);
+    return names;
 }
 
 // Orders the rows from `from` on by the text of one column, letter case ignored.
@@ -719,6 +767,7 @@ void frmFTP::onItemChanged(QTreeWidget *pane, QTreeWidgetItem *item)
         m_filling = true;
         again->setText(0, newName);
         m_filling = false;
+        fitColumns(pane);
     }
 }
 
@@ -795,6 +844,7 @@ void frmFTP::FtpConnect()
     const Operation operation(this);
     txtLog->clear();
     ConnectionLost = false;
+    m_closeAsked = false;
     lvwRemote->clear();
     SetState(Busy);
     AppendLog(QStringLiteral("Connecting ...") + kCrLf);
@@ -802,7 +852,7 @@ void frmFTP::FtpConnect()
         SetFtpProperties();
         Ftp1->logIn(sFtpHost, sFtpUserName, sFtpPassword, QString(), int(lFtpPort));
     } catch (const AppError &e) {
-        ReportFtpError(e.description(), e.number());
+        ReportFtpError(LoginFailure(e).text(), e.number());
         return;
     }
     QueryResumeSupport();
@@ -843,6 +893,8 @@ void frmFTP::mnuLogout_Click()
 
 void frmFTP::mnuClose_Click()
 {
+    // The call in hand fails for it: "Connection Closed" says it all.
+    m_closeAsked = Ftp1->busy();
     Ftp1->close();
 }
 
@@ -892,6 +944,8 @@ void frmFTP::FtpProgress(int /*operation*/, int status, const QString &text, qin
     if (status != FtpStatus::Done && status != FtpStatus::Running && status != FtpStatus::Failed)
         return;
     cmdAbort->setEnabled(status == FtpStatus::Running);
+    if (status == FtpStatus::Failed && std::exchange(m_closeAsked, false))
+        return;   // the close the user asked for, which the state change has logged
     AppendLog(text);
 }
 
@@ -926,6 +980,7 @@ void frmFTP::ListLocalFolder(QString &path)
     lvwLocal->setCurrentItem(nullptr);
     m_filling = false;
     m_localListed = path;
+    fitColumns(lvwLocal);
 }
 
 void frmFTP::OpenLocalFolder(QString &path)
@@ -1010,20 +1065,25 @@ void frmFTP::lvwLocal_ColumnClick(int column)
     GroupFoldersFirst(lvwLocal, false);
 }
 
-void frmFTP::lvwLocal_DblClick()
+// The focused row of the local pane is opened: the up item goes to the
+// parent folder, a folder row opens its folder. A file row (or, for the
+// arrow, no row) is uploaded when connected: a double click sends that
+// file alone, the arrow every selected entry; Enter sends nothing. The
+// folder the pane then shows goes into the history.
+void frmFTP::OpenLocalRow(RowOpening how)
 {
     QString path = m_localListed;
     QTreeWidgetItem *item = lvwLocal->currentItem();
-    if (!item)
+    if (!item && how != RowOpening::Arrow)
         return;
     const QString icon = ItemIcon(item);
-    if (icon == QLatin1String("Cdup")) {
+    if (item && icon == QLatin1String("Cdup")) {
         GoLocalParent(path);
-    } else if (icon == QLatin1String("FolderClose")) {
+    } else if (item && (icon == QLatin1String("FolderClose") || icon == QLatin1String("FolderLink"))) {
         path = ItemTag(item);
         OpenLocalFolder(path);
-    } else if (Ftp1->state() == FtpState::Connected) {
-        QueueLocalSelection(path, true);
+    } else if (how != RowOpening::Enter && connected()) {
+        QueueLocalSelection(path, how == RowOpening::DoubleClick);
         QString remote = m_remoteListed;
         StoreQueue(remote);
         if (closePending())
@@ -1032,26 +1092,17 @@ void frmFTP::lvwLocal_DblClick()
     AddLocalHistory(path);
 }
 
+void frmFTP::lvwLocal_DblClick()
+{
+    OpenLocalRow(RowOpening::DoubleClick);
+}
+
 void frmFTP::lvwLocal_KeyUp(int key)
 {
-    if (key == Qt::Key_Delete) {
+    if (key == Qt::Key_Delete)
         DeleteLocalSelection();
-        return;
-    }
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        QTreeWidgetItem *item = lvwLocal->currentItem();
-        if (!item)
-            return;
-        QString path = m_localListed;
-        const QString icon = ItemIcon(item);
-        if (icon == QLatin1String("Cdup")) {
-            GoLocalParent(path);
-        } else if (icon == QLatin1String("FolderClose")) {
-            path = ItemTag(item);
-            OpenLocalFolder(path);
-        }
-        AddLocalHistory(path);
-    }
+    else if (key == Qt::Key_Return || key == Qt::Key_Enter)
+        OpenLocalRow(RowOpening::Enter);
 }
 
 QString frmFTP::UniqueLocalName(const QString &base) const
@@ -1158,6 +1209,7 @@ void frmFTP::showRemoteListing(const RemoteListing &listing)
     lvwRemote->setCurrentItem(nullptr);
     m_filling = false;
     m_remoteListed = listing.folder;
+    fitColumns(lvwRemote);
     if (listing.unreadable)
         ShowUnparsedListing(listing.failedLines);
 }
@@ -1315,7 +1367,13 @@ void frmFTP::UpdateRemoteCommands()
         a->setEnabled(named);
 }
 
-void frmFTP::lvwRemote_DblClick()
+// The focused entry of the remote pane is opened, when connected: the up
+// entry goes to the parent folder, a folder (or a link into one) is
+// entered by its full path, a link not yet probed is probed. A file is
+// downloaded: a double click fetches that file alone, the arrow every
+// selected entry; Enter fetches nothing. The client's folder then goes
+// into the history.
+void frmFTP::OpenRemoteRow(RowOpening how)
 {
     if (!connected())
         return;
@@ -1324,48 +1382,35 @@ void frmFTP::lvwRemote_DblClick()
         return;
     const QString shown = m_remoteListed;
     const QString icon = ItemIcon(item);
-    const QString tag = ItemTag(item);
-    if (icon == QLatin1String("Cdup"))
+    if (icon == QLatin1String("Cdup")) {
         GoRemoteParent();
-    else if (icon == QLatin1String("FolderClose"))
-        ChangeRemoteFolder(tag);
-    else if (icon == QLatin1String("FolderLink"))
-        ChangeRemoteFolder(tag);
-    else if (icon == QLatin1String("Link"))
+    } else if (icon == QLatin1String("FolderClose") || icon == QLatin1String("FolderLink")) {
+        ChangeRemoteFolder(ItemTag(item));
+    } else if (icon == QLatin1String("Link")) {
         ResolveRemoteLink(item);
-    else {
-        QueueRemoteSelection(shown, true);
+    } else if (how != RowOpening::Enter) {
+        QueueRemoteSelection(shown, how == RowOpening::DoubleClick);
         QString local = m_localListed;
         RetrieveQueue(local);
+        if (closePending())
+            return;   // the window is going
     }
     AddRemoteHistory(shown);
+}
+
+void frmFTP::lvwRemote_DblClick()
+{
+    OpenRemoteRow(RowOpening::DoubleClick);
 }
 
 void frmFTP::lvwRemote_KeyUp(int key)
 {
     if (!connected())
         return;
-    if (key == Qt::Key_Delete) {
+    if (key == Qt::Key_Delete)
         DeleteRemoteSelection();
-        return;
-    }
-    if (key != Qt::Key_Return && key != Qt::Key_Enter)
-        return;
-    QTreeWidgetItem *item = lvwRemote->currentItem();
-    if (!item)
-        return;
-    const QString shown = m_remoteListed;
-    const QString icon = ItemIcon(item);
-    const QString tag = ItemTag(item);
-    if (icon == QLatin1String("Cdup"))
-        GoRemoteParent();
-    else if (icon == QLatin1String("FolderClose"))
-        ChangeRemoteFolder(tag);
-    else if (icon == QLatin1String("FolderLink"))
-        ChangeRemoteFolder(tag);
-    else if (icon == QLatin1String("Link"))
-        ResolveRemoteLink(item);
-    AddRemoteHistory(shown);
+    else if (key == Qt::Key_Return || key == Qt::Key_Enter)
+        OpenRemoteRow(RowOpening::Enter);
 }
 
 // ------------------------------------------------------------ remote entry operations
@@ -1532,9 +1577,10 @@ void frmFTP::AddStatusLine(const QString &status, const QString &local, const QS
                            const QString &direction, const QString &remote, const QString &host)
 {
     auto *line = new QTreeWidgetItem(lvwStatus, QStringList{status, local, size, direction, remote, host});
-    Q_UNUSED(line);
     if (m_statusSorted)
         sortPane(lvwStatus, lvwStatus->property("sortColumn").toInt(), Qt::AscendingOrder, 0);
+    // The newest line is in view, also where a sort placed it.
+    lvwStatus->scrollToItem(line);
 }
 
 void frmFTP::ShowTransferLabels(const QString &name, const QString &size)
@@ -1577,50 +1623,12 @@ void frmFTP::showProgress(qint64 value, qint64 max)
 
 void frmFTP::cmdAjouter_Click()
 {
-    QString folder = m_localListed;
-    QTreeWidgetItem *item = lvwLocal->currentItem();
-    const QString icon = ItemIcon(item);
-    if (item && icon == QLatin1String("Cdup")) {
-        GoLocalParent(folder);
-    } else if (item && icon == QLatin1String("FolderClose")) {
-        folder = ItemTag(item);
-        OpenLocalFolder(folder);
-    } else if (item && icon == QLatin1String("FolderLink")) {
-        folder = ItemTag(item);
-        OpenLocalFolder(folder);
-    } else if (Ftp1->state() == FtpState::Connected) {
-        QueueLocalSelection(folder, false);
-        QString remote = m_remoteListed;
-        StoreQueue(remote);
-        if (closePending())
-            return;   // the window is going
-    }
-    AddLocalHistory(folder);
+    OpenLocalRow(RowOpening::Arrow);
 }
 
 void frmFTP::cmdRetirer_Click()
 {
-    if (!connected())
-        return;
-    QTreeWidgetItem *item = lvwRemote->currentItem();
-    if (!item)
-        return;
-    const QString shown = m_remoteListed;
-    const QString icon = ItemIcon(item);
-    if (icon == QLatin1String("Cdup")) {
-        GoRemoteParent();
-    } else if (icon == QLatin1String("FolderClose")) {
-        ChangeRemoteFolder(ItemTag(item));
-    } else if (icon == QLatin1String("FolderLink")) {
-        ChangeRemoteFolder(ItemTag(item));
-    } else if (icon == QLatin1String("Link")) {
-        ResolveRemoteLink(item);
-    } else {
-        QueueRemoteSelection(shown, false);
-        QString local = m_localListed;
-        RetrieveQueue(local);
-    }
-    AddRemoteHistory(shown);
+    OpenRemoteRow(RowOpening::Arrow);
 }
 
 static bool IsFolderIcon(const QString &icon)

@@ -173,6 +173,9 @@ public:
     bool RenameLocalEntryAt(int row, const QString &newName);
     void ViewLocalFile(QTreeWidgetItem *item);
     void UpdateLocalCommands();
+    // How the focused row of a pane is opened (OpenLocalRow, OpenRemoteRow).
+    enum class RowOpening { DoubleClick, Enter, Arrow };
+    void OpenLocalRow(RowOpening how);
     void lvwLocal_DblClick();
     void lvwLocal_KeyUp(int key);
     void lvwLocal_ColumnClick(int column);
@@ -188,6 +191,7 @@ public:
     void RemoveRemoteHistory(const QString &path);
     void SortRemoteByName();
     void UpdateRemoteCommands();
+    void OpenRemoteRow(RowOpening how);
     void lvwRemote_DblClick();
     void lvwRemote_KeyUp(int key);
     void lvwRemote_ColumnClick(int column);
@@ -268,6 +272,8 @@ private:
     void onItemChanged(QTreeWidget *pane, QTreeWidgetItem *item);
     void startRename(QTreeWidget *pane, QTreeWidgetItem *item);
     void sortPane(QTreeWidget *pane, int column, Qt::SortOrder order, int from);
+    void fitColumns(QTreeWidget *pane);
+    static QStringList folderRows(const QTreeWidget *pane);
     QTreeWidgetItem *addRow(QTreeWidget *pane, const QString &name, const QString &icon, const QString &size,
                             const QString &date, const QString &permission, const QString &tag);
     void addUpItem(QTreeWidget *pane);
@@ -291,6 +297,7 @@ private:
     bool m_actionsOn = true;
     bool m_statusSorted = false;
     bool m_runFromLocal = false;            // the source pane of the run in hand
+    bool m_closeAsked = false;              // Close ended the call in hand: its failure goes unsaid
     // The folders the panes list: what a command acts on, whatever the
     // folder boxes hold meanwhile (normalised, ending in "/"; "" for a
     // remote pane with no listing).

@@ -30,7 +30,13 @@ void frmFTP::DeleteLocalSelection()
         UnmarkQueue(true);
     } else {
         EnableFolderCombos(false, false);
+        // The pane shows each folder the deletion walks, whose sub-folders go in its order.
         LocalDeletion deletion;
+        deletion.setFolderOrder([this](const QString &walked) {
+            QString shown = walked;
+            ListLocalFolder(shown);
+            return folderRows(lvwLocal);
+        });
         const int count = QueueCount;
         for (int i = 1; i < count; ++i) {
             const FileEntry e = Queue[i];

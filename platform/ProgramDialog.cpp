@@ -12,12 +12,23 @@ namespace {
 
 // The held windows with the controls each leaves open; one filter on the
 // application while there is any.
+//
+// The focus stays out of held controls: while a window is held, its held
+// controls take no focus by Tab (nor by the focus a control passes on when
+// it is disabled, which follows the Tab chain): their Tab focus is off
+// until the window's last hold ends. A click's focus is undone (below).
 class HeldInput : public QObject
 {
 public:
     struct Held {
         QPointer<QWidget> window;
         QList<QPointer<QWidget>> open;
+    };
+    // A control whose Tab focus a hold took, with the policy it had.
+    struct TabStop {
+        QPointer<QWidget> widget;
+        Qt::FocusPolicy policy;
+        Qt::FocusPolicy held;
     };
 
     static HeldInput &instance()
@@ -33,7 +44,10 @@ public:
             h.open << QPointer<QWidget>(w);
         if (m_held.isEmpty())
             QCoreApplication::instance()->installEventFilter(this);
+        const bool first = !isHeld(window);
         m_held.append(h);
+        if (first)
+            takeTabStops(window);
     }
 
     // Ends one hold of the window; holds of windows that are gone go too.
@@ -46,6 +60,7 @@ public:
             }
         }
         m_held.removeIf([](const Held &h) { return !h.window; });
+        giveTabStopsBack();
         if (m_held.isEmpty())
             QCoreApplication::instance()->removeEventFilter(this);
     }
@@ -86,6 +101,40 @@ protected:
     }
 
 private:
+    bool isHeld(const QWidget *window) const
+    {
+        for (const Held &h : m_held)
+            if (h.window == window)
+                return true;
+        return false;
+    }
+
+    void takeTabStops(QWidget *window)
+    {
+        for (QWidget *w : window->findChildren<QWidget *>()) {
+            const Qt::FocusPolicy policy = w->focusPolicy();
+            if (w->window() != window || !(policy & Qt::TabFocus) || !held(w))
+                continue;
+            const auto without = Qt::FocusPolicy(policy & ~Qt::TabFocus);
+            m_tabStops.append({w, policy, without});
+            w->setFocusPolicy(without);
+        }
+    }
+
+    // The Tab focus of controls whose window is held no more comes back
+    // (unless the window changed their policy meanwhile).
+    void giveTabStopsBack()
+    {
+        for (qsizetype i = m_tabStops.size() - 1; i >= 0; --i) {
+            const TabStop &t = m_tabStops.at(i);
+            if (t.widget && isHeld(t.widget->window()))
+                continue;
+            if (t.widget && t.widget->focusPolicy() == t.held)
+                t.widget->setFocusPolicy(t.policy);
+            m_tabStops.removeAt(i);
+        }
+    }
+
     bool held(const QWidget *w) const
     {
         if (!w)
@@ -118,6 +167,7 @@ private:
     }
 
     QVector<Held> m_held;
+    QVector<TabStop> m_tabStops;
     QPointer<QWidget> m_focusBefore;   // what a click's focus change took the focus from
 };
 

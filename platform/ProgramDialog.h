@@ -16,7 +16,9 @@
 // window shows and repaints but takes no input from the user (keys, clicks,
 // wheel, shortcuts of its menus, the translation editor's click), except on
 // the controls the hold leaves open (a Stop button, a menu whose entries
-// act during the run). Windows it opens meanwhile (a question asked by the
+// act during the run). Nor does the keyboard focus enter a held control,
+// by a click, by Tab, or passed on by an open control that disables
+// itself. Windows it opens meanwhile (a question asked by the
 // run) take input as usual. Closing it (its close box, or code) is refused
 // meanwhile; or, for a hold that lets closing stop the run, the run is
 // told to stop at once (stopRun) and the window closes as soon as the last

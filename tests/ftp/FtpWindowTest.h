@@ -14,7 +14,9 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QDateTime>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QCheckBox>
@@ -28,6 +30,8 @@
 #include <QtTest>
 
 #include <memory>
+
+#include <sys/time.h>
 
 namespace ftptest {
 
@@ -154,6 +158,21 @@ inline void DoubleClick(QTreeWidget *pane, const QString &name)
     QTest::mouseRelease(pane->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(pane->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseRelease(pane->viewport(), Qt::LeftButton, {}, at);
+}
+
+// A click on a column's header, as the user gives it.
+inline void ClickHeader(QTreeWidget *pane, int column)
+{
+    QHeaderView *header = pane->header();
+    const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+}
+
+// Gives a file or folder its last-modified time.
+inline bool SetModified(const QString &path, const QDateTime &when)
+{
+    const struct timeval times[2] = {{time_t(when.toSecsSinceEpoch()), 0}, {time_t(when.toSecsSinceEpoch()), 0}};
+    return ::utimes(QFile::encodeName(path).constData(), times) == 0;
 }
 
 // The widget of a tool-bar button ("NewFolder" ... "connect").

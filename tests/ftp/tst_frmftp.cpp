@@ -48,6 +48,12 @@ QString Log(frmFTP &w)
     return w.txtLog->toPlainText();
 }
 
+// The reasons a refusal of the desktop's secret store may give.
+QStringList StoreReasons()
+{
+    return {Said("ftp47"), Said("ftp49"), Said("ftp50")};
+}
+
 } // namespace
 
 class TestFrmFtp : public QObject
@@ -67,7 +73,8 @@ private slots:
         t.start();
         UserText error;
         QVERIFY(!DesktopSecretStore()->write(QStringLiteral("test/entry"), QStringLiteral("x"), &error));
-        QVERIFY(!error.isEmpty());
+        // A reason in the program's words, or none (QtKeychain's "Unknown error" says nothing).
+        QVERIFY2(error.isEmpty() || StoreReasons().contains(error.text()), qPrintable(error.text()));
         QVERIFY2(t.elapsed() < 20000, "the refusal should not wait for a D-Bus time-out");
     }
 
@@ -307,7 +314,8 @@ private slots:
         QCOMPARE(w.Ftp1->state(), int(FtpState::Closed));
         QVERIFY(w.ConnectionLost);
         QCOMPARE(env.boxes().last().title, QStringLiteral("PLOVENA"));
-        QVERIFY(env.boxes().last().text.contains(QLatin1String("uthentication")));
+        // Said in the program's words, with the server's reply.
+        QCOMPARE(env.boxes().last().text, Said("ftp48", {QStringLiteral("530 Authentication failed.")}));
         QVERIFY(w.mnuLogin->isEnabled() && !w.mnuLogout->isEnabled());
 
         // The right one: caption, log, remote pane, connected state.
@@ -456,6 +464,103 @@ private slots:
         QCOMPARE(root, QStringLiteral("/"));
     }
 
+    // The local pane lists its folders and files in name order; a click on
+    // a header sorts the pane by that column's text (Name ascending, Size
+    // and Date descending), the up item first, then the folders, then the
+    // files; the next listing keeps the column for its folders.
+    void localPaneSortsByHeaderClick()
+    {
+        TestEnv env;
+        StoreGuard guard;
+        const QString temp = env.dataFile(QStringLiteral("temp"));
+        QDir(temp).removeRecursively();
+        // Written out of name order; sizes 9, 100, 10 and 1 bytes.
+        const struct {
+            const char *name;
+            int size;
+            int day;
+        } files[] = {{"index.htm", 100, 12}, {"000382026.htm", 1, 13}, {"a.htm", 9, 10}, {"000312026.htm", 10, 11}};
+        for (const auto &f : files) {
+            const QString path = temp + QLatin1Char('/') + QString::fromLatin1(f.name);
+            QVERIFY(WriteFile(path, QByteArray(f.size, 'x')));
+            QVERIFY(SetModified(path, QDateTime(QDate(2021, 3, f.day), QTime(12, 0))));
+        }
+        for (const char *folder : {"zeta", "images", "Apps"})
+            QVERIFY(QDir(temp).mkdir(QString::fromLatin1(folder)));
+        QVERIFY(SetModified(temp + QStringLiteral("/zeta"), QDateTime(QDate(2021, 3, 20), QTime(12, 0))));
+        QVERIFY(SetModified(temp + QStringLiteral("/images"), QDateTime(QDate(2021, 3, 15), QTime(12, 0))));
+        QVERIFY(SetModified(temp + QStringLiteral("/Apps"), QDateTime(QDate(2021, 3, 18), QTime(12, 0))));
+        const QStringList byName{QString(), QStringLiteral("Apps"), QStringLiteral("images"), QStringLiteral("zeta"),
+                                 QStringLiteral("000312026.htm"), QStringLiteral("000382026.htm"),
+                                 QStringLiteral("a.htm"), QStringLiteral("index.htm")};
+        frmFTP w;
+        Focus(w, w.lvwLocal);
+        QCOMPARE(Names(w.lvwLocal), byName);
+        // Size, descending text: 9, 100, 10, 1.
+        ClickHeader(w.lvwLocal, 1);
+        QCOMPARE(Names(w.lvwLocal).mid(4), (QStringList{QStringLiteral("a.htm"), QStringLiteral("index.htm"),
+                                                       QStringLiteral("000312026.htm"), QStringLiteral("000382026.htm")}));
+        QCOMPARE(Names(w.lvwLocal).first(), QString());
+        // Date, descending; the second click sorts the same way.
+        ClickHeader(w.lvwLocal, 2);
+        ClickHeader(w.lvwLocal, 2);
+        const QStringList byDate{QString(), QStringLiteral("zeta"), QStringLiteral("Apps"), QStringLiteral("images"),
+                                 QStringLiteral("000382026.htm"), QStringLiteral("index.htm"),
+                                 QStringLiteral("000312026.htm"), QStringLiteral("a.htm")};
+        QCOMPARE(Names(w.lvwLocal), byDate);
+        // Listed again: the folders keep the order, the files come in name order.
+        QTest::keyClick(&w, Qt::Key_F5);
+        QCOMPARE(Names(w.lvwLocal).mid(0, 4), byDate.mid(0, 4));
+        QCOMPARE(Names(w.lvwLocal).mid(4), byName.mid(4));
+        // Name, ascending.
+        ClickHeader(w.lvwLocal, 0);
+        QCOMPARE(Names(w.lvwLocal), byName);
+        // A folder with the up item alone: a click changes nothing.
+        QString empty = temp + QStringLiteral("/zeta");
+        w.ListLocalFolder(empty);
+        ClickHeader(w.lvwLocal, 1);
+        QCOMPARE(Names(w.lvwLocal), QStringList{QString()});
+    }
+
+    // Typing a folder into a folder box and Enter lists that folder, not a
+    // longer one of the history that begins the same.
+    void folderBoxesListWhatIsTyped()
+    {
+        TestEnv env;
+        StoreGuard guard;
+        FtpTestServer server;
+        QVERIFY(server.ok());
+        QVERIFY(WriteFile(server.path(QStringLiteral("boutique/t/x.htm")), "x"));
+        const QString temp = env.dataFile(QStringLiteral("temp"));
+        QVERIFY(WriteFile(temp + QStringLiteral("/images/t/y.gif"), "y"));
+        frmFTP w;
+        Login(w, server.port());
+        w.AddLocalHistory(temp + QStringLiteral("/images/t"));
+        w.ChangeRemoteFolder(QStringLiteral("/boutique/t"));
+        w.AddRemoteHistory(QString());
+        QVERIFY(w.InRemoteHistory(QStringLiteral("/boutique/t")));
+        Focus(w, w.lvwLocal);
+        // Into the focused box, as typed.
+        const auto typeInto = [](QLineEdit *box, const QString &text) {
+            QTest::mouseClick(box, Qt::LeftButton);
+            QTRY_VERIFY(box->hasFocus());
+            QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(box, text);
+            QCOMPARE(box->text(), text);
+            QTest::keyClick(box, Qt::Key_Return);
+        };
+
+        QLineEdit *local = w.cmbLocalDir->lineEdit();
+        typeInto(local, temp + QStringLiteral("/images"));
+        QCOMPARE(w.cmbLocalDir->currentText(), temp + QStringLiteral("/images"));
+        QCOMPARE(w.localFolder(), temp + QStringLiteral("/images/"));
+        QCOMPARE(Names(w.lvwLocal), (QStringList{QString(), QStringLiteral("t")}));
+
+        typeInto(w.cmbRemoteDir->lineEdit(), QStringLiteral("/boutique"));
+        QCOMPARE(w.remoteFolder(), QStringLiteral("/boutique/"));
+        QCOMPARE(Names(w.lvwRemote), (QStringList{QString(), QStringLiteral("t")}));
+    }
+
     void missingTemp()
     {
         TestEnv env;
@@ -547,6 +652,35 @@ private slots:
         QCOMPARE(w.Ftp1->state(), int(FtpState::Connected));
     }
 
+    // A click on a header of the remote pane sorts it by that column's text.
+    void remotePaneSortsByHeaderClick()
+    {
+        TestEnv env;
+        StoreGuard guard;
+        FtpTestServer server;
+        QVERIFY(server.ok());
+        QVERIFY(WriteFile(server.path(QStringLiteral("a.htm")), QByteArray(1, 'x')));
+        QVERIFY(WriteFile(server.path(QStringLiteral("b.htm")), QByteArray(10, 'x')));
+        QVERIFY(WriteFile(server.path(QStringLiteral("c.htm")), QByteArray(9, 'x')));
+        QVERIFY(WriteFile(server.path(QStringLiteral("d.htm")), QByteArray(100, 'x')));
+        QVERIFY(QDir(server.root()).mkdir(QStringLiteral("site")));
+        frmFTP w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        // Not connected: a click does nothing.
+        ClickHeader(w.lvwRemote, 1);
+        Login(w, server.port());
+        const QStringList byName{QString(), QStringLiteral("site"), QStringLiteral("a.htm"), QStringLiteral("b.htm"),
+                                 QStringLiteral("c.htm"), QStringLiteral("d.htm")};
+        QCOMPARE(Names(w.lvwRemote), byName);
+        // Size, descending text: 9, 100, 10, 1.
+        ClickHeader(w.lvwRemote, 1);
+        QCOMPARE(Names(w.lvwRemote), (QStringList{QString(), QStringLiteral("site"), QStringLiteral("c.htm"),
+                                                  QStringLiteral("d.htm"), QStringLiteral("b.htm"), QStringLiteral("a.htm")}));
+        ClickHeader(w.lvwRemote, 0);
+        QCOMPARE(Names(w.lvwRemote), byName);
+    }
+
     void unreadableListing()
     {
         TestEnv env;
@@ -629,7 +763,23 @@ private slots:
             QCOMPARE(env.boxes().count(), 0);
             QCOMPARE(ModalSeam::shown(), QStringList());
             QVERIFY(w.cmdAbort->isEnabled());
+            // The focus goes to no held control: not by Tab or Shift+Tab
+            // from Abort, nor from Abort as it disables itself when pressed.
+            const auto focusOnOpenControl = [&w] {
+                QWidget *f = QApplication::focusWidget();
+                return !f || f == w.cmdAbort || f == ToolWidget(w, "connect") || f == w.menuBar;
+            };
+            w.cmdAbort->setFocus(Qt::MouseFocusReason);
+            QVERIFY(w.cmdAbort->hasFocus());
+            for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab, Qt::Key_Tab}) {
+                QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &w, key);
+                QVERIFY2(focusOnOpenControl(), QApplication::focusWidget()->objectName().toLatin1().constData());
+            }
+            QVERIFY(w.RemoteHasFocus);
             QTest::mouseClick(w.cmdAbort, Qt::LeftButton);
+            QVERIFY(!w.cmdAbort->isEnabled());
+            QVERIFY(focusOnOpenControl());
+            QVERIFY(w.RemoteHasFocus);
         });
         DoubleClick(w.lvwRemote, QString());   // the up item
         QVERIFY(checked);
@@ -815,7 +965,11 @@ private slots:
             Login(w, server.port());
             QCOMPARE(w.Ftp1->state(), int(FtpState::Connected));
             QCOMPARE(env.boxes().count(), 1);
-            QVERIFY(env.boxes().last().text.startsWith(Said("ftp33").section(QLatin1Char('('), 0, 0)));
+            // Told in the program's words: the notice alone, or with a reason of ours.
+            QStringList told{Said("ftp51")};
+            for (const QString &reason : StoreReasons())
+                told << Said("ftp33", {reason});
+            QVERIFY2(told.contains(env.boxes().last().text), qPrintable(env.boxes().last().text));
             QCOMPARE(LireReglage(Settings::FtpPassword), QString());
             w.close();
         }

@@ -36,6 +36,15 @@ QString StatusOf(const frmFTP &w, const QString &name)
 }
 
 
+// Dates sub1, sub2 and sub3 of a folder, oldest to newest, a day apart.
+bool DateSubFolders(const QString &folder)
+{
+    for (int i = 1; i <= 3; ++i)
+        if (!SetModified(folder + QStringLiteral("/sub%1").arg(i), QDateTime(QDate(2021, 3, 9 + i), QTime(12, 0))))
+            return false;
+    return true;
+}
+
 } // namespace
 
 class TestFtpDeletions : public QObject
@@ -106,6 +115,57 @@ private slots:
         QTest::keyClick(w.lvwLocal, Qt::Key_Delete);
         QCOMPARE(env.boxes().count(), 2);
         QVERIFY(QFile::setPermissions(outside, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    }
+
+    // A tree deletion takes the sub-folders in the pane's order: sorted by
+    // Date (newest first), sub3 goes first; sub2 stays (its hidden file),
+    // which stops the rest, so sub1 stays whole.
+    void localTreeInThePanesOrder()
+    {
+        TestEnv env;
+        StoreGuard guard;
+        const QString temp = env.dataFile(QStringLiteral("temp"));
+        QDir(temp).removeRecursively();
+        QVERIFY(WriteFile(temp + QStringLiteral("/a/sub1/x.txt"), "x"));
+        QVERIFY(WriteFile(temp + QStringLiteral("/a/sub2/.hidden"), "h"));
+        QVERIFY(WriteFile(temp + QStringLiteral("/a/sub3/z.txt"), "z"));
+        QVERIFY(DateSubFolders(temp + QStringLiteral("/a")));
+        frmFTP w;
+        Focus(w, w.lvwLocal);
+        ClickHeader(w.lvwLocal, 2);
+        Select(w.lvwLocal, {QStringLiteral("a")});
+        env.boxes().answerNext(MsgAnswer::OK);
+        QTest::keyClick(w.lvwLocal, Qt::Key_Delete);
+        QCOMPARE(StatusOf(w, QStringLiteral("a")), QStringLiteral("Delete Denied"));
+        QVERIFY(!Exists(temp + QStringLiteral("/a/sub3")));
+        QVERIFY(Exists(temp + QStringLiteral("/a/sub2/.hidden")));
+        QCOMPARE(ReadAll(temp + QStringLiteral("/a/sub1/x.txt")), QByteArray("x"));
+    }
+
+    // The same on the server: sub2 holds a link, so it stays.
+    void remoteTreeInThePanesOrder()
+    {
+        TestEnv env;
+        StoreGuard guard;
+        FtpTestServer server;
+        QVERIFY(server.ok());
+        QVERIFY(WriteFile(server.path(QStringLiteral("a/sub1/x.txt")), "x"));
+        QVERIFY(WriteFile(server.path(QStringLiteral("target/t.txt")), "t"));
+        QVERIFY(QDir().mkpath(server.path(QStringLiteral("a/sub2"))));
+        QVERIFY(QFile::link(server.path(QStringLiteral("target")), server.path(QStringLiteral("a/sub2/ln"))));
+        QVERIFY(WriteFile(server.path(QStringLiteral("a/sub3/z.txt")), "z"));
+        QVERIFY(DateSubFolders(server.path(QStringLiteral("a"))));
+        frmFTP w;
+        Login(w, server.port());
+        Focus(w, w.lvwRemote);
+        ClickHeader(w.lvwRemote, 2);
+        Select(w.lvwRemote, {QStringLiteral("a")});
+        env.boxes().answerNext(MsgAnswer::OK);
+        QTest::keyClick(w.lvwRemote, Qt::Key_Delete);
+        QCOMPARE(StatusOf(w, QStringLiteral("a")), QStringLiteral("Delete Denied"));
+        QVERIFY(!Exists(server.path(QStringLiteral("a/sub3"))));
+        QVERIFY(Exists(server.path(QStringLiteral("a/sub2/ln"))));
+        QCOMPARE(ReadAll(server.path(QStringLiteral("a/sub1/x.txt"))), QByteArray("x"));
     }
 
     // Through the status list's Delete key as well: one question per key.

@@ -104,8 +104,10 @@ private slots:
         // Sorted by Size: text order, lines added afterwards land sorted.
         for (const char *size : {"9", "10", "5", "7", "8"})
             w.AddStatusLine(QStringLiteral("Upload"), QString(), QString::fromLatin1(size), QString(), QString(), QString());
-        w.lvwStatus_ColumnClick(2);
-        w.lvwStatus_ColumnClick(2);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        ClickHeader(w.lvwStatus, 2);
+        ClickHeader(w.lvwStatus, 2);
         w.AddStatusLine(QStringLiteral("Upload"), QString(), QStringLiteral("6"), QString(), QString(), QString());
         QStringList sizes;
         for (int i = 0; i < w.lvwStatus->topLevelItemCount(); ++i)
@@ -966,6 +968,149 @@ private slots:
     }
 
     // The server goes away in the middle of the second of three files.
+    void rowOpening_data()
+    {
+        QTest::addColumn<bool>("local");
+        QTest::addColumn<QString>("way");
+        for (const bool local : {true, false})
+            for (const char *way : {"double click", "Enter", "arrow"})
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(local ? QStringLiteral("local") : QStringLiteral("remote"),
+                                                                      QString::fromLatin1(way))))
+                    << local << QString::fromLatin1(way);
+    }
+
+    // A pane's focused row opens alike by double click, Enter and the
+    // pane's arrow: a folder is entered, the up item goes back; on a file
+    // a double click transfers that file, the arrow the selection, Enter
+    // nothing.
+    void rowOpening()
+    {
+        QFETCH(bool, local);
+        QFETCH(QString, way);
+        TestEnv env;
+        StoreGuard guard;
+        FtpTestServer server;
+        QVERIFY(server.ok());
+        const QString temp = env.dataFile(QStringLiteral("temp"));
+        QDir(temp).removeRecursively();
+        const QString from = local ? temp : server.root();
+        const QString to = local ? server.root() : temp;
+        QVERIFY(WriteFile(from + QStringLiteral("/f/in.txt"), "i"));
+        QVERIFY(WriteFile(from + QStringLiteral("/a.txt"), "a"));
+        QVERIFY(WriteFile(from + QStringLiteral("/b.txt"), "b"));
+        QVERIFY(QDir().mkpath(to));
+        frmFTP w;
+        Login(w, server.port());
+        QTreeWidget *pane = local ? w.lvwLocal : w.lvwRemote;
+        Focus(w, pane);
+        const auto open = [&](const QString &row) {
+            pane->setCurrentItem(Row(pane, row), 0, QItemSelectionModel::NoUpdate);
+            if (way == QLatin1String("double click"))
+                DoubleClick(pane, row);
+            else if (way == QLatin1String("Enter"))
+                QTest::keyClick(pane, Qt::Key_Return);
+            else
+                QTest::mouseClick(local ? w.cmdAjouter : w.cmdRetirer, Qt::LeftButton);
+        };
+        const QString folder = local ? w.localFolder() : w.remoteFolder();
+        open(QStringLiteral("f"));
+        QCOMPARE(Names(pane), (QStringList{QString(), QStringLiteral("in.txt")}));
+        QCOMPARE(local ? w.localFolder() : w.remoteFolder(), folder + QStringLiteral("f/"));
+        QComboBox *box = local ? w.cmbLocalDir : w.cmbRemoteDir;
+        QVERIFY(box->findText(local ? folder + QStringLiteral("f/") : QStringLiteral("/f")) >= 0);
+        open(QString());
+        QCOMPARE(local ? w.localFolder() : w.remoteFolder(), folder);
+        Select(pane, {QStringLiteral("a.txt"), QStringLiteral("b.txt")});
+        open(QStringLiteral("a.txt"));
+        const QStringList sent = QDir(to).entryList(QDir::Files, QDir::Name);
+        if (way == QLatin1String("double click"))
+            QCOMPARE(sent, QStringList{QStringLiteral("a.txt")});
+        else if (way == QLatin1String("arrow"))
+            QCOMPARE(sent, (QStringList{QStringLiteral("a.txt"), QStringLiteral("b.txt")}));
+        else
+            QCOMPARE(sent, QStringList());
+    }
+
+    // Close (File menu) in the middle of an upload's last file: the
+    // connection closes and the log says so once, in the line the state
+    // change writes; the failure of the call in hand adds nothing.
+    void connectionClosedMidRun()
+    {
+        TestEnv env;
+        StoreGuard guard;
+        FtpTestServer server({QStringLiteral("--rate"), QStringLiteral("200000")});
+        QVERIFY(server.ok());
+        const QString temp = env.dataFile(QStringLiteral("temp"));
+        QDir(temp).removeRecursively();
+        QVERIFY(WriteFile(temp + QStringLiteral("/1.bin"), Random(1000, 1)));
+        QVERIFY(WriteFile(temp + QStringLiteral("/2.bin"), Random(2 * 1024 * 1024, 2)));
+        frmFTP w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        Login(w, server.port());
+        QString before;
+        QObject::connect(w.Ftp1, &FtpClient::progress, &w, [&](int op, int, const QString &, qint64 bytes) {
+            if (op == FtpOperation::PutFile && bytes > 0 && sLocalName == QLatin1String("2.bin") && before.isEmpty()) {
+                before = Log(w);
+                ChooseFromMenuBar(w, w.mnuFile, w.mnuClose);
+            }
+        });
+        Select(w.lvwLocal);
+        w.lvwLocal->setCurrentItem(Row(w.lvwLocal, QStringLiteral("1.bin")), 0, QItemSelectionModel::NoUpdate);
+        QTest::mouseClick(w.cmdAjouter, Qt::LeftButton);
+        QVERIFY(!before.isEmpty());
+        QCOMPARE(w.Ftp1->state(), int(FtpState::Closed));
+        const QString after = Log(w).mid(before.size());
+        QCOMPARE(after, QStringLiteral("Connection Closed\n"));
+        QCOMPARE(env.boxes().count(), 0);
+        QCOMPARE(StatusLines(w).size(), 2);
+        QVERIFY(StatusLines(w).last().startsWith(QLatin1String("Upload Denied|")));
+    }
+
+    // After a run of many files the status list shows its newest line, and
+    // the name columns are as wide as the names (the other columns still
+    // in view).
+    void newestStatusLineAndNamesInView()
+    {
+        TestEnv env;
+        StoreGuard guard;
+        FtpTestServer server;
+        QVERIFY(server.ok());
+        const QString temp = env.dataFile(QStringLiteral("temp"));
+        QDir(temp).removeRecursively();
+        for (int i = 0; i < 40; ++i)
+            QVERIFY(WriteFile(temp + QStringLiteral("/0003%1026-page.htm").arg(i, 2, 10, QLatin1Char('0')), "x"));
+        frmFTP w;
+        w.resize(1400, 900);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        Login(w, server.port());
+        Select(w.lvwLocal);
+        w.lvwLocal->setCurrentItem(w.lvwLocal->topLevelItem(1), 0, QItemSelectionModel::NoUpdate);
+        QTest::mouseClick(w.cmdAjouter, Qt::LeftButton);
+        QCOMPARE(w.lvwStatus->topLevelItemCount(), 40);
+        QTreeWidgetItem *newest = w.lvwStatus->topLevelItem(39);
+        QVERIFY2(newest->text(1).endsWith(QLatin1String("/00033926-page.htm")), qPrintable(newest->text(1)));
+        QVERIFY(w.lvwStatus->viewport()->rect().contains(w.lvwStatus->visualItemRect(newest)));
+        for (QTreeWidget *pane : {w.lvwLocal, w.lvwRemote}) {
+            const QAbstractItemView *view = pane;
+            QCOMPARE(pane->topLevelItemCount(), 41);
+            QVERIFY2(pane->columnWidth(0) >= view->sizeHintForColumn(0), qPrintable(pane->objectName()));
+            int all = 0;
+            for (int c = 0; c < pane->columnCount(); ++c)
+                all += pane->columnWidth(c);
+            QVERIFY2(all <= pane->viewport()->width(), qPrintable(pane->objectName()));
+        }
+        // A name longer than the pane is wide: the other columns stay in view.
+        QVERIFY(WriteFile(temp + QLatin1Char('/') + QString(200, QLatin1Char('n')), "x"));
+        Focus(w, w.lvwLocal);
+        QTest::keyClick(&w, Qt::Key_F5);
+        QCOMPARE(w.lvwLocal->topLevelItemCount(), 42);
+        QVERIFY(w.lvwLocal->columnWidth(0) + w.lvwLocal->columnWidth(1) + w.lvwLocal->columnWidth(2)
+                <= w.lvwLocal->viewport()->width());
+        QVERIFY(w.lvwLocal->columnWidth(1) >= static_cast<const QAbstractItemView *>(w.lvwLocal)->sizeHintForColumn(1));
+    }
+
     void serverKilledMidRun()
     {
         TestEnv env;

@@ -57,6 +57,22 @@ private slots:
         QVERIFY(LocalFolderEntries(dir + QStringLiteral("/missing/")).isEmpty());
     }
 
+    // Folders, then files, each in name order whatever the disk's order;
+    // letter case ignored.
+    void listingInNameOrder()
+    {
+        LogicTestEnv env(LogicTestEnv::EmptyProgramFolder);
+        const QString dir = env.dataFile(QStringLiteral("shop"));
+        for (const char *name : {"index.htm", "000382026.htm", "B.htm", "000312026.htm", "a.htm", "zeta/", "images/", "Apps/"}) {
+            const QString path = dir + QLatin1Char('/') + QString::fromLatin1(name);
+            QVERIFY(path.endsWith(QLatin1Char('/')) ? QDir().mkpath(path) : WriteFile(path, "x"));
+        }
+        QCOMPARE(Names(LocalFolderEntries(dir + QLatin1Char('/'))),
+                 (QStringList{QStringLiteral("Apps/"), QStringLiteral("images/"), QStringLiteral("zeta/"),
+                              QStringLiteral("000312026.htm"), QStringLiteral("000382026.htm"), QStringLiteral("a.htm"),
+                              QStringLiteral("B.htm"), QStringLiteral("index.htm")}));
+    }
+
     // Sub-folders first, depth first: the one that stays (a hidden file in
     // it) stops the rest; read-only files and folders go; a link goes as a
     // link, its target and the target's rights untouched.
@@ -91,6 +107,28 @@ private slots:
         QCOMPARE(ReadAll(outside + QStringLiteral("/keep.txt")), QByteArray("keep"));
         QCOMPARE(QFile::permissions(outside) & (QFile::WriteOwner | QFile::ExeOwner), QFile::ExeOwner);
         QVERIFY(QFile::setPermissions(outside, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    }
+
+    // The sub-folders go in the order given (the pane's): the first that
+    // stays stops the rest.
+    void treeInTheGivenOrder()
+    {
+        LogicTestEnv env(LogicTestEnv::EmptyProgramFolder);
+        const QString a = env.dataFile(QStringLiteral("a"));
+        QVERIFY(WriteFile(a + QStringLiteral("/sub1/x.txt"), "x"));
+        QVERIFY(WriteFile(a + QStringLiteral("/sub2/.hidden"), "h"));
+        QVERIFY(WriteFile(a + QStringLiteral("/sub3/z.txt"), "z"));
+        LocalDeletion deletion;
+        QStringList asked;
+        deletion.setFolderOrder([&asked](const QString &folder) {
+            asked << folder;
+            return QStringList{QStringLiteral("sub3"), QStringLiteral("sub2"), QStringLiteral("sub1")};
+        });
+        QVERIFY(deletion.deleteEntry(a, true).failed());
+        QVERIFY(!Exists(a + QStringLiteral("/sub3")));
+        QVERIFY(Exists(a + QStringLiteral("/sub2/.hidden")));
+        QCOMPARE(ReadAll(a + QStringLiteral("/sub1/x.txt")), QByteArray("x"));
+        QCOMPARE(asked.first(), a + QLatin1Char('/'));
     }
 
     // A path ending in "/" empties the folder and leaves it; a link inside

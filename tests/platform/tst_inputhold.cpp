@@ -3,6 +3,7 @@
 #include "support/TestEnv.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
@@ -41,6 +42,15 @@ protected:
     void stopRun() override { ++stops; }
 };
 
+// Shows the window and makes it the active one, as the user's click would.
+void ShowActive(Window &w)
+{
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.activateWindow();
+    QTRY_VERIFY(w.isActiveWindow());
+}
+
 }
 
 class TestInputHold : public QObject
@@ -52,10 +62,7 @@ private slots:
     {
         TestEnv env;
         Window w;
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        w.activateWindow();
-        QTRY_VERIFY(w.isActiveWindow());
+        ShowActive(w);
         QSignalSpy clicked(w.button, &QPushButton::clicked);
         QSignalSpy stopped(w.stop, &QPushButton::clicked);
         QSignalSpy triggered(w.action, &QAction::triggered);
@@ -111,6 +118,47 @@ private slots:
         QCOMPARE(triggered.count(), 1);
         w.close();
         QVERIFY(!w.isVisible());
+    }
+
+    // The keyboard focus stays out of held controls: Tab and Shift+Tab from
+    // an open control go only to open ones, and an open control that
+    // disables itself passes its focus to no held one. Afterwards Tab
+    // reaches every control again.
+    void focusStaysOutOfHeldControls()
+    {
+        TestEnv env;
+        Window w;
+        ShowActive(w);
+        const auto heldHasFocus = [&w] { return w.field->hasFocus() || w.button->hasFocus(); };
+        w.stop->setFocus();
+        QTRY_VERIFY(w.stop->hasFocus());
+        {
+            const InputHold hold(&w, {w.stop});
+            for (int i = 0; i < 3; ++i) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                QVERIFY(!heldHasFocus());
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+                QVERIFY(!heldHasFocus());
+            }
+            QVERIFY(w.stop->hasFocus());
+            // Stop disables itself as it is pressed.
+            w.stop->setEnabled(false);
+            QVERIFY(!heldHasFocus());
+            QTest::keyClick(&w, Qt::Key_Tab);
+            QVERIFY(!heldHasFocus());
+            w.stop->setEnabled(true);
+        }
+        {
+            // Two open controls: Shift+Tab goes from one to the other, past the held button.
+            const InputHold hold(&w, {w.stop, w.field});
+            w.stop->setFocus();
+            QTest::keyClick(w.stop, Qt::Key_Backtab);
+            QVERIFY(w.field->hasFocus());
+        }
+        QCOMPARE(w.field->focusPolicy(), Qt::StrongFocus);
+        w.stop->setFocus();
+        QTest::keyClick(w.stop, Qt::Key_Backtab);
+        QVERIFY(w.button->hasFocus());
     }
 
     // A hold that closing stops: the close box (or code) stops the run at
