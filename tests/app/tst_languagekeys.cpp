@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QRegularExpression>
 #include <QTabWidget>
+#include <QTreeWidget>
 #include <QtTest>
 
 #include <memory>
@@ -54,6 +55,9 @@ void collectShownTexts(QWidget *window, QSet<QString> &shown)
         } else if (auto *t = qobject_cast<QTabWidget *>(o)) {
             for (int i = 0; i < t->count(); ++i)
                 add(t->tabText(i));
+        } else if (auto *tree = qobject_cast<QTreeWidget *>(o)) {
+            for (int c = 0; c < tree->columnCount(); ++c)
+                add(tree->headerItem()->text(c));
         } else if (auto *grid = qobject_cast<SpreadGrid *>(o)) {
             for (int c = 1; c <= grid->MaxCols(); ++c)
                 add(grid->GetText(c, 0));
