@@ -967,7 +967,6 @@ private slots:
         QCOMPARE(ReadAll(target + QStringLiteral("/a.bin")), ReadAll(source + QStringLiteral("/a.bin")));
     }
 
-    // The server goes away in the middle of the second of three files.
     void rowOpening_data()
     {
         QTest::addColumn<bool>("local");
@@ -1111,6 +1110,7 @@ private slots:
         QVERIFY(w.lvwLocal->columnWidth(1) >= static_cast<const QAbstractItemView *>(w.lvwLocal)->sizeHintForColumn(1));
     }
 
+    // The server goes away in the middle of the second of three files.
     void serverKilledMidRun()
     {
         TestEnv env;
