@@ -28,8 +28,8 @@ public:
     struct TabStop {
         QPointer<QWidget> widget;
         Qt::FocusPolicy policy;
-        Qt::FocusPolicy held;
     };
+    static Qt::FocusPolicy WithoutTab(Qt::FocusPolicy policy) { return Qt::FocusPolicy(policy & ~Qt::TabFocus); }
 
     static HeldInput &instance()
     {
@@ -115,9 +115,8 @@ private:
             const Qt::FocusPolicy policy = w->focusPolicy();
             if (w->window() != window || !(policy & Qt::TabFocus) || !held(w))
                 continue;
-            const auto without = Qt::FocusPolicy(policy & ~Qt::TabFocus);
-            m_tabStops.append({w, policy, without});
-            w->setFocusPolicy(without);
+            m_tabStops.append({w, policy});
+            w->setFocusPolicy(WithoutTab(policy));
         }
     }
 
@@ -129,7 +128,7 @@ private:
             const TabStop &t = m_tabStops.at(i);
             if (t.widget && isHeld(t.widget->window()))
                 continue;
-            if (t.widget && t.widget->focusPolicy() == t.held)
+            if (t.widget && t.widget->focusPolicy() == WithoutTab(t.policy))
                 t.widget->setFocusPolicy(t.policy);
             m_tabStops.removeAt(i);
         }
