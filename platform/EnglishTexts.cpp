@@ -68,6 +68,7 @@ const Entry ENGLISH[] = {
     {"ref3", "Unknown reference list: %1"},
     {"num1", "\u201c%1\u201d is refused: this field takes at most %2 digits before the point and %3 after it. It keeps its previous value."},
     {"num2", "\u201c%1\u201d is refused: this field takes whole numbers of at most %2 digits. It keeps its previous value."},
+    {"num3", "\u201c%1\u201d is refused: it is not a number. The field keeps its previous value."},
     {"ftp1", "Line breaks are not allowed in FTP names, paths, user names or passwords"},
     {"ftp2", "Invalid transfer type: %1"},
     {"ftp3", "Invalid store mode: %1"},
