@@ -66,6 +66,7 @@ const Entry ENGLISH[] = {
     {"ref1", "blank label"},
     {"ref2", "root row"},
     {"ref3", "Unknown reference list: %1"},
+    {"ref4", "Nothing was written: \u201c%1\u201d is the label of another item of this list, before or after these changes. An item's label must be its own: rename in two steps."},
     {"num1", "\u201c%1\u201d is refused: this field takes at most %2 digits before the point and %3 after it. It keeps its previous value."},
     {"num2", "\u201c%1\u201d is refused: this field takes whole numbers of at most %2 digits. It keeps its previous value."},
     {"num3", "\u201c%1\u201d is refused: it is not a number. The field keeps its previous value."},
