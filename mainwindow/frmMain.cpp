@@ -267,9 +267,10 @@ void frmMain::ButtonBar1_ItemClick(const QString &key)
         if (cle == QLatin1String("produit")) {
             if (bListeProduitOuverte) {
                 for (QMdiSubWindow *sub : mdiArea->subWindowList()) {
-                    if (qobject_cast<frmListProduct *>(sub->widget())) {
+                    if (auto *liste = qobject_cast<frmListProduct *>(sub->widget())) {
                         mdiArea->setActiveSubWindow(sub);
-                        sub->widget()->setFocus();
+                        liste->setFocus();
+                        liste->RafraichirFiltres();
                     }
                 }
             } else {
@@ -298,14 +299,15 @@ void frmMain::ButtonBar1_ItemClick(const QString &key)
         } else if (cle == QLatin1String("password")) {
             frmPW f(this);
             ShowModal(&f);
-        } else if (cle == QLatin1String("liste")) {
-            bModeCategorie = false;
-            frmMaterial f(this);
-            ShowModal(&f);
-        } else if (cle == QLatin1String("categoriep")) {
-            bModeCategorie = true;
-            frmMaterial f(this);
-            ShowModal(&f);
+        } else if (cle == QLatin1String("liste") || cle == QLatin1String("categoriep")) {
+            bModeCategorie = cle == QLatin1String("categoriep");
+            {
+                frmMaterial f(this);
+                ShowModal(&f);
+            }
+            // The open product list shows the groups as they are now.
+            if (frmListProduct *liste = ProductList())
+                liste->RafraichirFiltres();
         }
     });
 }

@@ -5,18 +5,26 @@
 #include <QLineEdit>
 
 // The number entry field: holds a number or nothing (ValueIsNull). It shows
-// and accepts "." as decimal separator whatever the locale (a typed ","
-// becomes "."). The text is tidied to the display format when editing ends
-// (see NumberFormat.h; "######.##" by default).
+// and accepts "." as decimal separator whatever the locale (a "," typed or
+// pasted becomes "."). The text is tidied to the display format when editing
+// ends (see NumberFormat.h; "######.##" by default).
 //
 // The field never takes a value other than the one typed: the user types
 // any digits, and an entry with more digits before or after the point than
-// the format shows (NumberFits) is refused as a whole when editing ends: the
-// field says so in a message box and goes back to the value it held before
-// the entry (Enter that ends it then presses no default button). Until then
-// the field keeps that value (Value, Text). Keys that
-// are no part of a number are not taken. Values given by code are taken and
-// shown whole, as FormatNumber shows them, even when they are wider.
+// the format shows (NumberFits), or one that is no number at all ("-", "."),
+// is refused as a whole when editing ends: the field says so in a message
+// box and goes back to the value it held before the entry (Enter that ends
+// it then presses no default button). Until then the field keeps that value
+// (Value, Text). Keys that are no part of a number are not taken. Values
+// given by code are taken and shown whole, as FormatNumber shows them, even
+// when they are wider.
+//
+// An entry also ends before any command of its window acts, however the
+// command is given: a button clicked or pressed by its shortcut (Alt and its
+// letter), Escape for a cancel button, an action's shortcut, a menu entry
+// chosen (a menu that opens leaves the entry pending). When the entry is
+// refused the command does not run. Readers take Text() or Value(), never
+// the text on the screen.
 //
 // ValueChanged fires whenever the value (or its emptiness) changes: by the
 // user's typing and also when code sets it (SetValue, SetText, setText,
@@ -45,15 +53,29 @@ public:
     QString Text() const;
     void SetText(const QString &text);
 
+    // Ends an entry being typed, as leaving the field does; false when it
+    // was refused (the box was told and the field shows its value again).
+    bool EndEntry();
+    // Ends the entries being typed in the number fields of a window; false
+    // when one was refused, now or by the focus change of the input being
+    // handled (a click that took the focus from the field): the command
+    // that asks must not run.
+    static bool EndPendingEntries(QWidget *window);
+
 signals:
     void ValueChanged();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     void onTextChanged(const QString &text);
-    void tidy();
+    // Ends the entry; false when it was refused.
+    bool tidy();
+    void setEntered(bool entered);
+    // A value of the field: empty, or a number that fits the format.
+    bool isValueText(const QString &text) const;
     QString keptText() const;
 
     QString m_format;
@@ -69,4 +91,5 @@ private:
     bool m_entered = false;
     bool m_refusing = false;
     bool m_refused = false;   // the last key ended an entry that was refused
+    bool m_popupFocusOut = false;   // a menu opened: the entry stays pending
 };

@@ -1,5 +1,7 @@
 #include "ProgramDialog.h"
 
+#include "platform/NumberField.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFocusEvent>
@@ -221,7 +223,9 @@ void ProgramDialog::keyPressEvent(QKeyEvent *event)
     // QDialog would reject the window on Escape whatever it holds.
     if (event->matches(QKeySequence::Cancel)) {
         event->accept();
-        if (event->modifiers() == Qt::NoModifier && m_cancel && m_cancel->isVisible() && m_cancel->isEnabled())
+        // The cancel button is a command too: an entry being typed ends first.
+        if (event->modifiers() == Qt::NoModifier && m_cancel && m_cancel->isVisible() && m_cancel->isEnabled()
+            && NumberField::EndPendingEntries(this))
             m_cancel->click();
         return;
     }

@@ -988,7 +988,7 @@ ProductView frmArticle::productView() const
     }
     p.txtEan = txtEan->text();
     p.txtRef_Article = txtRef_Article->text();
-    p.txtPrixVente = txtPrixVente->text();
+    p.txtPrixVente = txtPrixVente->Text();
     p.txtMarque = txtMarque->text();
     p.txtModele = txtModele->text();
     const auto chosen = [](const QComboBox *cb) {

@@ -243,9 +243,14 @@ void frmListProduct::Form_Load()
 
 void frmListProduct::RemplirCB(QComboBox *cb, QList<long> &cl, const QString &NomTable)
 {
-    RunReported(QStringLiteral("RemplirCb"), [&] {
+    fillChoice(cb, cl, NomTable, lIdCategorie);
+}
+
+bool frmListProduct::fillChoice(QComboBox *cb, QList<long> &cl, const QString &nomTable, long idGroup)
+{
+    return RunReported(QStringLiteral("RemplirCb"), [&] {
         // A row without id or label makes no entry: entries and ids stay paired.
-        const ReferenceEntries entries = ReadCategoryChoice(cnxBase, NomTable, lIdCategorie, NullRows::LeftOut);
+        const ReferenceEntries entries = ReadCategoryChoice(cnxBase, nomTable, idGroup, NullRows::LeftOut);
         const QSignalBlocker bloque(cb);
         cb->clear();
         cl.clear();
@@ -254,7 +259,36 @@ void frmListProduct::RemplirCB(QComboBox *cb, QList<long> &cl, const QString &No
             cl << long(e.id);
         }
         cb->setCurrentIndex(-1);
+        if (cb == cbFamille)
+            m_groupOfSubgroups = idGroup;
     });
+}
+
+void frmListProduct::RafraichirFiltres()
+{
+    const auto chosen = [](const QComboBox *cb, const QList<long> &cl) -> std::optional<long> {
+        const int i = cb->currentIndex();
+        return i >= 0 && i < cl.size() ? std::optional<long>(cl.at(i)) : std::nullopt;
+    };
+    const auto choose = [](QComboBox *cb, const QList<long> &cl, std::optional<long> id) {
+        if (id)
+            cb->setCurrentIndex(int(cl.indexOf(*id)));
+    };
+    const std::optional<long> groupe = chosen(cbCategory, clCategorie);
+    const std::optional<long> sousGroupe = chosen(cbFamille, clFamille);
+    if (fillChoice(cbCategory, clCategorie, QStringLiteral("REF_CATEGORIE_P"), lIdCategorie))
+        choose(cbCategory, clCategorie, groupe);
+    if (m_groupOfSubgroups && fillChoice(cbFamille, clFamille, QStringLiteral("REF_FAMILLE"), *m_groupOfSubgroups))
+        choose(cbFamille, clFamille, sousGroupe);
+}
+
+void frmListProduct::showEvent(QShowEvent *event)
+{
+    TranslatedDialog::showEvent(event);
+    // Shown again: the reference data may have changed meanwhile.
+    if (m_shownOnce)
+        RafraichirFiltres();
+    m_shownOnce = true;
 }
 
 QString frmListProduct::ConstruireWhereSql() const
@@ -350,6 +384,8 @@ void frmListProduct::Cmdinitialiser_Click()
     txtMarque->clear();
     cbCategory->setCurrentIndex(-1);
     cbFamille->setCurrentIndex(-1);
+    // The lists as the reference data hold them now.
+    RafraichirFiltres();
 }
 
 void frmListProduct::fpSpread1_Click(int col, int row)

@@ -5,6 +5,8 @@
 #include <QDate>
 #include <QList>
 
+#include <optional>
+
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -25,6 +27,9 @@ class SpreadGrid;
 // product number and hands it over in lIdProduitCourant before each of
 // them (the record window may have left another number there). The column
 // widths are stored when the list closes and put back after every search.
+// The group and subgroup filters follow the reference data: Init and
+// showing the list again (the navigation bar, the reference data editor
+// closing) fill them anew, keeping the choices that still exist.
 // Closing it (Fermer, the close box, the frame closing) sets
 // bListeProduitOuverte back to false; Escape does not close it.
 class frmListProduct : public TranslatedDialog
@@ -39,6 +44,10 @@ public:
     // left with no entry chosen. A failure is told in a box "RemplirCb" and
     // leaves the combo as it was.
     void RemplirCB(QComboBox *cb, QList<long> &cl, const QString &NomTable);
+    // Fills the group and subgroup filters again from the reference data
+    // (the subgroups of the group they were listed for), keeping each choice
+    // whose row is still there. Init and showing the list again do it.
+    void RafraichirFiltres();
     // The conditions of the filters as they stand (see ProductListWhere).
     QString ConstruireWhereSql() const;
     // Takes the next product number into iNumProduit (0 and a box
@@ -97,6 +106,7 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void done(int result) override;
 
 private:
@@ -107,6 +117,14 @@ private:
     // Shows the product record in a mode; false when it could not be shown.
     bool OpenRecord(int mode, const QString &routine);
 
+    // Fills a filter from a reference query ("REF_FAMILLE": the subgroups of
+    // idGroup); false when it failed (told in a box).
+    bool fillChoice(QComboBox *cb, QList<long> &cl, const QString &nomTable, long idGroup);
+
     long m_idPicked = 0;
+    // The group whose subgroups the subgroup filter lists (none before the
+    // first group is picked).
+    std::optional<long> m_groupOfSubgroups;
+    bool m_shownOnce = false;
     bool m_unloaded = false;
 };

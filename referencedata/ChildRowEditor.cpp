@@ -8,6 +8,7 @@
 #include "platform/MsgBox.h"
 #include "platform/SpreadGrid.h"
 #include "platform/TypingLimit.h"
+#include "platform/UserText.h"
 #include "referencedata/ReferenceTree.h"
 
 #include <QEvent>
@@ -316,12 +317,19 @@ void ChildRowEditor::cmdValider_Click()
     }
     // All rows or none: after a failure the window stays open with its rows,
     // so that nothing typed is lost.
+    ReferenceApplyResult resultat;
     const bool ecrit = RunReported(QStringLiteral("AjouterFParam"), [&] {
-        ApplyReferenceEdits(cnxBase, m_table, lIdNoeud, iNiveauNoeud, lignes);
+        resultat = ApplyReferenceEdits(cnxBase, m_table, lIdNoeud, iNiveauNoeud, lignes);
     });
     bValider = true;
     if (!ecrit)
         return;
+    if (resultat.clashingLabel) {
+        // Nothing written: the owner renames in two steps.
+        MsgBox(UserText::key(QStringLiteral("ref4"), QStringList{*resultat.clashingLabel}).text(),
+               MsgStyle::OKOnly | MsgStyle::Exclamation, TitreMessages);
+        return;
+    }
     cmdValider->setEnabled(false);
     accept();
 }

@@ -15,7 +15,9 @@ class SpreadGrid;
 // code box and five buttons. Add and Modify change the grid only; Apply
 // writes the new and changed rows in one go, with what a rename changes in
 // the products (ApplyReferenceEdits), and closes the window (after a
-// failure nothing is written and the window stays open with its rows);
+// failure nothing is written and the window stays open with its rows; so
+// too, with a box naming the label, when an item of a value list would take
+// the label of another item of the list);
 // Close writes nothing. Delete of a stored row asks, then deletes it at once;
 // a row that products or other rows still use is not deleted (the box says
 // how many use it); a row not stored yet is dropped without a question.

@@ -16,10 +16,14 @@ void writeRow(const DbConnectionPtr &cnx, ReferenceEditTable table, qint32 idPar
     const bool insert = row.state == STATE_NEW;
     switch (table) {
     case ReferenceEditTable::ValueLists:
-        if (insert)
+        if (insert) {
             InsertValueListRow(cnx, idParent, row.code, row.label);
-        else
+        } else {
             UpdateValueListRow(cnx, ReferenceId(row.id), row.code, row.label);
+            // A list: the characteristics bound to it show its label.
+            if (idParent == REFERENCE_ROOT_ID)
+                UpdateCharacteristicListCopies(cnx, ReferenceId(row.id), row.label);
+        }
         return;
     case ReferenceEditTable::Categories:
         if (insert) {
@@ -58,22 +62,78 @@ ReferenceRows ReadReferenceEditRows(const DbConnectionPtr &cnx, ReferenceEditTab
     return {};
 }
 
-int ApplyReferenceEdits(const DbConnectionPtr &cnx, ReferenceEditTable table, qint32 idParent, qint16 iNiveau,
-                        const QVector<ReferenceEditRow> &rows)
+std::optional<QString> ClashingItemLabel(const DbConnectionPtr &cnx, qint32 idList,
+                                         const QVector<ReferenceEditRow> &rows)
 {
+    // The items as stored, and the labels they have once the rows are written.
+    struct Item {
+        qint64 id;
+        QString before;
+        QString after;
+    };
+    QVector<Item> items;
+    for (const ReferenceRow &stored : ReadValueListChildren(cnx, idList)) {
+        if (stored.id && stored.sLibelle)
+            items << Item{*stored.id, TrimSpaces(*stored.sLibelle), TrimSpaces(*stored.sLibelle)};
+    }
+    QVector<qint64> ids(rows.size(), 0);   // 0: a new item
+    for (int i = 0; i < rows.size(); ++i) {
+        const ReferenceEditRow &row = rows.at(i);
+        if (!isWritten(row) || row.state != STATE_MOD)
+            continue;
+        ids[i] = ReferenceId(row.id);
+        for (Item &item : items) {
+            if (item.id == ids.at(i))
+                item.after = TrimSpaces(row.label);
+        }
+    }
+    for (int i = 0; i < rows.size(); ++i) {
+        const ReferenceEditRow &row = rows.at(i);
+        if (!isWritten(row))
+            continue;
+        const QString label = TrimSpaces(row.label);
+        bool same = false;
+        bool clash = false;
+        for (const Item &item : items) {
+            if (item.id == ids.at(i))
+                same = item.before == label;
+            else if (item.before == label || item.after == label)
+                clash = true;
+        }
+        // Two new items with one label.
+        for (int j = 0; j < rows.size() && !clash; ++j) {
+            const ReferenceEditRow &other = rows.at(j);
+            clash = j != i && other.state == STATE_NEW && isWritten(other) && TrimSpaces(other.label) == label;
+        }
+        if (clash && !same)
+            return label;
+    }
+    return std::nullopt;
+}
+
+ReferenceApplyResult ApplyReferenceEdits(const DbConnectionPtr &cnx, ReferenceEditTable table, qint32 idParent,
+                                         qint16 iNiveau, const QVector<ReferenceEditRow> &rows)
+{
+    ReferenceApplyResult result;
     QVector<ReferenceEditRow> written;
     for (const ReferenceEditRow &row : rows) {
         if (isWritten(row))
             written << row;
     }
     if (written.isEmpty())
-        return 0;
+        return result;
     // Every row or none, with what the renames change in the products: a
     // failure half-way must not leave the edit half applied.
     InTransaction(cnx, [&] {
+        // An item's values are found by its label: two items with one label
+        // would merge their products' values for good.
+        if (table == ReferenceEditTable::ValueLists && idParent != REFERENCE_ROOT_ID) {
+            result.clashingLabel = ClashingItemLabel(cnx, idParent, written);
+            if (result.clashingLabel)
+                return;
+        }
         // The items' old labels, read before anything is written: their
-        // products follow once the whole list has its new labels, so that
-        // two items that swap labels leave the values as they are.
+        // products follow once the whole list has its new labels.
         struct Renamed {
             qint32 id;
             qint64 idList;
@@ -95,8 +155,9 @@ int ApplyReferenceEdits(const DbConnectionPtr &cnx, ReferenceEditTable table, qi
             writeRow(cnx, table, idParent, iNiveau, row);
         for (const Renamed &r : renamed)
             RenameValueListItemValues(cnx, r.id, r.idList, r.oldLabel, r.newLabel);
+        result.written = written.size();
     });
-    return written.size();
+    return result;
 }
 
 ReferenceUse ReadReferenceEditRowUse(const DbConnectionPtr &cnx, ReferenceEditTable table, qint32 id)

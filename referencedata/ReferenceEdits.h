@@ -13,6 +13,7 @@
 
 #include <QString>
 #include <QVector>
+#include <optional>
 
 // The table and row kind an editor works on.
 enum class ReferenceEditTable {
@@ -39,20 +40,39 @@ struct ReferenceEditRow {
 // for characteristics the binding.
 ReferenceRows ReadReferenceEditRows(const DbConnectionPtr &cnx, ReferenceEditTable table, qint32 idParent);
 
+// What Apply did.
+struct ReferenceApplyResult {
+    int written = 0;   // rows written
+    // The label Apply refused to give an item of a value list because
+    // another item of the list has it, before or after the Apply (spaces
+    // around aside, letter case counting); nothing was written.
+    std::optional<QString> clashingLabel;
+};
+
 // Apply: writes, in the rows' order, the insert of every "NEW" row whose
 // label is not blank (parent idParent; categories and characteristics get
 // iNiveau) and the update of every "MOD" row; "OLD" rows and any other state
 // write nothing. A characteristic with a list label is inserted or updated
 // with its binding (list label and id); without one an update leaves the
 // stored binding as it is. A changed group or subgroup gives its label to the
-// products' copies (sCategorie, sFamille); a changed item gives its new label
+// products' copies (sCategorie, sFamille); a changed list gives its label to
+// the characteristics' copies (sListe); a changed item gives its new label
 // to the products' values that held the old one (see
-// RenameValueListItemValues). All the writes run in one transaction: on a
-// failure everything is rolled back and the AppError is rethrown, so the
-// tables and the products stay as they were. Returns the number of rows
-// written.
-int ApplyReferenceEdits(const DbConnectionPtr &cnx, ReferenceEditTable table, qint32 idParent, qint16 iNiveau,
-                        const QVector<ReferenceEditRow> &rows);
+// RenameValueListItemValues). The items of a list (idParent not the root)
+// keep a label each: a new or changed label that another item of the list
+// has before or after the Apply (ClashingItemLabel) writes nothing and is
+// returned. All the writes run in one transaction: on a failure everything
+// is rolled back and the AppError is rethrown, so the tables and the
+// products stay as they were.
+ReferenceApplyResult ApplyReferenceEdits(const DbConnectionPtr &cnx, ReferenceEditTable table, qint32 idParent,
+                                         qint16 iNiveau, const QVector<ReferenceEditRow> &rows);
+
+// The first new or changed label of the rows (in their order) that another
+// item of list idList has, as stored now or as the rows leave it; a row
+// whose label stays what is stored gives none. Spaces around aside, letter
+// case counting.
+std::optional<QString> ClashingItemLabel(const DbConnectionPtr &cnx, qint32 idList,
+                                         const QVector<ReferenceEditRow> &rows);
 
 // What still uses one stored row of the editor's table (see ReferenceUse).
 ReferenceUse ReadReferenceEditRowUse(const DbConnectionPtr &cnx, ReferenceEditTable table, qint32 id);

@@ -314,6 +314,16 @@ int UpdateProductLabelCopies(const DbConnectionPtr &cnx, qint32 id, const QStrin
                       {label, id, label});
 }
 
+int UpdateCharacteristicListCopies(const DbConnectionPtr &cnx, qint32 id, const QString &label)
+{
+    if (TrimSpaces(label).isEmpty())
+        return 0;
+    return ExecuterSql(cnx,
+                       QStringLiteral("UPDATE REF_CATEGORIE_P SET sListe = ? WHERE idListe = ? AND sListe IS NOT NULL "
+                                      "AND sListe IS NOT ?"),
+                       {label, id, label});
+}
+
 int RenameValueListItemValues(const DbConnectionPtr &cnx, qint32 idItem, qint64 idList, const QString &oldLabel,
                               const QString &newLabel)
 {

@@ -22,8 +22,13 @@
 //   ReadValueListRowUse).
 // - A rename reaches the products when the editors apply it: the label copies
 //   of a group or subgroup (UpdateProductLabelCopies) and the values that hold
-//   a list item by its label (RenameValueListItemValues). The writes of one
-//   row (Update...Row) do not do it by themselves.
+//   a list item by its label (RenameValueListItemValues); a list's rename
+//   reaches the characteristics' copies of its label
+//   (UpdateCharacteristicListCopies). The writes of one row (Update...Row) do
+//   not do it by themselves.
+// - The items of a value list each have a label of their own (spaces around
+//   aside, letter case counting, as their values are matched): the editors
+//   refuse an Apply that would give an item another item's label.
 // - Nothing here rewrites idRef_parent, sets sListe/idListe back to NULL,
 //   or writes a root row.
 // - Reads in "table order" are ordered by id. Every value is bound. A read
@@ -168,6 +173,12 @@ std::optional<ReferenceRow> ReadValueListRow(const DbConnectionPtr &cnx, qint32 
 // (idFamille) it is, set to label where they differ. A blank label changes
 // nothing. Returns the number of copies written.
 int UpdateProductLabelCopies(const DbConnectionPtr &cnx, qint32 id, const QString &label);
+
+// The characteristics' copies of the label of value list id (sListe of the
+// characteristics bound to it), set to label where they differ; an unbound
+// characteristic (sListe NULL) stays unbound, and a blank label changes
+// nothing. Returns the number of copies written.
+int UpdateCharacteristicListCopies(const DbConnectionPtr &cnx, qint32 id, const QString &label);
 
 // After item idItem of list idList was renamed from oldLabel to newLabel:
 // the values that held it by its old label (the products ReadValueListRowUse

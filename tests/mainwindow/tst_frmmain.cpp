@@ -12,6 +12,7 @@
 #include "platform/Modal.h"
 #include "platform/PrinterDocument.h"
 #include "platform/ProgramEnd.h"
+#include "platform/Recordset.h"
 #include "platform/RegionalSettings.h"
 #include "platform/ShellOpen.h"
 #include "platform/SpreadGrid.h"
@@ -244,6 +245,41 @@ private slots:
         // The sub-window's own close box closes it as well.
         f.mdiArea->subWindowList().first()->close();
         QVERIFY(!bListeProduitOuverte);
+    }
+
+    // The open product list follows the reference data: the groups are read
+    // again when the reference data editor closes and when the bar shows
+    // the list again.
+    void productListFollowsTheReferenceData()
+    {
+        TestEnv env;
+        env.openFrenchSession(QStringLiteral("bob"));
+        ExecuterSql(cnxBase, QStringLiteral("INSERT INTO REF_CATEGORIE_P (idRef_Categorie, idRef_parent, sCode, sLibelle, "
+                                            "iNiveau) VALUES (40000, 1, '', 'Outils', 1)"));
+        frmMain f;
+        f.show();
+        cliquer(f, QStringLiteral("produit"));
+        QPointer<frmListProduct> liste = f.ProductList();
+        QVERIFY(liste);
+        const auto last = [&] { return liste->cbCategory->itemText(liste->cbCategory->count() - 1); };
+        QCOMPARE(last(), QStringLiteral("Outils"));
+
+        // Renamed in the editor, which the bar opens over the list.
+        ModalSeam::push([](QDialog *d) {
+            ExecuterSql(cnxBase, QStringLiteral("UPDATE REF_CATEGORIE_P SET sLibelle = 'Outillage' WHERE idRef_Categorie = 40000"));
+            d->reject();
+        });
+        cliquer(f, QStringLiteral("categoriep"));
+        QCOMPARE(ModalSeam::shown(), QStringList{QStringLiteral("frmMaterial")});
+        QCOMPARE(last(), QStringLiteral("Outillage"));
+
+        // Added meanwhile by other means: shown when the bar brings the list forward.
+        ExecuterSql(cnxBase, QStringLiteral("INSERT INTO REF_CATEGORIE_P (idRef_parent, sCode, sLibelle, iNiveau) "
+                                            "VALUES (1, '', 'Cuisine', 1)"));
+        cliquer(f, QStringLiteral("produit"));
+        QCOMPARE(f.mdiArea->subWindowList().size(), 1);
+        QCOMPARE(last(), QStringLiteral("Cuisine"));
+        QCOMPARE(env.boxes().count(), 0);
     }
 
     void regionale_data()

@@ -1,13 +1,21 @@
 #include "platform/NumberField.h"
 #include "platform/NumberFormat.h"
+#include "platform/ProgramDialog.h"
 #include "platform/UserText.h"
 #include "support/MessageBoxRecorder.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QLocale>
+#include <QShortcut>
 #include <QSignalSpy>
+#include <QVBoxLayout>
 #include <QtTest>
 
 class TestNumberField : public QObject
@@ -171,7 +179,9 @@ private slots:
 
     // What does not fit the display format is never cut to fit: the field
     // takes every digit typed, keeps the value it held until the entry ends,
-    // then refuses the entry whole, says so and shows that value again.
+    // then refuses the entry whole, says so and shows that value again. So
+    // too for an entry that is no number. A "," pasted is taken as a ","
+    // typed.
     void entryThatDoesNotFit_data()
     {
         QTest::addColumn<QString>("pattern");
@@ -179,17 +189,25 @@ private slots:
         QTest::addColumn<QString>("keys");     // typed over the whole text
         QTest::addColumn<QString>("after");    // once the entry ended
         QTest::addColumn<QString>("refused");  // the box's key, "" none
+        QTest::addColumn<bool>("pasted");      // keys pasted (Ctrl+V) rather than typed
         QTest::newRow("seventh digit, empty field")
-            << "######.##" << "" << "1234567.899" << "" << "num1";
-        QTest::newRow("seventh digit, the value kept") << "######.##" << "10" << "1234567" << "10" << "num1";
-        QTest::newRow("third decimal") << "######.##" << "10" << "1.234" << "10" << "num1";
-        QTest::newRow("negative, seventh digit") << "######.##" << "-3" << "-1234567" << "-3" << "num1";
-        QTest::newRow("zeros around fit") << "######.##" << "10" << "000123456.7800" << "123456.78" << "";
-        QTest::newRow("a point in a whole-number field") << "###" << "24" << "2.5" << "24" << "num2";
-        QTest::newRow("fourth digit of the guarantee") << "###" << "24" << "1000" << "24" << "num2";
-        QTest::newRow("minimum stock") << "######" << "" << "1234567" << "" << "num2";
-        QTest::newRow("tax") << "###.##" << "5.5" << "1000" << "5.5" << "num1";
-        QTest::newRow("emptied") << "######.##" << "10" << "" << "" << "";
+            << "######.##" << "" << "1234567.899" << "" << "num1" << false;
+        QTest::newRow("seventh digit, the value kept") << "######.##" << "10" << "1234567" << "10" << "num1" << false;
+        QTest::newRow("third decimal") << "######.##" << "10" << "1.234" << "10" << "num1" << false;
+        QTest::newRow("negative, seventh digit") << "######.##" << "-3" << "-1234567" << "-3" << "num1" << false;
+        QTest::newRow("zeros around fit") << "######.##" << "10" << "000123456.7800" << "123456.78" << "" << false;
+        QTest::newRow("a point in a whole-number field") << "###" << "24" << "2.5" << "24" << "num2" << false;
+        QTest::newRow("fourth digit of the guarantee") << "###" << "24" << "1000" << "24" << "num2" << false;
+        QTest::newRow("minimum stock") << "######" << "" << "1234567" << "" << "num2" << false;
+        QTest::newRow("tax") << "###.##" << "5.5" << "1000" << "5.5" << "num1" << false;
+        QTest::newRow("emptied") << "######.##" << "10" << "" << "" << "" << false;
+        QTest::newRow("a minus alone") << "######.##" << "10" << "-" << "10" << "num3" << false;
+        QTest::newRow("a point alone") << "######.##" << "10" << "." << "10" << "num3" << false;
+        QTest::newRow("a minus alone, empty field") << "###" << "" << "-" << "" << "num3" << false;
+        QTest::newRow("comma typed") << "######.##" << "10" << "12,50" << "12.5" << "" << false;
+        QTest::newRow("comma pasted") << "######.##" << "10" << "12,50" << "12.5" << "" << true;
+        QTest::newRow("pasted, third decimal") << "######.##" << "10" << "1,234" << "10" << "num1" << true;
+        QTest::newRow("letters pasted: nothing taken") << "######.##" << "10" << "12a" << "" << "" << true;
     }
 
     void entryThatDoesNotFit()
@@ -199,6 +217,7 @@ private slots:
         QFETCH(QString, keys);
         QFETCH(QString, after);
         QFETCH(QString, refused);
+        QFETCH(bool, pasted);
         MessageBoxRecorder boxes;
         QWidget window;
         auto *f = new NumberField(&window);
@@ -214,8 +233,20 @@ private slots:
         connect(f, &NumberField::ValueChanged, f, [&] { handedOn << (f->ValueIsNull() ? -1e9 : f->Value()); });
         QTest::keyClick(f, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(f, Qt::Key_Delete);
-        QTest::keyClicks(f, keys);
-        QCOMPARE(f->text(), keys);
+        // What the field shows while the entry lasts: the point for a comma;
+        // a paste that is no part of a number is not taken at all.
+        QString shown = keys;
+        shown.replace(QLatin1Char(','), QLatin1Char('.'));
+        if (pasted) {
+            QGuiApplication::clipboard()->setText(keys);
+            QCOMPARE(QGuiApplication::clipboard()->text(), keys);
+            QTest::keyClick(f, Qt::Key_V, Qt::ControlModifier);
+            if (after.isEmpty() && refused.isEmpty())
+                shown.clear();
+        } else {
+            QTest::keyClicks(f, keys);
+        }
+        QCOMPARE(f->text(), shown);
         if (!refused.isEmpty()) {
             // While it is typed the field holds the value it had, and no
             // value cut to fit was ever handed on.
@@ -239,10 +270,10 @@ private slots:
         }
         QCOMPARE(boxes.count(), 1);
         const NumberFormat format = NumberFormat::parse(pattern);
-        QCOMPARE(boxes.last().text, UserText::key(refused, {keys, QString::number(format.intDigits),
+        QCOMPARE(boxes.last().text, UserText::key(refused, {shown, QString::number(format.intDigits),
                                                             QString::number(format.decimals)})
                                         .text());
-        QVERIFY(boxes.last().text.contains(keys));
+        QVERIFY(boxes.last().text.contains(shown));
         QCOMPARE(boxes.last().style, MsgStyle::OKOnly | MsgStyle::Exclamation);
         // Back in the field, the next entry starts from that value again.
         f->setFocus();
@@ -321,8 +352,11 @@ private slots:
         QCOMPARE(NumberFits(text, pattern), fits);
     }
 
+    // A lone "-" is no number: refused when the entry ends, as any entry
+    // that is not one (it used to empty the field without a word).
     void tidiedWhenEditingEnds()
     {
+        MessageBoxRecorder boxes;
         NumberField f;
         QTest::keyClicks(&f, QStringLiteral("7."));
         QCOMPARE(f.Text(), QStringLiteral("7."));
@@ -333,6 +367,119 @@ private slots:
         QVERIFY(f.ValueIsNull());
         emit f.editingFinished();
         QCOMPARE(f.Text(), QString());
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(boxes.last().text, UserText::key(QStringLiteral("num3"), QStringList{QStringLiteral("-")}).text());
+    }
+
+    // An entry ends before a command of the window acts, however it is
+    // given; a refused entry gives its box, the field shows its value
+    // again and the command does not run. An entry that fits reaches the
+    // command.
+    void commandsEndTheEntry_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<bool>("runs");
+        const char *ways[] = {"click", "click, button without focus", "Alt shortcut", "Enter", "Escape",
+                              "action shortcut", "QShortcut", "menu entry by the mouse", "menu entry by Enter"};
+        for (const char *way : ways) {
+            QTest::addRow("%s, refused", way) << QString::fromLatin1(way) << "1234567.899" << false;
+            QTest::addRow("%s, fits", way) << QString::fromLatin1(way) << "12.5" << true;
+        }
+        QTest::addRow("Alt shortcut, no number") << "Alt shortcut" << "-" << false;
+    }
+
+    void commandsEndTheEntry()
+    {
+        QFETCH(QString, way);
+        QFETCH(QString, keys);
+        QFETCH(bool, runs);
+        MessageBoxRecorder boxes;
+        ProgramDialog window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *bar = new QMenuBar(&window);
+        QMenu *menu = bar->addMenu(QStringLiteral("&Fichier"));
+        QAction *fromMenu = menu->addAction(QStringLiteral("&Enregistrer"));
+        layout->setMenuBar(bar);
+        auto *f = new NumberField(&window);
+        auto *ok = new QPushButton(QStringLiteral("&Valider"), &window);
+        auto *cancel = new QPushButton(QStringLiteral("&Fermer"), &window);
+        layout->addWidget(f);
+        layout->addWidget(ok);
+        layout->addWidget(cancel);
+        ok->setDefault(true);
+        window.setCancelButton(cancel);
+        if (way == QLatin1String("click, button without focus"))
+            ok->setFocusPolicy(Qt::NoFocus);
+        auto *action = new QAction(&window);
+        action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+        window.addAction(action);
+        auto *shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_E), &window);
+        // What each command saw of the field.
+        QList<double> seen;
+        const auto command = [&] { seen << f->Value(); };
+        for (QPushButton *b : {ok, cancel})
+            connect(b, &QPushButton::clicked, &window, command);
+        connect(action, &QAction::triggered, &window, command);
+        connect(fromMenu, &QAction::triggered, &window, command);
+        connect(shortcut, &QShortcut::activated, &window, command);
+        f->SetText(QStringLiteral("10"));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        f->setFocus();
+        QTest::keyClick(f, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(f, keys);
+        QVERIFY(f->hasFocus());
+
+        if (way.startsWith(QLatin1String("click"))) {
+            QTest::mouseClick(ok, Qt::LeftButton);
+        } else if (way == QLatin1String("Alt shortcut")) {
+            QTest::keyClick(&window, Qt::Key_V, Qt::AltModifier);
+            // Pressed by its shortcut, the button clicks a moment later.
+            QTRY_VERIFY(!ok->isDown());
+        } else if (way == QLatin1String("Enter")) {
+            QTest::keyClick(f, Qt::Key_Return);
+        } else if (way == QLatin1String("Escape")) {
+            QTest::keyClick(f, Qt::Key_Escape);
+        } else if (way == QLatin1String("action shortcut")) {
+            QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
+        } else if (way == QLatin1String("QShortcut")) {
+            QTest::keyClick(&window, Qt::Key_E, Qt::ControlModifier);
+        } else {
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
+            QTRY_VERIFY(menu->isVisible());
+            // The menu that opens leaves the entry as it is.
+            QCOMPARE(boxes.count(), 0);
+            QCOMPARE(f->text(), keys);
+            if (way == QLatin1String("menu entry by the mouse")) {
+                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(fromMenu).center());
+            } else {
+                menu->setActiveAction(fromMenu);
+                QTest::keyClick(menu, Qt::Key_Return);
+            }
+            QTRY_VERIFY(!menu->isVisible());
+        }
+
+        if (runs) {
+            QCOMPARE(boxes.count(), 0);
+            QCOMPARE(seen, QList<double>{12.5});
+            QCOMPARE(f->text(), QStringLiteral("12.5"));
+            return;
+        }
+        QCOMPARE(seen, QList<double>{});
+        QCOMPARE(boxes.count(), 1);
+        QVERIFY(boxes.last().text.contains(keys));
+        QCOMPARE(f->text(), QStringLiteral("10"));
+        QCOMPARE(f->Value(), 10.0);
+        QVERIFY(window.isVisible());
+        // Nothing left pending: the same way in now runs the command.
+        QCoreApplication::processEvents();
+        if (way.startsWith(QLatin1String("click"))) {
+            QTest::mouseClick(ok, Qt::LeftButton);
+            QCOMPARE(seen, QList<double>{10});
+        }
     }
 };
 

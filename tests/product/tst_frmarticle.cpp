@@ -1232,32 +1232,52 @@ private slots:
     }
 
     // A number field never takes a value other than the one typed: an entry
-    // that does not fit its format is refused whole when the entry ends (a
-    // box says so and the field shows its value again), and a save before
-    // that stores the value the field kept.
+    // that does not fit its format, or is no number, is refused whole when
+    // the entry ends (a box says so and the field shows its value again).
+    // A command ends the entry before it acts, also when its button is
+    // pressed by its Alt shortcut (which moves no focus): a refused entry
+    // then stops the save (nothing written, no labels question) and the
+    // product sheet (none built). Before, Alt+V saved the value the field
+    // kept and the box came afterwards, and the sheet printed the field's
+    // text as typed.
     void numberEntryThatDoesNotFit_data()
     {
+        QTest::addColumn<int>("mode");
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("keys");
-        QTest::addColumn<QString>("column");
-        QTest::addColumn<QString>("stored");   // as quote() gives it
+        QTest::addColumn<QString>("way");      // "Alt+V" save, "click" on Valider, "Alt+I" sheet
+        QTest::addColumn<QString>("stored");   // the column as quote() gives it afterwards, "" nothing written
         QTest::addColumn<QString>("box");      // the message's key, "" none
-        QTest::newRow("sale price, seventh digit") << "txtPrixVente" << "1234567.899" << "sPrixVenteTTC" << "'195'" << "num1";
-        QTest::newRow("sale price that fits") << "txtPrixVente" << "123456.78" << "sPrixVenteTTC" << "'123456.78'" << "";
-        QTest::newRow("weight, third decimal") << "txtPoids" << "1.255" << "sPoids" << "'1.25'" << "num1";
-        QTest::newRow("guarantee, a fraction") << "txtGarantie" << "2.5" << "sGarantie" << "'24'" << "num2";
+        QTest::newRow("sale price, seventh digit, Alt+V") << 2 << "txtPrixVente" << "1234567.899" << "Alt+V" << "" << "num1";
+        QTest::newRow("sale price, seventh digit, a click") << 2 << "txtPrixVente" << "1234567.899" << "click" << "" << "num1";
+        QTest::newRow("sale price that fits, Alt+V") << 2 << "txtPrixVente" << "123456.78" << "Alt+V" << "'123456.78'" << "";
+        QTest::newRow("sale price, no number, Alt+V") << 2 << "txtPrixVente" << "-" << "Alt+V" << "" << "num3";
+        QTest::newRow("weight, third decimal, Alt+V") << 2 << "txtPoids" << "1.255" << "Alt+V" << "" << "num1";
+        QTest::newRow("guarantee, a fraction, a click") << 2 << "txtGarantie" << "2.5" << "click" << "" << "num2";
+        QTest::newRow("new product, seventh digit, Alt+V") << 1 << "txtPrixVente" << "1234567.899" << "Alt+V" << "" << "num1";
+        QTest::newRow("new product that fits, Alt+V") << 1 << "txtPrixVente" << "12.5" << "Alt+V" << "'12.5'" << "";
+        QTest::newRow("sheet, seventh digit, Alt+I") << 2 << "txtPrixVente" << "1234567.899" << "Alt+I" << "" << "num1";
+        QTest::newRow("sheet that fits, Alt+I") << 2 << "txtPrixVente" << "12.5" << "Alt+I" << "" << "";
     }
 
     void numberEntryThatDoesNotFit()
     {
+        QFETCH(int, mode);
         QFETCH(QString, field);
         QFETCH(QString, keys);
-        QFETCH(QString, column);
+        QFETCH(QString, way);
         QFETCH(QString, stored);
         QFETCH(QString, box);
         World w;
-        productSeven(2);
+        if (mode == 2)
+            productSeven(2);
+        else
+            iModeArticle = 1;
         frmArticle f;
+        const int id = static_cast<int>(lIdProduitCourant);
+        if (mode == 1)
+            fillNewProduct(f);
+        const QHash<QString, QString> rowBefore = storedRow(id);
         showActive(f);
         auto *n = f.findChild<NumberField *>(field);
         QVERIFY(n);
@@ -1266,23 +1286,47 @@ private slots:
         QTest::keyClick(n, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(n, keys);
         QCOMPARE(n->text(), keys);
-        f.cmdValider0->click();
-        QCOMPARE(w.env.boxes().count(), 0);
-        QCOMPARE(storedRow(7).value(column), stored);
-        // The entry ends as the focus moves on.
-        QTest::keyClick(n, Qt::Key_Tab);
-        QVERIFY(!n->hasFocus());
+        w.env.boxes().answerNext(MsgAnswer::No);   // no labels after a new product
+        QPushButton *button = way == QLatin1String("Alt+I") ? f.cmdFiche : f.cmdValider0;
+        if (way == QLatin1String("click")) {
+            QTest::mouseClick(button, Qt::LeftButton);
+        } else {
+            QTest::keyClick(&f, way == QLatin1String("Alt+I") ? Qt::Key_I : Qt::Key_V, Qt::AltModifier);
+            // Pressed by its shortcut, the button clicks a moment later.
+            QTRY_VERIFY(!button->isDown());
+        }
+        const NumberFormat format = NumberFormat::parse(n->DisplayFormat());
         if (box.isEmpty()) {
-            QCOMPARE(w.env.boxes().count(), 0);
-            QCOMPARE(n->text(), keys);
+            QCOMPARE(titles(w.env.boxes()), mode == 1 ? QStringList{QStringLiteral("TALVORINE")} : QStringList());
+        } else {
+            // The refusal alone: no labels question after it.
+            QCOMPARE(w.env.boxes().count(), 1);
+            QCOMPARE(w.env.boxes().last().text,
+                     FillPlaceholders(LireTexte(QStringLiteral("MESSAGES"), box),
+                                      {keys, QString::number(format.intDigits), QString::number(format.decimals)}));
+            QCOMPARE(n->text(), before);
+        }
+        if (way == QLatin1String("Alt+I")) {
+            QCOMPARE(f.PrintDoc1->DocumentOpen(), box.isEmpty());
+            QCOMPARE(storedRow(id), rowBefore);
+            if (!box.isEmpty())
+                return;
+            const QString sheet = w.env.file(QStringLiteral("fiche.pdf"));
+            f.PrintDoc1->WritePdf(sheet);
+            const QString text = PdfText(sheet);
+            QVERIFY2(text.contains(QStringLiteral("12.5 EUR")), qPrintable(text));
             return;
         }
-        QCOMPARE(n->text(), before);
-        QCOMPARE(w.env.boxes().count(), 1);
-        const NumberFormat format = NumberFormat::parse(n->DisplayFormat());
-        QCOMPARE(w.env.boxes().last().text,
-                 FillPlaceholders(LireTexte(QStringLiteral("MESSAGES"), box),
-                                  {keys, QString::number(format.intDigits), QString::number(format.decimals)}));
+        if (stored.isEmpty()) {
+            // The save did not run: the row as it was (none for a new product).
+            QCOMPARE(storedRow(id), rowBefore);
+            QCOMPARE(f.cmdValider0->isEnabled(), true);
+            QCOMPARE(lIdProduitCourant, long(id));
+        } else {
+            QCOMPARE(storedRow(id).value(field == QLatin1String("txtPrixVente") ? QStringLiteral("sPrixVenteTTC")
+                                                                                : QString()),
+                     stored);
+        }
     }
 
     void recordLists()

@@ -9,6 +9,7 @@
 #include "product/ProductNumbers.h"
 #include "product/frmArticle.h"
 #include "productlist/frmListProduct.h"
+#include "referencedata/ReferenceEdits.h"
 #include "support/PdfTools.h"
 #include "support/PrinterSetup.h"
 #include "support/QueryRows.h"
@@ -380,6 +381,70 @@ private slots:
         QCOMPARE(f.ConstruireWhereSql(), QStringLiteral(" AND (T_PRODUIT.idFamille = 5));"));
         f.CmdRechPort->click();
         QCOMPARE(listed(f), QStringLiteral("11"));
+    }
+
+    // The group and subgroup filters follow the reference data: a rename or
+    // an addition made while the list is open shows at the next Init (a
+    // real click), or when the list is shown again, which keeps the choices
+    // whose rows are still there. (Init used to leave the old names.)
+    void filtersFollowTheReferenceData()
+    {
+        TestEnv env;
+        catalogue(env);
+        frmListProduct f;
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        const auto entries = [](const QComboBox *cb) {
+            QStringList out;
+            for (int i = 0; i < cb->count(); ++i)
+                out << cb->itemText(i);
+            return out.join(QLatin1Char(','));
+        };
+        choose(f.cbCategory, f.clCategorie, 2);
+        f.cbCategory_Click();
+        choose(f.cbFamille, f.clFamille, 5);
+        // The editors' Apply: a group renamed, a group added, a subgroup
+        // renamed and one added.
+        const auto apply = [](qint32 parent, qint16 niveau, const QVector<ReferenceEditRow> &rows) {
+            QVERIFY(!ApplyReferenceEdits(cnxBase, ReferenceEditTable::Categories, parent, niveau, rows).clashingLabel);
+        };
+        apply(1, 1, {{QString(), QStringLiteral("Outillage"), STATE_MOD, QStringLiteral("2"), QString(), QString()},
+                     {QString(), QStringLiteral("Cuisine"), STATE_NEW, QString(), QString(), QString()}});
+        apply(2, 2, {{QString(), QStringLiteral("Scies à bois"), STATE_MOD, QStringLiteral("5"), QString(), QString()},
+                     {QString(), QStringLiteral("Limes"), STATE_NEW, QString(), QString(), QString()}});
+        // A product of the new subgroup, and the rows with the new names.
+        f.CmdRechPort->click();
+        QCOMPARE(value(QStringLiteral("SELECT sCategorie FROM T_PRODUIT WHERE idProduit = 11")), QStringLiteral("Outillage"));
+
+        QTest::mouseClick(f.Cmdinitialiser, Qt::LeftButton);
+        QCOMPARE(entries(f.cbCategory), QStringLiteral("Outillage,Jardin,Cuisine"));
+        QCOMPARE(f.clCategorie.size(), 3);
+        QCOMPARE(entries(f.cbFamille), QStringLiteral("Marteaux,Scies à bois,Limes"));
+        QCOMPARE(f.clFamille.size(), 3);
+        QCOMPARE(f.cbCategory->currentIndex(), -1);
+        QCOMPARE(f.cbFamille->currentIndex(), -1);
+
+        // Shown again: the choices stay where their rows are still there.
+        choose(f.cbCategory, f.clCategorie, 3);
+        f.cbCategory_Click();
+        choose(f.cbFamille, f.clFamille, 6);
+        f.hide();
+        apply(3, 2, {{QString(), QStringLiteral("Bêches"), STATE_MOD, QStringLiteral("6"), QString(), QString()}});
+        sql(QStringLiteral("INSERT INTO REF_CATEGORIE_P (idRef_parent, sCode, sLibelle, iNiveau) VALUES (1, '', 'Atelier', 1)"));
+        f.show();
+        QCOMPARE(entries(f.cbCategory), QStringLiteral("Outillage,Jardin,Cuisine,Atelier"));
+        QCOMPARE(f.cbCategory->currentText(), QStringLiteral("Jardin"));
+        QCOMPARE(entries(f.cbFamille), QStringLiteral("Bêches"));
+        QCOMPARE(f.cbFamille->currentText(), QStringLiteral("Bêches"));
+        QCOMPARE(f.ConstruireWhereSql(), QStringLiteral(" AND (T_PRODUIT.idFamille = 6) AND (T_PRODUIT.idCategorie = 3));"));
+        // A choice whose row went is no choice.
+        f.hide();
+        sql(QStringLiteral("DELETE FROM REF_CATEGORIE_P WHERE idRef_Categorie = 6"));
+        f.show();
+        QCOMPARE(f.cbCategory->currentText(), QStringLiteral("Jardin"));
+        QCOMPARE(f.cbFamille->count(), 0);
+        QCOMPARE(f.cbFamille->currentIndex(), -1);
+        QCOMPARE(env.boxes().count(), 0);
     }
 
     void oneResultIsNotColoured()

@@ -1,6 +1,7 @@
 #include "ReferenceFixtures.h"
 #include "core/Langue.h"
 #include "platform/SpreadGrid.h"
+#include "platform/UserText.h"
 #include "referencedata/frmRMParamDetail.h"
 #include "referencedata/frmRefDetail.h"
 #include "support/TestEnv.h"
@@ -447,40 +448,95 @@ private slots:
     }
 
     // A rename applied in the window reaches the products: the subgroup's
-    // label copies, the values that held the item's label.
+    // label copies, the values that held the item's label, the
+    // characteristics' copies of a list's label. An item never takes the
+    // label of another item of its list, before or after the Apply: the box
+    // names the label, nothing is written and the window stays open with its
+    // rows; in two steps (two Applies) the rename goes through. Apply is a
+    // real click; "next" applies and opens the editor again.
     void renameReachesProducts_data()
     {
         QTest::addColumn<bool>("categories");
         QTest::addColumn<int>("node");
-        QTest::addColumn<QString>("products");   // what the products hold afterwards
-        QTest::newRow("subgroup") << true << 2 << "1:Vêtements:Chemisiers 2:Vêtements:Pantalons";
-        QTest::newRow("item") << false << 11 << "40000/1=Carmin 40000/2=Bleu 40001/1=Rouge";
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QString>("read");       // "products", "values" or "lists"
+        QTest::addColumn<QString>("afterwards"); // what they hold afterwards
+        QTest::addColumn<QString>("clash");      // the label the box names, "" none
+        QTest::newRow("subgroup") << true << 2 << L({"pick 1", "label Chemisiers", "modify"}) << "products"
+                                  << "1:Vêtements:Chemisiers 2:Vêtements:Pantalons" << "";
+        QTest::newRow("item") << false << 11 << L({"pick 1", "label Carmin", "modify"}) << "values"
+                              << "40000/1=Carmin 40000/2=Bleu 40001/1=Rouge" << "";
+        QTest::newRow("item to the label of another")
+            << false << 11 << L({"pick 1", "label Bleu", "modify"}) << "values"
+            << "40000/1=Rouge 40000/2=Bleu 40001/1=Rouge" << "Bleu";
+        QTest::newRow("L to XL and M to L in one Valider")
+            << false << 11 << L({"pick 2", "label Noir", "modify", "pick 1", "label Bleu", "modify"}) << "values"
+            << "40000/1=Rouge 40000/2=Bleu 40001/1=Rouge" << "Bleu";
+        QTest::newRow("the same in two steps")
+            << false << 11 << L({"pick 2", "label Noir", "modify", "next", "pick 1", "label Bleu", "modify"})
+            << "values" << "40000/1=Bleu 40000/2=Noir 40001/1=Rouge" << "";
+        QTest::newRow("a new item with the label of another")
+            << false << 11 << L({"label Rouge", "add"}) << "values" << "40000/1=Rouge 40000/2=Bleu 40001/1=Rouge"
+            << "Rouge";
+        QTest::newRow("list") << false << 1 << L({"pick 2", "label Teintes", "modify"}) << "lists"
+                              << "40000=Teintes" << "";
     }
 
     void renameReachesProducts()
     {
         QFETCH(bool, categories);
         QFETCH(int, node);
-        QFETCH(QString, products);
+        QFETCH(QStringList, steps);
+        QFETCH(QString, read);
+        QFETCH(QString, afterwards);
+        QFETCH(QString, clash);
         TestEnv env;
         fixture(env);
         Sql({QStringLiteral("INSERT INTO T_PRODUIT (idProduit, sRef, idCategorie, idFamille, sCategorie, sFamille) "
                             "VALUES (1, 'a', 2, 3, 'Vêtements', 'Chemises'), (2, 'b', 2, 4, 'Vêtements', 'Pantalons')"),
              QStringLiteral("INSERT INTO REF_LISTE VALUES (20, 11, '', 'Rouge'), (21, 11, '', 'Bleu')"),
              QStringLiteral("INSERT INTO REF_EXTENSION VALUES (40000, 1, 'Rouge'), (40000, 2, 'Bleu'), (40001, 1, 'Rouge')")});
+        const QString sql = read == QLatin1String("products")
+            ? QStringLiteral("SELECT idProduit || ':' || sCategorie || ':' || sFamille FROM T_PRODUIT ORDER BY idProduit")
+            : read == QLatin1String("values")
+            ? QStringLiteral("SELECT idRef_Categorie || '/' || idRef_produit || '=' || sValeur FROM REF_EXTENSION "
+                             "ORDER BY rowid")
+            : QStringLiteral("SELECT idRef_Categorie || '=' || sListe FROM REF_CATEGORIE_P WHERE sListe IS NOT NULL "
+                             "ORDER BY idRef_Categorie");
+        const QStringList arbresAvant = Rows(QStringLiteral("REF_CATEGORIE_P")) + Rows(QStringLiteral("REF_LISTE"));
         bModeCategorie = categories;
         lIdNoeud = node;
-        iNiveauNoeud = 2;
+        iNiveauNoeud = node == 1 ? 1 : 2;
         sLibelleNoeud = QStringLiteral("x");
-        frmRMParamDetail e;
-        run(env, e, {QStringLiteral("pick 1"), categories ? QStringLiteral("label Chemisiers") : QStringLiteral("label Carmin"),
-                     QStringLiteral("modify"), QStringLiteral("apply")});
-        QCOMPARE(env.boxes().count(), 0);
-        const QString sql = categories
-            ? QStringLiteral("SELECT idProduit || ':' || sCategorie || ':' || sFamille FROM T_PRODUIT ORDER BY idProduit")
-            : QStringLiteral("SELECT idRef_Categorie || '/' || idRef_produit || '=' || sValeur FROM REF_EXTENSION "
-                             "ORDER BY rowid");
-        QCOMPARE(QueryRows(cnxBase, sql).join(QLatin1Char(' ')), products);
+        // One window per Apply.
+        QList<QStringList> windows{{}};
+        for (const QString &step : steps) {
+            if (step == QLatin1String("next"))
+                windows.append(QStringList());
+            else
+                windows.last() << step;
+        }
+        for (const QStringList &script : windows) {
+            frmRMParamDetail e;
+            e.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&e));
+            run(env, e, script);
+            const QString rows = grid(e);
+            QTest::mouseClick(e.cmdValider, Qt::LeftButton);
+            if (!clash.isEmpty()) {
+                QCOMPARE(env.boxes().count(), 1);
+                QCOMPARE(env.boxes().last().text, UserText::key(QStringLiteral("ref4"), QStringList{clash}).text());
+                QVERIFY2(env.boxes().last().text.contains(clash), qPrintable(env.boxes().last().text));
+                QCOMPARE(env.boxes().last().title, QStringLiteral("Tessarvol"));
+                QVERIFY(e.isVisible());
+                QCOMPARE(grid(e), rows);
+                QCOMPARE(Rows(QStringLiteral("REF_CATEGORIE_P")) + Rows(QStringLiteral("REF_LISTE")), arbresAvant);
+            } else {
+                QCOMPARE(env.boxes().count(), 0);
+                QVERIFY(!e.isVisible());
+            }
+        }
+        QCOMPARE(QueryRows(cnxBase, sql).join(QLatin1Char(' ')), afterwards);
     }
 
     // Each opening fills the list choice anew: entries and ids stay paired.

@@ -249,9 +249,15 @@ private slots:
     // A rename that Apply writes reaches the products in the same
     // transaction: the label copies of a group or subgroup (by the products'
     // ids), and the values that hold a list item by its label (matched as
-    // the item's use is counted). Products: 1 and 3 in Groupe, 2 in Autre
-    // groupe, all three in Sous-groupe; 3 still has the copy of an older
-    // label. Values of Taille (list Tailles: M, and an item without label).
+    // the item's use is counted); a list's rename reaches the
+    // characteristics' copies of its label. Products: 1 and 3 in Groupe, 2
+    // in Autre groupe, all three in Sous-groupe; 3 still has the copy of an
+    // older label. Values of Taille (list Tailles: M, and an item without
+    // label). An item never takes a label that another item of its list has
+    // before or after the Apply (spaces around aside, letter case counting):
+    // such an Apply writes nothing and names the label. (Two items that
+    // swapped their labels in one Apply, or a new item given the old label
+    // of a renamed one, used to be written.)
     void renameReachesProducts_data()
     {
         QTest::addColumn<bool>("lists");            // the editor: value lists, or groups and subgroups
@@ -259,34 +265,66 @@ private slots:
         QTest::addColumn<QStringList>("edits");     // "<state> <id> <label>"
         QTest::addColumn<QString>("products");      // "id:sCategorie:sFamille", or "" unchanged
         QTest::addColumn<QString>("values");        // "characteristic/product=value", or "" unchanged
+        QTest::addColumn<QString>("listCopies");    // "characteristic=sListe", or "" unchanged
+        QTest::addColumn<QString>("clash");         // the label Apply refuses, "" none
         QTest::addColumn<bool>("fails");
         QTest::newRow("group renamed: its products, the stale copy too")
             << false << QStringList() << L({"MOD 40000 Bols à matcha"})
-            << "1:Bols à matcha:Sous-groupe 2:Autre groupe:Sous-groupe 3:Bols à matcha:Sous-groupe" << "" << false;
+            << "1:Bols à matcha:Sous-groupe 2:Autre groupe:Sous-groupe 3:Bols à matcha:Sous-groupe" << "" << "" << ""
+            << false;
         QTest::newRow("subgroup renamed")
             << false << QStringList() << L({"MOD 40001 Tasses", "OLD 3 Autre groupe"})
-            << "1:Groupe:Tasses 2:Autre groupe:Tasses 3:Ancien:Tasses" << "" << false;
+            << "1:Groupe:Tasses 2:Autre groupe:Tasses 3:Ancien:Tasses" << "" << "" << "" << false;
         QTest::newRow("a new group changes no product")
-            << false << QStringList() << L({"NEW - Groupe"}) << "" << "" << false;
+            << false << QStringList() << L({"NEW - Groupe"}) << "" << "" << "" << "" << false;
         QTest::newRow("item renamed: the values that hold it, spaces around too")
             << true << QStringList() << L({"MOD 8 Moyen"}) << ""
-            << "40003/1=Moyen 40003/2=Moyen 40002/1=M 40003/7=M 40003/3=L" << false;
+            << "40003/1=Moyen 40003/2=Moyen 40002/1=M 40003/7=M 40003/3=L" << "" << "" << false;
         QTest::newRow("item renamed, another item still offers the old label")
-            << true << L({"INSERT INTO REF_LISTE VALUES (10, 7, '', 'M')"}) << L({"MOD 8 Moyen"}) << "" << ""
-            << false;
-        QTest::newRow("item renamed, a new item takes the old label")
-            << true << QStringList() << L({"MOD 8 Moyen", "NEW - M"}) << "" << "" << false;
-        QTest::newRow("two items swap their labels")
-            << true << L({"INSERT INTO REF_LISTE VALUES (10, 7, '', 'L')"}) << L({"MOD 8 L", "MOD 10 M"}) << ""
+            << true << L({"INSERT INTO REF_LISTE VALUES (10, 7, '', 'M')"}) << L({"MOD 8 Moyen"}) << "" << "" << ""
             << "" << false;
-        QTest::newRow("item changed, same label") << true << QStringList() << L({"MOD 8 M"}) << "" << "" << false;
-        QTest::newRow("list renamed: no value changes")
+        QTest::newRow("item renamed, a new item takes the old label: refused")
+            << true << QStringList() << L({"MOD 8 Moyen", "NEW - M"}) << "" << "" << "" << "M" << false;
+        QTest::newRow("two items swap their labels: refused")
+            << true << L({"INSERT INTO REF_LISTE VALUES (10, 7, '', 'L')"}) << L({"MOD 8 L", "MOD 10 M"}) << ""
+            << "" << "" << "L" << false;
+        QTest::newRow("item renamed to the label of another: refused")
+            << true << L({"INSERT INTO REF_LISTE VALUES (10, 7, '', 'L')"}) << L({"MOD 8 L"}) << "" << "" << ""
+            << "L" << false;
+        QTest::newRow("L to XL and M to L in one Apply: refused")
+            << true << L({"INSERT INTO REF_LISTE VALUES (10, 7, '', 'L')"}) << L({"MOD 10 XL", "MOD 8 L"}) << ""
+            << "" << "" << "L" << false;
+        QTest::newRow("a new item with the label of another: refused")
+            << true << QStringList() << L({"NEW - M"}) << "" << "" << "" << "M" << false;
+        QTest::newRow("a stored label with spaces around is the same label: refused")
+            << true << L({"INSERT INTO REF_LISTE VALUES (10, 7, '', ' L ')"}) << L({"MOD 8 L"}) << "" << "" << ""
+            << "L" << false;
+        QTest::newRow("two new items with one label: refused")
+            << true << QStringList() << L({"NEW - XL", "NEW - XL"}) << "" << "" << "" << "XL" << false;
+        QTest::newRow("letter case makes another label")
+            << true << L({"INSERT INTO REF_LISTE VALUES (10, 7, '', 'L')"}) << L({"MOD 8 l"}) << ""
+            << "40003/1=l 40003/2=l 40002/1=M 40003/7=M 40003/3=L" << "" << "" << false;
+        QTest::newRow("item changed, same label") << true << QStringList() << L({"MOD 8 M"}) << "" << "" << "" << ""
+                                                  << false;
+        QTest::newRow("item changed, same label another item has too")
+            << true << L({"INSERT INTO REF_LISTE VALUES (10, 7, '', 'M')"}) << L({"MOD 8 M"}) << "" << "" << "" << ""
+            << false;
+        QTest::newRow("list renamed: the characteristics' copies, no value")
             << true << L({"UPDATE REF_EXTENSION SET sValeur = 'Tailles' WHERE idRef_produit = 3"})
-            << L({"MOD 7 Pointures"}) << "" << "40003/1=M 40003/2= M  40002/1=M 40003/7=M 40003/3=Tailles" << false;
+            << L({"MOD 7 Pointures"}) << "" << "40003/1=M 40003/2= M  40002/1=M 40003/7=M 40003/3=Tailles"
+            << "40003=Pointures" << "" << false;
+        QTest::newRow("list renamed, an unbound characteristic stays unbound")
+            << true << L({"UPDATE REF_CATEGORIE_P SET idListe = 7 WHERE idRef_Categorie = 40002"})
+            << L({"MOD 7 Pointures"}) << "" << "" << "40003=Pointures" << "" << false;
+        QTest::newRow("lists may share a label") << true << L({"INSERT INTO REF_LISTE VALUES (10, 1, '', 'Couleurs')"})
+                                                 << L({"MOD 7 Couleurs"}) << "" << "" << "40003=Couleurs" << ""
+                                                 << false;
         QTest::newRow("failed apply: the group and its products as they were")
-            << false << QStringList() << L({"MOD 40000 Bols", "NEW - BOOM"}) << "" << "" << true;
+            << false << QStringList() << L({"MOD 40000 Bols", "NEW - BOOM"}) << "" << "" << "" << "" << true;
         QTest::newRow("failed apply: the item and its values as they were")
-            << true << QStringList() << L({"MOD 8 Moyen", "NEW - BOOM"}) << "" << "" << true;
+            << true << QStringList() << L({"MOD 8 Moyen", "NEW - BOOM"}) << "" << "" << "" << "" << true;
+        QTest::newRow("failed apply: the list and its copies as they were")
+            << true << QStringList() << L({"MOD 7 Pointures", "NEW - BOOM"}) << "" << "" << "" << "" << true;
     }
 
     void renameReachesProducts()
@@ -296,6 +334,8 @@ private slots:
         QFETCH(QStringList, edits);
         QFETCH(QString, products);
         QFETCH(QString, values);
+        QFETCH(QString, listCopies);
+        QFETCH(QString, clash);
         QFETCH(bool, fails);
         LogicTestEnv env;
         env.openCatalogue();
@@ -320,8 +360,14 @@ private slots:
                            + QLatin1Char('=') + r.section(QLatin1Char('|'), 2);
             return out.join(QLatin1Char(' '));
         };
+        const auto copies = [] {
+            return QueryRows(cnxBase, QStringLiteral("SELECT idRef_Categorie || '=' || sListe FROM REF_CATEGORIE_P "
+                                                     "WHERE sListe IS NOT NULL ORDER BY idRef_Categorie"))
+                .join(QLatin1Char(' '));
+        };
         const QString produitsAvant = produits();
         const QString valeursAvant = valeurs();
+        const QString copiesAvant = copies();
         const QStringList arbresAvant = Rows(QStringLiteral("REF_CATEGORIE_P")) + Rows(QStringLiteral("REF_LISTE"));
         FailWritesOf(lists ? QStringLiteral("REF_LISTE") : QStringLiteral("REF_CATEGORIE_P"), QStringLiteral("BOOM"));
         QVector<ReferenceEditRow> lignes;
@@ -335,8 +381,12 @@ private slots:
         const bool racine = lignes.first().id == QLatin1String("40000") || lignes.first().id == QLatin1String("7");
         const qint32 parent = racine ? REFERENCE_ROOT_ID : (lists ? 7 : 40000);
         try {
-            ApplyReferenceEdits(cnxBase, table, parent, racine ? 1 : 2, lignes);
+            const ReferenceApplyResult result = ApplyReferenceEdits(cnxBase, table, parent, racine ? 1 : 2, lignes);
             QVERIFY(!fails);
+            QCOMPARE(result.clashingLabel.value_or(QString()), clash);
+            QCOMPARE(result.written, clash.isEmpty() ? int(edits.size() - edits.filter(QStringLiteral("OLD ")).size()) : 0);
+            if (!clash.isEmpty())
+                QCOMPARE(Rows(QStringLiteral("REF_CATEGORIE_P")) + Rows(QStringLiteral("REF_LISTE")), arbresAvant);
         } catch (const AppError &) {
             QVERIFY(fails);
             QCOMPARE(Rows(QStringLiteral("REF_CATEGORIE_P")) + Rows(QStringLiteral("REF_LISTE")), arbresAvant);
@@ -344,6 +394,7 @@ private slots:
         QVERIFY(!cnxBase->inTransaction());
         QCOMPARE(produits(), products.isEmpty() ? produitsAvant : products);
         QCOMPARE(valeurs(), values.isEmpty() ? valeursAvant : values);
+        QCOMPARE(copies(), listCopies.isEmpty() ? copiesAvant : listCopies);
     }
 
     void idsAreNeverReused()
@@ -505,13 +556,13 @@ private slots:
         lignes[2].label = QStringLiteral("Matière");
         lignes << ReferenceEditRow{QString(), QStringLiteral("  "), STATE_NEW, QString(), QString(), QString()}
                << ReferenceEditRow{QString(), QStringLiteral("Taille"), STATE_OLD, QStringLiteral("40003"), QString(), QString()};
-        QCOMPARE(ApplyReferenceEdits(cnxBase, ReferenceEditTable::Characteristics, 40001, 3, lignes), 3);
+        QCOMPARE(ApplyReferenceEdits(cnxBase, ReferenceEditTable::Characteristics, 40001, 3, lignes).written, 3);
         QCOMPARE(WriteLog(), (QStringList{
             QStringLiteral("UPDATE C 40002 code= Poids net"),
             QStringLiteral("INSERT C parent=40001 niveau=3 code= Couleur liste=Tailles#7"),
             QStringLiteral("INSERT C parent=40001 niveau=3 code= Matière"),
         }));
-        QCOMPARE(ApplyReferenceEdits(cnxBase, ReferenceEditTable::Categories, 1, 1, {}), 0);
+        QCOMPARE(ApplyReferenceEdits(cnxBase, ReferenceEditTable::Categories, 1, 1, {}).written, 0);
     }
 };
 

@@ -2,6 +2,7 @@
 #include "core/Reglages.h"
 #include "mainwindow/ShopInfo.h"
 #include "platform/Modal.h"
+#include "platform/NumberField.h"
 #include "platform/Recordset.h"
 #include "platform/SpreadGrid.h"
 #include "support/TestEnv.h"
@@ -249,6 +250,56 @@ private slots:
         ModalSeam::push([](QDialog *d) { d->reject(); });
         f.cmdFtp->click();
         QCOMPARE(ModalSeam::shown(), QStringList{QStringLiteral("frmFTP")});
+    }
+
+    // "&Valider" by its shortcut ends the entry of a number field first: a
+    // refused one gives its box, the field shows its value again and no run
+    // starts; one that fits is what the run saves. (Before, Alt+V ran the
+    // shop with the costs the field kept.)
+    void feesEntryEndsBeforeTheRun_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("stored");   // setting OPTFRAIS afterwards, "" no run
+        QTest::newRow("seventh digit") << "1234567.899" << "";
+        QTest::newRow("no number") << "." << "";
+        QTest::newRow("fits") << "7.5" << "7.5";
+    }
+
+    void feesEntryEndsBeforeTheRun()
+    {
+        QFETCH(QString, keys);
+        QFETCH(QString, stored);
+        TestEnv env;
+        Open(env);
+        Product(1, 3, 12, QStringLiteral("Outils"), QStringLiteral("Vis"));
+        frmCatalogue f;
+        f.txtFrais->SetText(QStringLiteral("3"));
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        f.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        for (QWidget *w = f.txtFrais; w; w = w->parentWidget()) {
+            if (auto *tabs = qobject_cast<QTabWidget *>(w->parentWidget() ? w->parentWidget()->parentWidget() : nullptr))
+                tabs->setCurrentWidget(w);
+        }
+        QVERIFY(f.txtFrais->isVisible());
+        f.txtFrais->setFocus();
+        QTest::keyClick(f.txtFrais, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(f.txtFrais, keys);
+        QTest::keyClick(&f, Qt::Key_V, Qt::AltModifier);
+        // Pressed by its shortcut, the button clicks a moment later.
+        QTRY_VERIFY(!f.cmdValider->isDown());
+        if (stored.isEmpty()) {
+            QCOMPARE(env.boxes().count(), 1);
+            QVERIFY(env.boxes().last().text.contains(keys));
+            QCOMPARE(f.txtFrais->text(), QStringLiteral("3"));
+            QCOMPARE(f.lastSteps(), QStringList());
+            QCOMPARE(env.openedUrls(), QList<QUrl>());
+            return;
+        }
+        QCOMPARE(env.boxes().count(), 0);
+        QCOMPARE(f.lastSteps().last(), QStringLiteral("SaveParam"));
+        QCOMPARE(LireReglage(Settings::WebOptFrais), stored);
     }
 
     // A run works on what the window showed when it started: the window
