@@ -41,8 +41,9 @@ QVector<LocalEntry> LocalFolderEntries(const QString &folder)
     if (!dir.exists())
         return out;
     for (const QDir::Filters kind : {QDir::Dirs, QDir::Files}) {
-        // Name order, letter case ignored as the panes sort (ties in case order).
-        QFileInfoList infos = dir.entryInfoList(kind | QDir::NoDotAndDotDot, QDir::Name);
+        // Name order, letter case ignored (ties in case order). A name that
+        // begins with a dot (.htaccess) is a file like any other.
+        QFileInfoList infos = dir.entryInfoList(kind | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
         std::stable_sort(infos.begin(), infos.end(), [](const QFileInfo &a, const QFileInfo &b) {
             return a.fileName().compare(b.fileName(), Qt::CaseInsensitive) < 0;
         });

@@ -16,13 +16,14 @@ struct LocalEntry {
 };
 
 // The entries of a local folder (its path ends with "/"): its folders, then
-// its files, each in name order (letter case ignored); hidden entries are
-// not listed. Links are listed as what they lead to; dangling ones not at all.
+// its files, each in name order (letter case ignored), names that begin with
+// a dot included; pipes, sockets and devices are not listed. Links are listed
+// as what they lead to; dangling ones not at all.
 QVector<LocalEntry> LocalFolderEntries(const QString &folder);
 
 // Deleting entries of the local disk, folders with everything below them
 // (TreeDeletion; the working list is the folder as the local pane lists
-// it, so a hidden entry stays, and with it its folder). Before an entry is
+// it, so an entry it does not list stays, and with it its folder). Before an entry is
 // deleted its owner is given the right to delete it (and to list and empty
 // a folder); never through a link, which goes itself, its target untouched.
 class LocalDeletion : private TreeDeletion

@@ -16,9 +16,10 @@ QString ClientFolder(const FtpClient &client)
     return NormalizePath(current, true);
 }
 
-RemoteEntry Entry(const FtpEntry &e, const QString &icon, const QString &folder)
+RemoteEntry Entry(const FtpEntry &e, const QString &icon, const QString &folder, const QDateTime &now)
 {
-    return {e.name, icon, QString::number(e.size), e.date, QString::number(e.permission), folder + e.name};
+    return {e.name, icon, QString::number(e.size), e.date, QString::number(e.permission), folder + e.name,
+            FtpListingTime(e.date, now)};
 }
 
 } // namespace
@@ -72,13 +73,14 @@ RemoteListing RemoteOperations::list(const QString &path)
         out.unreadable = true;
         out.failedLines = listing.failedText();
     } else if (listed) {
+        const QDateTime now = QDateTime::currentDateTimeUtc();
         for (const FtpEntry &e : listing.entries) {
             if (e.type == QLatin1String("d"))
-                out.folders << Entry(e, QStringLiteral("FolderClose"), out.folder);
+                out.folders << Entry(e, QStringLiteral("FolderClose"), out.folder, now);
             else if (e.type.toUpper() == QLatin1String("L"))
-                out.others << Entry(e, QStringLiteral("Link"), out.folder);
+                out.others << Entry(e, QStringLiteral("Link"), out.folder, now);
             else
-                out.others << Entry(e, IconByExtension(e.name), out.folder);
+                out.others << Entry(e, IconByExtension(e.name), out.folder, now);
         }
     }
     sCurrentRemoteDir = m_client->currentFolder();

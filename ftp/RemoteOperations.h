@@ -3,6 +3,7 @@
 #include "ftp/TreeDeletion.h"
 #include "platform/UserText.h"
 
+#include <QDateTime>
 #include <QObject>
 #include <QString>
 #include <QVector>
@@ -17,6 +18,7 @@ struct RemoteEntry {
     QString date;          // as listed
     QString permission;    // the listed permission in decimal digits
     QString path;          // the folder listed and the name
+    QDateTime when;        // the listed date read (FtpListingTime); invalid when it reads as none
 };
 
 // A listing of a remote folder.

@@ -20,6 +20,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCollator>
 #include <QComboBox>
 #include <QDateTime>
 #include <QDir>
@@ -44,12 +45,14 @@
 #include <algorithm>
 #include <climits>
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace {
 
 constexpr int RoleIcon = Qt::UserRole;
 constexpr int RoleTag = Qt::UserRole + 1;
+constexpr int RoleWhen = Qt::UserRole + 3;   // a row's date and time, its Date column's order
 const QString kCrLf = QStringLiteral("\r\n");
 
 // The private folder that receives viewed remote files (0700), made at load.
@@ -79,6 +82,74 @@ UserText LoginFailure(const AppError &e)
         return UserText::key(QStringLiteral("ftp48"), {e.descriptionText()});
     return e.descriptionText();
 }
+
+// The order of a pane's rows by one of its columns, as its header shows it:
+// Name as the program language orders words (letter case aside, an accented
+// letter with its letter), Size by the byte count, Date by the date and time,
+// Permission by its text. A row without a size or a date comes after the
+// others whichever the direction; rows equal in the column go by name.
+class PaneOrder
+{
+public:
+    PaneOrder(int column, Qt::SortOrder order)
+        : m_column(column), m_descending(order == Qt::DescendingOrder), m_names(ProgramLocale())
+    {
+        m_names.setCaseSensitivity(Qt::CaseInsensitive);
+    }
+
+    bool operator()(const QTreeWidgetItem *a, const QTreeWidgetItem *b) const
+    {
+        int c = 0;
+        if (m_column == 0)
+            c = directed(names(a, b));
+        else if (m_column == 1)
+            c = keys(bytes(a), bytes(b));
+        else if (m_column == 2)
+            c = keys(when(a), when(b));
+        else
+            c = directed(a->text(m_column).compare(b->text(m_column), Qt::CaseInsensitive));
+        if (c == 0 && m_column != 0)
+            c = names(a, b);
+        return c < 0;
+    }
+
+private:
+    int directed(int c) const { return m_descending ? -c : c; }
+
+    // Names the language holds equal ("Zoe", "zoe") keep one order all the same.
+    int names(const QTreeWidgetItem *a, const QTreeWidgetItem *b) const
+    {
+        const int c = m_names.compare(a->text(0), b->text(0));
+        return c != 0 ? c : a->text(0).compare(b->text(0));
+    }
+
+    template <typename T>
+    int keys(const std::optional<T> &a, const std::optional<T> &b) const
+    {
+        if (!a || !b)
+            return int(!a) - int(!b);
+        if (*a == *b)
+            return 0;
+        return directed(*a < *b ? -1 : 1);
+    }
+
+    static std::optional<qint64> bytes(const QTreeWidgetItem *row)
+    {
+        bool ok = false;
+        const qint64 n = row->text(1).toLongLong(&ok);
+        return ok ? std::optional<qint64>(n) : std::nullopt;
+    }
+
+    static std::optional<QDateTime> when(const QTreeWidgetItem *row)
+    {
+        const QDateTime t = row->data(0, RoleWhen).toDateTime();
+        return t.isValid() ? std::optional<QDateTime>(t) : std::nullopt;
+    }
+
+    int m_column;
+    bool m_descending;
+    QCollator m_names;
+};
 
 QString DateText(const QDateTime &when)
 {
@@ -226,6 +297,9 @@ void frmFTP::buildControls()
         p->setSelectionMode(QAbstractItemView::ExtendedSelection);
         p->setEditTriggers(QAbstractItemView::NoEditTriggers);
         p->setContextMenuPolicy(Qt::CustomContextMenu);
+        // The header shows the column and direction the pane is sorted by.
+        p->header()->setSortIndicatorShown(true);
+        p->header()->setSortIndicator(0, Qt::AscendingOrder);
     }
     lvwStatus = Pane(this, "lvwStatus", {QStringLiteral("Status"), QStringLiteral("Local"), QStringLiteral("Size"),
                                          QStringLiteral("Direction"), QStringLiteral("Remote"), QStringLiteral("Host")});
@@ -607,6 +681,7 @@ QTreeWidgetItem *frmFTP::CopyToTmpList(QTreeWidgetItem *item, bool permission)
     m_filling = true;
     QTreeWidgetItem *copy = addRow(lvwTmp, item->text(0), ItemIcon(item), item->text(1), item->text(2),
                                    permission ? item->text(3) : QString(), ItemTag(item));
+    copy->setData(0, RoleWhen, item->data(0, RoleWhen));
     m_filling = was;
     return copy;
 }
@@ -628,8 +703,10 @@ QTreeWidgetItem *frmFTP::AddEntry(QTreeWidget *pane, bool permission, bool fromR
     if (fromRecord)
         return addRow(pane, entry.Name, entry.Icon, entry.Size, entry.Date, permission ? entry.Permission : QString(),
                       entry.Location);
-    return addRow(pane, item->text(0), ItemIcon(item), item->text(1), item->text(2),
-                  permission ? item->text(3) : QString(), ItemTag(item));
+    QTreeWidgetItem *added = addRow(pane, item->text(0), ItemIcon(item), item->text(1), item->text(2),
+                                    permission ? item->text(3) : QString(), ItemTag(item));
+    added->setData(0, RoleWhen, item->data(0, RoleWhen));
+    return added;
 }
 
 // Up item first, then the folders, then the rest, each in the present order.
@@ -687,16 +764,22 @@ QStringList frmFTP::folderRows(const QTreeWidget *pane)
     return names;
 }
 
-// Orders the rows from `from` on by the text of one column, letter case ignored.
+// Orders the rows from `from` on by one column: a pane's in its order
+// (PaneOrder), the status list's by the text, letter case ignored.
 void frmFTP::sortPane(QTreeWidget *pane, int column, Qt::SortOrder order, int from)
 {
     QList<QTreeWidgetItem *> rows;
     while (pane->topLevelItemCount() > from)
         rows << pane->takeTopLevelItem(from);
-    std::stable_sort(rows.begin(), rows.end(), [&](QTreeWidgetItem *a, QTreeWidgetItem *b) {
-        const int c = a->text(column).compare(b->text(column), Qt::CaseInsensitive);
-        return order == Qt::AscendingOrder ? c < 0 : c > 0;
-    });
+    if (pane == lvwStatus) {
+        std::stable_sort(rows.begin(), rows.end(), [&](QTreeWidgetItem *a, QTreeWidgetItem *b) {
+            const int c = a->text(column).compare(b->text(column), Qt::CaseInsensitive);
+            return order == Qt::AscendingOrder ? c < 0 : c > 0;
+        });
+    } else {
+        const PaneOrder less(column, order);
+        std::stable_sort(rows.begin(), rows.end(), [&less](QTreeWidgetItem *a, QTreeWidgetItem *b) { return less(a, b); });
+    }
     pane->addTopLevelItems(rows);
 }
 
@@ -964,18 +1047,25 @@ void frmFTP::ListLocalFolder(QString &path)
     lvwLocal->clear();
     addUpItem(lvwLocal);
     const QVector<LocalEntry> entries = LocalFolderEntries(path);
-    for (const LocalEntry &e : entries)
-        if (e.folder)
-            addRow(lvwLocal, e.name, QStringLiteral("FolderClose"), QString::number(e.size), DateText(e.modified),
-                   QString(), e.path);
+    // The folders, then the files, each in the pane's order.
+    for (const LocalEntry &e : entries) {
+        if (!e.folder)
+            continue;
+        QTreeWidgetItem *it = addRow(lvwLocal, e.name, QStringLiteral("FolderClose"), QString::number(e.size),
+                                     DateText(e.modified), QString(), e.path);
+        it->setData(0, RoleWhen, e.modified);
+    }
     sortPane(lvwLocal, m_localSortColumn, m_localSortOrder, 1);
+    const int firstFile = lvwLocal->topLevelItemCount();
     for (const LocalEntry &e : entries) {
         if (e.folder)
             continue;
         QTreeWidgetItem *it =
             addRow(lvwLocal, e.name, QString(), QString::number(e.size), DateText(e.modified), QString(), e.path);
+        it->setData(0, RoleWhen, e.modified);
         SetIconByExtension(it);
     }
+    sortPane(lvwLocal, m_localSortColumn, m_localSortOrder, firstFile);
     lvwLocal->clearSelection();
     lvwLocal->setCurrentItem(nullptr);
     m_filling = false;
@@ -1051,18 +1141,21 @@ void frmFTP::SortLocalByName()
 {
     m_localSortColumn = 0;
     m_localSortOrder = Qt::AscendingOrder;
+    lvwLocal->header()->setSortIndicator(0, Qt::AscendingOrder);
     sortPane(lvwLocal, 0, Qt::AscendingOrder, 0);
     GroupFoldersFirst(lvwLocal, false);
 }
 
 void frmFTP::lvwLocal_ColumnClick(int column)
 {
-    if (lvwLocal->topLevelItemCount() < 2)
-        return;
-    m_localSortColumn = column;
-    m_localSortOrder = column == 0 ? Qt::AscendingOrder : Qt::DescendingOrder;
-    sortPane(lvwLocal, column, m_localSortOrder, 0);
-    GroupFoldersFirst(lvwLocal, false);
+    if (lvwLocal->topLevelItemCount() >= 2) {
+        m_localSortColumn = column;
+        m_localSortOrder = column == 0 ? Qt::AscendingOrder : Qt::DescendingOrder;
+        sortPane(lvwLocal, column, m_localSortOrder, 0);
+        GroupFoldersFirst(lvwLocal, false);
+    }
+    // The header shows the pane's order, also where its own click turned it for nothing.
+    lvwLocal->header()->setSortIndicator(m_localSortColumn, m_localSortOrder);
 }
 
 // The focused row of the local pane is opened: the up item goes to the
@@ -1125,6 +1218,7 @@ void frmFTP::MakeLocalFolder()
     m_filling = true;
     QTreeWidgetItem *item = addRow(lvwLocal, name, QStringLiteral("FolderClose"), QString(), QString(), QString(), path);
     m_filling = false;
+    fitColumns(lvwLocal);   // the new name shows whole
     lvwLocal->clearSelection();
     item->setSelected(true);
     startRename(lvwLocal, item);
@@ -1200,11 +1294,14 @@ void frmFTP::showRemoteListing(const RemoteListing &listing)
     lvwRemote->clear();
     m_editing = nullptr;
     addUpItem(lvwRemote);
+    // The folders, then the links and files, each in the pane's order.
     for (const RemoteEntry &e : listing.folders)
-        addRow(lvwRemote, e.name, e.icon, e.size, e.date, e.permission, e.path);
+        addRow(lvwRemote, e.name, e.icon, e.size, e.date, e.permission, e.path)->setData(0, RoleWhen, e.when);
     sortPane(lvwRemote, m_remoteSortColumn, m_remoteSortOrder, 1);
+    const int firstOther = lvwRemote->topLevelItemCount();
     for (const RemoteEntry &e : listing.others)
-        addRow(lvwRemote, e.name, e.icon, e.size, e.date, e.permission, e.path);
+        addRow(lvwRemote, e.name, e.icon, e.size, e.date, e.permission, e.path)->setData(0, RoleWhen, e.when);
+    sortPane(lvwRemote, m_remoteSortColumn, m_remoteSortOrder, firstOther);
     lvwRemote->clearSelection();
     lvwRemote->setCurrentItem(nullptr);
     m_filling = false;
@@ -1291,10 +1388,15 @@ void frmFTP::ResolveRemoteLink(QTreeWidgetItem *item)
         AppendLog(failure.text() + kCrLf);
 }
 
+// The folder the pane lists goes into the history, named as the client
+// names it (no final "/" but for the root): the client itself may be
+// elsewhere, in the last folder a download walked.
 void frmFTP::AddRemoteHistory(const QString &shown)
 {
     Q_UNUSED(shown);
-    const QString current = Ftp1->currentFolder();
+    QString current = m_remoteListed;
+    if (current.size() > 1 && current.endsWith(QLatin1Char('/')))
+        current.chop(1);
     if (current.isEmpty())
         return;
     if (!InRemoteHistory(current))
@@ -1336,18 +1438,21 @@ void frmFTP::SortRemoteByName()
         return;
     m_remoteSortColumn = 0;
     m_remoteSortOrder = Qt::AscendingOrder;
+    lvwRemote->header()->setSortIndicator(0, Qt::AscendingOrder);
     sortPane(lvwRemote, 0, Qt::AscendingOrder, 0);
     GroupFoldersFirst(lvwRemote, true);
 }
 
 void frmFTP::lvwRemote_ColumnClick(int column)
 {
-    if (lvwRemote->topLevelItemCount() <= 1 || !connected())
-        return;
-    m_remoteSortColumn = column;
-    m_remoteSortOrder = column == 1 || column == 2 ? Qt::DescendingOrder : Qt::AscendingOrder;
-    sortPane(lvwRemote, column, m_remoteSortOrder, 0);
-    GroupFoldersFirst(lvwRemote, true);
+    if (lvwRemote->topLevelItemCount() > 1 && connected()) {
+        m_remoteSortColumn = column;
+        m_remoteSortOrder = column == 1 || column == 2 ? Qt::DescendingOrder : Qt::AscendingOrder;
+        sortPane(lvwRemote, column, m_remoteSortOrder, 0);
+        GroupFoldersFirst(lvwRemote, true);
+    }
+    // The header shows the pane's order, also where its own click turned it for nothing.
+    lvwRemote->header()->setSortIndicator(m_remoteSortColumn, m_remoteSortOrder);
 }
 
 void frmFTP::UpdateRemoteCommands()
@@ -1443,6 +1548,7 @@ void frmFTP::MakeRemoteFolder()
         QTreeWidgetItem *item = addRow(lvwRemote, made.name, QStringLiteral("FolderClose"), QString(), QString(),
                                        QString(), m_remoteListed + made.name);
         m_filling = false;
+        fitColumns(lvwRemote);   // the new name shows whole
         lvwRemote->clearSelection();
         item->setSelected(true);
         endOperation();
@@ -1579,6 +1685,16 @@ void frmFTP::AddStatusLine(const QString &status, const QString &local, const QS
     auto *line = new QTreeWidgetItem(lvwStatus, QStringList{status, local, size, direction, remote, host});
     if (m_statusSorted)
         sortPane(lvwStatus, lvwStatus->property("sortColumn").toInt(), Qt::AscendingOrder, 0);
+    // Each column is as wide as its longest text: paths show whole, and the
+    // list scrolls sideways.
+    QHeaderView *header = lvwStatus->header();
+    const int row = lvwStatus->indexOfTopLevelItem(line);
+    for (int c = 0; c < lvwStatus->columnCount(); ++c) {
+        const int needed = qMax(lvwStatus->sizeHintForIndex(lvwStatus->model()->index(row, c)).width(),
+                                header->sectionSizeHint(c));
+        if (needed > header->sectionSize(c))
+            header->resizeSection(c, needed);
+    }
     // The newest line is in view, also where a sort placed it.
     lvwStatus->scrollToItem(line);
 }

@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+#include <utility>
+
 namespace {
 
 struct Token {
@@ -27,13 +29,19 @@ QVector<Token> SplitTokens(const QString &line)
     return tokens;
 }
 
-bool IsMonth(const QString &s)
+// 1 to 12 for "Jan" to "Dec" (letter case aside), else 0.
+int MonthNumber(const QString &s)
 {
     static const QStringList months = {
         QStringLiteral("jan"), QStringLiteral("feb"), QStringLiteral("mar"), QStringLiteral("apr"),
         QStringLiteral("may"), QStringLiteral("jun"), QStringLiteral("jul"), QStringLiteral("aug"),
         QStringLiteral("sep"), QStringLiteral("oct"), QStringLiteral("nov"), QStringLiteral("dec")};
-    return s.size() == 3 && months.contains(s.toLower());
+    return s.size() == 3 ? int(months.indexOf(s.toLower())) + 1 : 0;
+}
+
+bool IsMonth(const QString &s)
+{
+    return MonthNumber(s) > 0;
 }
 
 bool IsDay(const QString &s)
@@ -195,6 +203,91 @@ bool IsTotalLine(const QString &line)
 }
 
 } // namespace
+
+namespace {
+
+// "hh:mm" or "hh:mm:ss" of a Unix date.
+QTime ClockTime(const QString &text)
+{
+    const QStringList parts = text.split(QLatin1Char(':'));
+    if (parts.size() < 2 || parts.size() > 3)
+        return QTime();
+    return QTime(parts[0].toInt(), parts[1].toInt(), parts.size() == 3 ? parts[2].toInt() : 0);
+}
+
+QDateTime UnixListingTime(const QStringList &t, const QDateTime &now)
+{
+    const int month = MonthNumber(t[0]);
+    const int day = t[1].toInt();
+    if (!t[2].contains(QLatin1Char(':'))) {
+        const QDate date(t[2].toInt(), month, day);
+        return date.isValid() ? QDateTime(date, QTime(0, 0), Qt::UTC) : QDateTime();
+    }
+    const QTime time = ClockTime(t[2]);
+    if (!time.isValid())
+        return QDateTime();
+    // The server's clock may run ahead of ours by its time zone: a day of slack.
+    // Back a year at most, or to the last leap year for 29 February.
+    const QDateTime latest = now.toUTC().addDays(1);
+    for (int year = latest.date().year(); year >= latest.date().year() - 8; --year) {
+        const QDate date(year, month, day);
+        if (!date.isValid())
+            continue;
+        const QDateTime when(date, time, Qt::UTC);
+        if (when <= latest)
+            return when;
+    }
+    return QDateTime();
+}
+
+QDateTime DosListingTime(const QString &text)
+{
+    static const QRegularExpression re(
+        QStringLiteral("^(\\d{1,4})[-/.](\\d{1,2})[-/.](\\d{1,4})\\s+(\\d{1,2}):(\\d{2})(?::(\\d{2}))?\\s*([AaPp][Mm])?$"));
+    const QRegularExpressionMatch m = re.match(text);
+    if (!m.hasMatch())
+        return QDateTime();
+    const QString first = m.captured(1);
+    const QString last = m.captured(3);
+    int year = 0, month = 0, day = 0;
+    if (first.size() == 4) {
+        year = first.toInt();
+        month = m.captured(2).toInt();
+        day = last.toInt();
+    } else if (last.size() == 2 || last.size() == 4) {
+        year = last.toInt();
+        if (last.size() == 2)
+            year += year < 70 ? 2000 : 1900;
+        month = first.toInt();
+        day = m.captured(2).toInt();
+        if (month > 12)
+            std::swap(month, day);
+    } else {
+        return QDateTime();
+    }
+    int hour = m.captured(4).toInt();
+    const QString half = m.captured(7).toUpper();
+    if (!half.isEmpty()) {
+        if (hour < 1 || hour > 12)
+            return QDateTime();
+        hour = hour % 12 + (half == QLatin1String("PM") ? 12 : 0);
+    }
+    const QDate date(year, month, day);
+    const QTime time(hour, m.captured(5).toInt(), m.captured(6).toInt());
+    if (!date.isValid() || !time.isValid())
+        return QDateTime();
+    return QDateTime(date, time, Qt::UTC);
+}
+
+} // namespace
+
+QDateTime FtpListingTime(const QString &date, const QDateTime &now)
+{
+    const QStringList t = date.simplified().split(QLatin1Char(' '));
+    if (t.size() == 3 && IsMonth(t[0]) && IsDay(t[1]) && IsTimeOrYear(t[2]))
+        return UnixListingTime(t, now);
+    return DosListingTime(date.simplified());
+}
 
 bool IsSafeFtpName(const QString &name)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -38,6 +39,15 @@ struct FtpListing {
 // entries "." and ".." are skipped. Entries whose name could escape the local
 // folder they are copied into are dropped (see IsSafeFtpName).
 FtpListing ParseFtpListing(const QString &text);
+
+// The date and time of a listed date (FtpEntry::date) on the server's clock,
+// taken as UTC; invalid when the text is no date of a listing. "Jan 15 12:30"
+// (a recent date, written without its year) is given the latest year that
+// puts it no more than a day after `now`; "Mar  3  2021" is midnight of that
+// day; "dir" dates are month-day-year ("01-15-23  10:30AM", two-digit years
+// from 1970 to 2069), day-month-year when the first number cannot be a
+// month, or year-month-day.
+QDateTime FtpListingTime(const QString &date, const QDateTime &now);
 
 // A name from a listing that may be used as one local file name: not empty,
 // not "." or "..", and holding no "/", no "\" and no control character.

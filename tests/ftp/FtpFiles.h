@@ -14,6 +14,8 @@
 #include <QRandomGenerator>
 #include <QString>
 
+#include <sys/stat.h>
+
 namespace ftptest {
 
 // A text of the program as the user reads it: a key of the language files'
@@ -45,15 +47,24 @@ inline QByteArray Random(int size, quint32 seed)
     return data;
 }
 
-// The local tree of the deletion tests. In `temp`: a/ (sub1/x.txt; sub2/
-// with a hidden file and y.txt; sub3/z.txt; a1.txt), ro.txt (read-only),
+// A named pipe: an entry the local pane does not list, so a tree deletion
+// leaves it, and its folder with it.
+inline bool MakePipe(const QString &path)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+}
+
+// The local tree of the deletion tests. In `temp`: a/ (sub1/ with x.txt
+// and .htaccess; sub2/ with a pipe and y.txt; sub3/z.txt; a1.txt), ro.txt (read-only),
 // rofolder/deep/inner.txt (both folders read-only) and link, a link to the
 // folder `outside` (keep.txt), whose rights read-only.
 inline bool WriteDeletionTree(const QString &temp, const QString &outside)
 {
     const QFile::Permissions readOnlyFolder = QFile::ReadOwner | QFile::ExeOwner;
     return WriteFile(outside + QStringLiteral("/keep.txt"), "keep") && WriteFile(temp + QStringLiteral("/a/sub1/x.txt"), "x")
-           && WriteFile(temp + QStringLiteral("/a/sub2/.hidden"), "h") && WriteFile(temp + QStringLiteral("/a/sub2/y.txt"), "y")
+           && WriteFile(temp + QStringLiteral("/a/sub1/.htaccess"), "h") && WriteFile(temp + QStringLiteral("/a/sub2/y.txt"), "y")
+           && MakePipe(temp + QStringLiteral("/a/sub2/pipe"))
            && WriteFile(temp + QStringLiteral("/a/sub3/z.txt"), "z") && WriteFile(temp + QStringLiteral("/a/a1.txt"), "1")
            && WriteFile(temp + QStringLiteral("/ro.txt"), "r")
            && QFile::setPermissions(temp + QStringLiteral("/ro.txt"), QFile::ReadOwner)

@@ -48,6 +48,15 @@ QString Log(frmFTP &w)
     return w.txtLog->toPlainText();
 }
 
+// The program language for the span of a test: the panes order names as it does.
+struct ProgramLanguage {
+    const QString was = sLangueProgramme;
+    explicit ProgramLanguage(const QString &code) { sLangueProgramme = code; }
+    ~ProgramLanguage() { sLangueProgramme = was; }
+    ProgramLanguage(const ProgramLanguage &) = delete;
+    ProgramLanguage &operator=(const ProgramLanguage &) = delete;
+};
+
 // The reasons a refusal of the desktop's secret store may give.
 QStringList StoreReasons()
 {
@@ -396,15 +405,17 @@ private slots:
         StoreGuard guard;
         const QString temp = env.dataFile(QStringLiteral("temp"));
         QVERIFY(WriteFile(temp + QStringLiteral("/index.htm"), "x"));
-        QVERIFY(WriteFile(temp + QStringLiteral("/.hidden"), "x"));
+        QVERIFY(WriteFile(temp + QStringLiteral("/.htaccess"), "x"));
         QVERIFY(WriteFile(temp + QStringLiteral("/images/logo.gif"), "x"));
         QVERIFY(WriteFile(temp + QStringLiteral("/Apps/readme.txt"), "x"));
         QVERIFY(QDir(temp).mkdir(QStringLiteral("photos [2023]")));
         QCOMPARE(::mkfifo(QFile::encodeName(temp + QStringLiteral("/pipe")).constData(), 0600), 0);
         frmFTP w;
-        // Up item, folders sorted (case ignored), files; hidden and special ones left out.
+        // Up item, folders sorted (case ignored), files, names with a dot in front
+        // among them; special ones left out.
         QCOMPARE(Names(w.lvwLocal), (QStringList{QString(), QStringLiteral("Apps"), QStringLiteral("images"),
-                                                 QStringLiteral("photos [2023]"), QStringLiteral("index.htm")}));
+                                                 QStringLiteral("photos [2023]"), QStringLiteral(".htaccess"),
+                                                 QStringLiteral("index.htm")}));
         QVERIFY(Log(w).isEmpty());
         QCOMPARE(frmFTP::ItemTag(Row(w.lvwLocal, QStringLiteral("images"))), temp + QStringLiteral("/images"));
 
@@ -418,7 +429,7 @@ private slots:
         w.lvwLocal->setCurrentItem(w.lvwLocal->topLevelItem(0));
         w.lvwLocal_KeyUp(Qt::Key_Return);
         QCOMPARE(w.cmbLocalDir->currentText(), temp + QStringLiteral("/"));
-        QCOMPARE(w.lvwLocal->topLevelItemCount(), 5);
+        QCOMPARE(w.lvwLocal->topLevelItemCount(), 6);
 
         // Typing a path lists what it names so far; the text stays as typed.
         w.cmbLocalDir->setEditText(temp + QStringLiteral("/ima"));
@@ -464,62 +475,99 @@ private slots:
         QCOMPARE(root, QStringLiteral("/"));
     }
 
-    // The local pane lists its folders and files in name order; a click on
-    // a header sorts the pane by that column's text (Name ascending, Size
-    // and Date descending), the up item first, then the folders, then the
-    // files; the next listing keeps the column for its folders.
+    // A click on a header sorts the local pane: Name as the program language
+    // orders words (letter case aside, "É" with "e", not after "z"), Size by
+    // the byte count, Date by the date and time (largest and newest first);
+    // the up item, then the folders, then the files, and the header shows the
+    // order. Every listing keeps it, files included: the same folder listed
+    // again, a folder entered, the way back up. A second click on the same
+    // header sorts the same way.
     void localPaneSortsByHeaderClick()
     {
         TestEnv env;
         StoreGuard guard;
+        const ProgramLanguage french(QStringLiteral("FR"));
         const QString temp = env.dataFile(QStringLiteral("temp"));
         QDir(temp).removeRecursively();
-        // Written out of name order; sizes 9, 100, 10 and 1 bytes.
+        const auto at = [](int y, int m, int d, int h = 12) { return QDateTime(QDate(y, m, d), QTime(h, 0)); };
         const struct {
-            const char *name;
+            QString name;
             int size;
-            int day;
-        } files[] = {{"index.htm", 100, 12}, {"000382026.htm", 1, 13}, {"a.htm", 9, 10}, {"000312026.htm", 10, 11}};
+            QDateTime modified;
+        } files[] = {{QStringLiteral("zeta.htm"), 20, at(2019, 7, 30)},  {QStringLiteral("Zoo.htm"), 1000, at(2021, 3, 10, 8)},
+                     {QStringLiteral("b.htm"), 9, at(2020, 12, 25)},     {QStringLiteral("Écrin.htm"), 5, at(2021, 3, 9)},
+                     {QStringLiteral("ecu.htm"), 300, at(2021, 3, 10)},  {QStringLiteral("a.htm"), 2000, at(2021, 2, 1)}};
         for (const auto &f : files) {
-            const QString path = temp + QLatin1Char('/') + QString::fromLatin1(f.name);
+            const QString path = temp + QLatin1Char('/') + f.name;
             QVERIFY(WriteFile(path, QByteArray(f.size, 'x')));
-            QVERIFY(SetModified(path, QDateTime(QDate(2021, 3, f.day), QTime(12, 0))));
+            QVERIFY(SetModified(path, f.modified));
         }
-        for (const char *folder : {"zeta", "images", "Apps"})
-            QVERIFY(QDir(temp).mkdir(QString::fromLatin1(folder)));
-        QVERIFY(SetModified(temp + QStringLiteral("/zeta"), QDateTime(QDate(2021, 3, 20), QTime(12, 0))));
-        QVERIFY(SetModified(temp + QStringLiteral("/images"), QDateTime(QDate(2021, 3, 15), QTime(12, 0))));
-        QVERIFY(SetModified(temp + QStringLiteral("/Apps"), QDateTime(QDate(2021, 3, 18), QTime(12, 0))));
-        const QStringList byName{QString(), QStringLiteral("Apps"), QStringLiteral("images"), QStringLiteral("zeta"),
-                                 QStringLiteral("000312026.htm"), QStringLiteral("000382026.htm"),
-                                 QStringLiteral("a.htm"), QStringLiteral("index.htm")};
+        const struct {
+            QString name;
+            QDateTime modified;
+        } folders[] = {{QStringLiteral("zeta"), at(2021, 3, 20)},
+                       {QStringLiteral("images"), at(2021, 3, 15)},
+                       {QStringLiteral("Été"), at(2021, 3, 1)},
+                       {QStringLiteral("Apps"), at(2021, 3, 18)}};
+        QVERIFY(WriteFile(temp + QStringLiteral("/images/x.gif"), "x"));
+        QVERIFY(WriteFile(temp + QStringLiteral("/images/y.gif"), "yy"));
+        QVERIFY(SetModified(temp + QStringLiteral("/images/x.gif"), at(2020, 1, 1)));
+        QVERIFY(SetModified(temp + QStringLiteral("/images/y.gif"), at(2021, 1, 1)));
+        for (const auto &f : folders) {
+            QVERIFY(QDir().mkpath(temp + QLatin1Char('/') + f.name));
+            QVERIFY(SetModified(temp + QLatin1Char('/') + f.name, f.modified));
+        }
+        const QStringList byName{QString(), QStringLiteral("Apps"), QStringLiteral("Été"), QStringLiteral("images"),
+                                 QStringLiteral("zeta"), QStringLiteral("a.htm"), QStringLiteral("b.htm"),
+                                 QStringLiteral("Écrin.htm"), QStringLiteral("ecu.htm"), QStringLiteral("zeta.htm"),
+                                 QStringLiteral("Zoo.htm")};
+        // Sizes 2000, 1000, 300, 20, 9, 5 bytes.
+        const QStringList filesBySize{QStringLiteral("a.htm"), QStringLiteral("Zoo.htm"), QStringLiteral("ecu.htm"),
+                                      QStringLiteral("zeta.htm"), QStringLiteral("b.htm"), QStringLiteral("Écrin.htm")};
+        const QStringList byDate{QString(), QStringLiteral("zeta"), QStringLiteral("Apps"), QStringLiteral("images"),
+                                 QStringLiteral("Été"), QStringLiteral("ecu.htm"), QStringLiteral("Zoo.htm"),
+                                 QStringLiteral("Écrin.htm"), QStringLiteral("a.htm"), QStringLiteral("b.htm"),
+                                 QStringLiteral("zeta.htm")};
         frmFTP w;
+        const auto indicator = [&w](int column, Qt::SortOrder order) {
+            return w.lvwLocal->header()->isSortIndicatorShown() && w.lvwLocal->header()->sortIndicatorSection() == column
+                   && w.lvwLocal->header()->sortIndicatorOrder() == order;
+        };
         Focus(w, w.lvwLocal);
         QCOMPARE(Names(w.lvwLocal), byName);
-        // Size, descending text: 9, 100, 10, 1.
+        QVERIFY(indicator(0, Qt::AscendingOrder));
+
         ClickHeader(w.lvwLocal, 1);
-        QCOMPARE(Names(w.lvwLocal).mid(4), (QStringList{QStringLiteral("a.htm"), QStringLiteral("index.htm"),
-                                                       QStringLiteral("000312026.htm"), QStringLiteral("000382026.htm")}));
+        QCOMPARE(Names(w.lvwLocal).mid(5), filesBySize);
         QCOMPARE(Names(w.lvwLocal).first(), QString());
-        // Date, descending; the second click sorts the same way.
-        ClickHeader(w.lvwLocal, 2);
-        ClickHeader(w.lvwLocal, 2);
-        const QStringList byDate{QString(), QStringLiteral("zeta"), QStringLiteral("Apps"), QStringLiteral("images"),
-                                 QStringLiteral("000382026.htm"), QStringLiteral("index.htm"),
-                                 QStringLiteral("000312026.htm"), QStringLiteral("a.htm")};
-        QCOMPARE(Names(w.lvwLocal), byDate);
-        // Listed again: the folders keep the order, the files come in name order.
+        QVERIFY(indicator(1, Qt::DescendingOrder));
         QTest::keyClick(&w, Qt::Key_F5);
-        QCOMPARE(Names(w.lvwLocal).mid(0, 4), byDate.mid(0, 4));
-        QCOMPARE(Names(w.lvwLocal).mid(4), byName.mid(4));
-        // Name, ascending.
+        QCOMPARE(Names(w.lvwLocal).mid(5), filesBySize);
+
+        // Date, newest first; the second click sorts the same way.
+        ClickHeader(w.lvwLocal, 2);
+        ClickHeader(w.lvwLocal, 2);
+        QCOMPARE(Names(w.lvwLocal), byDate);
+        QVERIFY(indicator(2, Qt::DescendingOrder));
+        // Listed again, entered, and back up: the same order.
+        QTest::keyClick(&w, Qt::Key_F5);
+        QCOMPARE(Names(w.lvwLocal), byDate);
+        DoubleClick(w.lvwLocal, QStringLiteral("images"));
+        QCOMPARE(Names(w.lvwLocal), (QStringList{QString(), QStringLiteral("y.gif"), QStringLiteral("x.gif")}));
+        DoubleClick(w.lvwLocal, QString());
+        QCOMPARE(w.localFolder(), temp + QLatin1Char('/'));
+        QCOMPARE(Names(w.lvwLocal), byDate);
+        QVERIFY(indicator(2, Qt::DescendingOrder));
+
         ClickHeader(w.lvwLocal, 0);
         QCOMPARE(Names(w.lvwLocal), byName);
-        // A folder with the up item alone: a click changes nothing.
+        QVERIFY(indicator(0, Qt::AscendingOrder));
+        // A folder with the up item alone: a click changes nothing, the header included.
         QString empty = temp + QStringLiteral("/zeta");
         w.ListLocalFolder(empty);
         ClickHeader(w.lvwLocal, 1);
         QCOMPARE(Names(w.lvwLocal), QStringList{QString()});
+        QVERIFY(indicator(0, Qt::AscendingOrder));
     }
 
     // Typing a folder into a folder box and Enter lists that folder, not a
@@ -652,33 +700,158 @@ private slots:
         QCOMPARE(w.Ftp1->state(), int(FtpState::Connected));
     }
 
-    // A click on a header of the remote pane sorts it by that column's text.
+    void remotePaneSortsByHeaderClick_data()
+    {
+        QTest::addColumn<QString>("listing");   // the server's listing of every folder; "" the files below
+        QTest::addColumn<QStringList>("byName");
+        QTest::addColumn<QStringList>("filesBySize");
+        QTest::addColumn<QStringList>("byDate");
+        const QStringList folders{QString(), QStringLiteral("Été"), QStringLiteral("images"), QStringLiteral("site")};
+        const QStringList files{QStringLiteral("a.htm"),   QStringLiteral("b.htm"),    QStringLiteral("Écrin.htm"),
+                                QStringLiteral("ecu.htm"), QStringLiteral("zeta.htm"), QStringLiteral("Zoo.htm")};
+        // pyftpdlib: dates of the last months without their year, older ones with it.
+        QTest::newRow("Unix listing")
+            << QString() << folders + files
+            << QStringList{QStringLiteral("a.htm"), QStringLiteral("Zoo.htm"), QStringLiteral("ecu.htm"),
+                           QStringLiteral("zeta.htm"), QStringLiteral("b.htm"), QStringLiteral("Écrin.htm")}
+            << QStringList{QString(),                 QStringLiteral("site"),     QStringLiteral("Été"),
+                           QStringLiteral("images"),  QStringLiteral("ecu.htm"),  QStringLiteral("Zoo.htm"),
+                           QStringLiteral("Écrin.htm"), QStringLiteral("a.htm"),  QStringLiteral("b.htm"),
+                           QStringLiteral("zeta.htm")};
+        // IIS, with a date that is no date: after the others.
+        QTest::newRow("IIS listing")
+            << QStringLiteral("03-20-21  12:00PM       <DIR>          site\r\n"
+                              "03-15-21  12:00PM       <DIR>          images\r\n"
+                              "03-01-21  12:00PM       <DIR>          Été\r\n"
+                              "02-01-21  12:00PM                 2000 a.htm\r\n"
+                              "12-25-20  12:00PM                    9 b.htm\r\n"
+                              "02-30-21  10:00AM                    7 bad.htm\r\n"
+                              "03-09-21  12:00PM                    5 Écrin.htm\r\n"
+                              "03-10-21  12:00PM                  300 ecu.htm\r\n"
+                              "07-30-19  12:00PM                   20 zeta.htm\r\n"
+                              "03-10-21  08:00AM                 1000 Zoo.htm\r\n")
+            << folders + QStringList{QStringLiteral("a.htm"),     QStringLiteral("b.htm"),   QStringLiteral("bad.htm"),
+                                     QStringLiteral("Écrin.htm"), QStringLiteral("ecu.htm"), QStringLiteral("zeta.htm"),
+                                     QStringLiteral("Zoo.htm")}
+            << QStringList{QStringLiteral("a.htm"), QStringLiteral("Zoo.htm"), QStringLiteral("ecu.htm"), QStringLiteral("zeta.htm"),
+                           QStringLiteral("b.htm"), QStringLiteral("bad.htm"), QStringLiteral("Écrin.htm")}
+            << QStringList{QString(),                   QStringLiteral("site"),    QStringLiteral("images"),
+                           QStringLiteral("Été"),       QStringLiteral("ecu.htm"), QStringLiteral("Zoo.htm"),
+                           QStringLiteral("Écrin.htm"), QStringLiteral("a.htm"),   QStringLiteral("b.htm"),
+                           QStringLiteral("zeta.htm"),  QStringLiteral("bad.htm")};
+    }
+
+    // A click on a header sorts the remote pane: Name as the program language
+    // orders words, Size by the byte count, Date by the date and time the
+    // listing gives (largest and newest first), the header showing it. Every
+    // listing keeps the order, files included: the folder listed again, a
+    // folder entered and the way back up.
     void remotePaneSortsByHeaderClick()
     {
+        QFETCH(QString, listing);
+        QFETCH(QStringList, byName);
+        QFETCH(QStringList, filesBySize);
+        QFETCH(QStringList, byDate);
+        TestEnv env;
+        StoreGuard guard;
+        const ProgramLanguage french(QStringLiteral("FR"));
+        QStringList options;
+        if (!listing.isEmpty()) {
+            const QString file = env.file(QStringLiteral("listing.txt"));
+            QVERIFY(WriteFile(file, listing.toUtf8()));
+            options << QStringLiteral("--listing") << file;
+        }
+        FtpTestServer server(options);
+        QVERIFY(server.ok());
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        const QDateTime old(QDate(2020, 12, 25), QTime(12, 0), Qt::UTC);
+        const struct {
+            QString name;
+            int size;   // -1: a folder
+            QDateTime modified;
+        } entries[] = {{QStringLiteral("zeta.htm"), 20, QDateTime(QDate(2019, 7, 30), QTime(12, 0), Qt::UTC)},
+                       {QStringLiteral("Zoo.htm"), 1000, now.addDays(-1).addSecs(-3 * 3600)},
+                       {QStringLiteral("b.htm"), 9, old},
+                       {QStringLiteral("Écrin.htm"), 5, now.addDays(-20)},
+                       {QStringLiteral("ecu.htm"), 300, now.addDays(-1)},
+                       {QStringLiteral("a.htm"), 2000, now.addDays(-100)},
+                       {QStringLiteral("site"), -1, now.addDays(-5)},
+                       {QStringLiteral("images"), -1, QDateTime(QDate(2020, 1, 1), QTime(12, 0), Qt::UTC)},
+                       {QStringLiteral("Été"), -1, now.addDays(-50)}};
+        for (const auto &e : entries) {
+            const QString path = server.path(e.name);
+            QVERIFY(e.size < 0 ? QDir().mkpath(path) : WriteFile(path, QByteArray(e.size, 'x')));
+            QVERIFY(SetModified(path, e.modified));
+        }
+        frmFTP w;
+        const auto indicator = [&w](int column, Qt::SortOrder order) {
+            return w.lvwRemote->header()->isSortIndicatorShown() && w.lvwRemote->header()->sortIndicatorSection() == column
+                   && w.lvwRemote->header()->sortIndicatorOrder() == order;
+        };
+        Focus(w, w.lvwRemote);
+        // Not connected: a click does nothing, the header included.
+        ClickHeader(w.lvwRemote, 1);
+        QVERIFY(indicator(0, Qt::AscendingOrder));
+        Login(w, server.port());
+        QCOMPARE(Names(w.lvwRemote), byName);
+        QVERIFY(indicator(0, Qt::AscendingOrder));
+
+        ClickHeader(w.lvwRemote, 1);
+        QCOMPARE(Names(w.lvwRemote).mid(4), filesBySize);
+        QVERIFY(indicator(1, Qt::DescendingOrder));
+        w.lvwRemote->setFocus();
+        QTRY_VERIFY(w.RemoteHasFocus);
+        QTest::keyClick(&w, Qt::Key_F5);
+        QCOMPARE(Names(w.lvwRemote).mid(4), filesBySize);
+
+        ClickHeader(w.lvwRemote, 2);
+        ClickHeader(w.lvwRemote, 2);
+        QCOMPARE(Names(w.lvwRemote), byDate);
+        QVERIFY(indicator(2, Qt::DescendingOrder));
+        QTest::keyClick(&w, Qt::Key_F5);
+        QCOMPARE(Names(w.lvwRemote), byDate);
+        DoubleClick(w.lvwRemote, QStringLiteral("site"));
+        QCOMPARE(w.remoteFolder(), QStringLiteral("/site/"));
+        DoubleClick(w.lvwRemote, QString());
+        QCOMPARE(w.remoteFolder(), QStringLiteral("/"));
+        QCOMPARE(Names(w.lvwRemote), byDate);
+
+        ClickHeader(w.lvwRemote, 0);
+        QCOMPARE(Names(w.lvwRemote), byName);
+        QVERIFY(indicator(0, Qt::AscendingOrder));
+    }
+
+    void newFolderShowsItsName_data()
+    {
+        QTest::addColumn<bool>("local");
+        QTest::newRow("local") << true;
+        QTest::newRow("remote") << false;
+    }
+
+    // A new folder's row shows its whole name at once, also in a pane that
+    // listed nothing but the up item (a narrow name column).
+    void newFolderShowsItsName()
+    {
+        QFETCH(bool, local);
         TestEnv env;
         StoreGuard guard;
         FtpTestServer server;
         QVERIFY(server.ok());
-        QVERIFY(WriteFile(server.path(QStringLiteral("a.htm")), QByteArray(1, 'x')));
-        QVERIFY(WriteFile(server.path(QStringLiteral("b.htm")), QByteArray(10, 'x')));
-        QVERIFY(WriteFile(server.path(QStringLiteral("c.htm")), QByteArray(9, 'x')));
-        QVERIFY(WriteFile(server.path(QStringLiteral("d.htm")), QByteArray(100, 'x')));
-        QVERIFY(QDir(server.root()).mkdir(QStringLiteral("site")));
+        const QString temp = env.dataFile(QStringLiteral("temp"));
+        QDir(temp).removeRecursively();
+        QVERIFY(QDir().mkpath(temp));
         frmFTP w;
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        // Not connected: a click does nothing.
-        ClickHeader(w.lvwRemote, 1);
         Login(w, server.port());
-        const QStringList byName{QString(), QStringLiteral("site"), QStringLiteral("a.htm"), QStringLiteral("b.htm"),
-                                 QStringLiteral("c.htm"), QStringLiteral("d.htm")};
-        QCOMPARE(Names(w.lvwRemote), byName);
-        // Size, descending text: 9, 100, 10, 1.
-        ClickHeader(w.lvwRemote, 1);
-        QCOMPARE(Names(w.lvwRemote), (QStringList{QString(), QStringLiteral("site"), QStringLiteral("c.htm"),
-                                                  QStringLiteral("d.htm"), QStringLiteral("b.htm"), QStringLiteral("a.htm")}));
-        ClickHeader(w.lvwRemote, 0);
-        QCOMPARE(Names(w.lvwRemote), byName);
+        QTreeWidget *pane = local ? w.lvwLocal : w.lvwRemote;
+        Focus(w, pane);
+        QCOMPARE(pane->topLevelItemCount(), 1);
+        QTest::mouseClick(ToolWidget(w, "NewFolder"), Qt::LeftButton);
+        QVERIFY(QFileInfo((local ? temp : server.root()) + QStringLiteral("/New Folder")).isDir());
+        QTreeWidgetItem *row = Row(pane, QStringLiteral("New Folder"));
+        QVERIFY(row);
+        const QAbstractItemView *view = pane;
+        const int needed = view->sizeHintForIndex(pane->model()->index(pane->indexOfTopLevelItem(row), 0)).width();
+        QVERIFY2(pane->columnWidth(0) >= needed, qPrintable(QStringLiteral("%1 < %2").arg(pane->columnWidth(0)).arg(needed)));
     }
 
     void unreadableListing()

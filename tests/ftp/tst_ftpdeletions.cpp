@@ -59,7 +59,7 @@ private slots:
         const QString temp = env.dataFile(QStringLiteral("temp"));
         QDir(temp).removeRecursively();
         const QString outside = env.file(QStringLiteral("outside"));
-        // a: sub1 goes, sub2 keeps its hidden file, sub3 and a1.txt come after it.
+        // a: sub1 goes (its .htaccess too), sub2 keeps its pipe, sub3 and a1.txt come after it.
         QVERIFY(WriteDeletionTree(temp, outside));
         QVERIFY(WriteFile(temp + QStringLiteral("/stays.txt"), "s"));
 
@@ -93,7 +93,7 @@ private slots:
         // Sub-folders first, depth first; the one that stays stops the rest.
         QVERIFY(!Exists(temp + QStringLiteral("/a/sub1")));
         QVERIFY(!Exists(temp + QStringLiteral("/a/sub2/y.txt")));
-        QVERIFY(Exists(temp + QStringLiteral("/a/sub2/.hidden")));
+        QVERIFY(Exists(temp + QStringLiteral("/a/sub2/pipe")));
         QCOMPARE(ReadAll(temp + QStringLiteral("/a/sub3/z.txt")), QByteArray("z"));
         QCOMPARE(ReadAll(temp + QStringLiteral("/a/a1.txt")), QByteArray("1"));
         QVERIFY(!Exists(temp + QStringLiteral("/ro.txt")));
@@ -118,7 +118,7 @@ private slots:
     }
 
     // A tree deletion takes the sub-folders in the pane's order: sorted by
-    // Date (newest first), sub3 goes first; sub2 stays (its hidden file),
+    // Date (newest first), sub3 goes first; sub2 stays (its pipe),
     // which stops the rest, so sub1 stays whole.
     void localTreeInThePanesOrder()
     {
@@ -127,7 +127,7 @@ private slots:
         const QString temp = env.dataFile(QStringLiteral("temp"));
         QDir(temp).removeRecursively();
         QVERIFY(WriteFile(temp + QStringLiteral("/a/sub1/x.txt"), "x"));
-        QVERIFY(WriteFile(temp + QStringLiteral("/a/sub2/.hidden"), "h"));
+        QVERIFY(MakePipe(temp + QStringLiteral("/a/sub2/pipe")));
         QVERIFY(WriteFile(temp + QStringLiteral("/a/sub3/z.txt"), "z"));
         QVERIFY(DateSubFolders(temp + QStringLiteral("/a")));
         frmFTP w;
@@ -138,7 +138,7 @@ private slots:
         QTest::keyClick(w.lvwLocal, Qt::Key_Delete);
         QCOMPARE(StatusOf(w, QStringLiteral("a")), QStringLiteral("Delete Denied"));
         QVERIFY(!Exists(temp + QStringLiteral("/a/sub3")));
-        QVERIFY(Exists(temp + QStringLiteral("/a/sub2/.hidden")));
+        QVERIFY(Exists(temp + QStringLiteral("/a/sub2/pipe")));
         QCOMPARE(ReadAll(temp + QStringLiteral("/a/sub1/x.txt")), QByteArray("x"));
     }
 

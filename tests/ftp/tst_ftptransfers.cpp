@@ -28,6 +28,8 @@
 #include <QTreeWidget>
 #include <QLabel>
 #include <QRandomGenerator>
+#include <QScrollBar>
+#include <QStyle>
 #include <QtTest>
 
 #include <functional>
@@ -39,6 +41,23 @@ using namespace ftptest;
 QString Log(frmFTP &w)
 {
     return w.txtLog->toPlainText();
+}
+
+// Every text of the status list fits its column, as the list draws it (a
+// margin on each side), so nothing is cut.
+bool StatusTextsWhole(const frmFTP &w)
+{
+    QTreeWidget *list = w.lvwStatus;
+    const int margins = 2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        for (int c = 0; c < list->columnCount(); ++c) {
+            const QString text = list->topLevelItem(i)->text(c);
+            if (list->columnWidth(c) < list->fontMetrics().horizontalAdvance(text) + margins) {
+                qWarning("column %d is %d px wide for \"%s\"", c, list->columnWidth(c), qPrintable(text));
+                return false;
+            }
+        }
+    return true;
 }
 
 void SelectAll(QTreeWidget *pane)
@@ -1091,6 +1110,7 @@ private slots:
         QTreeWidgetItem *newest = w.lvwStatus->topLevelItem(39);
         QVERIFY2(newest->text(1).endsWith(QLatin1String("/00033926-page.htm")), qPrintable(newest->text(1)));
         QVERIFY(w.lvwStatus->viewport()->rect().contains(w.lvwStatus->visualItemRect(newest)));
+        QVERIFY(StatusTextsWhole(w));
         for (QTreeWidget *pane : {w.lvwLocal, w.lvwRemote}) {
             const QAbstractItemView *view = pane;
             QCOMPARE(pane->topLevelItemCount(), 41);
@@ -1108,6 +1128,74 @@ private slots:
         QVERIFY(w.lvwLocal->columnWidth(0) + w.lvwLocal->columnWidth(1) + w.lvwLocal->columnWidth(2)
                 <= w.lvwLocal->viewport()->width());
         QVERIFY(w.lvwLocal->columnWidth(1) >= static_cast<const QAbstractItemView *>(w.lvwLocal)->sizeHintForColumn(1));
+        // Its status line is wider than the list: the path shows whole, the list scrolls sideways.
+        Select(w.lvwLocal, {QString(200, QLatin1Char('n'))});
+        w.lvwLocal->setCurrentItem(Row(w.lvwLocal, QString(200, QLatin1Char('n'))), 0, QItemSelectionModel::NoUpdate);
+        QTest::mouseClick(w.cmdAjouter, Qt::LeftButton);
+        QCOMPARE(w.lvwStatus->topLevelItemCount(), 41);
+        QVERIFY(w.lvwStatus->topLevelItem(40)->text(4).endsWith(QString(200, QLatin1Char('n'))));
+        QVERIFY(StatusTextsWhole(w));
+        QVERIFY(w.lvwStatus->columnWidth(1) > w.lvwStatus->viewport()->width());
+        QVERIFY(w.lvwStatus->horizontalScrollBar()->maximum() > 0);
+    }
+
+    // After a download that walked sub-folders, the remote folder box and
+    // its history hold the folder the pane lists, not the last folder the
+    // run entered.
+    void remoteBoxAfterAFolderDownload()
+    {
+        TestEnv env;
+        StoreGuard guard;
+        FtpTestServer server;
+        QVERIFY(server.ok());
+        const QString temp = env.dataFile(QStringLiteral("temp"));
+        QDir(temp).removeRecursively();
+        QVERIFY(QDir().mkpath(temp));
+        QVERIFY(WriteFile(server.path(QStringLiteral("site/a.htm")), "a"));
+        QVERIFY(WriteFile(server.path(QStringLiteral("site/sub/y.htm")), "y"));
+        QVERIFY(WriteFile(server.path(QStringLiteral("site/sub/deeper/x.htm")), "x"));
+        QVERIFY(WriteFile(server.path(QStringLiteral("site/z/w.htm")), "w"));
+        frmFTP w;
+        Login(w, server.port());
+        Focus(w, w.lvwRemote);
+        DoubleClick(w.lvwRemote, QStringLiteral("site"));
+        QCOMPARE(w.remoteFolder(), QStringLiteral("/site/"));
+        Select(w.lvwRemote);
+        w.lvwRemote->setCurrentItem(Row(w.lvwRemote, QStringLiteral("a.htm")), 0, QItemSelectionModel::NoUpdate);
+        QTest::mouseClick(w.cmdRetirer, Qt::LeftButton);
+        QCOMPARE(Tree(temp), Tree(server.path(QStringLiteral("site"))));
+        QVERIFY(w.Ftp1->currentFolder() != QLatin1String("/site"));   // the run walked elsewhere
+        QCOMPARE(w.remoteFolder(), QStringLiteral("/site/"));
+        QCOMPARE(Names(w.lvwRemote), (QStringList{QString(), QStringLiteral("sub"), QStringLiteral("z"), QStringLiteral("a.htm")}));
+        QCOMPARE(w.cmbRemoteDir->currentText(), QStringLiteral("/site"));
+        QStringList history;
+        for (int i = 0; i < w.cmbRemoteDir->count(); ++i)
+            history << w.cmbRemoteDir->itemText(i);
+        QCOMPARE(history, QStringList{QStringLiteral("/site")});
+    }
+
+    // A name that begins with a dot (the shop's .htaccess) is listed in the
+    // local pane like any other; clicked and sent with the arrow, it goes.
+    void dotFileSent()
+    {
+        TestEnv env;
+        StoreGuard guard;
+        FtpTestServer server;
+        QVERIFY(server.ok());
+        const QString temp = env.dataFile(QStringLiteral("temp"));
+        QDir(temp).removeRecursively();
+        QVERIFY(WriteFile(temp + QStringLiteral("/.htaccess"), "deny from all"));
+        QVERIFY(WriteFile(temp + QStringLiteral("/index.htm"), "i"));
+        frmFTP w;
+        Login(w, server.port());
+        Focus(w, w.lvwLocal);
+        QCOMPARE(Names(w.lvwLocal), (QStringList{QString(), QStringLiteral(".htaccess"), QStringLiteral("index.htm")}));
+        QTest::mouseClick(w.lvwLocal->viewport(), Qt::LeftButton, {}, RowPoint(w.lvwLocal, QStringLiteral(".htaccess")));
+        QCOMPARE(w.lvwLocal->selectedItems(), QList<QTreeWidgetItem *>{Row(w.lvwLocal, QStringLiteral(".htaccess"))});
+        QTest::mouseClick(w.cmdAjouter, Qt::LeftButton);
+        QCOMPARE(ReadAll(server.path(QStringLiteral(".htaccess"))), QByteArray("deny from all"));
+        QVERIFY(!QFileInfo::exists(server.path(QStringLiteral("index.htm"))));
+        QCOMPARE(StatusLines(w), QStringList{QStringLiteral("Upload|%1/.htaccess|13|-->|/.htaccess|127.0.0.1").arg(temp)});
     }
 
     // The server goes away in the middle of the second of three files.

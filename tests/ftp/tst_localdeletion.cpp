@@ -33,20 +33,22 @@ class TestLocalDeletion : public QObject
     Q_OBJECT
 
 private slots:
-    // What the local pane lists: folders, then files; hidden entries and
-    // dangling links left out.
+    // What the local pane lists: folders, then files, names that begin with
+    // a dot included; pipes and dangling links left out.
     void listing()
     {
         LogicTestEnv env(LogicTestEnv::EmptyProgramFolder);
         const QString dir = env.dataFile(QStringLiteral("d"));
         QVERIFY(WriteFile(dir + QStringLiteral("/a.txt"), "aa"));
-        QVERIFY(WriteFile(dir + QStringLiteral("/.hidden"), "h"));
+        QVERIFY(WriteFile(dir + QStringLiteral("/.htaccess"), "h"));
+        QVERIFY(MakePipe(dir + QStringLiteral("/pipe")));
         QVERIFY(WriteFile(dir + QStringLiteral("/sub/x"), "x"));
         QVERIFY(QFile::link(dir + QStringLiteral("/nowhere"), dir + QStringLiteral("/dangling")));
         QVERIFY(QFile::link(dir + QStringLiteral("/sub"), dir + QStringLiteral("/tosub")));
         const QVector<LocalEntry> entries = LocalFolderEntries(dir + QLatin1Char('/'));
         QStringList names = Names(entries);
-        QCOMPARE(names.size(), 3);
+        QCOMPARE(names.size(), 4);
+        QVERIFY(names.contains(QStringLiteral(".htaccess")));
         QVERIFY(names.indexOf(QStringLiteral("a.txt")) > names.indexOf(QStringLiteral("sub/")));
         QVERIFY(names.indexOf(QStringLiteral("a.txt")) > names.indexOf(QStringLiteral("tosub/")));
         for (const LocalEntry &e : entries) {
@@ -73,9 +75,9 @@ private slots:
                               QStringLiteral("B.htm"), QStringLiteral("index.htm")}));
     }
 
-    // Sub-folders first, depth first: the one that stays (a hidden file in
-    // it) stops the rest; read-only files and folders go; a link goes as a
-    // link, its target and the target's rights untouched.
+    // Sub-folders first, depth first, dot-files with the rest: the one that
+    // stays (a pipe in it) stops the rest; read-only files and folders go; a
+    // link goes as a link, its target and the target's rights untouched.
     void entries()
     {
         LogicTestEnv env(LogicTestEnv::EmptyProgramFolder);
@@ -91,7 +93,7 @@ private slots:
         QCOMPARE(failure.text.text(), Said("ftp46", {a}));
         QVERIFY(!Exists(temp + QStringLiteral("/a/sub1")));
         QVERIFY(!Exists(temp + QStringLiteral("/a/sub2/y.txt")));
-        QVERIFY(Exists(temp + QStringLiteral("/a/sub2/.hidden")));
+        QVERIFY(Exists(temp + QStringLiteral("/a/sub2/pipe")));
         QCOMPARE(ReadAll(temp + QStringLiteral("/a/sub3/z.txt")), QByteArray("z"));
         QCOMPARE(ReadAll(temp + QStringLiteral("/a/a1.txt")), QByteArray("1"));
 
@@ -116,7 +118,7 @@ private slots:
         LogicTestEnv env(LogicTestEnv::EmptyProgramFolder);
         const QString a = env.dataFile(QStringLiteral("a"));
         QVERIFY(WriteFile(a + QStringLiteral("/sub1/x.txt"), "x"));
-        QVERIFY(WriteFile(a + QStringLiteral("/sub2/.hidden"), "h"));
+        QVERIFY(MakePipe(a + QStringLiteral("/sub2/pipe")));
         QVERIFY(WriteFile(a + QStringLiteral("/sub3/z.txt"), "z"));
         LocalDeletion deletion;
         QStringList asked;
@@ -126,7 +128,7 @@ private slots:
         });
         QVERIFY(deletion.deleteEntry(a, true).failed());
         QVERIFY(!Exists(a + QStringLiteral("/sub3")));
-        QVERIFY(Exists(a + QStringLiteral("/sub2/.hidden")));
+        QVERIFY(Exists(a + QStringLiteral("/sub2/pipe")));
         QCOMPARE(ReadAll(a + QStringLiteral("/sub1/x.txt")), QByteArray("x"));
         QCOMPARE(asked.first(), a + QLatin1Char('/'));
     }

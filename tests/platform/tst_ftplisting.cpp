@@ -155,6 +155,52 @@ private slots:
         QCOMPARE(listing.failedText(), failed.join(QStringLiteral("\r\n")));
     }
 
+    // The date and time of a listed date, for sorting by date: Unix dates
+    // with a year or a time (the year that is not after tomorrow), "dir"
+    // dates of IIS and Windows; anything else reads as none.
+    void listingTime_data()
+    {
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QDateTime>("now");
+        QTest::addColumn<QDateTime>("when");
+        const QDateTime spring(QDate(2024, 4, 10), QTime(9, 0), Qt::UTC);
+        const auto at = [](int y, int mo, int d, int h = 0, int mi = 0, int s = 0) {
+            return QDateTime(QDate(y, mo, d), QTime(h, mi, s), Qt::UTC);
+        };
+        QTest::newRow("time, this year") << "Mar 03 10:00" << spring << at(2024, 3, 3, 10, 0);
+        QTest::newRow("time, today") << "Apr 10 08:59" << spring << at(2024, 4, 10, 8, 59);
+        QTest::newRow("time, tomorrow by the server's clock") << "Apr 11 08:00" << spring << at(2024, 4, 11, 8, 0);
+        QTest::newRow("time, last year") << "Nov 24 10:51" << spring << at(2023, 11, 24, 10, 51);
+        QTest::newRow("time with seconds") << "Jan 15 12:30:45" << spring << at(2024, 1, 15, 12, 30, 45);
+        QTest::newRow("29 February, back to a leap year")
+            << "Feb 29 12:00" << QDateTime(QDate(2027, 1, 5), QTime(0, 0), Qt::UTC) << at(2024, 2, 29, 12, 0);
+        QTest::newRow("year") << "Mar  3  2021" << spring << at(2021, 3, 3);
+        QTest::newRow("year, month in capitals") << "DEC 31 1999" << spring << at(1999, 12, 31);
+        QTest::newRow("IIS, 12-hour") << "01-15-23  10:30AM" << spring << at(2023, 1, 15, 10, 30);
+        QTest::newRow("IIS, afternoon") << "01-15-23  01:05PM" << spring << at(2023, 1, 15, 13, 5);
+        QTest::newRow("IIS, noon and midnight") << "12-31-98  12:00AM" << spring << at(1998, 12, 31, 0, 0);
+        QTest::newRow("IIS, noon") << "07-04-69 12:15PM" << spring << at(2069, 7, 4, 12, 15);
+        QTest::newRow("dir, 24-hour, four-digit year") << "03/15/2022 17:45" << spring << at(2022, 3, 15, 17, 45);
+        QTest::newRow("dir, day first") << "25.12.2020 08:00" << spring << at(2020, 12, 25, 8, 0);
+        QTest::newRow("dir, year first") << "2021-06-30 23:59:58" << spring << at(2021, 6, 30, 23, 59, 58);
+        QTest::newRow("no day 30 in February") << "Feb 30 2021" << spring << QDateTime();
+        QTest::newRow("no hour 13 PM") << "01-15-23  13:00PM" << spring << QDateTime();
+        QTest::newRow("empty") << "" << spring << QDateTime();
+        QTest::newRow("words") << "yesterday" << spring << QDateTime();
+        QTest::newRow("another language's month") << "Okt 03 10:00" << spring << QDateTime();
+    }
+
+    void listingTime()
+    {
+        QFETCH(QString, date);
+        QFETCH(QDateTime, now);
+        QFETCH(QDateTime, when);
+        const QDateTime read = FtpListingTime(date, now);
+        QCOMPARE(read.isValid(), when.isValid());
+        if (when.isValid())
+            QCOMPARE(read, when);
+    }
+
     void safeNames_data()
     {
         QTest::addColumn<QString>("name");
