@@ -835,13 +835,16 @@ void ShopGenerator::StartCopies(Plan &plan)
     for (const auto &[copy, target] : plan.pending) {
         plan.copier->push([copy = copy, target = target, files = m_files] {
             struct stat st;
+            CopyResult result = CopyResult::Failed;
             try {
-                copy->failed = target.isEmpty() || !CopyReplacing(copy->source, target, &st);
+                if (!target.isEmpty())
+                    result = CopyInto(copy->source, target, &st);
             } catch (...) {
-                copy->failed = 1;
+                result = CopyResult::Failed;
             }
+            copy->failed = result == CopyResult::Failed;
             if (files && !target.isEmpty())
-                files->written(InImages(copy->name), copy->failed ? nullptr : &st);
+                files->copied(InImages(copy->name), result, copy->failed ? nullptr : &st);
         });
     }
     plan.pending.clear();
