@@ -931,6 +931,12 @@ void ShopGenerator::GenererCart()
         script = Remplacer(script, QStringLiteral("[SHIP]"), EscapeScriptString(DefaultShipping()));
         script = Remplacer(script, QStringLiteral("[SHIPTRUE]"), QStringLiteral("true"));
     }
+    // The costs the checkout page offers, as its scripts write them: the
+    // cart charges one of them (the first when the visitor chose none).
+    QStringList costs;
+    for (const ShippingOffer &offer : ShippingOffers())
+        costs << offer.cost;
+    script = Remplacer(script, QStringLiteral("[SHIPCOSTS]"), costs.join(QLatin1Char(',')));
     const double rate = FieldNumber(p.optTaxe);
     if (rate > 0) {
         script = Remplacer(script, QStringLiteral("[TAXE]"), ScriptNumber(rate / 100.0));
