@@ -1,13 +1,13 @@
 #pragma once
 
+#include "webshop/FilePrimitives.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QMutex>
 #include <QSet>
 #include <QString>
 #include <QStringList>
-
-#include "webshop/FilePrimitives.h"
 
 #include <sys/stat.h>
 
@@ -33,12 +33,12 @@
 // A file is the runs' only when a run created or replaced it, and a file
 // is removed only when it is exactly as a line "=" tells: one replaced or
 // edited since is no run's any more and is left alone, and so is one a run
-// found already in place (an earlier run's file still as written aside). While a
-// run lasts the list is also its journal: the state of each file written is
-// added to it as the run goes (a few at a time), so after a run that
-// stopped part-way (a crash) the next run removes those of its files whose
-// state was noted and it does not write again, and nothing it had only set
-// out to write. A line whose name is not a plain file name, in the folder
+// found already in place (an earlier run's file still as written aside).
+// While a run lasts the list is also its journal: the state of each file
+// written is added to it as the run goes (a few at a time), so after a run
+// that stopped part-way (a crash) the next run removes those of its files
+// whose state was noted and it does not write again, and nothing it had
+// only set out to write. A line whose name is not a plain file name, in the folder
 // or in images/, is ignored; links are never followed, folders and
 // write-protected files never removed.
 class RunFileList
