@@ -112,10 +112,11 @@ bool WritePageFile(const QString &path, const QByteArray &bytes, struct stat *wr
 
 namespace {
 
-// The whole content of a regular file; false for anything else.
-bool ReadRegularFile(const QByteArray &path, QByteArray *bytes)
+// The whole content of a regular file and its state; false for anything
+// else.
+bool ReadRegularFile(const QByteArray &path, QByteArray *bytes, struct stat *state)
 {
-    struct stat st;
+    struct stat &st = *state;
     if (::stat(path.constData(), &st) != 0 || !S_ISREG(st.st_mode))
         return false;
     const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -183,33 +184,45 @@ bool IsProtectedTarget(const QString &path)
     return S_ISLNK(st.st_mode) || S_ISDIR(st.st_mode) || !(st.st_mode & S_IWUSR);
 }
 
-bool CopyReplacing(const QString &source, const QString &target, struct stat *written)
+CopyResult CopyInto(const QString &source, const QString &target, struct stat *state)
 {
     QByteArray bytes;
-    if (!ReadRegularFile(QFile::encodeName(source), &bytes))
-        return false;
+    struct stat from;
+    if (!ReadRegularFile(QFile::encodeName(source), &bytes, &from))
+        return CopyResult::Failed;
     const QByteArray dst = QFile::encodeName(target);
-    switch (WriteNew(dst, bytes, written)) {
-    case Created::Yes: return true;
-    case Created::Failed: return false;
+    switch (WriteNew(dst, bytes, state)) {
+    case Created::Yes: return CopyResult::Made;
+    case Created::Failed: return CopyResult::Failed;
     case Created::Taken: break;
     }
-    // The name is taken: a link goes as a link; a folder or a
-    // write-protected file stays; a file that already holds these bytes (a
-    // picture of an earlier run) stays as it is; another file goes.
+    // The name is taken: the source itself stays (a picture the owner keeps
+    // in the folder); a link goes as a link; a folder or a write-protected
+    // file stays; a file that already holds these bytes (a picture of an
+    // earlier run) stays as it is; another file goes.
     struct stat st;
     if (::lstat(dst.constData(), &st) != 0)
-        return false;
+        return CopyResult::Failed;
+    if (S_ISREG(st.st_mode) && st.st_dev == from.st_dev && st.st_ino == from.st_ino) {
+        if (state)
+            *state = st;
+        return CopyResult::IsSource;
+    }
     if (!S_ISLNK(st.st_mode) && (S_ISDIR(st.st_mode) || !(st.st_mode & S_IWUSR)))
-        return false;
+        return CopyResult::Failed;
     if (S_ISREG(st.st_mode) && st.st_nlink == 1 && qsizetype(st.st_size) == bytes.size() && HoldsBytes(dst, bytes)) {
-        if (written)
-            *written = st;
-        return true;
+        if (state)
+            *state = st;
+        return CopyResult::HeldBytes;
     }
     if (::unlink(dst.constData()) != 0)
-        return false;
-    return WriteNew(dst, bytes, written) == Created::Yes;
+        return CopyResult::Failed;
+    return WriteNew(dst, bytes, state) == Created::Yes ? CopyResult::Made : CopyResult::Failed;
+}
+
+bool CopyReplacing(const QString &source, const QString &target, struct stat *written)
+{
+    return CopyInto(source, target, written) != CopyResult::Failed;
 }
 
 OpenFolder::OpenFolder(const QString &path)

@@ -30,12 +30,22 @@ bool MakeRealFolder(const QString &path);
 // owner's write permission: such a target is left as it is.
 bool IsProtectedTarget(const QString &path);
 
+// How a copy left its target.
+enum class CopyResult {
+    Failed,      // the source is no readable regular file, the target is protected, or the copy failed
+    Made,        // the target was created, or another file in its place replaced
+    HeldBytes,   // the target already held the source's bytes and was kept as it is
+    IsSource,    // the target is the source file itself
+};
+
 // Copies a regular file over another one: a missing target is created, a
-// file that already holds the bytes is kept as it is, another file (or a
-// link, removed as a link) is removed first, then the copy is made. False
-// when the source is no readable regular file, the target is protected or
-// the copy failed. *written (when given) gets the state of the file copied
-// to. Safe from several threads at once for different targets.
+// file that already holds the bytes (or is the source itself) is kept as it
+// is, another file (or a link, removed as a link) is removed first, then
+// the copy is made. *state (when given) gets the state of the target when
+// the result is no failure. Safe from several threads at once for different
+// targets.
+CopyResult CopyInto(const QString &source, const QString &target, struct stat *state = nullptr);
+// The same, true unless the copy failed.
 bool CopyReplacing(const QString &source, const QString &target, struct stat *written = nullptr);
 
 // Writes all the bytes to an open file, going on after partial writes.

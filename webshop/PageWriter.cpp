@@ -64,21 +64,6 @@ QFileInfoList AssetFiles(const QDir &img, const AssetCopy &copy)
 
 const QLatin1String LogoName("logo.gif");
 
-// Without a list of the files runs wrote (none was kept yet): every file
-// directly in the folder goes, links as links; folders and write-protected
-// files stay.
-void RemoveEveryFile(const QString &folder)
-{
-    const QDir out(folder);
-    const QFileInfoList entries = out.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QFileInfo &fi : entries) {
-        if (fi.isSymLink())
-            QFile::remove(fi.absoluteFilePath());
-        else if (fi.isFile() && !IsProtectedTarget(fi.absoluteFilePath()))
-            QFile::remove(fi.absoluteFilePath());
-    }
-}
-
 }
 
 QSet<QString> PreparedFileNames(const QString &programDir)
@@ -104,12 +89,12 @@ OutputFolders PrepareOutputFolder(const QString &programDir, const QString &logo
         return o;
 
     // What earlier runs wrote goes as a run removes it: the owner's own
-    // files and the pages edited since stay.
+    // files and the pages edited since stay. Without the list nothing tells
+    // the runs' files from the owner's: nothing goes, and the next run
+    // writes its pages over the old ones.
     const QString listFile = ShopFiles::runListFile();
     const QFileInfo list(listFile);
-    if (!list.exists() && !list.isSymLink()) {
-        RemoveEveryFile(o.output);
-    } else {
+    if (list.exists() || list.isSymLink()) {
         RunFileList files(o.output, listFile);
         if ((!files.opened() || !files.clearPages(PreparedFileNames(programDir))) && failed)
             failed->append(list.fileName());
@@ -134,11 +119,10 @@ OutputFolders PrepareOutputFolder(const QString &programDir, const QString &logo
     return o;
 }
 
-LogoCopy CopyLogo(const QString &outputDir, const QString &logoBox, struct stat *written)
+namespace {
+
+LogoCopy CopyLogoFile(const QString &outputDir, const QString &logoBox, const QString &name, RunFileList *files)
 {
-    const QString name = LogoFileName(logoBox);
-    if (name.isEmpty())
-        return LogoCopy::None;
     const QString source = logoBox.trimmed();
     const QFileInfo from(source);
     if (!from.isFile() || !from.isReadable())
@@ -146,5 +130,24 @@ LogoCopy CopyLogo(const QString &outputDir, const QString &logoBox, struct stat 
     const QString images = QDir(outputDir).filePath(ImagesFolder);
     if (outputDir.isEmpty() || !IsRealFolder(outputDir) || !IsRealFolder(images))
         return LogoCopy::Failed;
-    return CopyReplacing(source, QDir(images).filePath(name), written) ? LogoCopy::Copied : LogoCopy::Failed;
+    struct stat st;
+    const CopyResult result = CopyInto(source, QDir(images).filePath(name), &st);
+    if (files)
+        files->copied(InImages(name), result, result == CopyResult::Failed ? nullptr : &st);
+    return result == CopyResult::Failed ? LogoCopy::Failed : LogoCopy::Copied;
+}
+
+}
+
+LogoCopy CopyLogo(const QString &outputDir, const QString &logoBox, RunFileList *files)
+{
+    const QString name = LogoFileName(logoBox);
+    if (name.isEmpty())
+        return LogoCopy::None;
+    if (files)
+        files->intend(InImages(name));
+    const LogoCopy copy = CopyLogoFile(outputDir, logoBox, name, files);
+    if (files && copy != LogoCopy::Copied)
+        files->written(InImages(name), nullptr);
+    return copy;
 }

@@ -56,9 +56,9 @@ struct OutputFolders {
 // The load's preparation: creates catalog, temp and temp/images (in the
 // user's data folder, core/ShopFiles.h); removes from temp the files that
 // earlier runs wrote and that are still as written, by their list
-// (RunFileList::clearPages), or, where no list was kept yet, every file
-// directly in temp (links as links; folders and write-protected files
-// stay); copies the assets of img (*.gif to images, *.js and tri*.gif to
+// (RunFileList::clearPages); without a list (none kept yet, or deleted) it
+// removes nothing, since nothing then tells the runs' files from the
+// owner's; copies the assets of img (*.gif to images, *.js and tri*.gif to
 // temp, buy.* to images; img is beside the program, in programDir), the
 // shop logo to images/logo.gif and img/*.css to temp. When temp or images
 // is a link or not a folder, nothing is copied. Copies of existing sources
@@ -73,11 +73,12 @@ QSet<QString> PreparedFileNames(const QString &programDir);
 // How the copy of the logo into images/ went.
 enum class LogoCopy {
     None,       // no logo: the box is empty (or names no plain file name)
-    Copied,     // copied, or already there with those bytes
+    Copied,     // copied, or already there with those bytes (the box may name it)
     NoSource,   // the picture the box names is missing or unreadable
     Failed,     // images/ is no real folder, or the copy failed
 };
 // Copies the logo that the "Logo" box names into images/ of the output
-// folder under LogoFileName, replacing a file of that name; *written (when
-// given) gets the state of the copy.
-LogoCopy CopyLogo(const QString &outputDir, const QString &logoBox, struct stat *written = nullptr);
+// folder under LogoFileName, replacing a file of that name. The copy is
+// noted in files (when given) as RunFileList::copied says: a picture that
+// was already there (the owner's own, named in the box) is not taken.
+LogoCopy CopyLogo(const QString &outputDir, const QString &logoBox, RunFileList *files = nullptr);

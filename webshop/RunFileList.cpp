@@ -60,12 +60,13 @@ void AppendEntry(QByteArray &out, const QString &name, const RunFileList::Entry 
 // file was written) changes nothing.
 bool ParseLine(const QString &line, QString *name, RunFileList::Entry *entry)
 {
-    if (line.startsWith(QLatin1String("- "))) {
+    const bool removed = line.startsWith(QLatin1String("- "));
+    if (removed || line.startsWith(QLatin1String("! "))) {
         *name = line.mid(2);
         if (!RunFileList::IsListedName(*name))
             return false;
         *entry = RunFileList::Entry{};
-        entry->removedByOpening = true;
+        entry->removedByOpening = removed;
         return true;
     }
     if (!line.startsWith(QLatin1String("= ")))
@@ -198,6 +199,40 @@ void RunFileList::written(const QString &name, const struct stat *st)
     }
 }
 
+void RunFileList::copied(const QString &name, CopyResult result, const struct stat *st)
+{
+    switch (result) {
+    case CopyResult::Made: written(name, st); return;
+    case CopyResult::Failed: written(name, nullptr); return;
+    case CopyResult::HeldBytes: {
+        // m_earlier does not change while a run lasts.
+        const auto earlier = m_earlier.constFind(name);
+        if (st && S_ISREG(st->st_mode) && earlier != m_earlier.cend() && SameFile(earlier->stamp, *st)) {
+            written(name, st);
+            return;
+        }
+        break;
+    }
+    case CopyResult::IsSource: break;
+    }
+    disown(name);
+}
+
+void RunFileList::disown(const QString &name)
+{
+    if (!m_active || !IsListedName(name))
+        return;
+    const QMutexLocker lock(&m_mutex);
+    m_written.insert(name, Stamp{});
+    m_disowned.insert(name);
+    // An earlier claim on it is withdrawn at once, so that a run that stops
+    // part-way leaves no claim on it either.
+    if (m_earlier.contains(name)) {
+        m_pending += "! " + name.toUtf8() + '\n';
+        flushJournal();
+    }
+}
+
 RunFileList::Fate RunFileList::sweep(const QString &name, const Entry &entry, const Folders &folders) const
 {
     if (!entry.stamp.known)
@@ -236,7 +271,7 @@ bool RunFileList::finish(const QSet<QString> &keep, QStringList *removed)
         const Stamp outcome = m_written.value(name);
         if (outcome.known)
             AppendStamp(text, name, outcome);
-        else
+        else if (!m_disowned.contains(name))
             AppendEntry(text, name, m_earlier.value(name));   // not written: an earlier run's file may still be there
     }
     const Folders folders(m_outputDir);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "webshop/FilePrimitives.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QMutex>
@@ -22,15 +24,21 @@
 //   "- name"                     a run's file that the window's opening
 //                                removed, which the next run tells as
 //                                removed unless it writes it again;
+//   "! name"                     a file a run found in place and did not
+//                                write (the source of its copy, or one
+//                                that already held the bytes): it allows
+//                                nothing, whatever a line before it says;
 //   "? name"                     (earlier versions) a name noted before its
 //                                file was written: it allows nothing.
-// A file is removed only when it is exactly as a line "=" tells: one
-// replaced or edited since is no run's any more and is left alone. While a
-// run lasts the list is also its journal: the state of each file written is
-// added to it as the run goes (a few at a time), so after a run that
-// stopped part-way (a crash) the next run removes those of its files whose
-// state was noted and it does not write again, and nothing it had only set
-// out to write. A line whose name is not a plain file name, in the folder
+// A file is the runs' only when a run created or replaced it, and a file
+// is removed only when it is exactly as a line "=" tells: one replaced or
+// edited since is no run's any more and is left alone, and so is one a run
+// found already in place (an earlier run's file still as written aside).
+// While a run lasts the list is also its journal: the state of each file
+// written is added to it as the run goes (a few at a time), so after a run
+// that stopped part-way (a crash) the next run removes those of its files
+// whose state was noted and it does not write again, and nothing it had
+// only set out to write. A line whose name is not a plain file name, in the folder
 // or in images/, is ignored; links are never followed, folders and
 // write-protected files never removed.
 class RunFileList
@@ -54,6 +62,12 @@ public:
     void intend(const QString &name);
     void intend(const QStringList &names);
     void written(const QString &name, const struct stat *st);
+    // The outcome of a copy of the run (CopyInto), st the target's state:
+    // a file the copy made is the run's; one it found already holding the
+    // bytes is the run's only when the list tells that an earlier run wrote
+    // it and it is still as written; the copy's own source never is. Safe
+    // from several threads at once.
+    void copied(const QString &name, CopyResult result, const struct stat *st);
 
     // Ends the run: removes the files that earlier runs wrote and this run
     // did not, except those named in keep (what the window's opening copies
@@ -89,6 +103,7 @@ private:
     class Folders;
     Fate sweep(const QString &name, const Entry &entry, const Folders &folders) const;
     void flushJournal();   // with m_mutex held
+    void disown(const QString &name);
 
     QString m_outputDir;
     QString m_listFile;
@@ -101,4 +116,5 @@ private:
     QHash<QString, Entry> m_earlier;    // what earlier runs wrote
     QSet<QString> m_intended;           // the names this run set out to write
     QHash<QString, Stamp> m_written;    // ... and how each ended (unknown: not written)
+    QSet<QString> m_disowned;           // ... found in place and not the run's
 };

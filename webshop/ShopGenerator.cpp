@@ -100,7 +100,7 @@ void ShopGenerator::FillThemeAndLogo(QString &page) const
 {
     const int theme = ThemeNumber(m_s.params.temp);
     page = Remplacer(page, QStringLiteral("topbkg1"), QStringLiteral("topbkg%1").arg(theme == 0 ? 1 : theme));
-    const QString file = IsPlainFileName(m_s.params.file) ? m_s.params.file : QString();
+    const QString file = m_logoShown && IsPlainFileName(m_s.params.file) ? m_s.params.file : QString();
     page = Remplacer(page, QStringLiteral("logo.gif"), file.isEmpty() ? QStringLiteral("spacer.gif") : EscapeUrlPart(file));
 }
 

@@ -107,6 +107,10 @@ public:
         m_writer.setFileList(files);
     }
 
+    // False when the logo the "Logo" box names could not be put into
+    // images/: the pages then show the spacer, as without a logo.
+    void setLogoShown(bool shown) { m_logoShown = shown; }
+
     void GenererCart();
     void GenererCheck();
     void GenererHome();
@@ -177,6 +181,7 @@ private:
     QStringList m_steps;
     std::function<void(int, int)> m_progress;
     int m_threads = 0;
+    bool m_logoShown = true;
     RunFileList *m_files = nullptr;
     qint64 m_lastPump = 0;
     std::shared_ptr<Catalogue> m_catalogue;   // read by GenererPages

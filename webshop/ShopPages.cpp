@@ -835,13 +835,16 @@ void ShopGenerator::StartCopies(Plan &plan)
     for (const auto &[copy, target] : plan.pending) {
         plan.copier->push([copy = copy, target = target, files = m_files] {
             struct stat st;
+            CopyResult result = CopyResult::Failed;
             try {
-                copy->failed = target.isEmpty() || !CopyReplacing(copy->source, target, &st);
+                if (!target.isEmpty())
+                    result = CopyInto(copy->source, target, &st);
             } catch (...) {
-                copy->failed = 1;
+                result = CopyResult::Failed;
             }
+            copy->failed = result == CopyResult::Failed;
             if (files && !target.isEmpty())
-                files->written(InImages(copy->name), copy->failed ? nullptr : &st);
+                files->copied(InImages(copy->name), result, copy->failed ? nullptr : &st);
         });
     }
     plan.pending.clear();
@@ -928,6 +931,12 @@ void ShopGenerator::GenererCart()
         script = Remplacer(script, QStringLiteral("[SHIP]"), EscapeScriptString(DefaultShipping()));
         script = Remplacer(script, QStringLiteral("[SHIPTRUE]"), QStringLiteral("true"));
     }
+    // The costs the checkout page offers, as its scripts write them: the
+    // cart charges one of them (the first when the visitor chose none).
+    QStringList costs;
+    for (const ShippingOffer &offer : ShippingOffers())
+        costs << offer.cost;
+    script = Remplacer(script, QStringLiteral("[SHIPCOSTS]"), costs.join(QLatin1Char(',')));
     const double rate = FieldNumber(p.optTaxe);
     if (rate > 0) {
         script = Remplacer(script, QStringLiteral("[TAXE]"), ScriptNumber(rate / 100.0));

@@ -131,17 +131,16 @@ ShopRunResult RunShopGeneration(const ShopSnapshot &snapshot, const DbConnection
     };
     const int total = int(std::size(steps)) + 1;
     int done = 0;
-    // The logo the "Logo" box names goes into images/ as the picker copies it.
+    // The logo the "Logo" box names goes into images/ as the picker copies
+    // it; a logo that is not there is told, and the pages get none.
     const QString logo = InImages(snapshot.params.file);
     if (!snapshot.params.file.isEmpty() && snapshot.outputUsable) {
-        files.intend(logo);
-        struct stat st;
-        const LogoCopy copy = CopyLogo(snapshot.outputDir, snapshot.params.logo, &st);
-        files.written(logo, copy == LogoCopy::Copied ? &st : nullptr);
+        const LogoCopy copy = CopyLogo(snapshot.outputDir, snapshot.params.logo, &files);
         if (copy == LogoCopy::NoSource)
             gen.report().addFile(logo, RunReport::Reason::NoSource, snapshot.params.logo.trimmed());
         else if (copy == LogoCopy::Failed)
             gen.report().addFile(logo, RunReport::Reason::Unwritable);
+        gen.setLogoShown(copy == LogoCopy::Copied);
     }
     for (const Step &step : steps) {
         if (progress)

@@ -3,6 +3,7 @@
 #include "core/Controls.h"
 #include "core/Globales.h"
 #include "core/Langue.h"
+#include "core/ShopFiles.h"
 #include "ftp/frmFTP.h"
 #include "product/frmDlgOpenDoc.h"
 #include "platform/ErrorBox.h"
@@ -15,6 +16,7 @@
 #include "platform/SpreadGrid.h"
 #include "platform/Twips.h"
 #include "webshop/CatalogueData.h"
+#include "webshop/RunFileList.h"
 #include "webshop/ShopRun.h"
 
 #include <QCheckBox>
@@ -590,7 +592,12 @@ void frmCatalogue::cmdAddPict_Click()
         if (!picker.sLogo.isEmpty())
             txtLogo->setText(picker.sLogo);
     }
-    CopyLogo(sDossierSortie, txtLogo->text());
+    {
+        // A copy made here is noted in the list as a run's is, so that a
+        // run leaves it or removes it by the same rule.
+        RunFileList files(sDossierSortie, ShopFiles::runListFile());
+        CopyLogo(sDossierSortie, txtLogo->text(), files.opened() ? &files : nullptr);
+    }
     bModeLogo = false;
 }
 

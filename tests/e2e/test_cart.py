@@ -33,6 +33,21 @@ EVIL_REF = '"><svg onload=%s>' % SENTINEL
 # Billing details that the order form takes.
 DETAILS = {"b_first": "Ann", "b_last": "Lee", "b_addr": "1 Rue Haute", "b_city": "Namur", "b_prov": "NA", "b_zip": "5000",
            "b_phone": "081 00 00 00", "b_email": "ann@example.com"}
+# What a quantity box takes, typed key by key: (typed, refused, the box and
+# the quantity added on a family page, the line's quantity after it is typed
+# on the cart page over a line of 2).
+QUANTITIES = [
+    (" 3 ", False, "3", "3"),
+    ("007", False, "7", "7"),
+    ("0", False, "1", "0"),
+    ("12", False, "12", "12"),
+    ("1,5", True, "1", "2"),
+    ("-1", True, "1", "2"),
+    ("2a", True, "1", "2"),
+    ("1.5", True, "1", "2"),
+    ("", True, "1", "2"),
+    ("+3", True, "1", "2"),
+]
 EVIL_TEXTS = ['<img src=x onerror=%s>' % SENTINEL, '"><svg onload=%s>' % SENTINEL,
               "</script><script>%s</script>" % SENTINEL, "'-alert(1)-'", "<b>1</b>", "%3Csvg onload=" + SENTINEL + "%3E"]
 
@@ -408,40 +423,159 @@ class Cart(unittest.TestCase):
             self.assertTrue(self.d.current_url.endswith("/checkout_mf.htm"), self.d.current_url)
             self.assertEqual(self.server.posts, [])
 
-    def test_quantity_must_be_whole(self):
-        """A quantity that is no whole number is refused where it is typed, on
-        the family page as on the cart page, over http and from a file."""
-        self.open("g3_s12.htm")
-        form = self.d.find_element(By.XPATH, "//form[.//input[@name='ID_NUM' and @value='12/34']]")
-        quantity = form.find_element(By.NAME, "QUANTITY")
-        for typed, dialog, value in (("1.5", "Invalid Quantity.", "1"), ("2a", None, "2"), ("0.5", "Invalid Quantity.", "1"),
-                                     ("3", None, "3")):
-            quantity.send_keys(Keys.CONTROL, "a")
-            quantity.send_keys(typed, Keys.TAB)
+    def type_quantity(self, box, typed):
+        """Replaces the box's text by typed, key by key, and leaves the box."""
+        box.send_keys(Keys.CONTROL, "a")
+        box.send_keys(Keys.BACKSPACE)
+        if typed:
+            box.send_keys(typed)
+        box.send_keys(Keys.TAB)
+
+    def test_one_rule_for_every_quantity_box(self):
+        """The quantity boxes of the family pages and of the cart page take the
+        same quantities, typed key by key: blanks around are ignored, anything
+        but digits is refused with strErrQty; a product is added with at least
+        1, while 0 on the cart page is the line's new quantity. After a
+        refusal the box shows the quantity that counts."""
+        for typed, refused, added, changed in QUANTITIES:
+            self.d.delete_all_cookies()
+            self.open("g3_s12.htm")
+            form = self.d.find_element(By.XPATH, "//form[.//input[@name='ID_NUM' and @value='12/34']]")
+            box = form.find_element(By.NAME, "QUANTITY")
+            self.type_quantity(box, typed)
+            if refused:
+                self.assertEqual(self.dialog(), "Invalid Quantity.", repr(typed))
+            self.safe("g3_s12.htm, %r" % typed)
+            self.assertEqual(box.get_attribute("value"), added, repr(typed))
+            self.assertEqual(self.add("12/34"), "%s Lampe bureau added to your shopping cart." % added, repr(typed))
+            self.assertEqual(self.cookies()["Order.1"], "12/34|%s|10.00|Lampe bureau|0|" % added, repr(typed))
+
+            # The cart page, on a line of 2.
+            self.set_cookies({"Order.1": "12/34|2|10.00|Lampe bureau|0|"})
+            self.open("managecart.html")
+            box = self.d.find_element(By.NAME, "Q")
+            self.type_quantity(box, typed)
+            if refused:
+                self.assertEqual(self.dialog(), "Invalid Quantity.", repr(typed))
+                time.sleep(0.3)
+                self.assertEqual(box.get_attribute("value"), "2", repr(typed))
+            else:
+                WebDriverWait(self.d, 5).until(EC.staleness_of(box))
+            self.safe("managecart.html, %r" % typed)
+            self.assertEqual(self.cookies()["Order.1"], "12/34|%s|10.00|Lampe bureau|0|" % changed, repr(typed))
+            self.assertEqual(self.lines(), [["12/34", "Lampe bureau", changed, "\u20ac10.00/ea", ""]], repr(typed))
+
+    def test_quantity_not_checked_by_its_box(self):
+        """A form sent with a quantity its box did not check (the box's change
+        never came) follows the same rule."""
+        for value, dialog, added in (("1.5", "Invalid Quantity.", None), (" 3 ", None, "3"), ("0", None, "1"),
+                                     ("", "Invalid Quantity.", None)):
+            self.d.delete_all_cookies()
+            self.open("g3_s12.htm")
+            self.d.execute_script("document.querySelector('input[name=ID_NUM][value=\"12/35\"]').form.QUANTITY.value = "
+                                  "arguments[0];", value)
+            form = self.d.find_element(By.XPATH, "//form[.//input[@name='ID_NUM' and @value='12/35']]")
+            form.find_element(By.XPATH, ".//input[@type='image']").click()
             if dialog:
-                self.assertEqual(self.dialog(), dialog, typed)
-            self.safe("g3_s12.htm, " + typed)
-            self.assertEqual(quantity.get_attribute("value"), value, typed)
-        self.assertEqual(self.add("12/34"), "3 Lampe bureau added to your shopping cart.")
-        self.assertEqual(self.cookies()["Order.1"], "12/34|3|10.00|Lampe bureau|0|")
-        # A form sent with a quantity its field did not check adds nothing.
-        self.d.execute_script("document.querySelector('input[name=ID_NUM][value=\"12/35\"]').form.QUANTITY.value = '1.5';")
-        form = self.d.find_element(By.XPATH, "//form[.//input[@name='ID_NUM' and @value='12/35']]")
-        form.find_element(By.XPATH, ".//input[@type='image']").click()
-        self.assertEqual(self.dialog(), "Invalid Quantity.")
-        time.sleep(0.3)
-        self.assertEqual(self.cookies()["NumberOrdered"], "1")
-        self.open("managecart.html")
-        self.assertEqual(self.lines(), [["12/34", "Lampe bureau", "3", "\u20ac10.00/ea", ""]])
+                self.assertEqual(self.dialog(), dialog, repr(value))
+                time.sleep(0.3)
+                self.assertNotIn("NumberOrdered", self.cookies(), repr(value))
+            else:
+                self.assertEqual(self.dialog(), "%s Lampe sol added to your shopping cart." % added, repr(value))
+                self.assertEqual(self.cookies()["Order.1"], "12/35|%s|25.50|Lampe sol|0|" % added, repr(value))
 
         # From a file, in the page's language.
         self.d.get(pathlib.Path(self.fr_server.folder, "g3_s12.htm").as_uri())
         quantity = self.d.find_element(By.XPATH, "//form[.//input[@name='ID_NUM' and @value='12/34']]//input[@name='QUANTITY']")
-        quantity.send_keys(Keys.CONTROL, "a")
-        quantity.send_keys("1.5", Keys.TAB)
+        self.type_quantity(quantity, "1,5")
         self.assertEqual(self.dialog(), "Quantit\u00e9 non valide.")
         self.assertEqual(quantity.get_attribute("value"), "1")
         self.safe("g3_s12.htm from a file")
+
+    def test_order_refused_with_a_line_of_no_whole_number(self):
+        """A cart line of an earlier version's cookie that holds no whole
+        number is refused by the payment button and the order forms, with the
+        quantity's message: nothing is sent."""
+        good = "A1|1|10.00|Good|0|"
+        for quantity in ("1.5", "-1", "", "2a", " 2"):
+            self.d.delete_all_cookies()
+            self.open("index.htm")
+            self.set_cookies({"NumberOrdered": "2", "Order.1": good, "Order.2": "A2|%s|5.00|Old|0|" % quantity})
+            self.open("checkout.htm")
+            self.d.find_element(By.NAME, "I1").click()
+            self.assertEqual(self.dialog(), "Invalid Quantity.", repr(quantity))
+            self.assertEqual(len(self.d.window_handles), 1)
+            self.safe("checkout.htm, refused")
+            for page in ("checkout_cc.htm", "checkout_mf.htm"):
+                self.open(page)
+                self.send_order(DETAILS, "Visa")
+                self.assertEqual(self.dialog(), "Invalid Quantity.", repr(quantity))
+                time.sleep(0.3)
+                self.safe(page + ", refused")
+                self.assertTrue(self.d.current_url.endswith("/" + page), self.d.current_url)
+            self.assertEqual(self.server.posts, [])
+
+    # ------------------------------------------------------------ shipping whatever page the visitor came in by
+    def test_shipping_without_the_home_page(self):
+        """A visitor who never saw the home page (no shipping cookie) is
+        charged the first shipping choice, which the checkout page shows as
+        chosen; choosing it again keeps it; the order form sends it. Over
+        http and from files, whatever page the visitor entered by."""
+        for entry in ("g3_s12.htm", "1234.htm", "managecart.html", "checkout.htm", "checkout_cc.htm"):
+            for opened in ("http", "file"):
+                self.d.delete_all_cookies()
+                url = self.server.url(entry) if opened == "http" else pathlib.Path(self.server.folder, entry).as_uri()
+                self.d.get(url)
+                self.safe(url)
+                self.assertNotIn("kvship", self.cookies())
+                base = url[:url.rindex("/") + 1]
+                where = "%s over %s" % (entry, opened)
+                self.d.get(base + "managecart.html")
+                self.assertEqual(self.amounts(), ["\u20ac0.00", "\u20ac5.00", "\u20ac1.05", "\u20ac6.05"], where)
+                self.d.get(base + "checkout.htm")
+                ship = Select(self.d.find_element(By.NAME, "Ship_cost"))
+                self.assertEqual(ship.first_selected_option.text, "Standard", where)
+                self.assertEqual(self.amounts()[1], "\u20ac5.00", where)
+                self.assertIn(["SHIPPING", "\u20ac5.00"], self.order_fields()[1], where)
+                self.d.get(base + "checkout_mf.htm")
+                self.assertIn(["SHIPPING", "\u20ac5.00"], self.order_fields()[1], where)
+                self.safe(where)
+
+        # Over http, in by the family page: the product added, the first
+        # choice chosen again, the order sent with its shipping.
+        self.d.get(self.server.url("contact.htm"))
+        self.d.delete_all_cookies()
+        self.open("g3_s12.htm")
+        self.add("12/34")
+        self.assertNotIn("kvship", self.cookies())
+        self.open("checkout.htm")
+        ship = Select(self.d.find_element(By.NAME, "Ship_cost"))
+        body = self.d.find_element(By.TAG_NAME, "body")
+        ship.select_by_visible_text("Standard")
+        time.sleep(0.5)
+        self.safe("checkout.htm, Standard again")
+        self.assertFalse(EC.staleness_of(body)(self.d))
+        self.assertEqual(self.amounts(), ["\u20ac10.00", "\u20ac5.00", "\u20ac3.15", "\u20ac18.15"])
+        # Another choice and back: each shown is the one charged.
+        for choice, cost in (("Express", "15.00"), ("Standard", "5.00")):
+            old = self.d.find_element(By.TAG_NAME, "body")
+            Select(self.d.find_element(By.NAME, "Ship_cost")).select_by_visible_text(choice)
+            WebDriverWait(self.d, 5).until(EC.staleness_of(old))
+            self.safe("checkout.htm, " + choice)
+            self.assertEqual(Select(self.d.find_element(By.NAME, "Ship_cost")).first_selected_option.text, choice)
+            self.assertEqual(self.amounts()[1], "\u20ac" + cost)
+        try:
+            self.d.delete_cookie("kvship")
+            self.open("checkout_cc.htm")
+            self.send_order(DETAILS, "Visa")
+            WebDriverWait(self.d, 10).until(lambda d: self.server.posts)
+            time.sleep(0.3)
+            self.assertEqual(len(self.server.posts), 1)
+            sent = self.server.posts[0][2].decode("cp1252").split("\r\n")
+            for line in ("SHIPPING=\u20ac5.00", "shipping_1=5", "TOTAL=\u20ac18.15", "quantity_1=1"):
+                self.assertIn(line, sent)
+        finally:
+            del self.server.posts[:]
 
     # ------------------------------------------------------------ the French shop: free shipping, minimum order
     def test_minimum_order_free_shipping_and_french_form(self):
@@ -533,7 +667,11 @@ class Cart(unittest.TestCase):
                     self.assertEqual(self.js("typeof iTotal == 'undefined' ? '0' : iTotal"), "0", where)
                     self.assertEqual(self.lines(), [], where)
                 if label.startswith("shipping"):
-                    self.assertEqual(amounts[:2], ["\u20ac10.00", "\u20ac0.00"], where)
+                    # No choice of the shop's: the first one is charged, and shown.
+                    self.assertEqual(amounts[:2], ["\u20ac10.00", "\u20ac5.00"], where)
+                    if page == "checkout.htm":
+                        self.assertEqual(Select(self.d.find_element(By.NAME, "Ship_cost")).first_selected_option.text,
+                                         "Standard", where)
                 if label.startswith("quantity"):
                     self.assertEqual(amounts[0], "\u20ac0.00", where)
                 if label == "markup in every field":

@@ -106,5 +106,59 @@ class SecondRun(unittest.TestCase):
         self.assertEqual(self.browser.errors(ALLOWED), [])
 
 
+class FoundInPlace(unittest.TestCase):
+    """A product picture whose only copy the owner keeps in temp/images is no
+    run's: unticking its family leaves it. Without the list of the files runs
+    wrote (deleted), the opening removes nothing: the owner's .htaccess,
+    robots.txt and own page stay."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.work = tempfile.TemporaryDirectory()
+        cls.addClassCleanup(cls.work.cleanup)
+        images = os.path.join(cls.work.name, "data", "temp", "images")
+        os.makedirs(images)
+        cls.own = os.path.join(images, "own-lamp.gif")
+        with open(cls.own, "wb") as f:
+            f.write(b"GIF89a the owner's only copy")
+        extra = [("INSERT INTO T_PRODUIT_IMAGE (idProduit, sImage, iSmall) SELECT idProduit, ?, 0 FROM T_PRODUIT "
+                  "WHERE sRef = '12/35'", (cls.own,))]
+        cls.out, first = shopfixture.build(PROGRAM_DIR, SHOPRUN, cls.work.name, settings={"OPTACHAT": "1"}, extra_sql=extra)
+        assert first.returncode == 0, first.stdout + first.stderr
+        with open(os.path.join(cls.out, "1235.htm"), "rb") as f:
+            cls.shown = b"images/own-lamp.gif" in f.read()
+        # "Lampes" unticked at the second run.
+        cls.second = shopfixture.run(SHOPRUN, cls.work.name, "--then-leave-out=12")
+        cls.after_second = tree(cls.out)
+        # The list deleted, the owner's files put beside the pages.
+        os.remove(os.path.join(cls.work.name, "data", "temp-files.txt"))
+        for name, data in OWN.items():
+            with open(os.path.join(cls.out, name), "wb") as f:
+                f.write(data)
+        cls.before_third = tree(cls.out)
+        cls.third = shopfixture.run(SHOPRUN, cls.work.name)
+
+    def test_owners_picture_stays_when_its_family_is_unticked(self):
+        self.assertTrue(self.shown)
+        self.assertEqual(self.second.returncode, 0, self.second.stdout + self.second.stderr)
+        told = [line for line in self.second.stdout.splitlines() if line.startswith("removed:")]
+        self.assertEqual(told, ["removed: 8 pages, 3 pictures"], self.second.stdout)
+        self.assertEqual(self.after_second.get("images/own-lamp.gif"), b"GIF89a the owner's only copy")
+        self.assertFalse(LEFT_OUT & set(self.after_second))
+
+    def test_opening_without_the_list_removes_nothing(self):
+        self.assertEqual(self.third.returncode, 0, self.third.stdout + self.third.stderr)
+        self.assertNotIn("removed:", self.third.stdout)
+        now = tree(self.out)
+        for name, data in self.before_third.items():
+            if not name.endswith(".htm") and name not in CHANGED:
+                self.assertEqual(now.get(name), data, name)
+        for name, data in OWN.items():
+            self.assertEqual(now[name], data, name)
+        self.assertEqual(now["images/own-lamp.gif"], b"GIF89a the owner's only copy")
+        self.assertIn("index.htm", now)
+        self.assertTrue(os.path.isfile(os.path.join(self.work.name, "data", "temp-files.txt")))
+
+
 if __name__ == "__main__":
     unittest.main(verbosity=2)

@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -594,13 +595,73 @@ private slots:
         frmCatalogue again;
         QCOMPARE(again.txtFile->text(), QString());
 
-        // A typed path to no file: the pages name it and the run tells it.
-        again.txtLogo->setText(pics.filePath(QStringLiteral("gone.png")));
-        again.cmdValider->click();
-        QCOMPARE(logos("index.htm"), QStringList{S("gone.png")});
+        // A typed path to no file: the run tells it, and no page names the
+        // missing picture: they get no logo.
+        again.txtLogo->setFocus();
+        QTest::keyClicks(again.txtLogo, pics.filePath(QStringLiteral("gone.png")));
+        QTest::mouseClick(again.cmdValider, Qt::LeftButton);
+        for (const QString &name : pages)
+            QCOMPARE(logos(qPrintable(name)), QStringList{S("spacer.gif")});
+        QVERIFY(!page("index.htm").contains(S("gone.png")));
         QCOMPARE(env.boxes().count(), 2);
         QVERIFY2(env.boxes().last().text.contains(S("images/gone.png : image introuvable : ") + pics.filePath(S("gone.png"))),
                  qPrintable(env.boxes().dump()));
+    }
+
+    // The owner's picture kept in temp/images and typed into the "Logo" box
+    // is the shop's logo, and stays the owner's: once the box is emptied no
+    // run removes it. A picture the picker copied there is the program's:
+    // once the box names another, the next run removes it and tells it.
+    void logoOfTheOwnersInImagesStays()
+    {
+        TestEnv env;
+        Open(env);
+        Product(1, 3, 12, QStringLiteral("Outils"), QStringLiteral("Vis"));
+        const QString own = env.dataFile(S("temp/images/own-logo.gif"));
+        QVERIFY(QDir().mkpath(QFileInfo(own).path()));
+        WriteTestFile(own, "the owner's only copy");
+        frmCatalogue f;
+        f.txtLogo->setFocus();
+        QTest::keyClicks(f.txtLogo, own);
+        QTest::mouseClick(f.cmdValider, Qt::LeftButton);
+        QVERIFY(ReadTestFile(env.dataFile(S("temp/index.htm"))).contains("images/own-logo.gif"));
+        QCOMPARE(env.boxes().count(), 0);
+
+        QTest::keyClick(f.txtLogo, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(f.txtLogo, Qt::Key_Delete);
+        QTest::mouseClick(f.cmdValider, Qt::LeftButton);
+        QVERIFY(!ReadTestFile(env.dataFile(S("temp/index.htm"))).contains("own-logo.gif"));
+        QCOMPARE(env.boxes().count(), 0);
+        QCOMPARE(ReadTestFile(own), QByteArray("the owner's only copy"));
+        {
+            frmCatalogue again;
+            QTest::mouseClick(again.cmdValider, Qt::LeftButton);
+        }
+        QCOMPARE(ReadTestFile(own), QByteArray("the owner's only copy"));
+
+        // Picked from a folder of pictures: the picker's copy.
+        QTemporaryDir pics;
+        WriteTestFile(pics.filePath(QStringLiteral("shop.jpg")), "picked");
+        ModalSeam::push([&](QDialog *d) {
+            auto *picker = qobject_cast<frmDlgOpenDoc *>(d);
+            QVERIFY(picker);
+            QVERIFY(picker->setDirPath(pics.path()));
+            picker->File1->setCurrentItem(picker->File1->findItems(QStringLiteral("shop.jpg"), Qt::MatchExactly).value(0));
+            picker->cmdValider->click();
+        });
+        QTest::mouseClick(f.cmdAddPict, Qt::LeftButton);
+        QCOMPARE(ReadTestFile(env.dataFile(S("temp/images/shop.jpg"))), QByteArray("picked"));
+        QTest::mouseClick(f.cmdValider, Qt::LeftButton);
+        QCOMPARE(env.boxes().count(), 0);
+        f.txtLogo->setFocus();
+        QTest::keyClick(f.txtLogo, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(f.txtLogo, own);
+        QTest::mouseClick(f.cmdValider, Qt::LeftButton);
+        QVERIFY(!QFileInfo::exists(env.dataFile(S("temp/images/shop.jpg"))));
+        QCOMPARE(env.boxes().count(), 1);
+        QVERIFY2(env.boxes().last().text.startsWith(S("Cette génération a retiré du dossier du site 0 page(s) et 1 image(s)")),
+                 qPrintable(env.boxes().dump()));
+        QCOMPARE(ReadTestFile(own), QByteArray("the owner's only copy"));
     }
 
     void reportNamesWhatWasNotWritten()

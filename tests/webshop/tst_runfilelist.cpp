@@ -361,35 +361,59 @@ private slots:
 
     // What the list tells of a name, against the file as it is: a file is
     // removed only when it is exactly as a run wrote it. A page the window's
-    // opening removed is told as removed unless the run writes it again.
+    // opening removed is told as removed unless the run writes it again. A
+    // file the run copies is its own when the copy made it; one the copy
+    // found already holding the bytes only when the list tells that an
+    // earlier run wrote it and it is still so; the copy's source never: a
+    // later run leaves those.
     void listRule_data()
     {
         QTest::addColumn<QStringList>("lines");   // "now": the file as it is now; "old": as it was once
         QTest::addColumn<QString>("change");      // done to the file after the list was made
-        QTest::addColumn<bool>("writtenAgain");   // by the run
+        QTest::addColumn<QString>("run");         // what the run does at the name: "write", copy "same bytes",
+                                                  // "other bytes" or copy the file onto itself ("source")
         QTest::addColumn<bool>("told");           // among the names the run removed
         QTest::addColumn<bool>("there");          // the file there afterwards
-        QTest::newRow("written") << QStringList{S("now")} << S("") << false << true << false;
-        QTest::newRow("edited since") << QStringList{S("now")} << S("edit") << false << false << true;
-        QTest::newRow("replaced since") << QStringList{S("now")} << S("replace") << false << false << true;
-        QTest::newRow("write-protected") << QStringList{S("now")} << S("protect") << false << false << true;
-        QTest::newRow("gone already") << QStringList{S("now")} << S("delete") << false << false << false;
-        QTest::newRow("written again") << QStringList{S("now")} << S("") << true << false << true;
-        QTest::newRow("only noted (earlier version)") << QStringList{S("?")} << S("") << false << false << true;
-        QTest::newRow("noted after it was written") << QStringList{S("now"), S("?")} << S("") << false << true << false;
-        QTest::newRow("rewritten, state noted") << QStringList{S("old"), S("now")} << S("") << false << true << false;
-        QTest::newRow("rewritten, state not noted") << QStringList{S("old"), S("?")} << S("") << false << false << true;
-        QTest::newRow("removed by the opening") << QStringList{S("-")} << S("delete") << false << true << false;
-        QTest::newRow("removed by the opening, written again") << QStringList{S("-")} << S("delete") << true << false << true;
-        QTest::newRow("removed by the opening, then written") << QStringList{S("-"), S("now")} << S("") << false << true << false;
+        QTest::addColumn<bool>("kept");           // the list keeps it as a run's: a later run removes it
+        QTest::newRow("written") << QStringList{S("now")} << S("") << S("") << true << false << false;
+        QTest::newRow("edited since") << QStringList{S("now")} << S("edit") << S("") << false << true << false;
+        QTest::newRow("replaced since") << QStringList{S("now")} << S("replace") << S("") << false << true << false;
+        QTest::newRow("write-protected") << QStringList{S("now")} << S("protect") << S("") << false << true << true;
+        QTest::newRow("gone already") << QStringList{S("now")} << S("delete") << S("") << false << false << false;
+        QTest::newRow("written again") << QStringList{S("now")} << S("") << S("write") << false << true << true;
+        QTest::newRow("only noted (earlier version)") << QStringList{S("?")} << S("") << S("") << false << true << false;
+        QTest::newRow("noted after it was written") << QStringList{S("now"), S("?")} << S("") << S("") << true << false << false;
+        QTest::newRow("rewritten, state noted") << QStringList{S("old"), S("now")} << S("") << S("") << true << false << false;
+        QTest::newRow("rewritten, state not noted") << QStringList{S("old"), S("?")} << S("") << S("") << false << true << false;
+        QTest::newRow("removed by the opening") << QStringList{S("-")} << S("delete") << S("") << true << false << false;
+        QTest::newRow("removed by the opening, written again") << QStringList{S("-")} << S("delete") << S("write") << false << true
+                                                               << true;
+        QTest::newRow("removed by the opening, then written") << QStringList{S("-"), S("now")} << S("") << S("") << true << false
+                                                              << false;
+        QTest::newRow("claim withdrawn") << QStringList{S("now"), S("!")} << S("") << S("") << false << true << false;
+        QTest::newRow("copied where nothing was") << QStringList{} << S("delete") << S("other bytes") << false << true << true;
+        QTest::newRow("copied over another file") << QStringList{} << S("") << S("other bytes") << false << true << true;
+        QTest::newRow("found holding the bytes") << QStringList{} << S("") << S("same bytes") << false << true << false;
+        QTest::newRow("found holding the bytes, written by a run") << QStringList{S("now")} << S("") << S("same bytes") << false
+                                                                   << true << true;
+        QTest::newRow("found holding the bytes, a run's once") << QStringList{S("old")} << S("") << S("same bytes") << false
+                                                               << true << false;
+        QTest::newRow("found holding the bytes, edited since") << QStringList{S("now")} << S("edit") << S("same bytes") << false
+                                                               << true << false;
+        QTest::newRow("found holding the bytes, replaced since") << QStringList{S("now")} << S("replace") << S("same bytes")
+                                                                 << false << true << false;
+        QTest::newRow("the copy's source") << QStringList{} << S("") << S("source") << false << true << false;
+        QTest::newRow("the copy's source, listed by an earlier version") << QStringList{S("now")} << S("") << S("source")
+                                                                         << false << true << false;
     }
     void listRule()
     {
         QFETCH(QStringList, lines);
         QFETCH(QString, change);
-        QFETCH(bool, writtenAgain);
+        QFETCH(QString, run);
         QFETCH(bool, told);
         QFETCH(bool, there);
+        QFETCH(bool, kept);
         LogicTestEnv env;
         const QString out = env.dataFile(S("temp"));
         QVERIFY(QDir().mkpath(out + S("/images")));
@@ -419,25 +443,48 @@ private slots:
             } else if (change == S("delete")) {
                 QVERIFY(QFile::remove(path));
             }
+            const QByteArray before = Exists(path) ? ReadTestFile(path) : QByteArray();
             QStringList removed;
             {
                 RunFileList files(out, listFile);
-                if (writtenAgain) {
+                if (!run.isEmpty())
                     files.intend(name);
-                    struct stat st;
+                struct stat st;
+                if (run == S("write")) {
                     QVERIFY(WritePageFile(path, "again", &st));
                     files.written(name, &st);
+                } else if (!run.isEmpty()) {
+                    const QString source = env.dataFile(S("source"));
+                    WriteTestFile(source, run == S("same bytes") ? before : QByteArray("other bytes"));
+                    const CopyResult result = CopyInto(run == S("source") ? path : source, path, &st);
+                    QCOMPARE(result, run == S("same bytes") ? CopyResult::HeldBytes
+                                     : run == S("source")   ? CopyResult::IsSource
+                                                            : CopyResult::Made);
+                    files.copied(name, result, &st);
+                    // A claim of an earlier list on a file that is no run's
+                    // is withdrawn at once: a run that stops here leaves none.
+                    if (!kept && !lines.isEmpty())
+                        QVERIFY(ReadTestFile(listFile).endsWith("! " + name.toUtf8() + '\n'));
                 }
                 QVERIFY(files.finish({}, &removed));
             }
             QCOMPARE(removed, told ? QStringList{name} : QStringList());
             QVERIFY2(Exists(path) == there, qPrintable(name));
-            // The list keeps what is still a run's.
-            const QByteArray kept = ReadTestFile(listFile);
-            QCOMPARE(kept.contains(' ' + name.toUtf8() + '\n'), there && change != S("edit") && change != S("replace")
-                                                                      && !lines.endsWith(S("?")) && lines != QStringList{S("?")});
+            if (!run.isEmpty() && run != S("write"))
+                QCOMPARE(ReadTestFile(path), run == S("other bytes") ? QByteArray("other bytes") : before);
+            // The list keeps what is still a run's, and only that: a later
+            // run that does not write it again removes it.
+            QCOMPARE(ReadTestFile(listFile).contains(' ' + name.toUtf8() + '\n'), kept);
             if (Exists(path))
                 QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+            removed.clear();
+            {
+                RunFileList later(out, listFile);
+                QVERIFY(later.finish({}, &removed));
+            }
+            QCOMPARE(removed, kept ? QStringList{name} : QStringList());
+            QVERIFY2(Exists(path) == (there && !kept), qPrintable(name));
+            QFile::remove(path);
         }
     }
 
@@ -487,20 +534,90 @@ private slots:
         QVERIFY(again.report.isEmpty());
     }
 
-    // Without a list (no run kept one yet) the opening empties the folder
-    // of its files, as it always did.
+    // Without a list (deleted, or never written) nothing tells the runs'
+    // files from the owner's: the opening removes nothing, the owner's
+    // .htaccess, robots.txt and own pages included. The next run writes its
+    // pages over the old ones and keeps a list again; what it found in
+    // place (an old page it does not write, the pictures already there) is
+    // never taken as its own.
     void openingWithoutAList()
     {
         LogicTestEnv env;
         Catalogue(env, env.dataFile(S("pictures")));
         QVERIFY(Run(Load()).report.isEmpty());
+        WriteTestFile(Temp(env, ".htaccess"), "Options -Indexes");
+        WriteTestFile(Temp(env, "robots.txt"), "User-agent: *");
         WriteTestFile(Temp(env, "mine.htm"), "mine");
         QVERIFY(QFile::remove(ShopFiles::runListFile()));
+        const QMap<QString, QByteArray> before = ReadTestTree(Temp(env, ""));
+        const ShopSnapshot window = Load();
+        QCOMPARE(ReadTestTree(Temp(env, "")), before);
+
+        // "Clous" unticked: its old pages and picture stay, for no list told
+        // them a run's.
+        const ShopRunResult run = Run(window, {S("20")});
+        QVERIFY(run.report.isEmpty());
+        for (const char *name : {"g7_s20.htm", "R2.htm", "images/clou.gif", "images/shared.gif"})
+            QVERIFY2(Exists(Temp(env, name)), name);
+        const QByteArray list = ReadTestFile(ShopFiles::runListFile());
+        QVERIFY(list.contains(" index.htm\n") && list.contains(" g3_s12.htm\n"));
+        QVERIFY(!list.contains("shared.gif") && !list.contains("g7_s20.htm") && !list.contains("mine.htm"));
+
+        // The next opening has a list again: the run's pages go, nothing else.
         Load();
-        QVERIFY(!Exists(Temp(env, "mine.htm")));
-        QVERIFY(!Exists(Temp(env, "index.htm")));
+        QVERIFY(!Exists(Temp(env, "index.htm")) && !Exists(Temp(env, "g3_s12.htm")));
+        QCOMPARE(ReadTestFile(Temp(env, ".htaccess")), QByteArray("Options -Indexes"));
+        QCOMPARE(ReadTestFile(Temp(env, "robots.txt")), QByteArray("User-agent: *"));
+        QCOMPARE(ReadTestFile(Temp(env, "mine.htm")), QByteArray("mine"));
+        QVERIFY(Exists(Temp(env, "g7_s20.htm")) && Exists(Temp(env, "images/shared.gif")));
+    }
+
+    // A picture of the owner's in images/, typed into the "Logo" box or
+    // named as a product's only picture, is the source of the copy: no run
+    // takes it as its own, also when an earlier version's list claimed it,
+    // and it stays once the box is emptied or the family unticked. A
+    // picture the run finds there holding the bytes of its copy stays too.
+    void picturesFoundInPlaceStay()
+    {
+        LogicTestEnv env;
+        const QString pictures = env.dataFile(S("pictures"));
+        Catalogue(env, pictures);
+        QVERIFY(QDir().mkpath(Temp(env, "images")));
+        WriteTestFile(Temp(env, "images/own-logo.gif"), "the owner's logo");
+        WriteTestFile(Temp(env, "images/only.gif"), "the only copy");
+        WriteTestFile(Temp(env, "images/clou.gif"), ReadTestFile(QDir(pictures).filePath(S("clou.gif"))));
+        ExecuterSql(cnxBase, S("INSERT INTO T_PRODUIT_IMAGE (idProduit, sImage, iSmall) VALUES (2, ?, 0)"),
+                    {Temp(env, "images/only.gif")});
+        EcrireReglage(Settings::WebLogo, Temp(env, "images/own-logo.gif"));
+        ShopSnapshot window = Load();
+        QCOMPARE(window.params.file, S("own-logo.gif"));
+        const ShopRunResult first = Run(window);
+        QVERIFY(first.report.isEmpty());
+        QVERIFY(ReadTestFile(Temp(env, "index.htm")).contains("images/own-logo.gif"));
+        QVERIFY(ReadTestFile(Temp(env, "R2.htm")).contains("images/only.gif"));
+        QByteArray list = ReadTestFile(ShopFiles::runListFile());
+        QVERIFY(!list.contains("own-logo.gif") && !list.contains("only.gif") && !list.contains("clou.gif"));
+        // An earlier version's list claimed them as they are.
+        {
+            QFile file(ShopFiles::runListFile());
+            QVERIFY(file.open(QIODevice::Append));
+            for (const char *name : {"images/own-logo.gif", "images/only.gif"})
+                file.write(StampLine(Temp(env, name), S(name)));
+        }
+        window = Load();
+        QVERIFY(Run(window).report.isEmpty());
+
+        // The box emptied, "Clous" unticked: nothing removed.
+        window.params.logo.clear();
+        window.params.file.clear();
+        const ShopRunResult second = Run(window, {S("20")});
+        QCOMPARE(second.report.removedPictures, 0);
+        QCOMPARE(second.report.removedPages, 2);
+        QCOMPARE(ReadTestFile(Temp(env, "images/own-logo.gif")), QByteArray("the owner's logo"));
+        QCOMPARE(ReadTestFile(Temp(env, "images/only.gif")), QByteArray("the only copy"));
         QVERIFY(Exists(Temp(env, "images/clou.gif")));
-        QVERIFY(Exists(Temp(env, "menu_engine.js")));
+        list = ReadTestFile(ShopFiles::runListFile());
+        QVERIFY(!list.contains("own-logo.gif") && !list.contains("only.gif") && !list.contains("clou.gif"));
     }
 
     // A list that cannot be kept is told; the run removes nothing then.

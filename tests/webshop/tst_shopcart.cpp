@@ -102,6 +102,10 @@ private slots:
         QCOMPARE(js.evaluate(S("DisplayTaxRow")).toBool(), taxRow);
         QCOMPARE(js.evaluate(S("DisplayShippingRow")).toBool(), shipRow);
         QCOMPARE(js.evaluate(S("ShipTotal")).toString(), ship);
+        // A choice the shop does not offer (any more) is not charged: the
+        // default is, 0 with free shipping.
+        js.evaluate(S("GetCookie = function (n) { return n == 'kvship' ? '12' : null; };"));
+        QCOMPARE(js.evaluate(S("shippingCharged()")).toNumber(), ship.toDouble());
         QCOMPARE(js.evaluate(S("MonetarySymbol")).toString(), S("€'\""));
         QCOMPARE(js.evaluate(S("MinimumOrder")).toNumber(), 50.0);
         QCOMPARE(js.evaluate(S("MinimumOrderPrompt")).toString(), S("Le montant minimum d'une commande est de"));
@@ -134,11 +138,17 @@ private slots:
             const char *expr;
             const char *value;
         } cases[] = {
-            {"CKquantity('2a')", "2"}, {"CKquantity('')", "1"}, {"CKquantity('<b>')", "1"}, {"alerts.length", "0"},
-            // No whole number: refused, the field back to 1.
+            // The one rule of the quantity boxes: blanks around ignored,
+            // digits only, at least 1 added; anything else refused, the
+            // field back to 1.
+            {"CKquantity(' 3 ')", "3"}, {"CKquantity('007')", "7"}, {"CKquantity('0')", "1"}, {"CKquantity('12')", "12"},
+            {"alerts.length", "0"}, {"CKquantity('2a')", "1"}, {"alerts.pop()", "Invalid Quantity."}, {"CKquantity('')", "1"},
+            {"alerts.pop()", "Invalid Quantity."}, {"CKquantity('<b>')", "1"}, {"alerts.pop()", "Invalid Quantity."},
             {"CKquantity('1.5')", "1"}, {"alerts.pop()", "Invalid Quantity."}, {"CKquantity('2.')", "1"},
-            {"alerts.pop()", "Invalid Quantity."}, {"wholeQuantity('12')", "true"}, {"wholeQuantity('1.0')", "false"},
-            {"wholeQuantity(' 1')", "false"},
+            {"alerts.pop()", "Invalid Quantity."}, {"CKquantity('1,5')", "1"}, {"alerts.pop()", "Invalid Quantity."},
+            {"CKquantity('-1')", "1"}, {"alerts.pop()", "Invalid Quantity."}, {"alerts.length", "0"},
+            {"typedQuantity(' 0 ')", "0"}, {"typedQuantity('1 2')", "null"}, {"typedQuantity('\u0661')", "null"},
+            {"wholeQuantity('12')", "true"}, {"wholeQuantity('1.0')", "false"}, {"wholeQuantity(' 1')", "false"},
             {"moneyFormat(5)", "5.00"}, {"moneyFormat(12.5)", "12.50"}, {"moneyFormat(0.05)", "0.05"},
             {"moneyFormat(1.999)", "2.00"}, {"moneyFormat('abc')", "0.00"}, {"cartNumber('5,50')", "0"},
             {"cartNumber('1e3')", "0"}, {"cartWhole('1.5')", "1"}, {"unpackField(packField('a|b%7C'))", "a|b%7C"},
@@ -319,7 +329,10 @@ private slots:
                      qPrintable(text));
     }
 
-    // Two choices of one cost: the page shows the later one selected.
+    // Two choices of one cost: the page shows the later one selected. The
+    // cart charges the choice the checkout page shows, whatever the cookie
+    // holds: the first one when it names none (no choice made yet, a cost
+    // changed since, text).
     void equalCosts()
     {
         TestEnv env;
@@ -328,17 +341,25 @@ private slots:
         s.params.shipping[1] = {S("Relais"), S("5")};
         s.params.shipping[2] = {S("Express"), S("9.5")};
         ShopGenerator g(s, nullptr);
+        g.GenererCart();
         g.GenererCheck();
         const QString page = QString::fromLatin1(Out(env, "checkout.htm"));
         const qsizetype from = page.indexOf(S("function SetShip()"));
         const QString body = page.mid(from, page.indexOf(S("\n}"), from) + 2 - from);
-        for (const auto &c : {std::pair<const char *, int>{"'5'", 1}, {"'9.50'", 2}, {"'4'", -1}, {"null", -1}}) {
+        const double costs[] = {5, 5, 9.5};
+        for (const auto &c : {std::pair<const char *, int>{"'5'", 1}, {"'9.50'", 2}, {"' 9.5'", 2}, {"'4'", -1}, {"null", -1},
+                              {"''", -1}, {"'abc'", -1}, {"'5.0abc'", -1}}) {
             QJSEngine js;
             js.evaluate(S("var kv = %1; function GetCookie(n) { return kv; }"
                           " var document = {mycart: {Ship_cost: {options: {selectedIndex: -1}}}};").arg(S(c.first)));
             const QJSValue r = js.evaluate(body + S("\nSetShip(); document.mycart.Ship_cost.options.selectedIndex"));
             QVERIFY2(!r.isError(), qPrintable(r.toString()));
             QCOMPARE(r.toInt(), c.second);
+            // A list with no entry selected shows its first one.
+            QJSEngine cart;
+            LoadCart(cart, Out(env, "cart.js"));
+            cart.evaluate(S("var kv = %1; GetCookie = function (n) { return n == 'kvship' ? kv : null; };").arg(S(c.first)));
+            QCOMPARE(cart.evaluate(S("shippingCharged()")).toNumber(), costs[std::max(0, c.second)]);
         }
     }
 };

@@ -235,7 +235,8 @@ private slots:
     // that already holds the bytes (kept as it is), another file, a second
     // name of another file or a link (replaced, the other file untouched);
     // a folder or a write-protected file stays, and only regular files are
-    // read.
+    // read. It tells what it did: a file it made, one it found holding the
+    // bytes, or the source itself at the target's name.
     void copyReplacing()
     {
         QTemporaryDir dir;
@@ -248,15 +249,29 @@ private slots:
         WriteTestFile(src, "picture");
         QVERIFY(CopyReplacing(src, d.filePath(QStringLiteral("new.gif"))));
         QCOMPARE(ReadTestFile(d.filePath(QStringLiteral("new.gif"))), QByteArray("picture"));
+        QVERIFY(QFile::remove(d.filePath(QStringLiteral("new.gif"))));
+        struct stat st;
+        QCOMPARE(CopyInto(src, d.filePath(QStringLiteral("new.gif")), &st), CopyResult::Made);
+        QCOMPARE(qint64(st.st_ino), inode(d.filePath(QStringLiteral("new.gif"))));
 
         WriteTestFile(d.filePath(QStringLiteral("same.gif")), "picture");
         const qint64 same = inode(d.filePath(QStringLiteral("same.gif")));
         QVERIFY(CopyReplacing(src, d.filePath(QStringLiteral("same.gif"))));
         QCOMPARE(inode(d.filePath(QStringLiteral("same.gif"))), same);
+        QCOMPARE(CopyInto(src, d.filePath(QStringLiteral("same.gif")), &st), CopyResult::HeldBytes);
+        QCOMPARE(qint64(st.st_ino), same);
+        // The source named as its own target is left as it is.
+        const qint64 source = inode(src);
+        QCOMPARE(CopyInto(src, src, &st), CopyResult::IsSource);
+        QCOMPARE(qint64(st.st_ino), source);
+        QCOMPARE(inode(src), source);
+        QCOMPARE(ReadTestFile(src), QByteArray("picture"));
 
         WriteTestFile(d.filePath(QStringLiteral("old.gif")), "older picture");
         QVERIFY(CopyReplacing(src, d.filePath(QStringLiteral("old.gif"))));
         QCOMPARE(ReadTestFile(d.filePath(QStringLiteral("old.gif"))), QByteArray("picture"));
+        WriteTestFile(d.filePath(QStringLiteral("old.gif")), "older picture");
+        QCOMPARE(CopyInto(src, d.filePath(QStringLiteral("old.gif"))), CopyResult::Made);
 
         WriteTestFile(d.filePath(QStringLiteral("mine.gif")), "mine");
         QVERIFY(::link(QFile::encodeName(d.filePath(QStringLiteral("mine.gif"))).constData(),
@@ -276,6 +291,7 @@ private slots:
         WriteTestFile(d.filePath(QStringLiteral("ro.gif")), "kept");
         MakeReadOnly(d.filePath(QStringLiteral("ro.gif")));
         QVERIFY(!CopyReplacing(src, d.filePath(QStringLiteral("ro.gif"))));
+        QCOMPARE(CopyInto(src, d.filePath(QStringLiteral("ro.gif"))), CopyResult::Failed);
         QCOMPARE(ReadTestFile(d.filePath(QStringLiteral("ro.gif"))), QByteArray("kept"));
         QVERIFY(d.mkdir(QStringLiteral("folder.gif")));
         QVERIFY(!CopyReplacing(src, d.filePath(QStringLiteral("folder.gif"))));
@@ -334,10 +350,12 @@ private slots:
         QVERIFY(QFile::link(QDir(outside.path()).filePath(QStringLiteral("victim.htm")), QDir(temp).filePath(QStringLiteral("link.htm"))));
         WriteTestFile(env.file(QStringLiteral("logo.png")), "logo");
 
+        // No list of the files runs wrote: nothing tells them from the
+        // owner's, and nothing is removed.
         o = PrepareOutputFolder(env.programDir(), env.file(QStringLiteral("logo.png")), &failed);
-        QVERIFY(!QFile::exists(QDir(temp).filePath(QStringLiteral("page.htm"))));
+        QCOMPARE(ReadTestFile(QDir(temp).filePath(QStringLiteral("page.htm"))), QByteArray("x"));
         QCOMPARE(ReadTestFile(QDir(temp).filePath(QStringLiteral("locked.htm"))), QByteArray("keep"));
-        QVERIFY(!QFileInfo(QDir(temp).filePath(QStringLiteral("link.htm"))).isSymLink());
+        QVERIFY(QFileInfo(QDir(temp).filePath(QStringLiteral("link.htm"))).isSymLink());
         QCOMPARE(ReadTestFile(QDir(outside.path()).filePath(QStringLiteral("victim.htm"))), QByteArray("v"));
         QCOMPARE(ReadTestFile(QDir(o.images).filePath(QStringLiteral("product.jpg"))), QByteArray("jpg"));
         QCOMPARE(ReadTestFile(QDir(o.images).filePath(QStringLiteral("spacer.gif"))),

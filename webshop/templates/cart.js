@@ -2,6 +2,7 @@
 // to Order.12, kvship). Every value read from a cookie or a form reaches the
 // page as text or as a field value, never as markup.
 var ShipTotal = "[SHIP]";
+var ShipCosts = [[SHIPCOSTS]];
 var MonetarySymbol = "[DEVISE]";
 var DisplayNotice = true;
 var DisplayShippingColumn = false;
@@ -132,17 +133,28 @@ function money(amount) {
 function wholeQuantity(q) {
     return /^\d+$/.test(String(q));
 }
-// The quantity field of a product: other characters than digits and "."
-// go, nothing left gives 1; a quantity that is still no whole number
-// ("1.5") is refused and the field goes back to 1.
-function CKquantity(text) {
-    var v = String(text === null || text === undefined ? "" : text).replace(/[^0-9.]/g, "");
-    if (v === "") return "1";
-    if (!wholeQuantity(v)) {
+// The one rule of every quantity box: blanks around are ignored, and what
+// is left must be digits; the quantity then, without leading zeros, or null
+// for anything else ("", "1,5", "1.5", "-1", "2a").
+function typedQuantity(text) {
+    var v = String(text === null || text === undefined ? "" : text).replace(/^\s+|\s+$/g, "");
+    return wholeQuantity(v) ? v.replace(/^0+(?=\d)/, "") : null;
+}
+// The quantity a product is added with: the typed one, at least 1; null
+// (after strErrQty) when it is refused.
+function addedQuantity(text) {
+    var q = typedQuantity(text);
+    if (q === null) {
         alert(strErrQty);
-        return "1";
+        return null;
     }
-    return v;
+    return q == "0" ? "1" : q;
+}
+// The quantity field of a product: the quantity that will be added, or 1
+// after a refusal.
+function CKquantity(text) {
+    var q = addedQuantity(text);
+    return q === null ? "1" : q;
 }
 
 // True when the page keeps the cart's cookies. A browser may drop them
@@ -160,12 +172,8 @@ function AddToCart(form) {
         alert(strNoCookie);
         return;
     }
-    var quantity = String(fieldValue(form, "QUANTITY", "1")).replace(/[^0-9.]/g, "");
-    if (quantity === "") quantity = "1";
-    if (!wholeQuantity(quantity)) {
-        alert(strErrQty);
-        return;
-    }
+    var quantity = addedQuantity(fieldValue(form, "QUANTITY", "1"));
+    if (quantity === null) return;
     var n = lineCount();
     var item = {
         id: fieldValue(form, "ID_NUM", ""),
@@ -214,16 +222,31 @@ function RemoveFromCart(k) {
     location.reload();
 }
 
+// False (after strErrQty) when the quantity is refused: the line stays.
 function ChangeQuantity(k, q) {
-    q = String(q);
-    if (!wholeQuantity(q)) {
+    q = typedQuantity(q);
+    if (q === null) {
         alert(strErrQty);
-        return;
+        return false;
     }
     var line = readLine(k);
     line.quantity = q;
     writeLine(k, line);
     location.reload();
+    return true;
+}
+
+// The shipping charged: the visitor's choice (kvship) when it is one of the
+// shop's choices, compared as the checkout page selects it; else the first
+// of them, whatever page the visitor came in by, which is the one the
+// checkout page shows. With free shipping, or no choice, ShipTotal (0).
+function shippingCharged() {
+    var chosen = GetCookie("kvship");
+    if (ShipCosts.length == 0) return cartNumber(ShipTotal);
+    for (var i = 0; i < ShipCosts.length; i++) {
+        if (chosen !== null && chosen == ShipCosts[i]) return ShipCosts[i];
+    }
+    return ShipCosts[0];
 }
 
 function cartTotals() {
@@ -233,7 +256,7 @@ function cartTotals() {
         var line = readLine(i);
         sub += cartWhole(line.quantity) * cartNumber(line.price);
     }
-    var ship = cartNumber(GetCookie("kvship"));
+    var ship = shippingCharged();
     var tax = (sub + ship) * cartNumber(TaxRate);
     return {sub: sub, ship: ship, tax: tax, total: sub + ship + tax};
 }
@@ -318,7 +341,10 @@ function ManageCart() {
         q.name = "Q";
         q.size = 2;
         q.value = line.quantity;
-        q.onchange = (function (k) { return function () { ChangeQuantity(k, this.value); }; })(i);
+        // A refused quantity gives way to the line's, which still counts.
+        q.onchange = (function (k, held) {
+            return function () { if (!ChangeQuantity(k, this.value)) this.value = held; };
+        })(i, line.quantity);
         qc.appendChild(q);
         cell(row, "td", "cartentry", money(cartNumber(line.price)) + "/ea");
         var rc = cell(row, "td", "cartentry", null);
@@ -350,12 +376,21 @@ function ValidateCart(form) {
 }
 
 // The forms that send the order (reached from the menu without the cart
-// page) refuse, with the cart page's messages, a cart without any product
-// and a total below the minimum. True when the order may go.
+// page) refuse, with the cart page's messages, a cart without any product,
+// a cart with a line that holds no whole number (a cookie of an earlier
+// version: the cart page shows it to be put right) and a total below the
+// minimum. True when the order may go.
 function OrderAllowed() {
     var n = lineCount();
     var products = 0;
-    for (var i = 1; i <= n; i++) if (cartWhole(readLine(i).quantity) > 0) products++;
+    for (var i = 1; i <= n; i++) {
+        var quantity = readLine(i).quantity;
+        if (!wholeQuantity(quantity)) {
+            alert(strErrQty);
+            return false;
+        }
+        if (cartWhole(quantity) > 0) products++;
+    }
     if (products == 0) {
         alert(strEmptyCart);
         return false;
