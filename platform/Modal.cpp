@@ -29,9 +29,7 @@ ModalSeam::Handler &unansweredGuard()
     static ModalSeam::Handler guard;
     return guard;
 }
-}
 
-namespace {
 // What the tests queued for a dialog about to be shown: its handler (run
 // once the dialog is up) and the watchdog. False when the guard answered
 // it instead, rejected.
