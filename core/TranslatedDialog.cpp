@@ -4,6 +4,7 @@
 #include "core/frmTrad.h"
 
 #include <QMouseEvent>
+#include <QPointer>
 
 TranslatedDialog::TranslatedDialog(QWidget *parent, const QString &name, const QString &tag,
                                    const QString &caption, EditorAccess editor)
@@ -31,8 +32,14 @@ void TranslatedDialog::mouseReleaseEvent(QMouseEvent *event)
         // Taken here whatever it lands on, so that it never reaches the
         // window this one sits in (the main window's client area).
         event->accept();
-        if (m_editor == WithTranslationEditor && IsOnOwnSurface(this, event) && OpenTranslationEditor(this))
-            retranslate();
+        if (m_editor == WithTranslationEditor && IsOnOwnSurface(this, event)) {
+            // A dialog open in the middle of an FTP call keeps that call going behind the editor.
+            const QPointer<TranslatedDialog> self(this);
+            OpenTranslationEditor(this, [self](bool confirmed) {
+                if (self && confirmed)
+                    self->retranslate();
+            });
+        }
         return;
     }
     ProgramDialog::mouseReleaseEvent(event);

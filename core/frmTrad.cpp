@@ -134,6 +134,21 @@ bool OpenTranslationEditor(QWidget *fenetre)
     return bValider;
 }
 
+void OpenTranslationEditor(QWidget *fenetre, std::function<void(bool confirmed)> then)
+{
+    if (!fenetre)
+        return;
+    auto *editor = new frmTrad(fenetre);
+    editor->setWindowTitle(fenetre->windowTitle());
+    editor->setProperty("Tag", fenetre->property("Tag"));
+    editor->Afficher();
+    bValider = false;
+    OpenModal(editor, [then](int) {
+        if (then)
+            then(bValider);
+    });
+}
+
 bool IsBareSurface(const QWidget *widget)
 {
     const QMetaObject *kind = widget->metaObject();

@@ -2,6 +2,8 @@
 
 #include "platform/ProgramDialog.h"
 
+#include <functional>
+
 class QMouseEvent;
 class QPushButton;
 class SpreadGrid;
@@ -60,6 +62,10 @@ bool OuvrirTraduction(QWidget *fenetre, QMouseEvent *event);
 // window afterwards (the main window runs its own language switch instead).
 // Returns true when the edit was confirmed.
 bool OpenTranslationEditor(QWidget *fenetre);
+// The same for a window that may be open in the middle of work running
+// beneath it (an FTP call): the editor then opens window-modal and the call
+// returns at once (OpenModal); `then` gets whether the edit was confirmed.
+void OpenTranslationEditor(QWidget *fenetre, std::function<void(bool confirmed)> then);
 
 // True for a widget that is part of a window's surface rather than a
 // control: a plain container, or a label that shows no text (a band, a

@@ -70,12 +70,19 @@ DeletionFailure LocalDeletion::deleteEntry(const QString &path, bool folderEntry
     DeletionFailure failure;
     if (IsTree(path, folderEntry)) {
         QString tree = path;
-        DeleteLocalTree(tree);
-    } else {
-        // Files, and links of either kind: a link goes as a link.
-        AllowDeletion(path, false);
-        QFile::remove(path);
+        DeletionFailure walked;
+        deleteTree(QString(), tree, &walked);
+        if (LocalPathExists(path)) {
+            // Named by the entry inside it that resisted.
+            failure.entry = walked.entry.isEmpty() ? path : walked.entry;
+            failure.text = failure.entry == path ? Stays(path)
+                                                 : UserText::key(QStringLiteral("ftp53"), {path, failure.entry});
+        }
+        return failure;
     }
+    // Files, and links of either kind: a link goes as a link.
+    AllowDeletion(path, false);
+    QFile::remove(path);
     if (LocalPathExists(path))
         failure.text = Stays(path);
     return failure;
@@ -84,7 +91,7 @@ DeletionFailure LocalDeletion::deleteEntry(const QString &path, bool folderEntry
 bool LocalDeletion::DeleteLocalTree(QString &path)
 {
     DeletionFailure failure;
-    return walk(QString(), path, &failure);
+    return deleteTree(QString(), path, &failure);
 }
 
 // The folder as the local pane lists it.
@@ -98,15 +105,21 @@ bool LocalDeletion::listFolder(QString &path, QVector<WorkEntry> *entries, Delet
     return true;
 }
 
-bool LocalDeletion::deleteFile(const QString &path, DeletionFailure *)
+// A file that stays is left, and the walk goes on.
+bool LocalDeletion::deleteFile(const QString &path, DeletionFailure *failure)
 {
     AllowDeletion(path, false);
     QFile::remove(path);
+    if (LocalPathExists(path))
+        fail(failure, 0, Stays(path));
     return true;
 }
 
 bool LocalDeletion::removeFolder(const QString &, const QString &path, DeletionFailure *failure)
 {
     QDir().rmdir(path);
-    return !LocalPathExists(path) || fail(failure, 0, Stays(path));
+    if (!LocalPathExists(path))
+        return true;
+    failure->entry = path;
+    return fail(failure, 0, Stays(path));
 }

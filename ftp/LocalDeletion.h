@@ -36,7 +36,8 @@ public:
     // entry that is not a link.
     static bool IsTree(const QString &path, bool folderEntry);
 
-    // Deletes one entry; the failure names the path when something of it stays.
+    // Deletes one entry; the failure names the path when something of it
+    // stays, and for a folder the entry inside it that resisted.
     DeletionFailure deleteEntry(const QString &path, bool folderEntry);
 
     // Deletes the folder at path with everything below it (a path ending

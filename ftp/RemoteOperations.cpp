@@ -161,14 +161,22 @@ RemoteDeletion RemoteOperations::deleteEntry(const QString &location, const QStr
     QString base = location;
     done.path = NormalizePath(base, true) + name;
     if (folder) {
+        const QString top = done.path;
         DeleteRemoteTree(location, done.path, &done.failure);
+        // Named by the entry inside it that resisted, with the server's reason.
+        if (!done.failure.entry.isEmpty()) {
+            const UserText which = done.failure.entry == top
+                                       ? UserText::key(QStringLiteral("ftp46"), {top})
+                                       : UserText::key(QStringLiteral("ftp53"), {top, done.failure.entry});
+            done.failure.text = done.failure.text.isEmpty() ? which : Detailed(which, done.failure.text);
+        }
         return done;
     }
     // Files and links: a link is removed itself, never followed.
     try {
         m_client->deleteFile(done.path);
     } catch (const AppError &e) {
-        done.failure = {e.number(), e.descriptionText()};
+        done.failure = {e.number(), e.descriptionText(), QString()};
     }
     return done;
 }
@@ -181,7 +189,16 @@ bool RemoteOperations::EndsTheWork(long number)
 
 bool RemoteOperations::DeleteRemoteTree(const QString &parent, QString &path, DeletionFailure *failure)
 {
-    return walk(parent, path, failure);
+    return deleteTree(parent, path, failure);
+}
+
+// A refusal of the folder or entry at path, which stays (not the end of
+// the work): it is the entry that resisted.
+bool RemoteOperations::refused(const QString &path, const AppError &e, DeletionFailure *failure) const
+{
+    if (!EndsTheWork(e.number()) && m_client->state() == FtpState::Connected)
+        failure->entry = path.endsWith(QLatin1Char('/')) ? path.chopped(1) : path;
+    return fail(failure, e.number(), e.descriptionText());
 }
 
 // Enters the folder first: one the server refuses is never walked.
@@ -192,7 +209,7 @@ bool RemoteOperations::listFolder(QString &path, QVector<WorkEntry> *entries, De
         if (ClientFolder(*m_client) != NormalizePath(wanted, true))
             m_client->setCurrentFolder(path);
     } catch (const AppError &e) {
-        return fail(failure, e.number(), e.descriptionText());
+        return refused(path, e, failure);
     }
     RemoteListing listed = list(path);
     path = listed.folder;
@@ -200,7 +217,7 @@ bool RemoteOperations::listFolder(QString &path, QVector<WorkEntry> *entries, De
     if (m_client->state() != FtpState::Connected)
         return fail(failure, FtpError::NotConnected, UserText::key(QStringLiteral("ftp29")));
     if (ClientFolder(*m_client) != path)
-        return fail(failure, FtpError::Protocol, UserText::key(QStringLiteral("ftp30"), {path}));
+        return refused(path, AppError(FtpError::Protocol, UserText::key(QStringLiteral("ftp30"), {path})), failure);
     for (const RemoteEntry &e : std::as_const(listed.folders))
         entries->append({e.name, Kind::Folder, e.path});
     for (const RemoteEntry &e : std::as_const(listed.others))
@@ -215,8 +232,8 @@ bool RemoteOperations::deleteFile(const QString &path, DeletionFailure *failure)
     try {
         m_client->deleteFile(path);
     } catch (const AppError &e) {
-        if (EndsTheWork(e.number()) || m_client->state() != FtpState::Connected)
-            return fail(failure, e.number(), e.descriptionText());
+        fail(failure, e.number(), e.descriptionText());
+        return !EndsTheWork(e.number()) && m_client->state() == FtpState::Connected;
     }
     return true;
 }
@@ -232,7 +249,7 @@ bool RemoteOperations::removeFolder(const QString &parent, const QString &path, 
     try {
         m_client->removeFolder(path);
     } catch (const AppError &e) {
-        return fail(failure, e.number(), e.descriptionText());
+        return refused(path, e, failure);
     }
     return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ftp/TreeDeletion.h"
+#include "platform/AppError.h"
 #include "platform/UserText.h"
 
 #include <QDateTime>
@@ -98,7 +99,8 @@ public:
 
     // Deletes the selected entry `name` of the folder `location`: a folder
     // ("FolderClose") with everything below it, anything else (files and
-    // links) by itself.
+    // links) by itself. A folder that stays is named in the failure's text
+    // by the entry inside it that resisted, with the server's reason.
     RemoteDeletion deleteEntry(const QString &location, const QString &name, bool folder);
     // Deletes the folder at path, inside parent, with everything below it:
     // links are neither followed nor deleted, so their folders stay; a
@@ -127,6 +129,7 @@ private:
     bool deleteFile(const QString &path, DeletionFailure *failure) override;
     bool removeFolder(const QString &parent, const QString &path, DeletionFailure *failure) override;
     bool stopped() const override { return m_stopped; }
+    bool refused(const QString &path, const AppError &e, DeletionFailure *failure) const;
 
     FtpClient *m_client;
     bool m_folderResult = false;   // the client reported the end of a make-folder call

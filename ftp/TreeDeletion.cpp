@@ -33,6 +33,14 @@ void TreeDeletion::orderFolders(const QString &folder, QVector<WorkEntry> *entri
                      [&place](const WorkEntry &a, const WorkEntry &b) { return place(a) < place(b); });
 }
 
+bool TreeDeletion::deleteTree(const QString &parent, QString &path, DeletionFailure *failure)
+{
+    m_left.clear();
+    const bool done = walk(parent, path, failure);
+    m_left.clear();
+    return done;
+}
+
 bool TreeDeletion::walk(const QString &parent, QString &path, DeletionFailure *failure)
 {
     if (stopped())
@@ -62,10 +70,27 @@ bool TreeDeletion::walk(const QString &parent, QString &path, DeletionFailure *f
         if (entry.kind == Kind::Skip || entry.tag.isEmpty() || entry.tag == kRemoved)
             continue;
         m_work[i].tag = kRemoved;
-        if (!deleteFile(entry.tag, failure))
+        DeletionFailure why;
+        if (!deleteFile(entry.tag, &why)) {
+            *failure = why;
             return false;
+        }
+        if (why.failed())
+            m_left.append({entry.tag, why});
     }
     if (kept.endsWith(QLatin1Char('/')))
         return true;
-    return removeFolder(parent, kept, failure);
+    if (removeFolder(parent, kept, failure))
+        return true;
+    // A folder that stays because a file of it stayed: that file resisted.
+    if (!failure->entry.isEmpty()) {
+        for (const Left &left : std::as_const(m_left)) {
+            if (left.path.section(QLatin1Char('/'), 0, -2) == kept) {
+                *failure = left.why;
+                failure->entry = left.path;
+                break;
+            }
+        }
+    }
+    return false;
 }

@@ -9,11 +9,16 @@
 #include <functional>
 
 // Why a deletion failed: the failure's number (a reply code of the server,
-// an FtpError, or 0 for a local one) and its text. Nothing when it did not.
+// an FtpError, or 0 for a local one) and its text, and for a tree the entry
+// that resisted (its full path, without a final "/"): the folder that could
+// not be entered or removed, or the file left in it that kept it there;
+// none when the work itself ended (the connection, the window). Nothing
+// when it did not fail.
 struct DeletionFailure {
     long number = 0;
     UserText text;
-    bool failed() const { return number != 0 || !text.isEmpty(); }
+    QString entry;
+    bool failed() const { return number != 0 || !text.isEmpty() || !entry.isEmpty(); }
 };
 
 // The walk that deletes a folder with everything below it, on the disk or
@@ -28,7 +33,9 @@ struct DeletionFailure {
 // - each file is deleted once (its tag then reads "Remove");
 // - then the folder itself is removed from its parent.
 // An entry the side skips (a link on the server) stays, and so does its
-// folder.
+// folder. The failure that ends a tree names the entry that resisted: the
+// folder that could not be entered or removed, or the file of it that
+// stayed.
 class TreeDeletion
 {
 public:
@@ -49,15 +56,20 @@ protected:
         QString tag;   // the file's full path; "Remove" once its deletion was asked
     };
 
-    // Deletes the tree at path (normalised in place), inside parent.
-    bool walk(const QString &parent, QString &path, DeletionFailure *failure);
+    // Deletes the tree at path (normalised in place), inside parent; the
+    // failure names the entry that resisted.
+    bool deleteTree(const QString &parent, QString &path, DeletionFailure *failure);
 
     // Lists the folder into *entries; false (with the failure) when it
-    // cannot be walked.
+    // cannot be walked; the failure names the folder when the folder
+    // itself refused (not when the work ended).
     virtual bool listFolder(QString &path, QVector<WorkEntry> *entries, DeletionFailure *failure) = 0;
-    // Deletes one file; false (with the failure) when that ends the whole walk.
+    // Deletes one file; false (with the failure) when that ends the whole
+    // walk. A file that stays and lets the walk go on: true, with why it
+    // stayed in the failure.
     virtual bool deleteFile(const QString &path, DeletionFailure *failure) = 0;
-    // Removes the emptied folder from its parent.
+    // Removes the emptied folder from its parent; the failure names the
+    // folder when it refused to go (not when the work ended).
     virtual bool removeFolder(const QString &parent, const QString &path, DeletionFailure *failure) = 0;
     // The work was stopped (the window is closing).
     virtual bool stopped() const = 0;
@@ -65,8 +77,16 @@ protected:
     static bool fail(DeletionFailure *failure, long number, const UserText &text);
 
 private:
+    bool walk(const QString &parent, QString &path, DeletionFailure *failure);
     void orderFolders(const QString &folder, QVector<WorkEntry> *entries) const;
 
+    // A file that stayed, and why.
+    struct Left {
+        QString path;
+        DeletionFailure why;
+    };
+
     QVector<WorkEntry> m_work;
+    QVector<Left> m_left;   // of the tree in hand
     FolderOrder m_order;
 };

@@ -15,12 +15,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
 
-frmConnect::frmConnect(QWidget *parent)
-    : TranslatedDialog(parent, QStringLiteral("frmConnect"), QStringLiteral("CONNECT"), QStringLiteral("Options serveur"))
+frmConnect::frmConnect(QWidget *parent, bool *answer)
+    : TranslatedDialog(parent, QStringLiteral("frmConnect"), QStringLiteral("CONNECT"), QStringLiteral("Options serveur")),
+      m_answer(answer ? answer : &bSkipTransfer)
 {
     fraConnect = CaptionedControl<QGroupBox>(this, "fraConnect", QString(), "");
     SkinLabel2 = CaptionedControl<QLabel>(fraConnect, "SkinLabel2", QStringLiteral("Serveur distant"), "1");
@@ -80,7 +82,7 @@ frmConnect::frmConnect(QWidget *parent)
 void frmConnect::Form_Load()
 {
     translate();
-    bSkipTransfer = true;
+    *m_answer = true;
     if (bSettingsOnly) {
         for (QWidget *w : std::initializer_list<QWidget *>{txtRemoteHost, txtUserName, txtPassword, txtRemoteDir,
                                                             txtRemotePort, chkPassive, txtTimeout})
@@ -112,13 +114,13 @@ int frmConnect::ReadTransferType() const
 
 void frmConnect::cmdOK_Click()
 {
-    bSkipTransfer = false;
+    *m_answer = false;
     const double timeout = LeadingNumber(txtTimeout->text());
     if (timeout > 9999 || timeout < 1) {
         // A refused confirmation leaves the dialog as cancelled: its close box never connects.
-        bSkipTransfer = true;
-        MsgBox(QStringLiteral("Invalid Timeout Value. \r\n\r\nEnter a value between 0 and 9999"),
-               MsgStyle::Exclamation | MsgStyle::OKOnly, QStringLiteral("PLOVENA"));
+        *m_answer = true;
+        MsgBoxThen(this, QStringLiteral("Invalid Timeout Value. \r\n\r\nEnter a value between 0 and 9999"),
+                   MsgStyle::Exclamation | MsgStyle::OKOnly, QStringLiteral("PLOVENA"));
         return;
     }
     lFtpTimeout = RoundToInt32(timeout);
@@ -130,14 +132,21 @@ void frmConnect::cmdOK_Click()
     lFtpTransferType = ReadTransferType();
     bFtpPassive = chkPassive->isChecked();
     UserText notice;
-    if (!WriteFtpSettings(&notice) && !notice.isEmpty())
-        MsgBox(notice.text(), MsgStyle::Exclamation | MsgStyle::OKOnly, QStringLiteral("PLOVENA"));
+    if (!WriteFtpSettings(&notice) && !notice.isEmpty()) {
+        // The dialog closes once the notice is read.
+        const QPointer<frmConnect> self(this);
+        MsgBoxThen(this, notice.text(), MsgStyle::Exclamation | MsgStyle::OKOnly, QStringLiteral("PLOVENA"), [self](int) {
+            if (self)
+                self->accept();
+        });
+        return;
+    }
     accept();
 }
 
 void frmConnect::cmdCancel_Click()
 {
-    bSkipTransfer = true;
+    *m_answer = true;
     reject();
 }
 

@@ -11,14 +11,16 @@ class QPushButton;
 
 // The FTP settings dialog: host, user, password, remote folder, transfer
 // type, port, passive mode and time-out. Confirming stores the eight
-// settings (the password in the secret store) and leaves bSkipTransfer 0;
-// cancelling leaves it -1; the close box leaves it as it was.
+// settings (the password in the secret store) and leaves its answer flag
+// 0; cancelling leaves it -1; the close box leaves it as it was. The answer
+// flag is bSkipTransfer unless the opener gives another one (a dialog
+// opened while a transfer run goes on must not touch the run's flag).
 class frmConnect : public TranslatedDialog
 {
     Q_OBJECT
 
 public:
-    explicit frmConnect(QWidget *parent = nullptr);
+    explicit frmConnect(QWidget *parent = nullptr, bool *answer = nullptr);
 
     QGroupBox *fraConnect = nullptr;
     QLabel *SkinLabel1 = nullptr;
@@ -44,4 +46,6 @@ private:
     void ShowTransferType();
     int ReadTransferType() const;
     bool eventFilter(QObject *watched, QEvent *event) override;
+
+    bool *m_answer;   // -1 (true): cancelled or closed; 0: confirmed
 };

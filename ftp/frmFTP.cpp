@@ -14,6 +14,7 @@
 #include "platform/FtpClient.h"
 #include "platform/Modal.h"
 #include "platform/MsgBox.h"
+#include "platform/NestedWait.h"
 #include "platform/ShellOpen.h"
 #include "platform/Twips.h"
 
@@ -34,6 +35,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStyle>
@@ -905,9 +907,7 @@ void frmFTP::SetFtpProperties()
 
 void frmFTP::mnuLogin_Click()
 {
-    ShowConnectDialog(true);
-    if (!bSkipTransfer)
-        FtpConnect();
+    ShowConnectDialog(true, [this] { FtpConnect(); });
 }
 
 void frmFTP::mnuSettings_Click()
@@ -915,15 +915,30 @@ void frmFTP::mnuSettings_Click()
     ShowConnectDialog(false);
 }
 
-void frmFTP::ShowConnectDialog(bool login)
+void frmFTP::ShowConnectDialog(bool login, std::function<void()> confirmed)
 {
     bSettingsOnly = login ? false : Ftp1->state() == FtpState::Connected;
-    frmConnect dialog(this);
-    ShowModal(&dialog);
+    // During an operation (the connect button acts then) the dialog opens
+    // without an event loop of its own, so that the operation goes on
+    // behind it, and it answers in a flag of its own: the skip flag of a
+    // transfer run stays as the run has it.
+    bool *answer = NestedWait::running() || inputHeld() ? &m_connectSkip : &bSkipTransfer;
+    const QPointer<frmFTP> self(this);
+    OpenModal(new frmConnect(this, answer), [self, answer, confirmed](int) {
+        if (self && confirmed && !*answer)
+            confirmed();
+    });
 }
 
 void frmFTP::FtpConnect()
 {
+    // During another operation the login says so and touches nothing: the
+    // log, the connection and the work in hand go on as they were.
+    if (inputHeld() || Ftp1->busy()) {
+        MsgBoxThen(this, UserText::key(QStringLiteral("ftp13")).text(), MsgStyle::Exclamation | MsgStyle::OKOnly,
+                   QStringLiteral("PLOVENA"));
+        return;
+    }
     const Operation operation(this);
     txtLog->clear();
     ConnectionLost = false;
@@ -992,7 +1007,7 @@ void frmFTP::ReportFtpError(const QString &text, long number)
         return;
     // A failure of the call that closing the window made fail is nobody's news.
     if (!closePending())
-        MsgBox(text, MsgStyle::Exclamation | MsgStyle::OKOnly, QStringLiteral("PLOVENA"));
+        MsgBoxThen(this, text, MsgStyle::Exclamation | MsgStyle::OKOnly, QStringLiteral("PLOVENA"));
     Ftp1->close();
     ConnectionLost = true;
     SetState(Closed);
@@ -1313,11 +1328,12 @@ void frmFTP::showRemoteListing(const RemoteListing &listing)
 
 void frmFTP::ShowUnparsedListing(const QString &lines)
 {
-    MsgBox(QStringLiteral("Some non-UNIX or non-DOS listing were encountered. \r\n"
-                          "This program only supports UNIX and DOS listings. \r\n\r\n"
-                          "Here are some of the lines that failed: \r\n\r\n")
-               + lines,
-           MsgStyle::Information | MsgStyle::OKOnly, QStringLiteral("PLOVENA"));
+    MsgBoxThen(this,
+               QStringLiteral("Some non-UNIX or non-DOS listing were encountered. \r\n"
+                              "This program only supports UNIX and DOS listings. \r\n\r\n"
+                              "Here are some of the lines that failed: \r\n\r\n")
+                   + lines,
+               MsgStyle::Information | MsgStyle::OKOnly, QStringLiteral("PLOVENA"));
 }
 
 void frmFTP::DoRemoteRefresh(const QString &path)

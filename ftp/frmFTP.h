@@ -8,6 +8,7 @@
 #include <QIcon>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 class FtpClient;
@@ -40,7 +41,11 @@ struct FileEntry {
 // meanwhile the window holds its input (Operation): only Abort, the File
 // menu (Close, Exit) and the connect button act, and closing the window
 // stops the operation (stopRun) and closes it once the operation has
-// returned. A command acts on the folder its pane lists.
+// returned. A window opened meanwhile (the connect button's settings
+// dialog, its boxes, the translation editor) lets the operation go on
+// behind it (OpenModal, MsgBoxThen), and a login confirmed meanwhile only
+// says that another operation runs. A command acts on the folder its pane
+// lists.
 // Transfers are the engine's (TransferEngine), the work on the server's
 // entries is RemoteOperations' and the local deletions LocalDeletion's: the
 // window shows what they do in its panes, marks and log, and asks the
@@ -145,8 +150,10 @@ public:
     void DeleteInFocusedPane();
     void GoParentInFocusedPane();
 
-    // Connection.
-    void ShowConnectDialog(bool login);
+    // Connection. The settings dialog opened in the middle of an operation
+    // lets the operation go on behind it; `confirmed` runs when it closes
+    // confirmed.
+    void ShowConnectDialog(bool login, std::function<void()> confirmed = {});
     void FtpConnect();
     void FtpLogout();
     void QueryResumeSupport();
@@ -298,6 +305,7 @@ private:
     bool m_statusSorted = false;
     bool m_runFromLocal = false;            // the source pane of the run in hand
     bool m_closeAsked = false;              // Close ended the call in hand: its failure goes unsaid
+    bool m_connectSkip = true;              // the answer of a settings dialog opened during an operation
     // The folders the panes list: what a command acts on, whatever the
     // folder boxes hold meanwhile (normalised, ending in "/"; "" for a
     // remote pane with no listing).

@@ -122,6 +122,7 @@ const Entry ENGLISH[] = {
     {"ftp50", "The password is not in the secret store"},
     {"ftp51", "The password could not be kept in the desktop's secret store. It is kept until the program ends, but not from one start to the next."},
     {"ftp52", "The FTP password could not be read from the secret store."},
+    {"ftp53", "Cannot delete %1 (%2 could not be deleted)"},
     {"tpl0", "%1, line %2"},
     {"tpl1", "the file is no Talvorine print template (no \"talvorine-template\" line)"},
     {"tpl2", "no \"paper\" line"},

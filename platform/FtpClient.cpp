@@ -1,5 +1,6 @@
 #include "FtpClient.h"
 #include "FtpText.h"
+#include "NestedWait.h"
 
 #include <QDir>
 #include <QEvent>
@@ -474,6 +475,8 @@ void FtpClient::requireConnected() const
 void FtpClient::run(int operation, const std::function<void()> &body)
 {
     requireIdle();
+    // Whatever the call's events and waits let run meanwhile is above it.
+    const NestedWait nested;
     m_busy = true;
     m_operation = operation;
     m_started = false;
@@ -522,6 +525,8 @@ void FtpClient::sendCommand(const QString &command, const QString &shown)
     checkCancel();
     checkAlive();
     m_control->write(command.toUtf8() + "\r\n");
+    // The server's silence counts from the moment it was asked something.
+    m_activity.restart();
     m_started = true;
     ++m_pending;
     emit progress(m_operation, FtpStatus::Running, (shown.isEmpty() ? command : shown) + kCrLf, m_bytes);
@@ -771,6 +776,14 @@ void FtpClient::setState(int state)
 void FtpClient::onControlReadyRead()
 {
     m_inbox += m_control->readAll();
+    // The server took an upload's command (a preliminary reply comes
+    // first): its bytes may go, even before the call's loop reads the reply.
+    if (m_flow && m_inTransfer && !m_sendAllowed && m_inbox.size() >= 4 && m_inbox[0] == '1'
+        && std::isdigit(uchar(m_inbox[1])) && std::isdigit(uchar(m_inbox[2]))
+        && (m_inbox[3] == ' ' || m_inbox[3] == '-')) {
+        m_sendAllowed = true;
+        flowData();
+    }
     onActivity();
 }
 
@@ -821,22 +834,70 @@ void FtpClient::ensureType(int type)
 void FtpClient::wireData(QTcpSocket *socket)
 {
     socket->setReadBufferSize(kDataRead);
-    connect(socket, &QTcpSocket::readyRead, this, &FtpClient::onDataReadyRead);
-    connect(socket, &QTcpSocket::disconnected, this, &FtpClient::onDataReadyRead);
+    connect(socket, &QTcpSocket::readyRead, this, &FtpClient::onDataSignal);
+    connect(socket, &QTcpSocket::disconnected, this, &FtpClient::onDataSignal);
+    connect(socket, &QTcpSocket::bytesWritten, this, &FtpClient::onDataSignal);
     connect(socket, &QTcpSocket::connected, this, &FtpClient::onActivity);
-    connect(socket, &QTcpSocket::bytesWritten, this, &FtpClient::onActivity);
     connect(socket, &QTcpSocket::errorOccurred, this, [this] { wake(); });
 }
 
-// Download bytes are read by the receive loop straight into its buffer; only
-// what is left when the server closes the connection is kept here, before
-// the socket lets go of it.
-void FtpClient::onDataReadyRead()
+// The transfer in hand moves on (bytes read into its file, or more bytes
+// sent). Outside a transfer, what is left when the server closes the
+// connection is kept here, before the socket lets go of it.
+void FtpClient::onDataSignal()
 {
-    if (m_data && sender() == m_data && m_data->isOpen()
-        && m_data->state() != QAbstractSocket::ConnectedState)
+    if (m_flow)
+        flowData();
+    else if (m_data && sender() == m_data && m_data->isOpen()
+             && m_data->state() != QAbstractSocket::ConnectedState)
         m_dataInbox += m_data->readAll();
     onActivity();
+}
+
+void FtpClient::onNewDataConnection()
+{
+    acceptData();
+    if (m_flow)
+        flowData();
+    wake();
+}
+
+// Sets the transfer's mover for the scope of send() or receive().
+struct FtpClient::FlowScope {
+    FtpClient *client;
+    FlowScope(FtpClient *c, std::function<void()> flow)
+        : client(c)
+    {
+        client->m_flow = std::move(flow);
+        client->m_flowError = nullptr;
+    }
+    ~FlowScope()
+    {
+        client->m_flow = nullptr;
+        client->m_flowError = nullptr;
+    }
+    FlowScope(const FlowScope &) = delete;
+    FlowScope &operator=(const FlowScope &) = delete;
+};
+
+void FtpClient::flowData()
+{
+    if (!m_flow || m_flowing || m_flowError)
+        return;
+    m_flowing = true;
+    try {
+        m_flow();
+    } catch (...) {
+        m_flowError = std::current_exception();
+        wake();
+    }
+    m_flowing = false;
+}
+
+void FtpClient::raiseFlowError()
+{
+    if (m_flowError)
+        std::rethrow_exception(std::exchange(m_flowError, nullptr));
 }
 
 void FtpClient::openData()
@@ -897,7 +958,7 @@ void FtpClient::openData()
 
     const QHostAddress local = Plain(m_control->localAddress());
     m_listener = new QTcpServer(this);
-    connect(m_listener, &QTcpServer::newConnection, this, &FtpClient::wake);
+    connect(m_listener, &QTcpServer::newConnection, this, &FtpClient::onNewDataConnection);
     if (!m_listener->listen(local, 0))
         fail(FtpError::DataConnection,
              UserText::key(QStringLiteral("ftp22"), {m_listener->errorString()}), false);
@@ -1004,45 +1065,51 @@ FtpClient::Reply FtpClient::receive(const QString &command, const std::function<
                                     const std::function<void(const char *, qsizetype)> &sink)
 {
     const bool counted = m_operation >= FtpOperation::GetFile && m_operation <= FtpOperation::PutFile;
-    sendCommand(command);
-    m_inTransfer = true;
     bool begun = false;
-    bool connectedSeen = m_data != nullptr;
     const auto beginOnce = [&] {
         if (!begun) {
             begin();
             begun = true;
         }
     };
+    // Whatever has come in goes to the sink: bytes taken from the socket
+    // before (they come first), then what the socket holds.
+    const FlowScope flow(this, [&] {
+        if (!m_dataInbox.isEmpty()) {
+            const QByteArray early = std::exchange(m_dataInbox, QByteArray());
+            beginOnce();
+            m_bytes += early.size();
+            sink(early.constData(), early.size());
+        }
+        while (m_data && m_data->isOpen() && m_data->bytesAvailable() > 0) {
+            if (m_readBuffer.size() < kDataRead)
+                m_readBuffer.resize(kDataRead);
+            const qint64 n = m_data->read(m_readBuffer.data(), kDataRead);
+            if (n <= 0)
+                break;
+            beginOnce();
+            m_bytes += n;
+            sink(m_readBuffer.constData(), qsizetype(n));
+        }
+    });
+    sendCommand(command);
+    m_inTransfer = true;
+    bool connectedSeen = m_data != nullptr;
     bool haveFinal = false;
     Reply final;
+    qint64 shown = m_bytes;
     for (;;) {
         checkCancel();
+        raiseFlowError();
         if (!haveFinal)
             haveFinal = takeTransferReplies(&final, beginOnce);
         acceptData();
         if (m_data)
             connectedSeen = true;
-        qsizetype got = 0;
-        if (!m_dataInbox.isEmpty()) {
-            // Taken before the rest that the socket still holds.
-            beginOnce();
-            const QByteArray early = std::exchange(m_dataInbox, QByteArray());
-            got = early.size();
-            m_bytes += got;
-            sink(early.constData(), got);
-        } else if (m_data && m_data->isOpen() && m_data->bytesAvailable() > 0) {
-            if (m_readBuffer.size() < kDataRead)
-                m_readBuffer.resize(kDataRead);
-            const qint64 n = m_data->read(m_readBuffer.data(), kDataRead);
-            if (n > 0) {
-                beginOnce();
-                got = qsizetype(n);
-                m_bytes += got;
-                sink(m_readBuffer.constData(), got);
-            }
-        }
-        if (got > 0) {
+        flowData();
+        raiseFlowError();
+        if (m_bytes != shown) {
+            shown = m_bytes;
             if (counted)
                 emit progress(m_operation, FtpStatus::Running, QString(), m_bytes);
             continue;   // checks cancel first, then looks for more
@@ -1060,21 +1127,52 @@ FtpClient::Reply FtpClient::receive(const QString &command, const std::function<
 
 FtpClient::Reply FtpClient::send(const QString &command, QFile *source, bool ascii)
 {
-    sendCommand(command);
-    m_inTransfer = true;
-    bool started = false;
     bool eof = false;
     AsciiToNetwork toNetwork;
     QByteArray converted;
     if (m_readBuffer.size() < kDataRead)
         m_readBuffer.resize(kDataRead);
-    char *const chunk = m_readBuffer.data();
+    m_sendAllowed = false;
+    // Once the server has taken the command, the file goes while the socket
+    // holds less than kMaxQueued bytes; at its end the connection is closed,
+    // which ends the file for the server once the rest is sent.
+    const FlowScope flow(this, [&] {
+        if (!m_sendAllowed || eof || !m_data || m_data->state() != QAbstractSocket::ConnectedState)
+            return;
+        char *const chunk = m_readBuffer.data();
+        while (!eof && m_data->bytesToWrite() < kMaxQueued) {
+            const qint64 n = source->read(chunk, kChunk);
+            if (n <= 0) {
+                if (n < 0 || source->error() != QFileDevice::NoError)
+                    fail(FtpError::LocalFile,
+                         UserText::key(QStringLiteral("ftp24"), {source->fileName(), source->errorString()}),
+                         false);
+                eof = true;
+                break;
+            }
+            m_bytes += n;
+            if (ascii) {
+                converted.resize(0);
+                toNetwork.convert(chunk, qsizetype(n), &converted);
+                m_data->write(converted);
+            } else {
+                m_data->write(chunk, n);
+            }
+        }
+        if (eof)
+            m_data->disconnectFromHost();
+    });
+    sendCommand(command);
+    m_inTransfer = true;
     bool haveFinal = false;
     Reply final;
+    qint64 shown = m_bytes;
+    bool endShown = false;
     for (;;) {
         checkCancel();
+        raiseFlowError();
         if (!haveFinal)
-            haveFinal = takeTransferReplies(&final, [&] { started = true; });
+            haveFinal = takeTransferReplies(&final, [&] { m_sendAllowed = true; });
         if (haveFinal) {
             if (!eof)
                 fail(FtpError::DataConnection,
@@ -1082,29 +1180,11 @@ FtpClient::Reply FtpClient::send(const QString &command, QFile *source, bool asc
             break;
         }
         acceptData();
-        if (started && !eof && m_data && m_data->state() == QAbstractSocket::ConnectedState
-            && m_data->bytesToWrite() < kMaxQueued) {
-            while (!eof && m_data->bytesToWrite() < kMaxQueued) {
-                const qint64 n = source->read(chunk, kChunk);
-                if (n <= 0) {
-                    if (n < 0 || source->error() != QFileDevice::NoError)
-                        fail(FtpError::LocalFile,
-                             UserText::key(QStringLiteral("ftp24"), {source->fileName(), source->errorString()}),
-                             false);
-                    eof = true;
-                    break;
-                }
-                m_bytes += n;
-                if (ascii) {
-                    converted.resize(0);
-                    toNetwork.convert(chunk, qsizetype(n), &converted);
-                    m_data->write(converted);
-                } else {
-                    m_data->write(chunk, n);
-                }
-            }
-            if (eof)
-                m_data->disconnectFromHost();   // end of file for the server, once the rest is sent
+        flowData();
+        raiseFlowError();
+        if (m_bytes != shown || (eof && !endShown)) {
+            shown = m_bytes;
+            endShown = eof;
             emit progress(m_operation, FtpStatus::Running, QString(), m_bytes);
             continue;
         }
@@ -1268,7 +1348,9 @@ void FtpClient::getOne(const QString &remotePath, const QString &localPath, qint
     AsciiFromNetwork fromNetwork;
     QByteArray converted;
     auto begin = [&] {
-        const QIODevice::OpenMode mode = offset > 0 ? QIODevice::ReadWrite : QIODevice::WriteOnly | QIODevice::Truncate;
+        // Unbuffered: the file holds every byte that has come in.
+        const QIODevice::OpenMode mode = QIODevice::Unbuffered
+                                         | (offset > 0 ? QIODevice::ReadWrite : QIODevice::WriteOnly | QIODevice::Truncate);
         if (!file.open(mode) || (offset > 0 && (!file.resize(offset) || !file.seek(offset))))
             fail(FtpError::LocalFile, UserText::key(QStringLiteral("ftp25"), {localPath, file.errorString()}), false);
     };

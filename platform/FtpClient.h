@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <exception>
 #include <functional>
 
 class QEventLoop;
@@ -82,7 +83,11 @@ enum : int { Done = 0, Running = 1, Failed = 2 };
 // waits, so windows stay responsive and abort() or close() can be called from
 // a button in the middle of an operation; the call then fails. A call made
 // while another one runs fails at once with FtpError::Busy and sends nothing.
-// Failures raise AppError (number, description).
+// Failures raise AppError (number, description). A call is a NestedWait for
+// the windows that its events open; should one run an event loop of its own
+// above the call all the same, the file in hand still goes on to its end
+// (its bytes move in the data socket's signals) and the time-out counts the
+// server's silence, not the window's.
 //
 // Events, on the caller's thread:
 // - progress(operation, status, text, bytes): every command sent (the
@@ -245,9 +250,19 @@ private:
     void getTree(const QString &folder, const QString &localFolder, const QString &pattern);
     void putTree(const QString &localFolder, const QString &remoteFolder, const QString &pattern);
 
+    // The bytes of the transfer in hand move in the data socket's signals
+    // as well as in the call's own loop, so that a transfer goes on (and the
+    // server is not held up) while a window opened by a handler runs an
+    // event loop of its own above the call. A failure met in a signal is
+    // kept and raised by the call's loop.
+    void flowData();
+    void raiseFlowError();
+    struct FlowScope;
+
     void onControlReadyRead();
     void onControlDisconnected();
-    void onDataReadyRead();
+    void onDataSignal();
+    void onNewDataConnection();
     void onActivity();
     void wake();
 
@@ -258,7 +273,11 @@ private:
     QByteArray m_dataInbox;    // data bytes taken from a socket outside the receive loop
     QByteArray m_readBuffer;   // one buffer every transfer chunk is read into, kept between calls
     QEventLoop *m_loop = nullptr;
-    QElapsedTimer m_activity;  // since the server last showed a sign of life
+    QElapsedTimer m_activity;  // since the server last showed a sign of life, or we last asked it
+    std::function<void()> m_flow;   // moves the bytes of the transfer in hand (send, receive)
+    bool m_flowing = false;         // m_flow is running
+    bool m_sendAllowed = false;     // the server took the upload's command: bytes may go
+    std::exception_ptr m_flowError; // what m_flow met in a signal
 
     int m_state = FtpState::Closed;
     bool m_busy = false;

@@ -1,5 +1,7 @@
 #include "Modal.h"
 
+#include "platform/NestedWait.h"
+
 #include <QDialog>
 #include <QPointer>
 #include <QQueue>
@@ -27,17 +29,17 @@ ModalSeam::Handler &unansweredGuard()
     static ModalSeam::Handler guard;
     return guard;
 }
-}
 
-int ShowModal(QDialog *dialog)
+// What the tests queued for a dialog about to be shown: its handler (run
+// once the dialog is up) and the watchdog. False when the guard answered
+// it instead, rejected.
+bool ArmSeam(QDialog *dialog)
 {
-    if (!dialog)
-        return QDialog::Rejected;
     shownNames() << dialog->objectName();
     if (handlers().isEmpty() && unansweredGuard()) {
         unansweredGuard()(dialog);
         dialog->reject();
-        return QDialog::Rejected;
+        return false;
     }
     if (!handlers().isEmpty()) {
         ModalSeam::Handler h = handlers().dequeue();
@@ -54,7 +56,39 @@ int ShowModal(QDialog *dialog)
             }
         });
     }
+    return true;
+}
+}
+
+int ShowModal(QDialog *dialog)
+{
+    if (!dialog)
+        return QDialog::Rejected;
+    if (!ArmSeam(dialog))
+        return QDialog::Rejected;
     return dialog->exec();
+}
+
+void OpenModal(QDialog *dialog, std::function<void(int result)> then)
+{
+    if (!dialog)
+        return;
+    if (!NestedWait::running()) {
+        const int result = ShowModal(dialog);
+        if (then)
+            then(result);
+        dialog->deleteLater();
+        return;
+    }
+    QObject::connect(dialog, &QDialog::finished, dialog, [dialog, then](int result) {
+        // Once only: the dialog goes now.
+        QObject::disconnect(dialog, &QDialog::finished, dialog, nullptr);
+        if (then)
+            then(result);
+        dialog->deleteLater();
+    });
+    if (ArmSeam(dialog))
+        dialog->open();
 }
 
 namespace ModalSeam {

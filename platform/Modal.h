@@ -10,6 +10,15 @@ class QDialog;
 // so they can fill fields and click buttons of a dialog that a routine opens.
 int ShowModal(QDialog *dialog);
 
+// Shows a dialog made with `new` (OpenModal owns it and deletes it once
+// `then` has run) and calls `then` with its result. Outside a nested wait
+// (NestedWait) it is ShowModal(), and `then` runs before the return. While
+// one runs beneath (a handler acting in the middle of an FTP call), the
+// dialog opens window-modal and OpenModal returns at once, so that the work
+// beneath goes on; `then` runs when the dialog closes. The test handlers
+// and guard of ModalSeam act on both kinds alike.
+void OpenModal(QDialog *dialog, std::function<void(int result)> then = {});
+
 namespace ModalSeam {
 using Handler = std::function<void(QDialog *)>;
 // The next dialog shown through ShowModal() gets this handler (first in,

@@ -6,6 +6,8 @@
 #include <QVector>
 #include <functional>
 
+class QWidget;
+
 // Every message box of the program goes through MsgBox(), and only window
 // code calls it (logic throws AppError or returns UserMessages). In the
 // program it shows a QMessageBox; tests install an answerer that records each
@@ -18,6 +20,15 @@ QString ApplicationTitle();
 // Shows a message box; returns the button the user pressed (MsgAnswer).
 // An empty title gives the application title.
 int MsgBox(const QString &text, int style = MsgStyle::OKOnly, const QString &title = QString());
+
+// MsgBox() for a box that a handler may open in the middle of work that
+// runs beneath it (an FTP call: NestedWait): then the box opens
+// window-modal over `parent` and MsgBoxThen returns at once, so that the
+// work goes on, and `then` gets the answer when the box closes. Otherwise
+// it is MsgBox(), and `then` runs before the return. The seam answers both
+// alike.
+void MsgBoxThen(QWidget *parent, const QString &text, int style, const QString &title,
+                std::function<void(int answer)> then = {});
 
 // The standard beep (the sound that comes before some messages).
 void Beep();

@@ -36,6 +36,15 @@ QString StatusOf(const frmFTP &w, const QString &name)
 }
 
 
+// The line of the log that begins with the text ("" when none does).
+QString LogLine(const frmFTP &w, const QString &start)
+{
+    for (const QString &line : w.txtLog->toPlainText().split(QLatin1Char('\n')))
+        if (line.startsWith(start))
+            return line;
+    return QString();
+}
+
 // Dates sub1, sub2 and sub3 of a folder, oldest to newest, a day apart.
 bool DateSubFolders(const QString &folder)
 {
@@ -89,7 +98,9 @@ private slots:
         QCOMPARE(StatusOf(w, QStringLiteral("rofolder")), QStringLiteral("Delete"));
         QCOMPARE(StatusOf(w, QStringLiteral("link")), QStringLiteral("Delete"));
         QCOMPARE(w.lvwStatus->topLevelItemCount(), 4);
-        QVERIFY(w.txtLog->toPlainText().contains(Said("ftp46", {temp + QStringLiteral("/a")})));
+        // The line names the entry that resisted.
+        QVERIFY2(w.txtLog->toPlainText().contains(Said("ftp53", {temp + QStringLiteral("/a"), temp + QStringLiteral("/a/sub2")})),
+                 qPrintable(w.txtLog->toPlainText()));
         // Sub-folders first, depth first; the one that stays stops the rest.
         QVERIFY(!Exists(temp + QStringLiteral("/a/sub1")));
         QVERIFY(!Exists(temp + QStringLiteral("/a/sub2/y.txt")));
@@ -140,6 +151,7 @@ private slots:
         QVERIFY(!Exists(temp + QStringLiteral("/a/sub3")));
         QVERIFY(Exists(temp + QStringLiteral("/a/sub2/pipe")));
         QCOMPARE(ReadAll(temp + QStringLiteral("/a/sub1/x.txt")), QByteArray("x"));
+        QVERIFY(w.txtLog->toPlainText().contains(Said("ftp53", {temp + QStringLiteral("/a"), temp + QStringLiteral("/a/sub2")})));
     }
 
     // The same on the server: sub2 holds a link, so it stays.
@@ -166,6 +178,9 @@ private slots:
         QVERIFY(!Exists(server.path(QStringLiteral("a/sub3"))));
         QVERIFY(Exists(server.path(QStringLiteral("a/sub2/ln"))));
         QCOMPARE(ReadAll(server.path(QStringLiteral("a/sub1/x.txt"))), QByteArray("x"));
+        // The line names the sub-folder that resisted, with the server's reason.
+        const QString named = Said("ftp53", {QStringLiteral("/a"), QStringLiteral("/a/sub2")});
+        QVERIFY2(LogLine(w, named).mid(named.size()).contains(QLatin1String("550")), qPrintable(w.txtLog->toPlainText()));
     }
 
     // Through the status list's Delete key as well: one question per key.
@@ -233,6 +248,11 @@ private slots:
         QCOMPARE(ReadAll(work + QStringLiteral("/deny/secret.txt")), QByteArray("s"));
         // A link inside: neither followed nor deleted, the folder stays.
         QCOMPARE(StatusOf(w, QStringLiteral("hold")), QStringLiteral("Delete Denied"));
+        // Each named as the entry that resisted, with the server's reason.
+        for (const char *top : {"/work/hold", "/work/deny"}) {
+            const QString named = Said("ftp46", {QString::fromLatin1(top)});
+            QVERIFY2(LogLine(w, named).mid(named.size()).contains(QLatin1String("550")), qPrintable(w.txtLog->toPlainText()));
+        }
         QVERIFY(Exists(work + QStringLiteral("/hold/ln")));
         QCOMPARE(ReadAll(server.path(QStringLiteral("target/t.txt"))), QByteArray("t"));
         // A refused file.

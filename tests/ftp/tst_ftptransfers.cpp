@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProgressBar>
@@ -30,6 +31,7 @@
 #include <QRandomGenerator>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTimer>
 #include <QtTest>
 
 #include <functional>
@@ -81,6 +83,15 @@ void AnswerClash(const QByteArray &button, bool all = false, QStringList *shown 
         else
             t->findChild<QPushButton *>(QString::fromLatin1(button))->click();
     });
+}
+
+// The message box shown now, if any.
+QMessageBox *OpenBox()
+{
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (auto *b = qobject_cast<QMessageBox *>(top); b && b->isVisible())
+            return b;
+    return nullptr;
 }
 
 } // namespace
@@ -642,31 +653,57 @@ private slots:
         QVERIFY(editorOpened);
     }
 
-    // The connect button acts during a transfer: the login fails, the
-    // client being busy, and its failure closes the connection; the run goes
-    // on, its later items fail, and the window stays.
-    void connectDuringATransfer()
+    // The login during a transfer (the connect button, then Valider) says
+    // that another operation runs and touches nothing: the log, the
+    // connection and the run go on as they were. The File menu's Login is
+    // off meanwhile.
+    void loginDuringATransfer_data()
     {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("connect button, click on Valider") << QStringLiteral("click");
+        QTest::newRow("connect button, Enter in the dialog") << QStringLiteral("enter");
+        QTest::newRow("File > Login from the menu bar") << QStringLiteral("menu");
+    }
+
+    void loginDuringATransfer()
+    {
+        QFETCH(QString, how);
         TestEnv env;
         StoreGuard guard;
         FtpTestServer server({QStringLiteral("--rate"), QStringLiteral("200000")});
         QVERIFY(server.ok());
         const QString temp = env.dataFile(QStringLiteral("temp"));
         QDir(temp).removeRecursively();
-        QVERIFY(WriteFile(temp + QStringLiteral("/1.bin"), Random(2 * 1024 * 1024, 1)));
+        QVERIFY(WriteFile(temp + QStringLiteral("/1.bin"), Random(600 * 1024, 1)));
         QVERIFY(WriteFile(temp + QStringLiteral("/2.bin"), Random(1000, 2)));
+        QVERIFY(WriteFile(temp + QStringLiteral("/3.bin"), Random(1000, 3)));
         frmFTP w;
         Login(w, server.port());
         Focus(w, w.lvwLocal);
+        ModalSeam::clearShown();
         bool pressed = false;
+        QString logBefore;
         QObject::connect(w.Ftp1, &FtpClient::progress, &w, [&](int op, int, const QString &, qint64 bytes) {
             if (pressed || op != FtpOperation::PutFile || bytes <= 0)
                 return;
             pressed = true;
             QVERIFY(w.inputHeld());
-            Fields f;
-            f.port = QString::number(server.port());
-            ModalSeam::push([f](QDialog *d) { FillConnect(d, f); });
+            logBefore = Log(w);
+            if (how == QLatin1String("menu")) {
+                ChooseFromMenuBar(w, w.mnuFile, w.mnuLogin);
+                return;
+            }
+            ModalSeam::push([how, &server](QDialog *d) {
+                auto *c = qobject_cast<frmConnect *>(d);
+                QVERIFY(c);
+                c->txtRemotePort->setText(QString::number(server.port()));
+                if (how == QLatin1String("click")) {
+                    QTest::mouseClick(c->cmdOK, Qt::LeftButton);
+                } else {
+                    c->txtUserName->setFocus();
+                    QTest::keyClick(c->txtUserName, Qt::Key_Return);
+                }
+            });
             QTest::mouseClick(ToolWidget(w, "connect"), Qt::LeftButton);
         });
         Select(w.lvwLocal);
@@ -674,18 +711,169 @@ private slots:
         QTest::mouseClick(w.cmdAjouter, Qt::LeftButton);
         QVERIFY(pressed);
         QCOMPARE(ModalSeam::pending(), 0);
-        QCOMPARE(env.boxes().count(), 1);
-        QCOMPARE(env.boxes().last().title, QStringLiteral("PLOVENA"));
-        QCOMPARE(env.boxes().last().text, Said("ftp13"));
-        QCOMPARE(w.Ftp1->state(), int(FtpState::Closed));
-        QVERIFY(w.ConnectionLost);
-        QStringList lines = StatusLines(w);
-        lines.sort();
-        QCOMPARE(lines.size(), 2);
-        QVERIFY2(lines.at(0).startsWith(QLatin1String("Upload Denied|") + temp + QStringLiteral("/1.bin|")), qPrintable(lines.at(0)));
-        QVERIFY2(lines.at(1).startsWith(QLatin1String("Upload Denied|") + temp + QStringLiteral("/2.bin|")), qPrintable(lines.at(1)));
-        QVERIFY(w.isVisible());
-        QVERIFY(w.mnuLogin->isEnabled() && !w.mnuLogout->isEnabled());
+        if (how == QLatin1String("menu")) {
+            QVERIFY(ModalSeam::shown().isEmpty());
+            QCOMPARE(env.boxes().count(), 0);
+        } else {
+            QCOMPARE(ModalSeam::shown(), QStringList{QStringLiteral("frmConnect")});
+            QCOMPARE(env.boxes().count(), 1);
+            QCOMPARE(env.boxes().last().title, QStringLiteral("PLOVENA"));
+            QCOMPARE(env.boxes().last().text, Said("ftp13"));
+        }
+        // The log went on from where it was; the connection stayed.
+        QVERIFY2(Log(w).startsWith(logBefore), qPrintable(Log(w)));
+        QCOMPARE(Log(w).count(QStringLiteral("Connecting ...")), 1);
+        QVERIFY(!Log(w).contains(QLatin1String("Connection Closed")));
+        QVERIFY(!Log(w).contains(Said("ftp18")));
+        QCOMPARE(w.Ftp1->state(), int(FtpState::Connected));
+        QVERIFY(!w.ConnectionLost);
+        const QStringList lines = StatusLines(w);
+        QCOMPARE(lines.size(), 3);
+        for (const char *name : {"1.bin", "2.bin", "3.bin"}) {
+            const QString file = QString::fromLatin1(name);
+            QVERIFY2(lines.filter(QLatin1String("Upload|") + temp + QLatin1Char('/') + file + QLatin1Char('|')).size() == 1,
+                     qPrintable(lines.join(QLatin1Char('\n'))));
+            QCOMPARE(ReadAll(server.path(file)), ReadAll(temp + QLatin1Char('/') + file));
+        }
+        QVERIFY(w.mnuLogout->isEnabled() && !w.mnuLogin->isEnabled());
+    }
+
+    // A window opened during a transfer (the settings dialog of the connect
+    // button, the translation editor over it, the message box of its
+    // Valider) leaves the run going on behind it, with the answers it had:
+    // every file arrives while it is still open, although it stays open
+    // longer than the time-out, and no time-out is reported. Closing it then
+    // changes nothing.
+    void windowsDuringATransfer_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::newRow("settings dialog") << QStringLiteral("settings");
+        QTest::newRow("translation editor over the settings dialog") << QStringLiteral("editor");
+        QTest::newRow("message box of Valider") << QStringLiteral("box");
+    }
+
+    void windowsDuringATransfer()
+    {
+        QFETCH(QString, window);
+        TestEnv env;
+        StoreGuard guard;
+        FtpTestServer server({QStringLiteral("--rate"), QStringLiteral("500000")});
+        QVERIFY(server.ok());
+        const QString temp = env.dataFile(QStringLiteral("temp"));
+        QDir(temp).removeRecursively();
+        // Each file takes the server about 2 seconds: it reads two seconds'
+        // worth at once, then waits 2 seconds for the rest.
+        const QStringList names{QStringLiteral("1.bin"), QStringLiteral("2.bin"), QStringLiteral("3.bin"),
+                                QStringLiteral("4.bin")};
+        for (int i = 0; i < names.size(); ++i) {
+            QVERIFY(WriteFile(temp + QLatin1Char('/') + names[i], Random(1100 * 1000, quint32(i + 1))));
+            QVERIFY(WriteFile(server.path(names[i]), "old"));
+        }
+        frmFTP w;
+        // A time-out of 4 seconds, twice the longest silence of the server;
+        // the run lasts about 8.
+        Fields f;
+        f.port = QString::number(server.port());
+        f.timeout = QStringLiteral("4");
+        ModalSeam::push([f](QDialog *d) { FillConnect(d, f); });
+        w.mnuLogin_Click();
+        QCOMPARE(w.Ftp1->state(), int(FtpState::Connected));
+        QCOMPARE(w.Ftp1->timeout(), 4000);
+        Focus(w, w.lvwLocal);
+        ModalSeam::clearShown();
+        // A fault must fail the test, not hold it up for long.
+        ModalSeam::setWatchdogMs(20000);
+
+        QPointer<QDialog> settings;
+        QPointer<QDialog> editor;
+        const MessageBoxSeam::Answerer recorder = MessageBoxSeam::current();
+        bool opened = false;
+        bool runningPastTimeout = false;
+        QObject::connect(w.Ftp1, &FtpClient::progress, &w, [&](int op, int, const QString &, qint64 bytes) {
+            if (opened || op != FtpOperation::PutFile || bytes <= 0)
+                return;
+            opened = true;
+            ModalSeam::push([&](QDialog *d) {
+                settings = d;
+                // Past the time-out the run still goes on, the window still open.
+                QTimer::singleShot(4500, &w, [&] {
+                    runningPastTimeout = w.inputHeld() && w.Ftp1->busy()
+                                         && (window == QLatin1String("box") ? OpenBox() != nullptr
+                                                                             : settings && settings->isVisible());
+                });
+                if (window == QLatin1String("editor")) {
+                    ModalSeam::push([&](QDialog *e) { editor = e; });
+                    // Ctrl + right click on the dialog's own surface, beside its buttons.
+                    auto *c = qobject_cast<frmConnect *>(d);
+                    const QPoint surface(3, c->cmdOK->geometry().center().y());
+                    QVERIFY(!d->childAt(surface));
+                    QTest::mouseClick(d, Qt::RightButton, Qt::ControlModifier, surface);
+                } else if (window == QLatin1String("box")) {
+                    // A real box this time, left open (closed late should a fault hold the run up).
+                    MessageBoxSeam::install(nullptr);
+                    QTimer::singleShot(20000, &w, [] {
+                        if (QMessageBox *late = OpenBox())
+                            late->reject();
+                    });
+                    QTest::mouseClick(qobject_cast<frmConnect *>(d)->cmdOK, Qt::LeftButton);
+                }
+            });
+            QTest::mouseClick(ToolWidget(w, "connect"), Qt::LeftButton);
+        });
+        // Every target exists: Overwrite for all, asked once (the window
+        // must not change that answer of the run).
+        AnswerClash("cmdTransfer", true);
+        Select(w.lvwLocal);
+        w.lvwLocal->setCurrentItem(Row(w.lvwLocal, QStringLiteral("1.bin")), 0, QItemSelectionModel::NoUpdate);
+        QTest::mouseClick(w.cmdAjouter, Qt::LeftButton);
+        MessageBoxSeam::install(recorder);
+        ModalSeam::setWatchdogMs(30000);
+        QVERIFY(opened);
+        QVERIFY(runningPastTimeout);
+
+        // The run has ended; the window it went on behind is still open.
+        QMessageBox *box = OpenBox();
+        if (window == QLatin1String("box")) {
+            QVERIFY(box);
+            QCOMPARE(box->text(), Said("ftp13"));
+            QVERIFY(!settings || !settings->isVisible());
+        } else {
+            QVERIFY(!box);
+            QVERIFY(settings && settings->isVisible());
+        }
+        if (window == QLatin1String("editor")) {
+            QVERIFY(editor && editor->isVisible());
+            QCOMPARE(ModalSeam::shown(), (QStringList{QStringLiteral("frmTransfer"), QStringLiteral("frmConnect"),
+                                                      QStringLiteral("frmTrad")}));
+        }
+        const QStringList lines = StatusLines(w);
+        QCOMPARE(lines.size(), 4);
+        for (const QString &name : names) {
+            QVERIFY2(lines.filter(QLatin1String("Upload|") + temp + QLatin1Char('/') + name + QLatin1Char('|')).size() == 1,
+                     qPrintable(lines.join(QLatin1Char('\n'))));
+            QCOMPARE(ReadAll(server.path(name)), ReadAll(temp + QLatin1Char('/') + name));
+        }
+        QVERIFY2(!Log(w).contains(Said("ftp17")), qPrintable(Log(w)));
+        QCOMPARE(w.Ftp1->state(), int(FtpState::Connected));
+
+        // Closed with the mouse: nothing follows.
+        const QString logThen = Log(w);
+        if (box) {
+            QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+            QTRY_VERIFY(!box->isVisible());
+        }
+        if (editor) {
+            QTest::mouseClick(editor->findChild<QPushButton *>(QStringLiteral("cmdFermer")), Qt::LeftButton);
+            QTRY_VERIFY(!editor);
+        }
+        if (settings && settings->isVisible()) {
+            QTest::mouseClick(qobject_cast<frmConnect *>(settings.data())->cmdCancel, Qt::LeftButton);
+            QTRY_VERIFY(!settings);
+        }
+        QCOMPARE(Log(w), logThen);
+        QCOMPARE(env.boxes().count(), 0);
+        QCOMPARE(w.Ftp1->state(), int(FtpState::Connected));
+        QVERIFY(w.mnuLogout->isEnabled());
     }
 
     void viewRemoteFile()

@@ -90,7 +90,9 @@ private slots:
         QVERIFY(LocalDeletion::IsTree(a, true));
         const DeletionFailure failure = deletion.deleteEntry(a, true);
         QVERIFY(failure.failed());
-        QCOMPARE(failure.text.text(), Said("ftp46", {a}));
+        // Named by the sub-folder that resisted.
+        QCOMPARE(failure.entry, a + QStringLiteral("/sub2"));
+        QCOMPARE(failure.text.text(), Said("ftp53", {a, a + QStringLiteral("/sub2")}));
         QVERIFY(!Exists(temp + QStringLiteral("/a/sub1")));
         QVERIFY(!Exists(temp + QStringLiteral("/a/sub2/y.txt")));
         QVERIFY(Exists(temp + QStringLiteral("/a/sub2/pipe")));
@@ -126,11 +128,27 @@ private slots:
             asked << folder;
             return QStringList{QStringLiteral("sub3"), QStringLiteral("sub2"), QStringLiteral("sub1")};
         });
-        QVERIFY(deletion.deleteEntry(a, true).failed());
+        const DeletionFailure failure = deletion.deleteEntry(a, true);
+        QCOMPARE(failure.entry, a + QStringLiteral("/sub2"));
         QVERIFY(!Exists(a + QStringLiteral("/sub3")));
         QVERIFY(Exists(a + QStringLiteral("/sub2/pipe")));
         QCOMPARE(ReadAll(a + QStringLiteral("/sub1/x.txt")), QByteArray("x"));
         QCOMPARE(asked.first(), a + QLatin1Char('/'));
+    }
+
+    // A folder whose own hidden file keeps it there is the entry that
+    // resisted: the line names it alone.
+    void topFolderResists()
+    {
+        LogicTestEnv env(LogicTestEnv::EmptyProgramFolder);
+        const QString a = env.dataFile(QStringLiteral("a"));
+        QVERIFY(WriteFile(a + QStringLiteral("/sub/x.txt"), "x"));
+        QVERIFY(WriteFile(a + QStringLiteral("/.hidden"), "h"));
+        LocalDeletion deletion;
+        const DeletionFailure failure = deletion.deleteEntry(a, true);
+        QCOMPARE(failure.entry, a);
+        QCOMPARE(failure.text.text(), Said("ftp46", {a}));
+        QVERIFY(!Exists(a + QStringLiteral("/sub")));
     }
 
     // A path ending in "/" empties the folder and leaves it; a link inside

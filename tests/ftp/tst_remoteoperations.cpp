@@ -374,6 +374,11 @@ private slots:
         const RemoteDeletion hold = t.remote.deleteEntry(QStringLiteral("/work/"), QStringLiteral("hold"), true);
         QVERIFY(hold.failure.failed());
         QCOMPARE(hold.path, QStringLiteral("/work/hold/"));
+        // Named by the entry that resisted (the folder that holds the link), with the server's reason.
+        QCOMPARE(hold.failure.entry, QStringLiteral("/work/hold/sub"));
+        QVERIFY2(hold.failure.text.text().startsWith(Said("ftp53", {QStringLiteral("/work/hold"), QStringLiteral("/work/hold/sub")})),
+                 qPrintable(hold.failure.text.text()));
+        QVERIFY(hold.failure.text.text().contains(QLatin1String("550")));
         QVERIFY(Exists(s.path(QStringLiteral("work/hold/sub/ln"))));
         QVERIFY(!Exists(s.path(QStringLiteral("work/hold/sub/s.txt"))));
         QCOMPARE(ReadAll(s.path(QStringLiteral("work/hold/h.txt"))), QByteArray("h"));
@@ -384,6 +389,9 @@ private slots:
         const RemoteDeletion deny = t.remote.deleteEntry(QStringLiteral("/work"), QStringLiteral("deny"), true);
         QVERIFY(deny.failure.failed());
         QVERIFY(t.walked.isEmpty());
+        QCOMPARE(deny.failure.entry, QStringLiteral("/work/deny"));
+        QVERIFY2(deny.failure.text.text().startsWith(Said("ftp46", {QStringLiteral("/work/deny")})),
+                 qPrintable(deny.failure.text.text()));
         QCOMPARE(ReadAll(s.path(QStringLiteral("work/deny/secret.txt"))), QByteArray("s"));
 
         // A refused file, alone and inside its folder.
@@ -393,6 +401,11 @@ private slots:
         QCOMPARE(file.path, QStringLiteral("/work/keep/refused.txt"));
         const RemoteDeletion keep = t.remote.deleteEntry(QStringLiteral("/work"), QStringLiteral("keep"), true);
         QVERIFY(keep.failure.failed());
+        // The file that stayed kept its folder there: it is named, with the refusal of its deletion.
+        QCOMPARE(keep.failure.entry, QStringLiteral("/work/keep/refused.txt"));
+        QCOMPARE(keep.failure.number, 550L);
+        QVERIFY2(keep.failure.text.text().startsWith(Said("ftp53", {QStringLiteral("/work/keep"), QStringLiteral("/work/keep/refused.txt")})),
+                 qPrintable(keep.failure.text.text()));
         QCOMPARE(ReadAll(s.path(QStringLiteral("work/keep/refused.txt"))), QByteArray("r"));
         QCOMPARE(t.client.state(), int(FtpState::Connected));
     }

@@ -432,6 +432,69 @@ private slots:
         QTRY_VERIFY(client.isNull());
     }
 
+    // A window that a handler opens in the middle of a transfer runs an
+    // event loop of its own above the call, for longer than the time-out.
+    // The file in hand goes on under it to its end (several times what the
+    // sockets hold), and the call then ends well: no time-out.
+    void transferUnderANestedLoop_data()
+    {
+        QTest::addColumn<bool>("upload");
+        QTest::addColumn<bool>("passive");
+        QTest::newRow("upload, passive") << true << true;
+        QTest::newRow("upload, active") << true << false;
+        QTest::newRow("download, passive") << false << true;
+        QTest::newRow("download, active") << false << false;
+    }
+
+    void transferUnderANestedLoop()
+    {
+        QFETCH(bool, upload);
+        QFETCH(bool, passive);
+        LogicTestEnv env(LogicTestEnv::EmptyProgramFolder);
+        FtpTestServer server;
+        QVERIFY(server.ok());
+        QTemporaryDir local;
+        const QByteArray data = RandomBytes(4 * 1024 * 1024 + 5, 11);
+        const QString source = upload ? local.filePath(QStringLiteral("up.bin")) : server.path(QStringLiteral("down.bin"));
+        const QString target = upload ? server.path(QStringLiteral("up.bin")) : local.filePath(QStringLiteral("down.bin"));
+        QVERIFY(WriteFile(source, data));
+        FtpClient client;
+        CALL(LogIn(client, server));
+        client.setPassive(passive);
+        client.setTimeout(1000);
+        bool above = false;
+        bool wholeMeanwhile = false;
+        QObject::connect(&client, &FtpClient::progress, &client, [&](int, int status, const QString &, qint64 bytes) {
+            if (above || status != FtpStatus::Running || bytes <= 0)
+                return;
+            above = true;
+            // Until the file is whole, then past the time-out (a few
+            // seconds at most, should the file stand still).
+            QEventLoop window;
+            QElapsedTimer clock;
+            clock.start();
+            qint64 whole = -1;
+            QTimer look;
+            QObject::connect(&look, &QTimer::timeout, &window, [&] {
+                if (whole < 0 && QFileInfo(target).size() == data.size())
+                    whole = clock.elapsed();
+                if ((whole >= 0 && clock.elapsed() > whole + 1500) || clock.elapsed() > 8000)
+                    window.quit();
+            });
+            look.start(20);
+            window.exec();
+            wholeMeanwhile = whole >= 0;
+        });
+        if (upload)
+            CALL(client.putFile(QStringLiteral("/up.bin"), source, 0));
+        else
+            CALL(client.getFile(QStringLiteral("/down.bin"), target));
+        QVERIFY(above);
+        QVERIFY(wholeMeanwhile);
+        QCOMPARE(ReadFile(target), data);
+        QCOMPARE(client.state(), int(FtpState::Connected));
+    }
+
     void serverKilledMidTransfer_data()
     {
         QTest::addColumn<bool>("upload");

@@ -1,9 +1,13 @@
 #include "platform/Modal.h"
+#include "platform/NestedWait.h"
 #include "support/TestEnv.h"
 
 #include <QDialog>
+#include <QPointer>
 #include <QProcess>
 #include <QtTest>
+
+#include <optional>
 
 // Modal windows in window tests: a queued handler answers the next one; a
 // dialog met with no handler queued fails the test at once, naming the
@@ -29,6 +33,38 @@ private slots:
         QCOMPARE(ShowModal(&d), int(QDialog::Accepted));
         QCOMPARE(ModalSeam::shown(), QStringList{QStringLiteral("dlgEssai")});
         QCOMPARE(ModalSeam::pending(), 0);
+    }
+
+    // OpenModal: outside a nested wait the handler answers before it
+    // returns; inside one it returns at once, and the handler answers the
+    // dialog once the event loop runs, then `then` gets the result.
+    void openModalDuringANestedWait_data()
+    {
+        QTest::addColumn<bool>("nested");
+        QTest::newRow("no wait beneath") << false;
+        QTest::newRow("a nested wait beneath") << true;
+    }
+
+    void openModalDuringANestedWait()
+    {
+        QFETCH(bool, nested);
+        TestEnv env;
+        std::optional<NestedWait> wait;
+        if (nested)
+            wait.emplace();
+        auto *d = new QDialog;
+        d->setObjectName(QStringLiteral("dlgOuvert"));
+        QPointer<QDialog> alive(d);
+        ModalSeam::push([](QDialog *shown) { shown->accept(); });
+        int result = -1;
+        OpenModal(d, [&result](int r) { result = r; });
+        QCOMPARE(ModalSeam::shown(), QStringList{QStringLiteral("dlgOuvert")});
+        if (nested) {
+            QCOMPARE(result, -1);
+            QVERIFY(d->isVisible() && d->windowModality() == Qt::WindowModal);
+        }
+        QTRY_COMPARE(result, int(QDialog::Accepted));
+        QTRY_VERIFY(!alive);
     }
 
     // Run as a child process: the child's test fails with the dialog's
