@@ -136,14 +136,14 @@ private slots:
         QCOMPARE(asked.first(), a + QLatin1Char('/'));
     }
 
-    // A folder whose own hidden file keeps it there is the entry that
-    // resisted: the line names it alone.
+    // A folder whose own pipe (never deleted) keeps it there is the entry
+    // that resisted: the line names it alone.
     void topFolderResists()
     {
         LogicTestEnv env(LogicTestEnv::EmptyProgramFolder);
         const QString a = env.dataFile(QStringLiteral("a"));
         QVERIFY(WriteFile(a + QStringLiteral("/sub/x.txt"), "x"));
-        QVERIFY(WriteFile(a + QStringLiteral("/.hidden"), "h"));
+        QVERIFY(MakePipe(a + QStringLiteral("/pipe")));
         LocalDeletion deletion;
         const DeletionFailure failure = deletion.deleteEntry(a, true);
         QCOMPARE(failure.entry, a);
