@@ -121,15 +121,23 @@ bool IsTranslationClick(const QMouseEvent *event)
     return held == Qt::ControlModifier;
 }
 
+namespace {
+// The editor of a window's texts, filled and about to be shown.
+void PrepareEditor(frmTrad &editor, const QWidget *fenetre)
+{
+    editor.setWindowTitle(fenetre->windowTitle());
+    editor.setProperty("Tag", fenetre->property("Tag"));
+    editor.Afficher();
+    bValider = false;
+}
+}
+
 bool OpenTranslationEditor(QWidget *fenetre)
 {
     if (!fenetre)
         return false;
     frmTrad editor(fenetre);
-    editor.setWindowTitle(fenetre->windowTitle());
-    editor.setProperty("Tag", fenetre->property("Tag"));
-    editor.Afficher();
-    bValider = false;
+    PrepareEditor(editor, fenetre);
     ShowModal(&editor);
     return bValider;
 }
@@ -139,10 +147,7 @@ void OpenTranslationEditor(QWidget *fenetre, std::function<void(bool confirmed)>
     if (!fenetre)
         return;
     auto *editor = new frmTrad(fenetre);
-    editor->setWindowTitle(fenetre->windowTitle());
-    editor->setProperty("Tag", fenetre->property("Tag"));
-    editor->Afficher();
-    bValider = false;
+    PrepareEditor(*editor, fenetre);
     OpenModal(editor, [then](int) {
         if (then)
             then(bValider);

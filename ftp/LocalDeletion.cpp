@@ -75,8 +75,7 @@ DeletionFailure LocalDeletion::deleteEntry(const QString &path, bool folderEntry
         if (LocalPathExists(path)) {
             // Named by the entry inside it that resisted.
             failure.entry = walked.entry.isEmpty() ? path : walked.entry;
-            failure.text = failure.entry == path ? Stays(path)
-                                                 : UserText::key(QStringLiteral("ftp53"), {path, failure.entry});
+            failure.text = StoppedTreeText(path, failure.entry);
         }
         return failure;
     }

@@ -165,9 +165,7 @@ RemoteDeletion RemoteOperations::deleteEntry(const QString &location, const QStr
         DeleteRemoteTree(location, done.path, &done.failure);
         // Named by the entry inside it that resisted, with the server's reason.
         if (!done.failure.entry.isEmpty()) {
-            const UserText which = done.failure.entry == top
-                                       ? UserText::key(QStringLiteral("ftp46"), {top})
-                                       : UserText::key(QStringLiteral("ftp53"), {top, done.failure.entry});
+            const UserText which = StoppedTreeText(top, done.failure.entry);
             done.failure.text = done.failure.text.isEmpty() ? which : Detailed(which, done.failure.text);
         }
         return done;

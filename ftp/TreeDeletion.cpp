@@ -17,6 +17,13 @@ bool TreeDeletion::fail(DeletionFailure *failure, long number, const UserText &t
     return false;
 }
 
+UserText TreeDeletion::StoppedTreeText(const QString &top, const QString &entry)
+{
+    if (entry.isEmpty() || entry == top)
+        return UserText::key(QStringLiteral("ftp46"), {top});
+    return UserText::key(QStringLiteral("ftp53"), {top, entry});
+}
+
 // The folder entries (they come first) take the pane's order.
 void TreeDeletion::orderFolders(const QString &folder, QVector<WorkEntry> *entries) const
 {

@@ -75,6 +75,10 @@ protected:
     virtual bool stopped() const = 0;
 
     static bool fail(DeletionFailure *failure, long number, const UserText &text);
+    // What is said of a tree at top that stayed: top alone when it resisted
+    // itself (or nothing inside it was named), else the entry inside it
+    // that resisted.
+    static UserText StoppedTreeText(const QString &top, const QString &entry);
 
 private:
     bool walk(const QString &parent, QString &path, DeletionFailure *failure);

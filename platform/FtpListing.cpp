@@ -202,10 +202,6 @@ bool IsTotalLine(const QString &line)
     return re.match(line).hasMatch();
 }
 
-} // namespace
-
-namespace {
-
 // "hh:mm" or "hh:mm:ss" of a Unix date.
 QTime ClockTime(const QString &text)
 {
