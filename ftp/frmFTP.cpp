@@ -923,20 +923,29 @@ void frmFTP::ShowConnectDialog(bool login, std::function<void()> confirmed)
     // behind it, and it answers in a flag of its own: the skip flag of a
     // transfer run stays as the run has it.
     bool *answer = NestedWait::running() || inputHeld() ? &m_connectSkip : &bSkipTransfer;
+    // A login's Valider is refused, before it stores anything, while the
+    // login would be.
+    frmConnect::Refusal refusal;
+    if (login)
+        refusal = [this] { return LoginRefusal(); };
     const QPointer<frmFTP> self(this);
-    OpenModal(new frmConnect(this, answer), [self, answer, confirmed](int) {
+    OpenModal(new frmConnect(this, answer, refusal), [self, answer, confirmed](int) {
         if (self && confirmed && !*answer)
             confirmed();
     });
 }
 
+// During another operation a login touches nothing: the log, the
+// connection, the work in hand and the settings stay as they were.
+UserText frmFTP::LoginRefusal() const
+{
+    return inputHeld() || Ftp1->busy() ? UserText::key(QStringLiteral("ftp13")) : UserText();
+}
+
 void frmFTP::FtpConnect()
 {
-    // During another operation the login says so and touches nothing: the
-    // log, the connection and the work in hand go on as they were.
-    if (inputHeld() || Ftp1->busy()) {
-        MsgBoxThen(this, UserText::key(QStringLiteral("ftp13")).text(), MsgStyle::Exclamation | MsgStyle::OKOnly,
-                   QStringLiteral("PLOVENA"));
+    if (const UserText why = LoginRefusal(); !why.isEmpty()) {
+        MsgBoxThen(this, why.text(), MsgStyle::Exclamation | MsgStyle::OKOnly, QStringLiteral("PLOVENA"));
         return;
     }
     const Operation operation(this);

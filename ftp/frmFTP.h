@@ -44,8 +44,8 @@ struct FileEntry {
 // returned. A window opened meanwhile (the connect button's settings
 // dialog, its boxes, the translation editor) lets the operation go on
 // behind it (OpenModal, MsgBoxThen), and a login confirmed meanwhile only
-// says that another operation runs. A command acts on the folder its pane
-// lists.
+// says that another operation runs, storing none of its settings. A
+// command acts on the folder its pane lists.
 // Transfers are the engine's (TransferEngine), the work on the server's
 // entries is RemoteOperations' and the local deletions LocalDeletion's: the
 // window shows what they do in its panes, marks and log, and asks the
@@ -154,6 +154,8 @@ public:
     // lets the operation go on behind it; `confirmed` runs when it closes
     // confirmed.
     void ShowConnectDialog(bool login, std::function<void()> confirmed = {});
+    // Why a login may not run now (another operation runs); nothing when it may.
+    UserText LoginRefusal() const;
     void FtpConnect();
     void FtpLogout();
     void QueryResumeSupport();

@@ -30,24 +30,6 @@ namespace {
 
 using namespace ftptest;
 
-// Everything under the settings folder, as one text.
-QString SettingsText(const TestEnv &env)
-{
-    QString all;
-    QDirIterator it(env.settingsDir(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        QFile f(it.next());
-        if (f.open(QIODevice::ReadOnly))
-            all += QString::fromUtf8(f.readAll());
-    }
-    return all;
-}
-
-QString Log(frmFTP &w)
-{
-    return w.txtLog->toPlainText();
-}
-
 // The program language for the span of a test: the panes order names as it does.
 struct ProgramLanguage {
     const QString was = sLangueProgramme;
@@ -238,7 +220,7 @@ private slots:
             QCOMPARE(LireReglage(Settings::FtpTimeout), QStringLiteral("12"));
             QCOMPARE(LireReglage(Settings::FtpPassword), FtpPasswordMarker());
             QCOMPARE(guard.store->entries.value(QStringLiteral("PLOVENA/Settings/Password")), QStringLiteral("secret"));
-            QVERIFY(!SettingsText(env).contains(QLatin1String("secret")));
+            QVERIFY(!SettingsText(env.settingsDir()).contains(QLatin1String("secret")));
 
             // An empty port is stored 0 and the next login is refused in a box.
             Fields f;
@@ -277,7 +259,7 @@ private slots:
             w.mnuLogin_Click();
             QCOMPARE(w.Ftp1->state(), int(FtpState::Connected));
             QCOMPARE(LireReglage(Settings::FtpPassword), FtpPasswordMarker());
-            QVERIFY(!SettingsText(env).contains(QLatin1String("secret")));
+            QVERIFY(!SettingsText(env.settingsDir()).contains(QLatin1String("secret")));
             QVERIFY(!Log(w).contains(QLatin1String("secret")));
             QVERIFY(Log(w).contains(QLatin1String("PASS ****")));
 
@@ -1152,7 +1134,7 @@ private slots:
         again.mnuLogin_Click();
         QCOMPARE(again.Ftp1->state(), int(FtpState::Connected));
         QCOMPARE(env.boxes().count(), 1);
-        QVERIFY(!SettingsText(env).contains(QLatin1String("secret")));
+        QVERIFY(!SettingsText(env.settingsDir()).contains(QLatin1String("secret")));
         SecretStoreSeam::install(nullptr);
     }
 
