@@ -721,6 +721,25 @@ private slots:
                            QStringLiteral("Été"),       QStringLiteral("ecu.htm"), QStringLiteral("Zoo.htm"),
                            QStringLiteral("Écrin.htm"), QStringLiteral("a.htm"),   QStringLiteral("b.htm"),
                            QStringLiteral("zeta.htm"),  QStringLiteral("bad.htm")};
+        // A Windows "dir" listing that writes dots: day first, every date,
+        // also where the day could be a month (2 April, 1 March, 10 March).
+        QTest::newRow("dir listing with dots")
+            << QStringLiteral("20.03.2021  12:00    <DIR>          site\r\n"
+                              "02.04.2021  12:00    <DIR>          images\r\n"
+                              "01.03.2021  12:00    <DIR>          Été\r\n"
+                              "01.02.2021  12:00              2000 a.htm\r\n"
+                              "25.12.2020  12:00                 9 b.htm\r\n"
+                              "02.04.2021  12:00                 5 Écrin.htm\r\n"
+                              "10.03.2021  12:00               300 ecu.htm\r\n"
+                              "30.07.2019  12:00                20 zeta.htm\r\n"
+                              "10.03.2021  08:00              1000 Zoo.htm\r\n")
+            << folders + files
+            << QStringList{QStringLiteral("a.htm"), QStringLiteral("Zoo.htm"), QStringLiteral("ecu.htm"),
+                           QStringLiteral("zeta.htm"), QStringLiteral("b.htm"), QStringLiteral("Écrin.htm")}
+            << QStringList{QString(),                 QStringLiteral("images"),  QStringLiteral("site"),
+                           QStringLiteral("Été"),     QStringLiteral("Écrin.htm"), QStringLiteral("ecu.htm"),
+                           QStringLiteral("Zoo.htm"), QStringLiteral("a.htm"),   QStringLiteral("b.htm"),
+                           QStringLiteral("zeta.htm")};
     }
 
     // A click on a header sorts the remote pane: Name as the program language
