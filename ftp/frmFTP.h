@@ -4,6 +4,7 @@
 #include "ftp/RemoteOperations.h"
 #include "ftp/TransferEngine.h"
 
+#include <QHash>
 #include <QMap>
 #include <QIcon>
 #include <QStringList>
@@ -281,6 +282,8 @@ private:
     void onItemChanged(QTreeWidget *pane, QTreeWidgetItem *item);
     void startRename(QTreeWidget *pane, QTreeWidgetItem *item);
     void sortPane(QTreeWidget *pane, int column, Qt::SortOrder order, int from);
+    void placeRow(QTreeWidget *pane, QTreeWidgetItem *row);
+    QTreeWidgetItem *newFolderRow(QTreeWidget *pane, const QString &name, const QString &path);
     void fitColumns(QTreeWidget *pane);
     static QStringList folderRows(const QTreeWidget *pane);
     QTreeWidgetItem *addRow(QTreeWidget *pane, const QString &name, const QString &icon, const QString &size,
@@ -308,6 +311,7 @@ private:
     bool m_runFromLocal = false;            // the source pane of the run in hand
     bool m_closeAsked = false;              // Close ended the call in hand: its failure goes unsaid
     bool m_connectSkip = true;              // the answer of a settings dialog opened during an operation
+    QHash<int, QObject *> m_keysDown;       // the list each key went down in, for the key-up handling
     // The folders the panes list: what a command acts on, whatever the
     // folder boxes hold meanwhile (normalised, ending in "/"; "" for a
     // remote pane with no listing).
