@@ -30,6 +30,18 @@ namespace {
 
 using namespace ftptest;
 
+// The options of a test server that answers every LIST with `listing`
+// (none for ""): the listing is written into the test's folder.
+QStringList ListingOptions(TestEnv &env, const QString &listing)
+{
+    if (listing.isEmpty())
+        return {};
+    const QString file = env.file(QStringLiteral("listing.txt"));
+    if (!WriteFile(file, listing.toUtf8()))
+        qWarning("listing not written: %s", qPrintable(file));
+    return {QStringLiteral("--listing"), file};
+}
+
 // The program language for the span of a test: the panes order names as it does.
 struct ProgramLanguage {
     const QString was = sLangueProgramme;
@@ -756,13 +768,7 @@ private slots:
         TestEnv env;
         StoreGuard guard;
         const ProgramLanguage french(QStringLiteral("FR"));
-        QStringList options;
-        if (!listing.isEmpty()) {
-            const QString file = env.file(QStringLiteral("listing.txt"));
-            QVERIFY(WriteFile(file, listing.toUtf8()));
-            options << QStringLiteral("--listing") << file;
-        }
-        FtpTestServer server(options);
+        FtpTestServer server(ListingOptions(env, listing));
         QVERIFY(server.ok());
         const QDateTime now = QDateTime::currentDateTimeUtc();
         const QDateTime old(QDate(2020, 12, 25), QTime(12, 0), Qt::UTC);
@@ -952,13 +958,7 @@ private slots:
         QFETCH(QString, listing);
         TestEnv env;
         StoreGuard guard;
-        QStringList options;
-        if (!listing.isEmpty()) {
-            const QString file = env.file(QStringLiteral("listing.txt"));
-            QVERIFY(WriteFile(file, listing.toUtf8()));
-            options << QStringLiteral("--listing") << file;
-        }
-        FtpTestServer server(options);
+        FtpTestServer server(ListingOptions(env, listing));
         QVERIFY(server.ok());
         const QString temp = env.dataFile(QStringLiteral("temp"));
         QDir(temp).removeRecursively();
