@@ -114,11 +114,25 @@ bool LocalDeletion::deleteFile(const QString &path, DeletionFailure *failure)
     return true;
 }
 
+// A folder that stays is named by what keeps it there that the pane does
+// not show (a pipe, a socket, a device), else by itself.
 bool LocalDeletion::removeFolder(const QString &, const QString &path, DeletionFailure *failure)
 {
     QDir().rmdir(path);
     if (!LocalPathExists(path))
         return true;
     failure->entry = path;
+    const QString folder = path + QLatin1Char('/');
+    QStringList listed;
+    for (const LocalEntry &e : LocalFolderEntries(folder))
+        listed << e.name;
+    const QStringList there = QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                                   QDir::Name | QDir::IgnoreCase);
+    for (const QString &name : there) {
+        if (!listed.contains(name)) {
+            failure->entry = folder + name;
+            return fail(failure, 0, Stays(failure->entry));
+        }
+    }
     return fail(failure, 0, Stays(path));
 }

@@ -23,7 +23,8 @@ QVector<LocalEntry> LocalFolderEntries(const QString &folder);
 
 // Deleting entries of the local disk, folders with everything below them
 // (TreeDeletion; the working list is the folder as the local pane lists
-// it, so an entry it does not list stays, and with it its folder). Before an entry is
+// it, so an entry it does not list stays, and with it its folder, which is
+// then named by that entry). Before an entry is
 // deleted its owner is given the right to delete it (and to list and empty
 // a folder); never through a link, which goes itself, its target untouched.
 class LocalDeletion : private TreeDeletion

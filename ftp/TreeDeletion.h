@@ -34,8 +34,8 @@ struct DeletionFailure {
 // - then the folder itself is removed from its parent.
 // An entry the side skips (a link on the server) stays, and so does its
 // folder. The failure that ends a tree names the entry that resisted: the
-// folder that could not be entered or removed, or the file of it that
-// stayed.
+// folder that could not be entered or removed, the file of it that
+// stayed, or what the side found left in it that its listing does not show.
 class TreeDeletion
 {
 public:
@@ -69,7 +69,8 @@ protected:
     // stayed in the failure.
     virtual bool deleteFile(const QString &path, DeletionFailure *failure) = 0;
     // Removes the emptied folder from its parent; the failure names the
-    // folder when it refused to go (not when the work ended).
+    // folder when it refused to go (not when the work ended), or an entry
+    // left in it that the listing does not show.
     virtual bool removeFolder(const QString &parent, const QString &path, DeletionFailure *failure) = 0;
     // The work was stopped (the window is closing).
     virtual bool stopped() const = 0;

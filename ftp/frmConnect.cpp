@@ -20,9 +20,11 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-frmConnect::frmConnect(QWidget *parent, bool *answer)
+#include <utility>
+
+frmConnect::frmConnect(QWidget *parent, bool *answer, Refusal refusal)
     : TranslatedDialog(parent, QStringLiteral("frmConnect"), QStringLiteral("CONNECT"), QStringLiteral("Options serveur")),
-      m_answer(answer ? answer : &bSkipTransfer)
+      m_answer(answer ? answer : &bSkipTransfer), m_refusal(std::move(refusal))
 {
     fraConnect = CaptionedControl<QGroupBox>(this, "fraConnect", QString(), "");
     SkinLabel2 = CaptionedControl<QLabel>(fraConnect, "SkinLabel2", QStringLiteral("Serveur distant"), "1");
@@ -112,12 +114,22 @@ int frmConnect::ReadTransferType() const
     return item && item->isSelected() ? TransferTypeOfEntry(item->text()) : 2;
 }
 
+// Every way of confirming (a click, Enter, Alt+V) comes here. A refused
+// confirmation stores nothing and leaves the dialog open, as cancelled: its
+// close box never connects.
 void frmConnect::cmdOK_Click()
 {
     *m_answer = false;
+    if (m_refusal) {
+        const UserText why = m_refusal();
+        if (!why.isEmpty()) {
+            *m_answer = true;
+            MsgBoxThen(this, why.text(), MsgStyle::Exclamation | MsgStyle::OKOnly, QStringLiteral("PLOVENA"));
+            return;
+        }
+    }
     const double timeout = LeadingNumber(txtTimeout->text());
     if (timeout > 9999 || timeout < 1) {
-        // A refused confirmation leaves the dialog as cancelled: its close box never connects.
         *m_answer = true;
         MsgBoxThen(this, QStringLiteral("Invalid Timeout Value. \r\n\r\nEnter a value between 0 and 9999"),
                    MsgStyle::Exclamation | MsgStyle::OKOnly, QStringLiteral("PLOVENA"));

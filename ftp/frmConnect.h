@@ -1,6 +1,9 @@
 #pragma once
 
 #include "core/TranslatedDialog.h"
+#include "platform/UserText.h"
+
+#include <functional>
 
 class QCheckBox;
 class QGroupBox;
@@ -15,12 +18,19 @@ class QPushButton;
 // 0; cancelling leaves it -1; the close box leaves it as it was. The answer
 // flag is bSkipTransfer unless the opener gives another one (a dialog
 // opened while a transfer run goes on must not touch the run's flag).
+// The opener may also give the refusal of what the confirmation leads to
+// (the login that follows it): asked at every confirmation, before
+// anything is stored; when it refuses, its box shows, nothing is stored and
+// the dialog stays open, as for a refused time-out.
 class frmConnect : public TranslatedDialog
 {
     Q_OBJECT
 
 public:
-    explicit frmConnect(QWidget *parent = nullptr, bool *answer = nullptr);
+    // Why a confirmation may not act now; nothing when it may.
+    using Refusal = std::function<UserText()>;
+
+    explicit frmConnect(QWidget *parent = nullptr, bool *answer = nullptr, Refusal refusal = {});
 
     QGroupBox *fraConnect = nullptr;
     QLabel *SkinLabel1 = nullptr;
@@ -48,4 +58,5 @@ private:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
     bool *m_answer;   // -1 (true): cancelled or closed; 0: confirmed
+    Refusal m_refusal;
 };

@@ -40,6 +40,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QUrl>
@@ -412,9 +413,23 @@ bool frmFTP::eventFilter(QObject *watched, QEvent *event)
             event->accept();
             return true;
         }
+    } else if (event->type() == QEvent::KeyPress && (watched == lvwLocal || watched == lvwRemote || watched == lvwStatus)) {
+        // A key acts when it comes up in the list it went down in: not the
+        // Enter that ended the editor of a name in the list (it comes on to
+        // the list, its editor gone), nor one that went down elsewhere.
+        auto *press = static_cast<QKeyEvent *>(event);
+        auto *list = static_cast<QWidget *>(watched);
+        const QWidget *focused = QApplication::focusWidget();
+        const bool inEditor = focused && focused != list && list->isAncestorOf(focused);
+        if (!press->isAutoRepeat()) {
+            if (inEditor)
+                m_keysDown.remove(press->key());
+            else
+                m_keysDown.insert(press->key(), watched);
+        }
     } else if (event->type() == QEvent::KeyRelease) {
         auto *release = static_cast<QKeyEvent *>(event);
-        if (release->isAutoRepeat())
+        if (release->isAutoRepeat() || m_keysDown.take(release->key()) != watched)
             return TranslatedDialog::eventFilter(watched, event);
         const int key = release->key();
         if (watched == lvwLocal)
@@ -853,7 +868,47 @@ void frmFTP::onItemChanged(QTreeWidget *pane, QTreeWidgetItem *item)
         again->setText(0, newName);
         m_filling = false;
         fitColumns(pane);
+        // The row goes where its new name puts it once its editor has closed
+        // (moving it now would pull the row from under the editor).
+        const QString tag = ItemTag(again);
+        QTimer::singleShot(0, this, [this, pane, tag] {
+            for (int i = 1; i < pane->topLevelItemCount(); ++i)
+                if (ItemTag(pane->topLevelItem(i)) == tag) {
+                    placeRow(pane, pane->topLevelItem(i));
+                    return;
+                }
+        });
     }
+}
+
+// A row takes its place in its group (the folders, or the rest after them)
+// by the pane's order, as a listing would put it.
+void frmFTP::placeRow(QTreeWidget *pane, QTreeWidgetItem *row)
+{
+    const bool local = pane == lvwLocal;
+    const PaneOrder less(local ? m_localSortColumn : m_remoteSortColumn, local ? m_localSortOrder : m_remoteSortOrder);
+    const bool folder = ItemIcon(row) == QLatin1String("FolderClose");
+    const bool current = pane->currentItem() == row;
+    const bool selected = row->isSelected();
+    const bool was = m_filling;
+    m_filling = true;
+    pane->takeTopLevelItem(pane->indexOfTopLevelItem(row));
+    int at = 1;   // after the up item
+    for (; at < pane->topLevelItemCount(); ++at) {
+        const bool otherFolder = ItemIcon(pane->topLevelItem(at)) == QLatin1String("FolderClose");
+        if (folder != otherFolder) {
+            if (folder)
+                break;   // the end of the folders
+            continue;
+        }
+        if (less(row, pane->topLevelItem(at)))
+            break;
+    }
+    pane->insertTopLevelItem(at, row);
+    row->setSelected(selected);
+    if (current)
+        pane->setCurrentItem(row, 0, QItemSelectionModel::NoUpdate);
+    m_filling = was;
 }
 
 void frmFTP::SelectAllInFocusedPane()
@@ -923,20 +978,29 @@ void frmFTP::ShowConnectDialog(bool login, std::function<void()> confirmed)
     // behind it, and it answers in a flag of its own: the skip flag of a
     // transfer run stays as the run has it.
     bool *answer = NestedWait::running() || inputHeld() ? &m_connectSkip : &bSkipTransfer;
+    // A login's Valider is refused, before it stores anything, while the
+    // login would be.
+    frmConnect::Refusal refusal;
+    if (login)
+        refusal = [this] { return LoginRefusal(); };
     const QPointer<frmFTP> self(this);
-    OpenModal(new frmConnect(this, answer), [self, answer, confirmed](int) {
+    OpenModal(new frmConnect(this, answer, refusal), [self, answer, confirmed](int) {
         if (self && confirmed && !*answer)
             confirmed();
     });
 }
 
+// During another operation a login touches nothing: the log, the
+// connection, the work in hand and the settings stay as they were.
+UserText frmFTP::LoginRefusal() const
+{
+    return inputHeld() || Ftp1->busy() ? UserText::key(QStringLiteral("ftp13")) : UserText();
+}
+
 void frmFTP::FtpConnect()
 {
-    // During another operation the login says so and touches nothing: the
-    // log, the connection and the work in hand go on as they were.
-    if (inputHeld() || Ftp1->busy()) {
-        MsgBoxThen(this, UserText::key(QStringLiteral("ftp13")).text(), MsgStyle::Exclamation | MsgStyle::OKOnly,
-                   QStringLiteral("PLOVENA"));
+    if (const UserText why = LoginRefusal(); !why.isEmpty()) {
+        MsgBoxThen(this, why.text(), MsgStyle::Exclamation | MsgStyle::OKOnly, QStringLiteral("PLOVENA"));
         return;
     }
     const Operation operation(this);
@@ -1230,13 +1294,31 @@ void frmFTP::MakeLocalFolder()
         AppendLog(UserText::key(QStringLiteral("ftp27"), {path}).text() + kCrLf);
         return;
     }
-    m_filling = true;
-    QTreeWidgetItem *item = addRow(lvwLocal, name, QStringLiteral("FolderClose"), QString(), QString(), QString(), path);
-    m_filling = false;
-    fitColumns(lvwLocal);   // the new name shows whole
+    // Listed again, the new row has its size and date, and its place in the pane's order.
+    QString listed = base;
+    ListLocalFolder(listed);
+    QTreeWidgetItem *item = newFolderRow(lvwLocal, name, path);
     lvwLocal->clearSelection();
     item->setSelected(true);
     startRename(lvwLocal, item);
+}
+
+// The row of a folder just made, as the pane's listing shows it; when the
+// listing does not (a server that does not list it yet), a row of its own
+// in its place.
+QTreeWidgetItem *frmFTP::newFolderRow(QTreeWidget *pane, const QString &name, const QString &path)
+{
+    for (int i = 1; i < pane->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *row = pane->topLevelItem(i);
+        if (row->text(0) == name && ItemIcon(row) == QLatin1String("FolderClose"))
+            return row;
+    }
+    m_filling = true;
+    QTreeWidgetItem *row = addRow(pane, name, QStringLiteral("FolderClose"), QString(), QString(), QString(), path);
+    m_filling = false;
+    placeRow(pane, row);
+    fitColumns(pane);   // the new name shows whole
+    return row;
 }
 
 bool frmFTP::RenameLocalEntry(const QString &newName)
@@ -1560,11 +1642,15 @@ void frmFTP::MakeRemoteFolder()
     if (!made.note.isEmpty())
         AppendLog(made.note.text() + kCrLf);
     if (made.created) {
-        m_filling = true;
-        QTreeWidgetItem *item = addRow(lvwRemote, made.name, QStringLiteral("FolderClose"), QString(), QString(),
-                                       QString(), m_remoteListed + made.name);
-        m_filling = false;
-        fitColumns(lvwRemote);   // the new name shows whole
+        // Listed again, the new entry has the server's size and date, and its place in the pane's order.
+        const QString folder = m_remoteListed;
+        QString listed = folder;
+        ListRemoteFolder(listed);
+        if (!connected()) {
+            endOperation();
+            return;
+        }
+        QTreeWidgetItem *item = newFolderRow(lvwRemote, made.name, folder + made.name);
         lvwRemote->clearSelection();
         item->setSelected(true);
         endOperation();

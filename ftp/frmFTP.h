@@ -4,6 +4,7 @@
 #include "ftp/RemoteOperations.h"
 #include "ftp/TransferEngine.h"
 
+#include <QHash>
 #include <QMap>
 #include <QIcon>
 #include <QStringList>
@@ -44,8 +45,8 @@ struct FileEntry {
 // returned. A window opened meanwhile (the connect button's settings
 // dialog, its boxes, the translation editor) lets the operation go on
 // behind it (OpenModal, MsgBoxThen), and a login confirmed meanwhile only
-// says that another operation runs. A command acts on the folder its pane
-// lists.
+// says that another operation runs, storing none of its settings. A
+// command acts on the folder its pane lists.
 // Transfers are the engine's (TransferEngine), the work on the server's
 // entries is RemoteOperations' and the local deletions LocalDeletion's: the
 // window shows what they do in its panes, marks and log, and asks the
@@ -154,6 +155,8 @@ public:
     // lets the operation go on behind it; `confirmed` runs when it closes
     // confirmed.
     void ShowConnectDialog(bool login, std::function<void()> confirmed = {});
+    // Why a login may not run now (another operation runs); nothing when it may.
+    UserText LoginRefusal() const;
     void FtpConnect();
     void FtpLogout();
     void QueryResumeSupport();
@@ -279,6 +282,8 @@ private:
     void onItemChanged(QTreeWidget *pane, QTreeWidgetItem *item);
     void startRename(QTreeWidget *pane, QTreeWidgetItem *item);
     void sortPane(QTreeWidget *pane, int column, Qt::SortOrder order, int from);
+    void placeRow(QTreeWidget *pane, QTreeWidgetItem *row);
+    QTreeWidgetItem *newFolderRow(QTreeWidget *pane, const QString &name, const QString &path);
     void fitColumns(QTreeWidget *pane);
     static QStringList folderRows(const QTreeWidget *pane);
     QTreeWidgetItem *addRow(QTreeWidget *pane, const QString &name, const QString &icon, const QString &size,
@@ -306,6 +311,7 @@ private:
     bool m_runFromLocal = false;            // the source pane of the run in hand
     bool m_closeAsked = false;              // Close ended the call in hand: its failure goes unsaid
     bool m_connectSkip = true;              // the answer of a settings dialog opened during an operation
+    QHash<int, QObject *> m_keysDown;       // the list each key went down in, for the key-up handling
     // The folders the panes list: what a command acts on, whatever the
     // folder boxes hold meanwhile (normalised, ending in "/"; "" for a
     // remote pane with no listing).

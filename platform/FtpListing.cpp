@@ -256,7 +256,9 @@ QDateTime DosListingTime(const QString &text)
             year += year < 70 ? 2000 : 1900;
         month = first.toInt();
         day = m.captured(2).toInt();
-        if (month > 12)
+        // Listings that write dots put the day first, whatever the day; the
+        // others the month, unless the first number cannot be one.
+        if (text.at(first.size()) == QLatin1Char('.') || month > 12)
             std::swap(month, day);
     } else {
         return QDateTime();

@@ -45,7 +45,8 @@ FtpListing ParseFtpListing(const QString &text);
 // (a recent date, written without its year) is given the latest year that
 // puts it no more than a day after `now`; "Mar  3  2021" is midnight of that
 // day; "dir" dates are month-day-year ("01-15-23  10:30AM", two-digit years
-// from 1970 to 2069), day-month-year when the first number cannot be a
+// from 1970 to 2069), day-month-year when they are written with dots
+// ("03.10.2021 12:00" is 3 October) or when the first number cannot be a
 // month, or year-month-day.
 QDateTime FtpListingTime(const QString &date, const QDateTime &now);
 

@@ -14,7 +14,10 @@
 #include <QRandomGenerator>
 #include <QString>
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace ftptest {
 
@@ -53,6 +56,31 @@ inline bool MakePipe(const QString &path)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
     return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+}
+
+// A socket's entry, as a program that listens on one leaves it: another
+// entry the local pane does not list. Bound from its folder, since a
+// socket's path has little room.
+inline bool MakeSocket(const QString &path)
+{
+    const QFileInfo where(path);
+    QDir().mkpath(where.absolutePath());
+    const QString was = QDir::currentPath();
+    if (!QDir::setCurrent(where.absolutePath()))
+        return false;
+    const QByteArray name = QFile::encodeName(where.fileName());
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    bool made = size_t(name.size()) < sizeof address.sun_path;
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    if (made && fd >= 0) {
+        qstrncpy(address.sun_path, name.constData(), sizeof address.sun_path);
+        made = ::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0;
+    }
+    if (fd >= 0)
+        ::close(fd);
+    QDir::setCurrent(was);
+    return made && fd >= 0;
 }
 
 // The local tree of the deletion tests. In `temp`: a/ (sub1/ with x.txt

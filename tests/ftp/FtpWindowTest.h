@@ -8,6 +8,7 @@
 #include "ftp/FtpSettings.h"
 #include "ftp/frmConnect.h"
 #include "ftp/frmFTP.h"
+#include "ftp/frmTransfer.h"
 #include "platform/Modal.h"
 
 #include <QApplication>
@@ -17,16 +18,20 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QCheckBox>
 #include <QMap>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolBar>
 #include <QRandomGenerator>
 #include <QTreeWidget>
+#include <QWindow>
 #include <QtTest>
 
 #include <memory>
@@ -82,6 +87,19 @@ struct Fields {
     QString type;   // "" leaves the list as it is
     bool passive = true;
 };
+
+// Everything under a settings folder, as one text.
+inline QString SettingsText(const QString &folder)
+{
+    QString all;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile f(it.next());
+        if (f.open(QIODevice::ReadOnly))
+            all += QString::fromUtf8(f.readAll());
+    }
+    return all;
+}
 
 // Fills the settings dialog and confirms it.
 inline void FillConnect(QDialog *d, const Fields &f)
@@ -189,12 +207,72 @@ inline QPoint SurfacePoint(frmFTP &w)
     return QPoint(below.center().x(), below.bottom() + 20);
 }
 
+// A key as the window system gives it: the press to the widget that has
+// the focus, then, once what the press set off has run, the release to the
+// widget that has the focus by then (a person's key stays down a moment).
+inline void TypeKey(QWidget *window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QWindow *handle = window->window()->windowHandle();
+    QTest::keyPress(handle, key, modifiers);
+    QCoreApplication::processEvents();
+    QTest::keyRelease(handle, key, modifiers);
+    QCoreApplication::processEvents();
+}
+
+// The editor of a name open in a pane (it has the focus), or none.
+inline QLineEdit *NameEditor(QTreeWidget *pane)
+{
+    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    return editor && pane->isAncestorOf(editor) ? editor : nullptr;
+}
+
+// Types a name over the whole text of the editor that has the focus.
+inline void TypeName(QWidget *window, const QString &name)
+{
+    TypeKey(window, Qt::Key_End);
+    TypeKey(window, Qt::Key_Home, Qt::ShiftModifier);
+    for (const QChar c : name)
+        QTest::keyClick(window->window()->windowHandle(), c.toLatin1());
+}
+
 // Chooses an entry of a menu of the menu bar with the mouse.
 inline void ChooseFromMenuBar(frmFTP &w, QMenu *menu, QAction *entry)
 {
     QTest::mouseClick(w.menuBar, Qt::LeftButton, {}, w.menuBar->actionGeometry(menu->menuAction()).center());
     QTRY_VERIFY(menu->isVisible());
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
+}
+
+// The window's log.
+inline QString Log(const frmFTP &w)
+{
+    return w.txtLog->toPlainText();
+}
+
+// Answers the next clash dialog with a button (and "All" first when asked).
+inline void AnswerClash(const QByteArray &button, bool all = false, QStringList *shown = nullptr)
+{
+    ModalSeam::push([=](QDialog *d) {
+        auto *t = qobject_cast<frmTransfer *>(d);
+        QVERIFY(t);
+        if (shown)
+            shown->append(t->lblMessage->text() + QStringLiteral(" resume=") + (t->cmdResume->isEnabled() ? QStringLiteral("on") : QStringLiteral("off")));
+        if (all)
+            t->chkSelectedAll->click();
+        if (button == "close")
+            t->close();
+        else
+            t->findChild<QPushButton *>(QString::fromLatin1(button))->click();
+    });
+}
+
+// The message box shown now, if any.
+inline QMessageBox *OpenBox()
+{
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (auto *b = qobject_cast<QMessageBox *>(top); b && b->isVisible())
+            return b;
+    return nullptr;
 }
 
 // The status lines as "Status|Local|Size|Direction|Remote|Host".

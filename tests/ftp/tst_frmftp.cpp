@@ -30,22 +30,16 @@ namespace {
 
 using namespace ftptest;
 
-// Everything under the settings folder, as one text.
-QString SettingsText(const TestEnv &env)
+// The options of a test server that answers every LIST with `listing`
+// (none for ""): the listing is written into the test's folder.
+QStringList ListingOptions(TestEnv &env, const QString &listing)
 {
-    QString all;
-    QDirIterator it(env.settingsDir(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        QFile f(it.next());
-        if (f.open(QIODevice::ReadOnly))
-            all += QString::fromUtf8(f.readAll());
-    }
-    return all;
-}
-
-QString Log(frmFTP &w)
-{
-    return w.txtLog->toPlainText();
+    if (listing.isEmpty())
+        return {};
+    const QString file = env.file(QStringLiteral("listing.txt"));
+    if (!WriteFile(file, listing.toUtf8()))
+        qWarning("listing not written: %s", qPrintable(file));
+    return {QStringLiteral("--listing"), file};
 }
 
 // The program language for the span of a test: the panes order names as it does.
@@ -238,7 +232,7 @@ private slots:
             QCOMPARE(LireReglage(Settings::FtpTimeout), QStringLiteral("12"));
             QCOMPARE(LireReglage(Settings::FtpPassword), FtpPasswordMarker());
             QCOMPARE(guard.store->entries.value(QStringLiteral("PLOVENA/Settings/Password")), QStringLiteral("secret"));
-            QVERIFY(!SettingsText(env).contains(QLatin1String("secret")));
+            QVERIFY(!SettingsText(env.settingsDir()).contains(QLatin1String("secret")));
 
             // An empty port is stored 0 and the next login is refused in a box.
             Fields f;
@@ -277,7 +271,7 @@ private slots:
             w.mnuLogin_Click();
             QCOMPARE(w.Ftp1->state(), int(FtpState::Connected));
             QCOMPARE(LireReglage(Settings::FtpPassword), FtpPasswordMarker());
-            QVERIFY(!SettingsText(env).contains(QLatin1String("secret")));
+            QVERIFY(!SettingsText(env.settingsDir()).contains(QLatin1String("secret")));
             QVERIFY(!Log(w).contains(QLatin1String("secret")));
             QVERIFY(Log(w).contains(QLatin1String("PASS ****")));
 
@@ -739,6 +733,25 @@ private slots:
                            QStringLiteral("Été"),       QStringLiteral("ecu.htm"), QStringLiteral("Zoo.htm"),
                            QStringLiteral("Écrin.htm"), QStringLiteral("a.htm"),   QStringLiteral("b.htm"),
                            QStringLiteral("zeta.htm"),  QStringLiteral("bad.htm")};
+        // A Windows "dir" listing that writes dots: day first, every date,
+        // also where the day could be a month (2 April, 1 March, 10 March).
+        QTest::newRow("dir listing with dots")
+            << QStringLiteral("20.03.2021  12:00    <DIR>          site\r\n"
+                              "02.04.2021  12:00    <DIR>          images\r\n"
+                              "01.03.2021  12:00    <DIR>          Été\r\n"
+                              "01.02.2021  12:00              2000 a.htm\r\n"
+                              "25.12.2020  12:00                 9 b.htm\r\n"
+                              "02.04.2021  12:00                 5 Écrin.htm\r\n"
+                              "10.03.2021  12:00               300 ecu.htm\r\n"
+                              "30.07.2019  12:00                20 zeta.htm\r\n"
+                              "10.03.2021  08:00              1000 Zoo.htm\r\n")
+            << folders + files
+            << QStringList{QStringLiteral("a.htm"), QStringLiteral("Zoo.htm"), QStringLiteral("ecu.htm"),
+                           QStringLiteral("zeta.htm"), QStringLiteral("b.htm"), QStringLiteral("Écrin.htm")}
+            << QStringList{QString(),                 QStringLiteral("images"),  QStringLiteral("site"),
+                           QStringLiteral("Été"),     QStringLiteral("Écrin.htm"), QStringLiteral("ecu.htm"),
+                           QStringLiteral("Zoo.htm"), QStringLiteral("a.htm"),   QStringLiteral("b.htm"),
+                           QStringLiteral("zeta.htm")};
     }
 
     // A click on a header sorts the remote pane: Name as the program language
@@ -755,13 +768,7 @@ private slots:
         TestEnv env;
         StoreGuard guard;
         const ProgramLanguage french(QStringLiteral("FR"));
-        QStringList options;
-        if (!listing.isEmpty()) {
-            const QString file = env.file(QStringLiteral("listing.txt"));
-            QVERIFY(WriteFile(file, listing.toUtf8()));
-            options << QStringLiteral("--listing") << file;
-        }
-        FtpTestServer server(options);
+        FtpTestServer server(ListingOptions(env, listing));
         QVERIFY(server.ok());
         const QDateTime now = QDateTime::currentDateTimeUtc();
         const QDateTime old(QDate(2020, 12, 25), QTime(12, 0), Qt::UTC);
@@ -852,6 +859,143 @@ private slots:
         const QAbstractItemView *view = pane;
         const int needed = view->sizeHintForIndex(pane->model()->index(pane->indexOfTopLevelItem(row), 0)).width();
         QVERIFY2(pane->columnWidth(0) >= needed, qPrintable(QStringLiteral("%1 < %2").arg(pane->columnWidth(0)).arg(needed)));
+    }
+
+    void enterThatEndsARenameOpensNothing_data()
+    {
+        QTest::addColumn<bool>("local");
+        QTest::addColumn<bool>("newFolder");   // else F2 on the folder "old"
+        QTest::newRow("local pane, the name of a new folder") << true << true;
+        QTest::newRow("local pane, F2 on a folder") << true << false;
+        QTest::newRow("remote pane, the name of a new folder") << false << true;
+    }
+
+    // The Enter that ends the editor of a folder's name takes the name and
+    // nothing more: the pane stays on the folder it lists, it does not open
+    // the folder just named (the key comes up in the pane, the editor gone).
+    void enterThatEndsARenameOpensNothing()
+    {
+        QFETCH(bool, local);
+        QFETCH(bool, newFolder);
+        TestEnv env;
+        StoreGuard guard;
+        FtpTestServer server;
+        QVERIFY(server.ok());
+        const QString temp = env.dataFile(QStringLiteral("temp"));
+        QDir(temp).removeRecursively();
+        const QString root = local ? temp : server.root();
+        QVERIFY(WriteFile(root + QStringLiteral("/old/inside.txt"), "x"));
+        QVERIFY(WriteFile(root + QStringLiteral("/index.htm"), "x"));
+        frmFTP w;
+        if (!local)
+            Login(w, server.port());
+        QTreeWidget *pane = local ? w.lvwLocal : w.lvwRemote;
+        const QString listed = local ? w.localFolder() : w.remoteFolder();
+        Focus(w, pane);
+        if (newFolder) {
+            QTest::mouseClick(ToolWidget(w, "NewFolder"), Qt::LeftButton);
+        } else {
+            QTest::mouseClick(pane->viewport(), Qt::LeftButton, {}, RowPoint(pane, QStringLiteral("old")));
+            TypeKey(&w, Qt::Key_F2);
+        }
+        QTRY_VERIFY(NameEditor(pane));
+        TypeName(&w, QStringLiteral("photos"));
+        TypeKey(&w, Qt::Key_Return);
+        QTRY_VERIFY(!NameEditor(pane));
+        QVERIFY(QFileInfo(root + QStringLiteral("/photos")).isDir());
+        QCOMPARE(local ? w.localFolder() : w.remoteFolder(), listed);
+        QVERIFY(Row(pane, QStringLiteral("photos")));
+        QVERIFY(Row(pane, QStringLiteral("index.htm")));
+        if (local)
+            QVERIFY(!w.InLocalHistory(root + QStringLiteral("/photos/")));
+    }
+
+    void newFolderTakesItsPlace_data()
+    {
+        QTest::addColumn<bool>("local");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QStringList>("made");    // the pane once the folder is made
+        QTest::addColumn<QStringList>("named");   // once it is named "Bilder"
+        QTest::addColumn<QString>("listing");     // the server's every listing; "" its folder's
+        // The folders are empty, of one size: equal sizes and permissions go by name.
+        const QStringList byName{QString(), QStringLiteral("Apps"), QStringLiteral("images"), QStringLiteral("New Folder"),
+                                 QStringLiteral("zeta"), QStringLiteral("a.htm"), QStringLiteral("b.htm")};
+        const QStringList byNameNamed{QString(), QStringLiteral("Apps"), QStringLiteral("Bilder"), QStringLiteral("images"),
+                                      QStringLiteral("zeta"), QStringLiteral("a.htm"), QStringLiteral("b.htm")};
+        // The new folder is the newest.
+        const QStringList byDate{QString(), QStringLiteral("New Folder"), QStringLiteral("zeta"), QStringLiteral("Apps"),
+                                 QStringLiteral("images"), QStringLiteral("b.htm"), QStringLiteral("a.htm")};
+        QStringList byDateNamed = byDate;
+        byDateNamed[1] = QStringLiteral("Bilder");
+        const QStringList bySize{QString(), QStringLiteral("Apps"), QStringLiteral("images"), QStringLiteral("New Folder"),
+                                 QStringLiteral("zeta"), QStringLiteral("a.htm"), QStringLiteral("b.htm")};
+        for (const bool local : {true, false}) {
+            const char *pane = local ? "local" : "remote";
+            QTest::addRow("%s pane by Name", pane) << local << 0 << byName << byNameNamed << QString();
+            QTest::addRow("%s pane by Size", pane) << local << 1 << bySize << byNameNamed << QString();
+            QTest::addRow("%s pane by Date", pane) << local << 2 << byDate << byDateNamed << QString();
+        }
+        QTest::addRow("remote pane by Permission") << false << 3 << byName << byNameNamed << QString();
+        // A server whose listing does not show the new folder: its row all the same.
+        QTest::addRow("remote pane by Name, the folder not listed")
+            << false << 0 << byName << byNameNamed
+            << QStringLiteral("drwxr-xr-x 2 user group 4096 Mar 18  2021 Apps\r\n"
+                              "drwxr-xr-x 2 user group 4096 Mar 15  2021 images\r\n"
+                              "drwxr-xr-x 2 user group 4096 Mar 20  2021 zeta\r\n"
+                              "-rw-r--r-- 1 user group 2000 Dec 25  2020 a.htm\r\n"
+                              "-rw-r--r-- 1 user group    9 Feb  1  2021 b.htm\r\n");
+    }
+
+    // A new folder's row stands where the header's order puts it, among the
+    // folders, before the files, as the next listing would show it; and
+    // again once the name typed into it has replaced "New Folder".
+    void newFolderTakesItsPlace()
+    {
+        QFETCH(bool, local);
+        QFETCH(int, column);
+        QFETCH(QStringList, made);
+        QFETCH(QStringList, named);
+        QFETCH(QString, listing);
+        TestEnv env;
+        StoreGuard guard;
+        FtpTestServer server(ListingOptions(env, listing));
+        QVERIFY(server.ok());
+        const QString temp = env.dataFile(QStringLiteral("temp"));
+        QDir(temp).removeRecursively();
+        const QString root = local ? temp : server.root();
+        const auto at = [](int y, int m, int d) { return QDateTime(QDate(y, m, d), QTime(12, 0), Qt::UTC); };
+        const struct {
+            QString name;
+            int size;   // -1: a folder
+            QDateTime modified;
+        } entries[] = {{QStringLiteral("b.htm"), 9, at(2021, 2, 1)},   {QStringLiteral("zeta"), -1, at(2021, 3, 20)},
+                       {QStringLiteral("a.htm"), 2000, at(2020, 12, 25)}, {QStringLiteral("images"), -1, at(2021, 3, 15)},
+                       {QStringLiteral("Apps"), -1, at(2021, 3, 18)}};
+        for (const auto &e : entries) {
+            const QString path = root + QLatin1Char('/') + e.name;
+            QVERIFY(e.size < 0 ? QDir().mkpath(path) : WriteFile(path, QByteArray(e.size, 'x')));
+            QVERIFY(SetModified(path, e.modified));
+        }
+        frmFTP w;
+        if (!local)
+            Login(w, server.port());
+        QTreeWidget *pane = local ? w.lvwLocal : w.lvwRemote;
+        Focus(w, pane);
+        ClickHeader(pane, column);
+        QTest::mouseClick(ToolWidget(w, "NewFolder"), Qt::LeftButton);
+        QVERIFY(QFileInfo(root + QStringLiteral("/New Folder")).isDir());
+        QCOMPARE(Names(pane), made);
+        QTRY_VERIFY(NameEditor(pane));
+        TypeName(&w, QStringLiteral("Bilder"));
+        TypeKey(&w, Qt::Key_Return);
+        QTRY_COMPARE(Names(pane), named);
+        QVERIFY(QFileInfo(root + QStringLiteral("/Bilder")).isDir());
+        QCOMPARE(pane->currentItem(), Row(pane, QStringLiteral("Bilder")));
+        // As the pane lists it again.
+        if (listing.isEmpty()) {
+            QTest::keyClick(&w, Qt::Key_F5);
+            QCOMPARE(Names(pane), named);
+        }
     }
 
     void unreadableListing()
@@ -1152,7 +1296,7 @@ private slots:
         again.mnuLogin_Click();
         QCOMPARE(again.Ftp1->state(), int(FtpState::Connected));
         QCOMPARE(env.boxes().count(), 1);
-        QVERIFY(!SettingsText(env).contains(QLatin1String("secret")));
+        QVERIFY(!SettingsText(env.settingsDir()).contains(QLatin1String("secret")));
         SecretStoreSeam::install(nullptr);
     }
 

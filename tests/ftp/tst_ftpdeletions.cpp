@@ -98,8 +98,9 @@ private slots:
         QCOMPARE(StatusOf(w, QStringLiteral("rofolder")), QStringLiteral("Delete"));
         QCOMPARE(StatusOf(w, QStringLiteral("link")), QStringLiteral("Delete"));
         QCOMPARE(w.lvwStatus->topLevelItemCount(), 4);
-        // The line names the entry that resisted.
-        QVERIFY2(w.txtLog->toPlainText().contains(Said("ftp53", {temp + QStringLiteral("/a"), temp + QStringLiteral("/a/sub2")})),
+        // The line names the entry that resisted: the pipe that kept sub2
+        // there, which the pane does not show.
+        QVERIFY2(w.txtLog->toPlainText().contains(Said("ftp53", {temp + QStringLiteral("/a"), temp + QStringLiteral("/a/sub2/pipe")})),
                  qPrintable(w.txtLog->toPlainText()));
         // Sub-folders first, depth first; the one that stays stops the rest.
         QVERIFY(!Exists(temp + QStringLiteral("/a/sub1")));
@@ -151,7 +152,36 @@ private slots:
         QVERIFY(!Exists(temp + QStringLiteral("/a/sub3")));
         QVERIFY(Exists(temp + QStringLiteral("/a/sub2/pipe")));
         QCOMPARE(ReadAll(temp + QStringLiteral("/a/sub1/x.txt")), QByteArray("x"));
-        QVERIFY(w.txtLog->toPlainText().contains(Said("ftp53", {temp + QStringLiteral("/a"), temp + QStringLiteral("/a/sub2")})));
+        QVERIFY(w.txtLog->toPlainText().contains(Said("ftp53", {temp + QStringLiteral("/a"), temp + QStringLiteral("/a/sub2/pipe")})));
+    }
+
+    // A folder kept by an entry the pane does not show (a socket of its
+    // own): its line names that entry, not the folder alone, and what the
+    // pane showed of it went.
+    void localFolderKeptByAnEntryItDoesNotShow()
+    {
+        TestEnv env;
+        StoreGuard guard;
+        const QString temp = env.dataFile(QStringLiteral("temp"));
+        QDir(temp).removeRecursively();
+        const QString site = temp + QStringLiteral("/site");
+        QVERIFY(WriteFile(site + QStringLiteral("/index.htm"), "i"));
+        QVERIFY(WriteFile(site + QStringLiteral("/images/x.gif"), "x"));
+        QVERIFY(MakeSocket(site + QStringLiteral("/preview.sock")));
+        frmFTP w;
+        Focus(w, w.lvwLocal);
+        QTest::mouseClick(w.lvwLocal->viewport(), Qt::LeftButton, {}, RowPoint(w.lvwLocal, QStringLiteral("site")));
+        env.boxes().answerNext(MsgAnswer::OK);
+        QTest::keyClick(w.lvwLocal, Qt::Key_Delete);
+        QCOMPARE(env.boxes().count(), 1);
+        QCOMPARE(StatusOf(w, QStringLiteral("site")), QStringLiteral("Delete Denied"));
+        const QString named = Said("ftp53", {site, site + QStringLiteral("/preview.sock")});
+        QVERIFY2(LogLine(w, named) == named, qPrintable(w.txtLog->toPlainText()));
+        QVERIFY(!w.txtLog->toPlainText().split(QLatin1Char('\n')).contains(Said("ftp46", {site})));
+        QVERIFY(Exists(site + QStringLiteral("/preview.sock")));
+        QVERIFY(!Exists(site + QStringLiteral("/index.htm")));
+        QVERIFY(!Exists(site + QStringLiteral("/images")));
+        QCOMPARE(Names(w.lvwLocal), (QStringList{QString(), QStringLiteral("site")}));
     }
 
     // The same on the server: sub2 holds a link, so it stays.

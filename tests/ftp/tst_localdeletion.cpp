@@ -90,9 +90,9 @@ private slots:
         QVERIFY(LocalDeletion::IsTree(a, true));
         const DeletionFailure failure = deletion.deleteEntry(a, true);
         QVERIFY(failure.failed());
-        // Named by the sub-folder that resisted.
-        QCOMPARE(failure.entry, a + QStringLiteral("/sub2"));
-        QCOMPARE(failure.text.text(), Said("ftp53", {a, a + QStringLiteral("/sub2")}));
+        // Named by what kept the sub-folder that resisted there: its pipe.
+        QCOMPARE(failure.entry, a + QStringLiteral("/sub2/pipe"));
+        QCOMPARE(failure.text.text(), Said("ftp53", {a, a + QStringLiteral("/sub2/pipe")}));
         QVERIFY(!Exists(temp + QStringLiteral("/a/sub1")));
         QVERIFY(!Exists(temp + QStringLiteral("/a/sub2/y.txt")));
         QVERIFY(Exists(temp + QStringLiteral("/a/sub2/pipe")));
@@ -129,15 +129,54 @@ private slots:
             return QStringList{QStringLiteral("sub3"), QStringLiteral("sub2"), QStringLiteral("sub1")};
         });
         const DeletionFailure failure = deletion.deleteEntry(a, true);
-        QCOMPARE(failure.entry, a + QStringLiteral("/sub2"));
+        QCOMPARE(failure.entry, a + QStringLiteral("/sub2/pipe"));
         QVERIFY(!Exists(a + QStringLiteral("/sub3")));
         QVERIFY(Exists(a + QStringLiteral("/sub2/pipe")));
         QCOMPARE(ReadAll(a + QStringLiteral("/sub1/x.txt")), QByteArray("x"));
         QCOMPARE(asked.first(), a + QLatin1Char('/'));
     }
 
-    // A folder whose own pipe (never deleted) keeps it there is the entry
-    // that resisted: the line names it alone.
+    // An entry the pane does not list (a pipe, a socket, a link that leads
+    // nowhere) is never deleted, so its folder stays and every folder above
+    // it: the failure names that entry, wherever it is in the tree.
+    void entryThePaneDoesNotShow_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("where");   // under the top folder a
+        QTest::newRow("pipe in a sub-folder") << QStringLiteral("pipe") << QStringLiteral("sub/pipe");
+        QTest::newRow("socket in the top folder") << QStringLiteral("socket") << QStringLiteral("sock");
+        QTest::newRow("socket two folders down") << QStringLiteral("socket") << QStringLiteral("sub/deep/sock");
+        QTest::newRow("link to nothing in a sub-folder") << QStringLiteral("dangling") << QStringLiteral("sub/gone");
+    }
+
+    void entryThePaneDoesNotShow()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, where);
+        LogicTestEnv env(LogicTestEnv::EmptyProgramFolder);
+        const QString a = env.dataFile(QStringLiteral("a"));
+        const QString entry = a + QLatin1Char('/') + where;
+        const QString beside = QFileInfo(entry).absolutePath() + QStringLiteral("/beside.txt");
+        QVERIFY(WriteFile(a + QStringLiteral("/sub/x.txt"), "x"));
+        QVERIFY(WriteFile(beside, "b"));
+        if (kind == QLatin1String("pipe"))
+            QVERIFY(MakePipe(entry));
+        else if (kind == QLatin1String("socket"))
+            QVERIFY(MakeSocket(entry));
+        else
+            QVERIFY(QFile::link(a + QStringLiteral("/nowhere"), entry));
+        QVERIFY(Exists(entry));
+        LocalDeletion deletion;
+        const DeletionFailure failure = deletion.deleteEntry(a, true);
+        QCOMPARE(failure.entry, entry);
+        QCOMPARE(failure.text.text(), Said("ftp53", {a, entry}));
+        // What the pane lists beside it went; the entry stays.
+        QVERIFY(Exists(entry));
+        QVERIFY(!Exists(beside));
+    }
+
+    // A folder whose own pipe (never deleted) keeps it there: the line
+    // names the pipe, which the pane does not show.
     void topFolderResists()
     {
         LogicTestEnv env(LogicTestEnv::EmptyProgramFolder);
@@ -146,8 +185,8 @@ private slots:
         QVERIFY(MakePipe(a + QStringLiteral("/pipe")));
         LocalDeletion deletion;
         const DeletionFailure failure = deletion.deleteEntry(a, true);
-        QCOMPARE(failure.entry, a);
-        QCOMPARE(failure.text.text(), Said("ftp46", {a}));
+        QCOMPARE(failure.entry, a + QStringLiteral("/pipe"));
+        QCOMPARE(failure.text.text(), Said("ftp53", {a, a + QStringLiteral("/pipe")}));
         QVERIFY(!Exists(a + QStringLiteral("/sub")));
     }
 

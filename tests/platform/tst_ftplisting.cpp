@@ -182,6 +182,16 @@ private slots:
         QTest::newRow("IIS, noon") << "07-04-69 12:15PM" << spring << at(2069, 7, 4, 12, 15);
         QTest::newRow("dir, 24-hour, four-digit year") << "03/15/2022 17:45" << spring << at(2022, 3, 15, 17, 45);
         QTest::newRow("dir, day first") << "25.12.2020 08:00" << spring << at(2020, 12, 25, 8, 0);
+        // Dots put the day first, also a day that could be a month: one
+        // listing reads all its dates in one order.
+        QTest::newRow("dots, day of 12 or less") << "03.10.2021 12:00" << spring << at(2021, 10, 3, 12, 0);
+        QTest::newRow("dots, 1 February") << "01.02.2021 12:00" << spring << at(2021, 2, 1, 12, 0);
+        QTest::newRow("dots, day and month equal") << "12.12.2021 12:00" << spring << at(2021, 12, 12, 12, 0);
+        QTest::newRow("dots, two-digit year") << "03.10.21  09:15" << spring << at(2021, 10, 3, 9, 15);
+        QTest::newRow("dots, 12-hour") << "03.10.21  09:15PM" << spring << at(2021, 10, 3, 21, 15);
+        QTest::newRow("dots, a month 25 is no date") << "10.25.2021 12:00" << spring << QDateTime();
+        QTest::newRow("slashes, month first") << "03/10/2021 12:00" << spring << at(2021, 3, 10, 12, 0);
+        QTest::newRow("dashes, month first") << "03-10-21  12:00PM" << spring << at(2021, 3, 10, 12, 0);
         QTest::newRow("dir, year first") << "2021-06-30 23:59:58" << spring << at(2021, 6, 30, 23, 59, 58);
         QTest::newRow("no day 30 in February") << "Feb 30 2021" << spring << QDateTime();
         QTest::newRow("no hour 13 PM") << "01-15-23  13:00PM" << spring << QDateTime();
