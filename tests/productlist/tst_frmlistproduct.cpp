@@ -406,7 +406,7 @@ private slots:
         // The editors' Apply: a group renamed, a group added, a subgroup
         // renamed and one added.
         const auto apply = [](qint32 parent, qint16 niveau, const QVector<ReferenceEditRow> &rows) {
-            QVERIFY(!ApplyReferenceEdits(cnxBase, ReferenceEditTable::Categories, parent, niveau, rows).clashingLabel);
+            QVERIFY(!ApplyReferenceEdits(cnxBase, ReferenceEditTable::Categories, parent, niveau, rows).clash);
         };
         apply(1, 1, {{QString(), QStringLiteral("Outillage"), STATE_MOD, QStringLiteral("2"), QString(), QString()},
                      {QString(), QStringLiteral("Cuisine"), STATE_NEW, QString(), QString(), QString()}});
