@@ -30,6 +30,16 @@ void rightClick(QWidget *w)
     QTest::mouseClick(window->windowHandle(), Qt::RightButton, {}, w->mapTo(window, w->rect().center()));
 }
 
+// Shows the window and makes it the active one, as the user's window is.
+bool showActive(QWidget &window)
+{
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window))
+        return false;
+    window.activateWindow();
+    return QTest::qWaitForWindowActive(&window);
+}
+
 QMenu *openMenu()
 {
     return qobject_cast<QMenu *>(QApplication::activePopupWidget());
@@ -252,10 +262,7 @@ private slots:
         auto *other = new QLineEdit(&window);
         f->SetDisplayFormat(pattern);
         f->SetText(before);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        window.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(showActive(window));
         f->setFocus();
         QList<double> handedOn;
         connect(f, &NumberField::ValueChanged, f, [&] { handedOn << (f->ValueIsNull() ? -1e9 : f->Value()); });
@@ -359,10 +366,7 @@ private slots:
         layout->addWidget(f);
         layout->addWidget(other);
         f->SetText(before);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        window.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(showActive(window));
         f->setFocus();
         QList<double> handedOn;
         connect(f, &NumberField::ValueChanged, f, [&] { handedOn << (f->ValueIsNull() ? -1e9 : f->Value()); });
@@ -416,10 +420,7 @@ private slots:
         auto *ok = new QPushButton(QStringLiteral("OK"), &window);
         ok->setDefault(true);
         QSignalSpy pressed(ok, &QPushButton::clicked);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        window.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(showActive(window));
         f->setFocus();
         QTest::keyClicks(f, QStringLiteral("1234567"));
         QTest::keyClick(f, Qt::Key_Return);
@@ -554,10 +555,7 @@ private slots:
         connect(fromMenu, &QAction::triggered, &window, command);
         connect(shortcut, &QShortcut::activated, &window, command);
         f->SetText(QStringLiteral("10"));
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        window.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(showActive(window));
         f->setFocus();
         QTest::keyClick(f, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(f, keys);
@@ -667,10 +665,7 @@ private slots:
         QList<double> seen;
         connect(command, &QAction::triggered, &window, [&] { seen << f->Value(); });
         f->SetText(QStringLiteral("10"));
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        window.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(showActive(window));
         f->setFocus();
         QTest::keyClick(f, Qt::Key_End);
         QTest::keyClicks(f, QStringLiteral("4567.899"));
