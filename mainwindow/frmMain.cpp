@@ -270,7 +270,7 @@ void frmMain::ButtonBar1_ItemClick(const QString &key)
                     if (auto *liste = qobject_cast<frmListProduct *>(sub->widget())) {
                         mdiArea->setActiveSubWindow(sub);
                         liste->setFocus();
-                        liste->RafraichirFiltres();
+                        liste->RafraichirListe();
                     }
                 }
             } else {
@@ -305,9 +305,10 @@ void frmMain::ButtonBar1_ItemClick(const QString &key)
                 frmMaterial f(this);
                 ShowModal(&f);
             }
-            // The open product list shows the groups as they are now.
+            // The open product list shows the groups as they are now, in
+            // its filters and its rows.
             if (frmListProduct *liste = ProductList())
-                liste->RafraichirFiltres();
+                liste->RafraichirListe();
         }
     });
 }

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFocusEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -14,37 +15,125 @@
 #include <QRegularExpression>
 #include <QScopedValueRollback>
 #include <QShortcut>
+#include <QStyle>
 #include <QTimer>
 #include <QValidator>
 
 #include <utility>
 
-namespace {
-
-// The shape of a number only: how many digits fit is the format's business,
-// told when the entry ends rather than by dropping keys. A "," becomes "."
-// however it comes in (typed, pasted, dropped).
-class NumberShape : public QValidator
+// What comes into the field. A key that is no part of a number is not
+// taken. Text from elsewhere (pasted, dropped) is taken as the same text
+// typed, without the blanks around it; when it makes no number the field
+// takes it as it is, and refuses the entry at once (onTextChanged). How
+// many digits fit is the format's business, told when the entry ends. A
+// "," becomes "." however it comes in.
+class NumberField::Shape : public QValidator
 {
 public:
-    using QValidator::QValidator;
+    explicit Shape(NumberField *field) : QValidator(field), m_field(field) {}
 
     State validate(QString &input, int &pos) const override
     {
-        Q_UNUSED(pos);
-        input.replace(QLatin1Char(','), QLatin1Char('.'));
-        static const QRegularExpression shape(QRegularExpression::anchoredPattern(QStringLiteral("-?\\d*(\\.\\d*)?")));
+        QString shaped = input;
+        shaped.replace(QLatin1Char(','), QLatin1Char('.'));
         // Acceptable, also "-" or ".": the end of the entry says what is no number.
-        return shape.match(input).hasMatch() ? Acceptable : Invalid;
+        if (isNumberShape(shaped)) {
+            input = shaped;
+            return Acceptable;
+        }
+        if (m_field->m_typingKey)
+            return Invalid;
+        int cursor = 0;
+        const QString typed = withoutBlanksAround(shaped, &cursor);
+        if (isNumberShape(typed)) {
+            input = typed;
+            pos = cursor;
+        }
+        return Acceptable;
     }
+
+    static bool isNumberShape(const QString &text)
+    {
+        static const QRegularExpression shape(QRegularExpression::anchoredPattern(QStringLiteral("-?\\d*(\\.\\d*)?")));
+        return shape.match(text).hasMatch();
+    }
+
+private:
+    // The text now with the part that came in cut of the blanks around it,
+    // *cursor just after that part. The part took the place of the text
+    // selected before, or went in at the cursor; a text that is not such
+    // an insertion stays as it is.
+    QString withoutBlanksAround(const QString &now, int *cursor) const
+    {
+        const QString &before = m_field->m_shownText;
+        qsizetype from = m_field->m_shownCursor;
+        qsizetype to = from;
+        if (m_field->m_shownSelection.length > 0) {
+            from = m_field->m_shownSelection.start;
+            to = from + m_field->m_shownSelection.length;
+        }
+        const qsizetype kept = before.size() - (to - from);
+        if (from < 0 || to > before.size() || now.size() < kept || !now.startsWith(QStringView(before).left(from))
+            || !now.endsWith(QStringView(before).mid(to)))
+            return now;
+        const QString part = now.mid(from, now.size() - kept).trimmed();
+        *cursor = int(from + part.size());
+        return before.left(from) + part + before.mid(to);
+    }
+
+    NumberField *m_field;
 };
+
+namespace {
+
+// The entry that a letter typed into an open menu chooses, as the menu
+// reads its keys: the one shown entry whose underlined letter it is (Alt or
+// Shift may be held). A letter that several entries share only moves
+// between them, and a menu that searches by the letters typed chooses
+// nothing by one.
+const QAction *entryOfLetter(const QMenu *menu, const QKeyEvent *key)
+{
+    const Qt::KeyboardModifiers modifiers = key->modifiers();
+    if ((modifiers != Qt::NoModifier && modifiers != Qt::AltModifier && modifiers != Qt::ShiftModifier)
+        || key->text().size() != 1)
+        return nullptr;
+    if (modifiers == Qt::NoModifier && menu->style()->styleHint(QStyle::SH_Menu_KeyboardSearch, nullptr, menu))
+        return nullptr;
+    const char16_t letter = key->text().at(0).toUpper().unicode();
+    const QAction *found = nullptr;
+    int count = 0;
+    for (QAction *a : menu->actions()) {
+        if (menu->actionGeometry(a).isNull())
+            continue;
+        if ((QKeySequence::mnemonic(a->text())[0].toCombined() & 0xffff) == letter) {
+            found = a;
+            ++count;
+        }
+    }
+    return count == 1 ? found : nullptr;
+}
+
+// A menu of a number field itself (its context menu, and the menus that
+// open from it) edits the field's text: its entries are no commands.
+bool isFieldsOwnMenu(const QMenu *menu)
+{
+    for (const QWidget *w = menu; w; w = w->parentWidget()) {
+        if (qobject_cast<const NumberField *>(w))
+            return true;
+        if (!qobject_cast<const QMenu *>(w))
+            return false;
+    }
+    return false;
+}
 
 // Ends the entries being typed before a command of their window acts. While
 // a number field holds an entry (or just refused one), one filter on the
 // application looks at what gives a command: a press on a button, a
 // shortcut (a button's Alt letter, an action's or a QShortcut's keys), a
-// menu entry chosen by the mouse or the keyboard. The entries of the window
-// end first; a refused one eats the command.
+// menu entry chosen by the mouse (a click on it: pressed, or reached with
+// the button held, and released there) or the keyboard (Enter, or its
+// underlined letter). The entries of the window end first; a refused one
+// eats the command. Opening a menu, and the field's own menu, end nothing.
 class EntryGuard : public QObject
 {
 public:
@@ -106,6 +195,9 @@ protected:
             if (auto *button = qobject_cast<QAbstractButton *>(watched)) {
                 if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton && button->isEnabled())
                     window = button->window();
+            } else if (auto *pressed = qobject_cast<QMenu *>(watched)) {
+                const QPoint at = static_cast<QMouseEvent *>(event)->position().toPoint();
+                m_pressedIn = pressed->rect().contains(at) ? pressed : nullptr;
             }
             break;
         case QEvent::Shortcut:
@@ -118,18 +210,28 @@ protected:
                 window = QApplication::activeWindow();
             }
             break;
+        case QEvent::MouseMove:
+            if (auto *reached = qobject_cast<QMenu *>(watched)) {
+                if (static_cast<QMouseEvent *>(event)->buttons() != Qt::NoButton)
+                    m_pressedIn = reached;
+            }
+            break;
         case QEvent::MouseButtonRelease:
-            if ((menu = qobject_cast<QMenu *>(watched))) {
+            // Only the release of a click on the menu chooses: not the one
+            // of the click that opened it.
+            if ((menu = qobject_cast<QMenu *>(watched)) && std::exchange(m_pressedIn, nullptr) == menu
+                && !isFieldsOwnMenu(menu)) {
                 const QAction *a = menu->actionAt(static_cast<QMouseEvent *>(event)->position().toPoint());
                 if (isCommand(a))
                     window = QApplication::activeWindow();
             }
             break;
         case QEvent::KeyPress:
-            if ((menu = qobject_cast<QMenu *>(watched))) {
-                const int key = static_cast<QKeyEvent *>(event)->key();
-                if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)
-                    && isCommand(menu->activeAction()))
+            if ((menu = qobject_cast<QMenu *>(watched)) && !isFieldsOwnMenu(menu)) {
+                const auto *key = static_cast<QKeyEvent *>(event);
+                const bool enter =
+                    key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space;
+                if (isCommand(enter ? menu->activeAction() : entryOfLetter(menu, key)))
                     window = QApplication::activeWindow();
             }
             break;
@@ -167,6 +269,8 @@ private:
 
     QList<QPointer<NumberField>> m_pending;
     QPointer<QWidget> m_vetoed;
+    // The menu a click began on (pressed, or reached with a button held).
+    QPointer<QMenu> m_pressedIn;
     bool m_installed = false;
 };
 
@@ -175,11 +279,15 @@ private:
 NumberField::NumberField(QWidget *parent) : QLineEdit(parent)
 {
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    setValidator(new NumberShape(this));
+    setValidator(new Shape(this));
     SetDisplayFormat(QStringLiteral("######.##"));
     // textEdited comes before textChanged, for the user's changes only.
     connect(this, &QLineEdit::textEdited, this, [this] { m_typed = true; });
     connect(this, &QLineEdit::textChanged, this, &NumberField::onTextChanged);
+    // Where text that comes in goes: at the cursor, or over the selection.
+    connect(this, &QLineEdit::cursorPositionChanged, this, [this](int, int now) { m_shownCursor = now; });
+    connect(this, &QLineEdit::selectionChanged, this,
+            [this] { m_shownSelection = {selectionStart(), selectionLength()}; });
     connect(this, &QLineEdit::editingFinished, this, &NumberField::tidy);
 }
 
@@ -244,7 +352,14 @@ void NumberField::setEntered(bool entered)
 
 void NumberField::onTextChanged(const QString &text)
 {
+    m_shownText = text;
     const bool typed = std::exchange(m_typed, false);
+    if (typed && !Shape::isNumberShape(text) && !isValueText(text)) {
+        // Pasted or dropped, and no number: refused now, as a whole.
+        setEntered(true);
+        tidy();
+        return;
+    }
     double v = 0;
     bool isNull = !ParseNumberText(text, &v);
     if (typed) {
@@ -302,16 +417,28 @@ bool NumberField::tidy()
 void NumberField::keyPressEvent(QKeyEvent *event)
 {
     m_refused = false;
-    QLineEdit::keyPressEvent(event);
+    {
+        // A paste by its keys brings text from elsewhere; other keys type.
+        const QScopedValueRollback<bool> typing(m_typingKey, !event->matches(QKeySequence::Paste));
+        QLineEdit::keyPressEvent(event);
+    }
     // Enter ended an entry that was refused: the window's default button
     // does not act on the value the user has just been told about.
     if (m_refused && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter))
         event->accept();
 }
 
+void NumberField::inputMethodEvent(QInputMethodEvent *event)
+{
+    const QScopedValueRollback<bool> typing(m_typingKey, true);
+    QLineEdit::inputMethodEvent(event);
+}
+
 void NumberField::focusOutEvent(QFocusEvent *event)
 {
-    const bool popup = event->reason() == Qt::PopupFocusReason;
+    // A menu that opens, or the menu bar that takes the keys to open one
+    // (Alt and a letter), leaves the entry pending.
+    const bool popup = event->reason() == Qt::PopupFocusReason || event->reason() == Qt::MenuBarFocusReason;
     {
         const QScopedValueRollback<bool> pending(m_popupFocusOut, popup);
         QLineEdit::focusOutEvent(event);

@@ -15,16 +15,21 @@
 // is refused as a whole when editing ends: the field says so in a message
 // box and goes back to the value it held before the entry (Enter that ends
 // it then presses no default button). Until then the field keeps that value
-// (Value, Text). Keys that are no part of a number are not taken. Values
-// given by code are taken and shown whole, as FormatNumber shows them, even
-// when they are wider.
+// (Value, Text). Keys that are no part of a number are not taken. Text that
+// comes from elsewhere (pasted by Ctrl+V or the field's menu, dropped) is
+// taken as the same text typed, without the blanks around it (" 12,50 " is
+// "12.50"); when it makes no number ("1 234,50", "abc") the entry is refused
+// at once, with the same box. Values given by code are taken and shown
+// whole, as FormatNumber shows them, even when they are wider.
 //
 // An entry also ends before any command of its window acts, however the
 // command is given: a button clicked or pressed by its shortcut (Alt and its
 // letter), Escape for a cancel button, an action's shortcut, a menu entry
-// chosen (a menu that opens leaves the entry pending). When the entry is
-// refused the command does not run. Readers take Text() or Value(), never
-// the text on the screen.
+// chosen by a click, by Enter or by its underlined letter. A menu that opens
+// (also by Alt and a letter of the menu bar) leaves the entry pending, and so
+// does the field's own menu (a right click): its entries edit the field.
+// When the entry is refused the command does not run. Readers take Text() or
+// Value(), never the text on the screen.
 //
 // ValueChanged fires whenever the value (or its emptiness) changes: by the
 // user's typing and also when code sets it (SetValue, SetText, setText,
@@ -67,9 +72,12 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
+    class Shape;
+
     void onTextChanged(const QString &text);
     // Ends the entry; false when it was refused.
     bool tidy();
@@ -86,6 +94,16 @@ private:
     bool m_keptNull = true;
     double m_keptValue = 0.0;
     bool m_typed = false;
+    // A key other than a paste is being typed.
+    bool m_typingKey = false;
+    // The text shown, its cursor and its selection, as the last change
+    // left them.
+    QString m_shownText;
+    int m_shownCursor = 0;
+    struct {
+        int start = -1;
+        int length = 0;
+    } m_shownSelection;
     // The text shown was typed since the value was last given or an entry
     // ended.
     bool m_entered = false;

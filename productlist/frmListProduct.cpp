@@ -282,12 +282,19 @@ void frmListProduct::RafraichirFiltres()
         choose(cbFamille, clFamille, sousGroupe);
 }
 
+void frmListProduct::RafraichirListe()
+{
+    RafraichirFiltres();
+    if (m_lastWhere)
+        Rechercher(*m_lastWhere);
+}
+
 void frmListProduct::showEvent(QShowEvent *event)
 {
     TranslatedDialog::showEvent(event);
     // Shown again: the reference data may have changed meanwhile.
     if (m_shownOnce)
-        RafraichirFiltres();
+        RafraichirListe();
     m_shownOnce = true;
 }
 
@@ -313,17 +320,23 @@ void frmListProduct::EnableSelectionButtons(bool enabled)
 
 void frmListProduct::CmdRechPort_Click()
 {
+    Rechercher(ConstruireWhereSql());
+}
+
+void frmListProduct::Rechercher(const QString &where)
+{
+    m_lastWhere = where;
     fpSpread1->SetCol(-1);
     fpSpread1->SetRow(-1);
     fpSpread1->SetText(QString());
     fpSpread1->SetMaxRows(0);
     const WaitCursor sablier;
     EnableSelectionButtons(false);
-    RunReported(QStringLiteral("Rechercher"), [this] {
+    RunReported(QStringLiteral("Rechercher"), [this, &where] {
         // The rows come whole from the search (one text per shown field, at
         // most 32,767 products) and go into the grid at once; the grid is
         // drawn once, when it is full (also when something fails).
-        QVector<TextRow> lignes = ReadProductList(cnxBase, ConstruireWhereSql());
+        QVector<TextRow> lignes = ReadProductList(cnxBase, where);
         // The creation date as the program language writes dates, on the
         // screen and in the print-out; the cells keep the stored
         // 'dd/mm/yyyy' text, which the export writes.
@@ -384,8 +397,9 @@ void frmListProduct::Cmdinitialiser_Click()
     txtMarque->clear();
     cbCategory->setCurrentIndex(-1);
     cbFamille->setCurrentIndex(-1);
-    // The lists as the reference data hold them now.
-    RafraichirFiltres();
+    // The lists, and the rows of the last search, as the reference data
+    // hold them now.
+    RafraichirListe();
 }
 
 void frmListProduct::fpSpread1_Click(int col, int row)

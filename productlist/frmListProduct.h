@@ -27,9 +27,11 @@ class SpreadGrid;
 // product number and hands it over in lIdProduitCourant before each of
 // them (the record window may have left another number there). The column
 // widths are stored when the list closes and put back after every search.
-// The group and subgroup filters follow the reference data: Init and
-// showing the list again (the navigation bar, the reference data editor
-// closing) fill them anew, keeping the choices that still exist.
+// The list follows the reference data: Init and showing the list again
+// (the navigation bar, the reference data editor closing) fill the group
+// and subgroup filters anew, keeping the choices that still exist, and run
+// the last search again with its own conditions, so that its rows show the
+// names as they are now (RafraichirListe).
 // Closing it (Fermer, the close box, the frame closing) sets
 // bListeProduitOuverte back to false; Escape does not close it.
 class frmListProduct : public TranslatedDialog
@@ -46,8 +48,12 @@ public:
     void RemplirCB(QComboBox *cb, QList<long> &cl, const QString &NomTable);
     // Fills the group and subgroup filters again from the reference data
     // (the subgroups of the group they were listed for), keeping each choice
-    // whose row is still there. Init and showing the list again do it.
+    // whose row is still there.
     void RafraichirFiltres();
+    // Follows the reference data: RafraichirFiltres, then the last search
+    // again with the conditions it had (not the filters as they stand now).
+    // Init and showing the list again do it.
+    void RafraichirListe();
     // The conditions of the filters as they stand (see ProductListWhere).
     QString ConstruireWhereSql() const;
     // Takes the next product number into iNumProduit (0 and a box
@@ -113,6 +119,8 @@ private:
     void Form_Load();
     void Form_QueryUnload();
     void ChargerLargeurColonnes();
+    // The search for the conditions where (see ConstruireWhereSql).
+    void Rechercher(const QString &where);
     void EnableSelectionButtons(bool enabled);
     // Shows the product record in a mode; false when it could not be shown.
     bool OpenRecord(int mode, const QString &routine);
@@ -126,5 +134,7 @@ private:
     // first group is picked).
     std::optional<long> m_groupOfSubgroups;
     bool m_shownOnce = false;
+    // The conditions of the last search.
+    std::optional<QString> m_lastWhere;
     bool m_unloaded = false;
 };

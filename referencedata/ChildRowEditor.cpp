@@ -324,9 +324,16 @@ void ChildRowEditor::cmdValider_Click()
     bValider = true;
     if (!ecrit)
         return;
-    if (resultat.clashingLabel) {
-        // Nothing written: the owner renames in two steps.
-        MsgBox(UserText::key(QStringLiteral("ref4"), QStringList{*resultat.clashingLabel}).text(),
+    if (resultat.clash) {
+        // Nothing written: the box names the label and why it is refused.
+        QString cle = QStringLiteral("ref4");   // renamed to another item's label: rename in two steps
+        switch (resultat.clash->kind) {
+        case ItemLabelClash::TakenByItem: break;
+        case ItemLabelClash::ItemExists: cle = QStringLiteral("ref5"); break;
+        case ItemLabelClash::TwoItems: cle = QStringLiteral("ref6"); break;
+        case ItemLabelClash::ProductsValue: cle = QStringLiteral("ref7"); break;
+        }
+        MsgBox(UserText::key(cle, QStringList{resultat.clash->label}).text(),
                MsgStyle::OKOnly | MsgStyle::Exclamation, TitreMessages);
         return;
     }

@@ -17,7 +17,8 @@ class SpreadGrid;
 // the products (ApplyReferenceEdits), and closes the window (after a
 // failure nothing is written and the window stays open with its rows; so
 // too, with a box naming the label, when an item of a value list would take
-// the label of another item of the list);
+// the label of another item of the list, or be renamed to a value that
+// products hold of their own);
 // Close writes nothing. Delete of a stored row asks, then deletes it at once;
 // a row that products or other rows still use is not deleted (the box says
 // how many use it); a row not stored yet is dropped without a question.

@@ -62,8 +62,8 @@ ReferenceRows ReadReferenceEditRows(const DbConnectionPtr &cnx, ReferenceEditTab
     return {};
 }
 
-std::optional<QString> ClashingItemLabel(const DbConnectionPtr &cnx, qint32 idList,
-                                         const QVector<ReferenceEditRow> &rows)
+std::optional<ItemLabelClash> ClashingItemLabel(const DbConnectionPtr &cnx, qint32 idList,
+                                                const QVector<ReferenceEditRow> &rows)
 {
     // The items as stored, and the labels they have once the rows are written.
     struct Item {
@@ -93,22 +93,50 @@ std::optional<QString> ClashingItemLabel(const DbConnectionPtr &cnx, qint32 idLi
             continue;
         const QString label = TrimSpaces(row.label);
         bool same = false;
-        bool clash = false;
+        bool held = false;    // by another item now
+        bool given = false;   // to another item by the rows
         for (const Item &item : items) {
-            if (item.id == ids.at(i))
+            if (item.id == ids.at(i)) {
                 same = item.before == label;
-            else if (item.before == label || item.after == label)
-                clash = true;
+            } else {
+                held = held || item.before == label;
+                given = given || item.after == label;
+            }
         }
         // Two new items with one label.
-        for (int j = 0; j < rows.size() && !clash; ++j) {
+        for (int j = 0; j < rows.size() && !given; ++j) {
             const ReferenceEditRow &other = rows.at(j);
-            clash = j != i && other.state == STATE_NEW && isWritten(other) && TrimSpaces(other.label) == label;
+            given = j != i && other.state == STATE_NEW && isWritten(other) && TrimSpaces(other.label) == label;
         }
-        if (clash && !same)
-            return label;
+        if (same || !(held || given))
+            continue;
+        if (!held)
+            return ItemLabelClash{label, ItemLabelClash::TwoItems};
+        return ItemLabelClash{label, row.state == STATE_NEW ? ItemLabelClash::ItemExists : ItemLabelClash::TakenByItem};
     }
     return std::nullopt;
+}
+
+namespace {
+
+// The first changed item of the rows (items of list idList) renamed to a
+// label that stored products hold as a value of their own of a
+// characteristic offering the list (see CountProductsHoldingLabel).
+std::optional<ItemLabelClash> labelHeldByProducts(const DbConnectionPtr &cnx, qint32 idList,
+                                                  const QVector<ReferenceEditRow> &rows)
+{
+    for (const ReferenceEditRow &row : rows) {
+        if (row.state != STATE_MOD)
+            continue;
+        const qint32 id = ReferenceId(row.id);
+        const std::optional<ReferenceRow> stored = ReadValueListRow(cnx, id);
+        const QString label = TrimSpaces(row.label);
+        if (stored && TrimSpaces(stored->libelle()) != label && CountProductsHoldingLabel(cnx, idList, id, label) > 0)
+            return ItemLabelClash{label, ItemLabelClash::ProductsValue};
+    }
+    return std::nullopt;
+}
+
 }
 
 ReferenceApplyResult ApplyReferenceEdits(const DbConnectionPtr &cnx, ReferenceEditTable table, qint32 idParent,
@@ -125,11 +153,14 @@ ReferenceApplyResult ApplyReferenceEdits(const DbConnectionPtr &cnx, ReferenceEd
     // Every row or none, with what the renames change in the products: a
     // failure half-way must not leave the edit half applied.
     InTransaction(cnx, [&] {
-        // An item's values are found by its label: two items with one label
-        // would merge their products' values for good.
+        // An item's values are found by its label: two items with one label,
+        // or an item renamed to a value that products hold of their own,
+        // would merge those values for good. Checked before any write.
         if (table == ReferenceEditTable::ValueLists && idParent != REFERENCE_ROOT_ID) {
-            result.clashingLabel = ClashingItemLabel(cnx, idParent, written);
-            if (result.clashingLabel)
+            result.clash = ClashingItemLabel(cnx, idParent, written);
+            if (!result.clash)
+                result.clash = labelHeldByProducts(cnx, idParent, written);
+            if (result.clash)
                 return;
         }
         // The items' old labels, read before anything is written: their

@@ -40,13 +40,25 @@ struct ReferenceEditRow {
 // for characteristics the binding.
 ReferenceRows ReadReferenceEditRows(const DbConnectionPtr &cnx, ReferenceEditTable table, qint32 idParent);
 
+// A label Apply refuses to give an item of a value list (spaces around
+// aside, letter case counting), and why.
+struct ItemLabelClash {
+    enum Kind {
+        TakenByItem,   // renamed to the label another item has now
+        ItemExists,    // a new item with the label an item has now
+        TwoItems,      // the rows give the label to two items
+        ProductsValue, // renamed to a label that products hold as a value of
+                       // their own of a characteristic offering the list
+    };
+    QString label;
+    Kind kind = TakenByItem;
+};
+
 // What Apply did.
 struct ReferenceApplyResult {
     int written = 0;   // rows written
-    // The label Apply refused to give an item of a value list because
-    // another item of the list has it, before or after the Apply (spaces
-    // around aside, letter case counting); nothing was written.
-    std::optional<QString> clashingLabel;
+    // The label Apply refused to give an item; nothing was written.
+    std::optional<ItemLabelClash> clash;
 };
 
 // Apply: writes, in the rows' order, the insert of every "NEW" row whose
@@ -61,18 +73,24 @@ struct ReferenceApplyResult {
 // RenameValueListItemValues). The items of a list (idParent not the root)
 // keep a label each: a new or changed label that another item of the list
 // has before or after the Apply (ClashingItemLabel) writes nothing and is
-// returned. All the writes run in one transaction: on a failure everything
-// is rolled back and the AppError is rethrown, so the tables and the
-// products stay as they were.
+// returned. So too a label that an item is renamed to while products hold
+// it as a value of their own (one that is no item's) of a characteristic
+// offering the list: the rename would make those values the item's for
+// good. All the writes run in one transaction, and these checks come
+// inside it before any write: on a failure everything is rolled back and
+// the AppError is rethrown, so the tables and the products stay as they
+// were.
 ReferenceApplyResult ApplyReferenceEdits(const DbConnectionPtr &cnx, ReferenceEditTable table, qint32 idParent,
                                          qint16 iNiveau, const QVector<ReferenceEditRow> &rows);
 
 // The first new or changed label of the rows (in their order) that another
 // item of list idList has, as stored now or as the rows leave it; a row
 // whose label stays what is stored gives none. Spaces around aside, letter
-// case counting.
-std::optional<QString> ClashingItemLabel(const DbConnectionPtr &cnx, qint32 idList,
-                                         const QVector<ReferenceEditRow> &rows);
+// case counting. Its kind: TakenByItem for a changed row whose label
+// another item has now, ItemExists for a new row whose label an item has
+// now, TwoItems otherwise (the rows give the label to a second item).
+std::optional<ItemLabelClash> ClashingItemLabel(const DbConnectionPtr &cnx, qint32 idList,
+                                                const QVector<ReferenceEditRow> &rows);
 
 // What still uses one stored row of the editor's table (see ReferenceUse).
 ReferenceUse ReadReferenceEditRowUse(const DbConnectionPtr &cnx, ReferenceEditTable table, qint32 id);

@@ -283,13 +283,18 @@ ReferenceUse ReadValueListRowUse(const DbConnectionPtr &cnx, qint32 id)
     ReferenceUse use;
     use.children = count(cnx, QStringLiteral("SELECT count(*) FROM REF_LISTE WHERE idRef_parent = ?"), {id});
     use.characteristics = count(cnx, QStringLiteral("SELECT count(*) FROM REF_CATEGORIE_P WHERE idListe = ?"), {id});
-    use.products = count(cnx,
-                         QStringLiteral("SELECT count(DISTINCT p.idProduit) FROM (SELECT idRef_parent AS idList, "
-                                        "sLibelle AS label, idRef_liste AS idItem FROM REF_LISTE "
-                                        "WHERE idRef_liste = ?) k")
-                             + ITEM_VALUES,
-                         {id});
+    const std::optional<ReferenceRow> row = ReadValueListRow(cnx, id);
+    if (row && row->idParent && row->sLibelle)
+        use.products = CountProductsHoldingLabel(cnx, *row->idParent, id, *row->sLibelle);
     return use;
+}
+
+qint64 CountProductsHoldingLabel(const DbConnectionPtr &cnx, qint64 idList, qint64 idItem, const QString &label)
+{
+    return count(cnx,
+                 QStringLiteral("SELECT count(DISTINCT p.idProduit) FROM (SELECT ? AS idList, ? AS label, ? AS idItem) k")
+                     + ITEM_VALUES,
+                 {idList, label, idItem});
 }
 
 // ------------------------------------------------------ renames

@@ -28,7 +28,8 @@
 //   not do it by themselves.
 // - The items of a value list each have a label of their own (spaces around
 //   aside, letter case counting, as their values are matched): the editors
-//   refuse an Apply that would give an item another item's label.
+//   refuse an Apply that would give an item another item's label, or rename
+//   an item to a value that products hold of their own.
 // - Nothing here rewrites idRef_parent, sets sListe/idListe back to NULL,
 //   or writes a root row.
 // - Reads in "table order" are ordered by id. Every value is bound. A read
@@ -161,6 +162,12 @@ ReferenceUse ReadCategoryRowUse(const DbConnectionPtr &cnx, qint32 id);
 // aside, letter case counting) as their value of a characteristic offering
 // the item's list, unless another item of that list has the same label.
 ReferenceUse ReadValueListRowUse(const DbConnectionPtr &cnx, qint32 id);
+// The stored products that hold label (not blank; spaces around aside,
+// letter case counting) as their value of a characteristic offering list
+// idList, unless an item of the list other than idItem has that label. For
+// the label of item idItem: the products that hold that item; for another
+// label: the products that hold it as a value of their own.
+qint64 CountProductsHoldingLabel(const DbConnectionPtr &cnx, qint64 idList, qint64 idItem, const QString &label);
 
 // ------------------------------------------------------------- renames
 // For the editors' Apply, which runs them in the transaction of its writes.

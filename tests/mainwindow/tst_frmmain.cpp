@@ -17,6 +17,7 @@
 #include "platform/ShellOpen.h"
 #include "platform/SpreadGrid.h"
 #include "productlist/frmListProduct.h"
+#include "referencedata/ReferenceEdits.h"
 #include "referencedata/frmMaterial.h"
 #include "support/DesktopOpener.h"
 #include "support/PdfTools.h"
@@ -247,38 +248,51 @@ private slots:
         QVERIFY(!bListeProduitOuverte);
     }
 
-    // The open product list follows the reference data: the groups are read
-    // again when the reference data editor closes and when the bar shows
-    // the list again.
+    // The open product list follows the reference data: the groups of its
+    // filters are read again, and its last search runs again so that its
+    // rows show the names as they are now, when the reference data editor
+    // closes and when the bar shows the list again. (The rows used to keep
+    // the old names until Chercher.)
     void productListFollowsTheReferenceData()
     {
         TestEnv env;
         env.openFrenchSession(QStringLiteral("bob"));
         ExecuterSql(cnxBase, QStringLiteral("INSERT INTO REF_CATEGORIE_P (idRef_Categorie, idRef_parent, sCode, sLibelle, "
                                             "iNiveau) VALUES (40000, 1, '', 'Outils', 1)"));
+        ExecuterSql(cnxBase, QStringLiteral("INSERT INTO T_PRODUIT (idProduit, sRef, idCategorie, sCategorie) "
+                                            "VALUES (1, 'a', 40000, 'Outils')"));
         frmMain f;
         f.show();
         cliquer(f, QStringLiteral("produit"));
         QPointer<frmListProduct> liste = f.ProductList();
         QVERIFY(liste);
         const auto last = [&] { return liste->cbCategory->itemText(liste->cbCategory->count() - 1); };
+        // The group of the one product listed.
+        const auto row = [&] { return liste->fpSpread1->GetText(7, 1); };
         QCOMPARE(last(), QStringLiteral("Outils"));
+        QCOMPARE(row(), QStringLiteral("Outils"));
 
         // Renamed in the editor, which the bar opens over the list.
         ModalSeam::push([](QDialog *d) {
-            ExecuterSql(cnxBase, QStringLiteral("UPDATE REF_CATEGORIE_P SET sLibelle = 'Outillage' WHERE idRef_Categorie = 40000"));
+            QVERIFY(!ApplyReferenceEdits(cnxBase, ReferenceEditTable::Categories, 1, 1,
+                                         {{QString(), QStringLiteral("Outillage"), STATE_MOD, QStringLiteral("40000"),
+                                           QString(), QString()}})
+                         .clash);
             d->reject();
         });
         cliquer(f, QStringLiteral("categoriep"));
         QCOMPARE(ModalSeam::shown(), QStringList{QStringLiteral("frmMaterial")});
         QCOMPARE(last(), QStringLiteral("Outillage"));
+        QCOMPARE(row(), QStringLiteral("Outillage"));
 
-        // Added meanwhile by other means: shown when the bar brings the list forward.
+        // Changed meanwhile by other means: shown when the bar brings the list forward.
         ExecuterSql(cnxBase, QStringLiteral("INSERT INTO REF_CATEGORIE_P (idRef_parent, sCode, sLibelle, iNiveau) "
                                             "VALUES (1, '', 'Cuisine', 1)"));
+        ExecuterSql(cnxBase, QStringLiteral("UPDATE T_PRODUIT SET sCategorie = 'Atelier'"));
         cliquer(f, QStringLiteral("produit"));
         QCOMPARE(f.mdiArea->subWindowList().size(), 1);
         QCOMPARE(last(), QStringLiteral("Cuisine"));
+        QCOMPARE(row(), QStringLiteral("Atelier"));
         QCOMPARE(env.boxes().count(), 0);
     }
 

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -17,6 +18,44 @@
 #include <QSignalSpy>
 #include <QVBoxLayout>
 #include <QtTest>
+
+namespace {
+
+// A right click as the user gives it: through the window, so that the
+// widget under the mouse gets its context menu (on the press, here) and the
+// release goes to the menu that opened.
+void rightClick(QWidget *w)
+{
+    QWidget *window = w->window();
+    QTest::mouseClick(window->windowHandle(), Qt::RightButton, {}, w->mapTo(window, w->rect().center()));
+}
+
+// Shows the window and makes it the active one, as the user's window is.
+bool showActive(QWidget &window)
+{
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window))
+        return false;
+    window.activateWindow();
+    return QTest::qWaitForWindowActive(&window);
+}
+
+QMenu *openMenu()
+{
+    return qobject_cast<QMenu *>(QApplication::activePopupWidget());
+}
+
+// An entry of the field's own menu by its text ("Paste", "Select All").
+QAction *entryOf(QMenu *menu, const QString &text)
+{
+    for (QAction *a : menu->actions()) {
+        if (QString(a->text()).remove(QLatin1Char('&')).section(QLatin1Char('\t'), 0, 0) == text)
+            return a;
+    }
+    return nullptr;
+}
+
+}
 
 class TestNumberField : public QObject
 {
@@ -207,7 +246,6 @@ private slots:
         QTest::newRow("comma typed") << "######.##" << "10" << "12,50" << "12.5" << "" << false;
         QTest::newRow("comma pasted") << "######.##" << "10" << "12,50" << "12.5" << "" << true;
         QTest::newRow("pasted, third decimal") << "######.##" << "10" << "1,234" << "10" << "num1" << true;
-        QTest::newRow("letters pasted: nothing taken") << "######.##" << "10" << "12a" << "" << "" << true;
     }
 
     void entryThatDoesNotFit()
@@ -224,25 +262,19 @@ private slots:
         auto *other = new QLineEdit(&window);
         f->SetDisplayFormat(pattern);
         f->SetText(before);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        window.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(showActive(window));
         f->setFocus();
         QList<double> handedOn;
         connect(f, &NumberField::ValueChanged, f, [&] { handedOn << (f->ValueIsNull() ? -1e9 : f->Value()); });
         QTest::keyClick(f, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(f, Qt::Key_Delete);
-        // What the field shows while the entry lasts: the point for a comma;
-        // a paste that is no part of a number is not taken at all.
+        // What the field shows while the entry lasts: the point for a comma.
         QString shown = keys;
         shown.replace(QLatin1Char(','), QLatin1Char('.'));
         if (pasted) {
             QGuiApplication::clipboard()->setText(keys);
             QCOMPARE(QGuiApplication::clipboard()->text(), keys);
             QTest::keyClick(f, Qt::Key_V, Qt::ControlModifier);
-            if (after.isEmpty() && refused.isEmpty())
-                shown.clear();
         } else {
             QTest::keyClicks(f, keys);
         }
@@ -284,6 +316,100 @@ private slots:
         QCOMPARE(f->Text(), FormatNumber((after + QLatin1Char('1')).toDouble(), pattern));
     }
 
+    // A paste is the same text typed, blanks around it aside (a "," becomes
+    // "."): what does not fit is refused when the entry ends. A paste that
+    // makes no number is refused at once: its box, and the field keeps the
+    // value it had. Pasted for real, from the clipboard, by Ctrl+V or by the
+    // entry of the field's own menu. (Both used to do nothing and say
+    // nothing: the blanks made the paste no number, and a paste that was no
+    // number was dropped.)
+    void pastes_data()
+    {
+        QTest::addColumn<QString>("way");        // "Ctrl+V" or "menu"
+        QTest::addColumn<QString>("before");     // given by code
+        QTest::addColumn<bool>("over");          // over the whole text, or at its end
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("shown");      // right after the paste
+        QTest::addColumn<QString>("refused");    // the box's key at the paste, "" none
+        QTest::addColumn<QString>("after");      // once the entry ended
+        QTest::addColumn<QString>("refusedAtEnd");
+        for (const char *way : {"Ctrl+V", "menu"}) {
+            const QString w = QString::fromLatin1(way);
+            QTest::addRow("%s, blanks around", way) << w << "10" << true << " 12,50 " << "12.50" << "" << "12.5" << "";
+            QTest::addRow("%s, digit groups", way) << w << "10" << true << "1 234,50" << "10" << "num3" << "10" << "";
+            QTest::addRow("%s, letters", way) << w << "10" << true << "abc" << "10" << "num3" << "10" << "";
+        }
+        QTest::newRow("tab and line break around") << "Ctrl+V" << "10" << true << "\t7\n" << "7" << "" << "7" << "";
+        QTest::newRow("blanks around, after the digits typed") << "Ctrl+V" << "3" << false << " 4 " << "34" << "" << "34" << "";
+        QTest::newRow("blanks alone, over the text") << "Ctrl+V" << "10" << true << "  " << "" << "" << "" << "";
+        QTest::newRow("a number then letters") << "Ctrl+V" << "10" << true << "12a" << "10" << "num3" << "10" << "";
+        QTest::newRow("letters after the digits") << "Ctrl+V" << "3" << false << "x" << "3" << "num3" << "3" << "";
+        QTest::newRow("blanks around, seventh digit")
+            << "Ctrl+V" << "10" << true << " 1234567 " << "1234567" << "" << "10" << "num1";
+    }
+
+    void pastes()
+    {
+        QFETCH(QString, way);
+        QFETCH(QString, before);
+        QFETCH(bool, over);
+        QFETCH(QString, pasted);
+        QFETCH(QString, shown);
+        QFETCH(QString, refused);
+        QFETCH(QString, after);
+        QFETCH(QString, refusedAtEnd);
+        MessageBoxRecorder boxes;
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *f = new NumberField(&window);
+        auto *other = new QLineEdit(&window);
+        layout->addWidget(f);
+        layout->addWidget(other);
+        f->SetText(before);
+        QVERIFY(showActive(window));
+        f->setFocus();
+        QList<double> handedOn;
+        connect(f, &NumberField::ValueChanged, f, [&] { handedOn << (f->ValueIsNull() ? -1e9 : f->Value()); });
+        QTest::keyClick(f, over ? Qt::Key_A : Qt::Key_End, over ? Qt::ControlModifier : Qt::NoModifier);
+        QGuiApplication::clipboard()->setText(pasted);
+        QCOMPARE(QGuiApplication::clipboard()->text(), pasted);
+        if (way == QLatin1String("Ctrl+V")) {
+            QTest::keyClick(f, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            rightClick(f);
+            QMenu *menu = openMenu();
+            QVERIFY(menu);
+            QAction *paste = entryOf(menu, QStringLiteral("Paste"));
+            QVERIFY(paste);
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(paste).center());
+            QTRY_VERIFY(!menu->isVisible());
+        }
+        QCOMPARE(f->text(), shown);
+        if (refused.isEmpty()) {
+            QCOMPARE(boxes.count(), 0);
+        } else {
+            QCOMPARE(boxes.count(), 1);
+            const NumberFormat format = NumberFormat::parse(f->DisplayFormat());
+            const QString entry = over ? pasted.trimmed() : before + pasted.trimmed();
+            QCOMPARE(boxes.last().text, UserText::key(refused, {entry, QString::number(format.intDigits),
+                                                                QString::number(format.decimals)})
+                                            .text());
+            QCOMPARE(boxes.last().style, MsgStyle::OKOnly | MsgStyle::Exclamation);
+            // Nothing else was ever handed on.
+            QCOMPARE(handedOn, QList<double>());
+            QCOMPARE(f->Value(), before.toDouble());
+        }
+        // The entry ends as the focus moves on.
+        other->setFocus();
+        QVERIFY(other->hasFocus());
+        QCOMPARE(f->text(), after);
+        QCOMPARE(f->ValueIsNull(), after.isEmpty());
+        QCOMPARE(f->Value(), after.toDouble());
+        QCOMPARE(boxes.count(), refused.isEmpty() && refusedAtEnd.isEmpty() ? 0 : 1);
+        if (!refusedAtEnd.isEmpty())
+            QVERIFY2(boxes.last().text.contains(shown), qPrintable(boxes.dump()));
+    }
+
     // Enter ends the entry; after a refusal it does not also press the
     // window's default button.
     void enterAfterARefusal()
@@ -294,10 +420,7 @@ private slots:
         auto *ok = new QPushButton(QStringLiteral("OK"), &window);
         ok->setDefault(true);
         QSignalSpy pressed(ok, &QPushButton::clicked);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        window.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(showActive(window));
         f->setFocus();
         QTest::keyClicks(f, QStringLiteral("1234567"));
         QTest::keyClick(f, Qt::Key_Return);
@@ -381,12 +504,17 @@ private slots:
         QTest::addColumn<QString>("keys");
         QTest::addColumn<bool>("runs");
         const char *ways[] = {"click", "click, button without focus", "Alt shortcut", "Enter", "Escape",
-                              "action shortcut", "QShortcut", "menu entry by the mouse", "menu entry by Enter"};
+                              "action shortcut", "QShortcut", "menu entry by the mouse", "menu entry by Enter",
+                              "menu entry by its letter", "menu by Alt and its letter, entry by its letter",
+                              "menu by Alt and its letter, entry by Alt and its letter"};
         for (const char *way : ways) {
             QTest::addRow("%s, refused", way) << QString::fromLatin1(way) << "1234567.899" << false;
             QTest::addRow("%s, fits", way) << QString::fromLatin1(way) << "12.5" << true;
         }
         QTest::addRow("Alt shortcut, no number") << "Alt shortcut" << "-" << false;
+        // A letter that two entries share only moves to the first of them.
+        QTest::addRow("menu, a letter two entries share") << "menu, a letter two entries share" << "1234567.899"
+                                                          << false;
     }
 
     void commandsEndTheEntry()
@@ -398,8 +526,11 @@ private slots:
         ProgramDialog window;
         auto *layout = new QVBoxLayout(&window);
         auto *bar = new QMenuBar(&window);
-        QMenu *menu = bar->addMenu(QStringLiteral("&Fichier"));
+        // Its letter is no button's.
+        QMenu *menu = bar->addMenu(QStringLiteral("Fic&hier"));
         QAction *fromMenu = menu->addAction(QStringLiteral("&Enregistrer"));
+        menu->addAction(QStringLiteral("&Imprimer"));
+        menu->addAction(QStringLiteral("&Importer"));
         layout->setMenuBar(bar);
         auto *f = new NumberField(&window);
         auto *ok = new QPushButton(QStringLiteral("&Valider"), &window);
@@ -424,10 +555,7 @@ private slots:
         connect(fromMenu, &QAction::triggered, &window, command);
         connect(shortcut, &QShortcut::activated, &window, command);
         f->SetText(QStringLiteral("10"));
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        window.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(showActive(window));
         f->setFocus();
         QTest::keyClick(f, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(f, keys);
@@ -448,16 +576,37 @@ private slots:
         } else if (way == QLatin1String("QShortcut")) {
             QTest::keyClick(&window, Qt::Key_E, Qt::ControlModifier);
         } else {
-            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
+            if (way.startsWith(QLatin1String("menu by Alt")))
+                QTest::keyClick(&window, Qt::Key_H, Qt::AltModifier);
+            else
+                QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
             QTRY_VERIFY(menu->isVisible());
+            QCOMPARE(QApplication::activePopupWidget(), menu);
             // The menu that opens leaves the entry as it is.
             QCOMPARE(boxes.count(), 0);
             QCOMPARE(f->text(), keys);
             if (way == QLatin1String("menu entry by the mouse")) {
                 QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(fromMenu).center());
-            } else {
+            } else if (way == QLatin1String("menu entry by Enter")) {
                 menu->setActiveAction(fromMenu);
                 QTest::keyClick(menu, Qt::Key_Return);
+            } else if (way == QLatin1String("menu, a letter two entries share")) {
+                QTest::keyClick(menu, Qt::Key_I);
+                // Nothing chosen: the menu stays open and the entry pending.
+                QVERIFY(menu->isVisible());
+                QCOMPARE(menu->activeAction()->text(), QStringLiteral("&Imprimer"));
+                QCOMPARE(boxes.count(), 0);
+                QCOMPARE(f->text(), keys);
+                QCOMPARE(seen, QList<double>{});
+                QTest::keyClick(menu, Qt::Key_Escape);
+                QTRY_VERIFY(!menu->isVisible());
+                return;
+            } else {
+                // The letter typed into the open menu, as the keyboard sends
+                // it there; Alt may still be held.
+                QTest::keyClick(menu, Qt::Key_E, way.endsWith(QLatin1String("entry by Alt and its letter"))
+                                                      ? Qt::AltModifier
+                                                      : Qt::NoModifier);
             }
             QTRY_VERIFY(!menu->isVisible());
         }
@@ -480,6 +629,76 @@ private slots:
             QTest::mouseClick(ok, Qt::LeftButton);
             QCOMPARE(seen, QList<double>{10});
         }
+    }
+
+    // A right click in a field that holds an entry opens the field's own
+    // menu and chooses nothing: no box, the entry stays as typed. That menu
+    // edits the field (Select All here) and leaves the entry pending; a
+    // menu of the window opened by a right click elsewhere chooses nothing
+    // either, and its entry clicked is a command: it ends the entry first.
+    // (The release of the right click used to count as a click on the
+    // entry under it: the refusal box came.)
+    void rightClickChoosesNothing_data()
+    {
+        QTest::addColumn<QString>("where");   // "field" or "label"
+        QTest::newRow("the field's own menu") << "field";
+        QTest::newRow("a menu of the window") << "label";
+    }
+
+    void rightClickChoosesNothing()
+    {
+        QFETCH(QString, where);
+        MessageBoxRecorder boxes;
+        ProgramDialog window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *f = new NumberField(&window);
+        auto *label = new QLabel(QStringLiteral("Prix"), &window);
+        auto *other = new QLineEdit(&window);
+        layout->addWidget(label);
+        layout->addWidget(f);
+        layout->addWidget(other);
+        label->setContextMenuPolicy(Qt::CustomContextMenu);
+        QMenu labelMenu(&window);
+        QAction *command = labelMenu.addAction(QStringLiteral("&Imprimer"));
+        connect(label, &QWidget::customContextMenuRequested, &window,
+                [&](const QPoint &pos) { labelMenu.popup(label->mapToGlobal(pos)); });
+        QList<double> seen;
+        connect(command, &QAction::triggered, &window, [&] { seen << f->Value(); });
+        f->SetText(QStringLiteral("10"));
+        QVERIFY(showActive(window));
+        f->setFocus();
+        QTest::keyClick(f, Qt::Key_End);
+        QTest::keyClicks(f, QStringLiteral("4567.899"));
+        const QString keys = QStringLiteral("104567.899");
+        QCOMPARE(f->text(), keys);
+
+        rightClick(where == QLatin1String("field") ? static_cast<QWidget *>(f) : label);
+        QMenu *menu = openMenu();
+        QVERIFY(menu);
+        QVERIFY(menu->isVisible());
+        QCOMPARE(boxes.count(), 0);
+        QCOMPARE(f->text(), keys);
+        QCOMPARE(f->Text(), QStringLiteral("10"));
+        QCOMPARE(seen, QList<double>{});
+
+        if (where == QLatin1String("field")) {
+            QAction *all = entryOf(menu, QStringLiteral("Select All"));
+            QVERIFY(all);
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(all).center());
+            QTRY_VERIFY(!menu->isVisible());
+            QCOMPARE(f->selectedText(), keys);
+            QCOMPARE(boxes.count(), 0);
+            QVERIFY(f->hasFocus());
+            // Still pending: it ends as the focus moves on.
+            other->setFocus();
+        } else {
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(command).center());
+            QTRY_VERIFY(!menu->isVisible());
+            QCOMPARE(seen, QList<double>{});
+        }
+        QCOMPARE(boxes.count(), 1);
+        QVERIFY2(boxes.last().text.contains(keys), qPrintable(boxes.dump()));
+        QCOMPARE(f->text(), QStringLiteral("10"));
     }
 };
 

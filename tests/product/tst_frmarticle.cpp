@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
 #include <QGroupBox>
@@ -1248,16 +1249,20 @@ private slots:
         QTest::addColumn<QString>("way");      // "Alt+V" save, "click" on Valider, "Alt+I" sheet
         QTest::addColumn<QString>("stored");   // the column as quote() gives it afterwards, "" nothing written
         QTest::addColumn<QString>("box");      // the message's key, "" none
-        QTest::newRow("sale price, seventh digit, Alt+V") << 2 << "txtPrixVente" << "1234567.899" << "Alt+V" << "" << "num1";
-        QTest::newRow("sale price, seventh digit, a click") << 2 << "txtPrixVente" << "1234567.899" << "click" << "" << "num1";
-        QTest::newRow("sale price that fits, Alt+V") << 2 << "txtPrixVente" << "123456.78" << "Alt+V" << "'123456.78'" << "";
-        QTest::newRow("sale price, no number, Alt+V") << 2 << "txtPrixVente" << "-" << "Alt+V" << "" << "num3";
-        QTest::newRow("weight, third decimal, Alt+V") << 2 << "txtPoids" << "1.255" << "Alt+V" << "" << "num1";
-        QTest::newRow("guarantee, a fraction, a click") << 2 << "txtGarantie" << "2.5" << "click" << "" << "num2";
-        QTest::newRow("new product, seventh digit, Alt+V") << 1 << "txtPrixVente" << "1234567.899" << "Alt+V" << "" << "num1";
-        QTest::newRow("new product that fits, Alt+V") << 1 << "txtPrixVente" << "12.5" << "Alt+V" << "'12.5'" << "";
-        QTest::newRow("sheet, seventh digit, Alt+I") << 2 << "txtPrixVente" << "1234567.899" << "Alt+I" << "" << "num1";
-        QTest::newRow("sheet that fits, Alt+I") << 2 << "txtPrixVente" << "12.5" << "Alt+I" << "" << "";
+        QTest::addColumn<bool>("pasted");      // keys pasted by Ctrl+V rather than typed
+        QTest::newRow("sale price, seventh digit, Alt+V") << 2 << "txtPrixVente" << "1234567.899" << "Alt+V" << "" << "num1" << false;
+        QTest::newRow("sale price, seventh digit, a click") << 2 << "txtPrixVente" << "1234567.899" << "click" << "" << "num1" << false;
+        QTest::newRow("sale price that fits, Alt+V") << 2 << "txtPrixVente" << "123456.78" << "Alt+V" << "'123456.78'" << "" << false;
+        QTest::newRow("sale price, no number, Alt+V") << 2 << "txtPrixVente" << "-" << "Alt+V" << "" << "num3" << false;
+        QTest::newRow("weight, third decimal, Alt+V") << 2 << "txtPoids" << "1.255" << "Alt+V" << "" << "num1" << false;
+        QTest::newRow("guarantee, a fraction, a click") << 2 << "txtGarantie" << "2.5" << "click" << "" << "num2" << false;
+        QTest::newRow("new product, seventh digit, Alt+V") << 1 << "txtPrixVente" << "1234567.899" << "Alt+V" << "" << "num1" << false;
+        QTest::newRow("new product that fits, Alt+V") << 1 << "txtPrixVente" << "12.5" << "Alt+V" << "'12.5'" << "" << false;
+        QTest::newRow("sheet, seventh digit, Alt+I") << 2 << "txtPrixVente" << "1234567.899" << "Alt+I" << "" << "num1" << false;
+        QTest::newRow("sheet that fits, Alt+I") << 2 << "txtPrixVente" << "12.5" << "Alt+I" << "" << "" << false;
+        // Blanks around a paste: as the same text typed.
+        QTest::newRow("sale price pasted with blanks around, a click")
+            << 2 << "txtPrixVente" << " 12,50 " << "click" << "'12.5'" << "" << true;
     }
 
     void numberEntryThatDoesNotFit()
@@ -1268,6 +1273,7 @@ private slots:
         QFETCH(QString, way);
         QFETCH(QString, stored);
         QFETCH(QString, box);
+        QFETCH(bool, pasted);
         World w;
         if (mode == 2)
             productSeven(2);
@@ -1284,8 +1290,14 @@ private slots:
         const QString before = n->text();
         n->setFocus();
         QTest::keyClick(n, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(n, keys);
-        QCOMPARE(n->text(), keys);
+        if (pasted) {
+            QGuiApplication::clipboard()->setText(keys);
+            QTest::keyClick(n, Qt::Key_V, Qt::ControlModifier);
+            QCOMPARE(n->text(), keys.trimmed().replace(QLatin1Char(','), QLatin1Char('.')));
+        } else {
+            QTest::keyClicks(n, keys);
+            QCOMPARE(n->text(), keys);
+        }
         w.env.boxes().answerNext(MsgAnswer::No);   // no labels after a new product
         QPushButton *button = way == QLatin1String("Alt+I") ? f.cmdFiche : f.cmdValider0;
         if (way == QLatin1String("click")) {

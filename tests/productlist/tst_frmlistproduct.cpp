@@ -406,7 +406,7 @@ private slots:
         // The editors' Apply: a group renamed, a group added, a subgroup
         // renamed and one added.
         const auto apply = [](qint32 parent, qint16 niveau, const QVector<ReferenceEditRow> &rows) {
-            QVERIFY(!ApplyReferenceEdits(cnxBase, ReferenceEditTable::Categories, parent, niveau, rows).clashingLabel);
+            QVERIFY(!ApplyReferenceEdits(cnxBase, ReferenceEditTable::Categories, parent, niveau, rows).clash);
         };
         apply(1, 1, {{QString(), QStringLiteral("Outillage"), STATE_MOD, QStringLiteral("2"), QString(), QString()},
                      {QString(), QStringLiteral("Cuisine"), STATE_NEW, QString(), QString(), QString()}});
@@ -444,6 +444,65 @@ private slots:
         QCOMPARE(f.cbCategory->currentText(), QStringLiteral("Jardin"));
         QCOMPARE(f.cbFamille->count(), 0);
         QCOMPARE(f.cbFamille->currentIndex(), -1);
+        QCOMPARE(env.boxes().count(), 0);
+    }
+
+    // The rows of the last search follow the reference data as the filters
+    // do: at Init (a real click) and when the list is shown again, the last
+    // search runs again with the conditions it had (not with the filters as
+    // they stand), and its rows show the names as they are now; as after
+    // any search, the row commands wait for a pick. (The rows used to keep
+    // the old names beside the new ones of the filters until Chercher.)
+    void rowsFollowTheReferenceData_data()
+    {
+        QTest::addColumn<bool>("init");
+        QTest::newRow("Init") << true;
+        QTest::newRow("shown again") << false;
+    }
+
+    void rowsFollowTheReferenceData()
+    {
+        QFETCH(bool, init);
+        TestEnv env;
+        catalogue(env);
+        frmListProduct f;
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        const auto column = [&f](int c) {
+            QStringList cells;
+            for (int r = 1; r <= f.fpSpread1->MaxRows(); ++r)
+                cells << f.fpSpread1->GetText(c, r);
+            return cells.join(QLatin1Char(','));
+        };
+        choose(f.cbCategory, f.clCategorie, 2);
+        f.cbCategory_Click();
+        QTest::mouseClick(f.CmdRechPort, Qt::LeftButton);
+        QCOMPARE(listed(f), QStringLiteral("10,11,13"));
+        pick(f, 11);
+        // Typed but not searched: no part of the last search.
+        f.txtRef_Article->setText(QStringLiteral("ZX"));
+        // The editors' Apply: the group and a subgroup renamed.
+        QVERIFY(!ApplyReferenceEdits(cnxBase, ReferenceEditTable::Categories, 1, 1,
+                                     {{QString(), QStringLiteral("Outillage"), STATE_MOD, QStringLiteral("2"), QString(),
+                                       QString()}})
+                     .clash);
+        QVERIFY(!ApplyReferenceEdits(cnxBase, ReferenceEditTable::Categories, 2, 2,
+                                     {{QString(), QStringLiteral("Scies à bois"), STATE_MOD, QStringLiteral("5"),
+                                       QString(), QString()}})
+                     .clash);
+        QCOMPARE(column(7), QStringLiteral("Outils,Outils,Outils"));
+
+        if (init) {
+            QTest::mouseClick(f.Cmdinitialiser, Qt::LeftButton);
+        } else {
+            f.hide();
+            f.show();
+        }
+        QCOMPARE(listed(f), QStringLiteral("10,11,13"));
+        QCOMPARE(column(7), QStringLiteral("Outillage,Outillage,Outillage"));
+        QCOMPARE(column(6), QStringLiteral("Marteaux,Scies à bois,Marteaux"));
+        QCOMPARE(f.cbCategory->itemText(0), QStringLiteral("Outillage"));
+        QVERIFY(!selectionEnabled(f));
         QCOMPARE(env.boxes().count(), 0);
     }
 

@@ -450,10 +450,13 @@ private slots:
     // A rename applied in the window reaches the products: the subgroup's
     // label copies, the values that held the item's label, the
     // characteristics' copies of a list's label. An item never takes the
-    // label of another item of its list, before or after the Apply: the box
-    // names the label, nothing is written and the window stays open with its
-    // rows; in two steps (two Applies) the rename goes through. Apply is a
-    // real click; "next" applies and opens the editor again.
+    // label of another item of its list, before or after the Apply, nor by a
+    // rename a value that a product holds of its own: the box names the
+    // label in the words of its case (a rename onto another item's label
+    // advises two steps; a new item's label exists), nothing is written and
+    // the window stays open with its rows; in two steps (two Applies) the
+    // rename goes through. Apply is a real click; "next" applies and opens
+    // the editor again. Product 3 holds "Vert", typed, of its own.
     void renameReachesProducts_data()
     {
         QTest::addColumn<bool>("categories");
@@ -461,23 +464,29 @@ private slots:
         QTest::addColumn<QStringList>("steps");
         QTest::addColumn<QString>("read");       // "products", "values" or "lists"
         QTest::addColumn<QString>("afterwards"); // what they hold afterwards
-        QTest::addColumn<QString>("clash");      // the label the box names, "" none
+        QTest::addColumn<QString>("clash");      // "<message key> <label>" of the box, "" none
         QTest::newRow("subgroup") << true << 2 << L({"pick 1", "label Chemisiers", "modify"}) << "products"
-                                  << "1:Vêtements:Chemisiers 2:Vêtements:Pantalons" << "";
+                                  << "1:Vêtements:Chemisiers 2:Vêtements:Pantalons 3:Vêtements:Chemisiers" << "";
         QTest::newRow("item") << false << 11 << L({"pick 1", "label Carmin", "modify"}) << "values"
-                              << "40000/1=Carmin 40000/2=Bleu 40001/1=Rouge" << "";
+                              << "40000/1=Carmin 40000/2=Bleu 40001/1=Rouge 40000/3=Vert" << "";
         QTest::newRow("item to the label of another")
             << false << 11 << L({"pick 1", "label Bleu", "modify"}) << "values"
-            << "40000/1=Rouge 40000/2=Bleu 40001/1=Rouge" << "Bleu";
+            << "40000/1=Rouge 40000/2=Bleu 40001/1=Rouge 40000/3=Vert" << "ref4 Bleu";
         QTest::newRow("L to XL and M to L in one Valider")
             << false << 11 << L({"pick 2", "label Noir", "modify", "pick 1", "label Bleu", "modify"}) << "values"
-            << "40000/1=Rouge 40000/2=Bleu 40001/1=Rouge" << "Bleu";
+            << "40000/1=Rouge 40000/2=Bleu 40001/1=Rouge 40000/3=Vert" << "ref4 Bleu";
         QTest::newRow("the same in two steps")
             << false << 11 << L({"pick 2", "label Noir", "modify", "next", "pick 1", "label Bleu", "modify"})
-            << "values" << "40000/1=Bleu 40000/2=Noir 40001/1=Rouge" << "";
+            << "values" << "40000/1=Bleu 40000/2=Noir 40001/1=Rouge 40000/3=Vert" << "";
         QTest::newRow("a new item with the label of another")
-            << false << 11 << L({"label Rouge", "add"}) << "values" << "40000/1=Rouge 40000/2=Bleu 40001/1=Rouge"
-            << "Rouge";
+            << false << 11 << L({"label Rouge", "add"}) << "values"
+            << "40000/1=Rouge 40000/2=Bleu 40001/1=Rouge 40000/3=Vert" << "ref5 Rouge";
+        QTest::newRow("two new items with one label")
+            << false << 11 << L({"label Noir", "add", "label Noir", "add"}) << "values"
+            << "40000/1=Rouge 40000/2=Bleu 40001/1=Rouge 40000/3=Vert" << "ref6 Noir";
+        QTest::newRow("item to a value a product holds of its own")
+            << false << 11 << L({"pick 1", "label Vert", "modify"}) << "values"
+            << "40000/1=Rouge 40000/2=Bleu 40001/1=Rouge 40000/3=Vert" << "ref7 Vert";
         QTest::newRow("list") << false << 1 << L({"pick 2", "label Teintes", "modify"}) << "lists"
                               << "40000=Teintes" << "";
     }
@@ -493,9 +502,11 @@ private slots:
         TestEnv env;
         fixture(env);
         Sql({QStringLiteral("INSERT INTO T_PRODUIT (idProduit, sRef, idCategorie, idFamille, sCategorie, sFamille) "
-                            "VALUES (1, 'a', 2, 3, 'Vêtements', 'Chemises'), (2, 'b', 2, 4, 'Vêtements', 'Pantalons')"),
+                            "VALUES (1, 'a', 2, 3, 'Vêtements', 'Chemises'), (2, 'b', 2, 4, 'Vêtements', 'Pantalons'), "
+                            "(3, 'c', 2, 3, 'Vêtements', 'Chemises')"),
              QStringLiteral("INSERT INTO REF_LISTE VALUES (20, 11, '', 'Rouge'), (21, 11, '', 'Bleu')"),
-             QStringLiteral("INSERT INTO REF_EXTENSION VALUES (40000, 1, 'Rouge'), (40000, 2, 'Bleu'), (40001, 1, 'Rouge')")});
+             QStringLiteral("INSERT INTO REF_EXTENSION VALUES (40000, 1, 'Rouge'), (40000, 2, 'Bleu'), (40001, 1, 'Rouge'), "
+                            "(40000, 3, 'Vert')")});
         const QString sql = read == QLatin1String("products")
             ? QStringLiteral("SELECT idProduit || ':' || sCategorie || ':' || sFamille FROM T_PRODUIT ORDER BY idProduit")
             : read == QLatin1String("values")
@@ -524,9 +535,15 @@ private slots:
             const QString rows = grid(e);
             QTest::mouseClick(e.cmdValider, Qt::LeftButton);
             if (!clash.isEmpty()) {
+                const QString label = clash.section(QLatin1Char(' '), 1);
                 QCOMPARE(env.boxes().count(), 1);
-                QCOMPARE(env.boxes().last().text, UserText::key(QStringLiteral("ref4"), QStringList{clash}).text());
-                QVERIFY2(env.boxes().last().text.contains(clash), qPrintable(env.boxes().last().text));
+                QCOMPARE(env.boxes().last().text,
+                         UserText::key(clash.section(QLatin1Char(' '), 0, 0), QStringList{label}).text());
+                QVERIFY2(env.boxes().last().text.contains(label), qPrintable(env.boxes().last().text));
+                // The advice to rename in two steps is for a rename onto
+                // another item's label only.
+                QCOMPARE(env.boxes().last().text.contains(QStringLiteral("deux temps")),
+                         clash.startsWith(QLatin1String("ref4")));
                 QCOMPARE(env.boxes().last().title, QStringLiteral("Tessarvol"));
                 QVERIFY(e.isVisible());
                 QCOMPARE(grid(e), rows);

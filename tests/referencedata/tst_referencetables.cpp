@@ -254,10 +254,13 @@ private slots:
     // in Autre groupe, all three in Sous-groupe; 3 still has the copy of an
     // older label. Values of Taille (list Tailles: M, and an item without
     // label). An item never takes a label that another item of its list has
-    // before or after the Apply (spaces around aside, letter case counting):
-    // such an Apply writes nothing and names the label. (Two items that
+    // before or after the Apply (spaces around aside, letter case counting),
+    // nor by a rename one that products hold as a value of their own: such
+    // an Apply writes nothing and names the label, with the kind of clash
+    // (the box of a new item says the label exists). (Two items that
     // swapped their labels in one Apply, or a new item given the old label
-    // of a renamed one, used to be written.)
+    // of a renamed one, used to be written; so did a rename onto a value of
+    // a product, which then followed the item for good.)
     void renameReachesProducts_data()
     {
         QTest::addColumn<bool>("lists");            // the editor: value lists, or groups and subgroups
@@ -266,7 +269,8 @@ private slots:
         QTest::addColumn<QString>("products");      // "id:sCategorie:sFamille", or "" unchanged
         QTest::addColumn<QString>("values");        // "characteristic/product=value", or "" unchanged
         QTest::addColumn<QString>("listCopies");    // "characteristic=sListe", or "" unchanged
-        QTest::addColumn<QString>("clash");         // the label Apply refuses, "" none
+        QTest::addColumn<QString>("clash");         // "<kind> <label>" Apply refuses, "" none; kinds: taken
+                                                    // (by another item), exists, two (items), value (of products)
         QTest::addColumn<bool>("fails");
         QTest::newRow("group renamed: its products, the stale copy too")
             << false << QStringList() << L({"MOD 40000 Bols à matcha"})
@@ -284,23 +288,43 @@ private slots:
             << true << L({"INSERT INTO REF_LISTE VALUES (10, 7, '', 'M')"}) << L({"MOD 8 Moyen"}) << "" << "" << ""
             << "" << false;
         QTest::newRow("item renamed, a new item takes the old label: refused")
-            << true << QStringList() << L({"MOD 8 Moyen", "NEW - M"}) << "" << "" << "" << "M" << false;
+            << true << QStringList() << L({"MOD 8 Moyen", "NEW - M"}) << "" << "" << "" << "exists M" << false;
         QTest::newRow("two items swap their labels: refused")
             << true << L({"INSERT INTO REF_LISTE VALUES (10, 7, '', 'L')"}) << L({"MOD 8 L", "MOD 10 M"}) << ""
-            << "" << "" << "L" << false;
+            << "" << "" << "taken L" << false;
         QTest::newRow("item renamed to the label of another: refused")
             << true << L({"INSERT INTO REF_LISTE VALUES (10, 7, '', 'L')"}) << L({"MOD 8 L"}) << "" << "" << ""
-            << "L" << false;
+            << "taken L" << false;
         QTest::newRow("L to XL and M to L in one Apply: refused")
             << true << L({"INSERT INTO REF_LISTE VALUES (10, 7, '', 'L')"}) << L({"MOD 10 XL", "MOD 8 L"}) << ""
-            << "" << "" << "L" << false;
+            << "" << "" << "taken L" << false;
         QTest::newRow("a new item with the label of another: refused")
-            << true << QStringList() << L({"NEW - M"}) << "" << "" << "" << "M" << false;
+            << true << QStringList() << L({"NEW - M"}) << "" << "" << "" << "exists M" << false;
         QTest::newRow("a stored label with spaces around is the same label: refused")
             << true << L({"INSERT INTO REF_LISTE VALUES (10, 7, '', ' L ')"}) << L({"MOD 8 L"}) << "" << "" << ""
-            << "L" << false;
+            << "taken L" << false;
         QTest::newRow("two new items with one label: refused")
-            << true << QStringList() << L({"NEW - XL", "NEW - XL"}) << "" << "" << "" << "XL" << false;
+            << true << QStringList() << L({"NEW - XL", "NEW - XL"}) << "" << "" << "" << "two XL" << false;
+        QTest::newRow("a rename and a new item give one label: refused")
+            << true << QStringList() << L({"NEW - Moyen", "MOD 8 Moyen"}) << "" << "" << "" << "two Moyen" << false;
+        // Product 3 holds "L", a value of its own (no item of Tailles has
+        // it): an item renamed to it would take that value for good, and
+        // give it its own label when renamed back.
+        QTest::newRow("item renamed to a value a product holds of its own: refused")
+            << true << QStringList() << L({"MOD 8 L"}) << "" << "" << "" << "value L" << false;
+        QTest::newRow("the value held with spaces around: refused")
+            << true << L({"UPDATE REF_EXTENSION SET sValeur = '  L ' WHERE idRef_produit = 3"}) << L({"MOD 8 L"}) << ""
+            << "" << "" << "value L" << false;
+        QTest::newRow("an item without label renamed to such a value: refused")
+            << true << QStringList() << L({"MOD 9 L"}) << "" << "" << "" << "value L" << false;
+        QTest::newRow("the value held through a characteristic without the list")
+            << true << L({"INSERT INTO REF_EXTENSION VALUES (40002, 2, 'Moyen')"}) << L({"MOD 8 Moyen"}) << ""
+            << "40003/1=Moyen 40003/2=Moyen 40002/1=M 40003/7=M 40003/3=L 40002/2=Moyen" << "" << "" << false;
+        QTest::newRow("the value held by a product that is gone")
+            << true << L({"INSERT INTO REF_EXTENSION VALUES (40003, 7, 'Moyen')"}) << L({"MOD 8 Moyen"}) << ""
+            << "40003/1=Moyen 40003/2=Moyen 40002/1=M 40003/7=M 40003/3=L 40003/7=Moyen" << "" << "" << false;
+        QTest::newRow("a new item with a value products hold of their own")
+            << true << QStringList() << L({"NEW - L"}) << "" << "" << "" << "" << false;
         QTest::newRow("letter case makes another label")
             << true << L({"INSERT INTO REF_LISTE VALUES (10, 7, '', 'L')"}) << L({"MOD 8 l"}) << ""
             << "40003/1=l 40003/2=l 40002/1=M 40003/7=M 40003/3=L" << "" << "" << false;
@@ -383,7 +407,10 @@ private slots:
         try {
             const ReferenceApplyResult result = ApplyReferenceEdits(cnxBase, table, parent, racine ? 1 : 2, lignes);
             QVERIFY(!fails);
-            QCOMPARE(result.clashingLabel.value_or(QString()), clash);
+            const char *kinds[] = {"taken", "exists", "two", "value"};
+            QCOMPARE(result.clash ? QStringLiteral("%1 %2").arg(QLatin1String(kinds[result.clash->kind]), result.clash->label)
+                                  : QString(),
+                     clash);
             QCOMPARE(result.written, clash.isEmpty() ? int(edits.size() - edits.filter(QStringLiteral("OLD ")).size()) : 0);
             if (!clash.isEmpty())
                 QCOMPARE(Rows(QStringLiteral("REF_CATEGORIE_P")) + Rows(QStringLiteral("REF_LISTE")), arbresAvant);
