@@ -441,14 +441,19 @@ class Cart(unittest.TestCase):
             self.assertTrue(self.d.current_url.endswith("/checkout_mf.htm"), self.d.current_url)
             self.assertEqual(self.server.posts, [])
 
-    def type_quantity(self, box, typed, way="keys"):
-        """Replaces the box's text by typed, key by key, and goes on: Tab out
-        of the box ("keys"), Enter in it ("enter") or a click on the cart
-        page's Commander ("click")."""
+    @staticmethod
+    def type_over(box, typed):
+        """Replaces the box's text by typed, key by key."""
         box.send_keys(Keys.CONTROL, "a")
         box.send_keys(Keys.BACKSPACE)
         if typed:
             box.send_keys(typed)
+
+    def type_quantity(self, box, typed, way="keys"):
+        """Replaces the box's text by typed and goes on: Tab out of the box
+        ("keys"), Enter in it ("enter") or a click on the cart page's
+        Commander ("click")."""
+        self.type_over(box, typed)
         if way == "enter":
             box.send_keys(Keys.ENTER)
         elif way == "click":
@@ -463,10 +468,7 @@ class Cart(unittest.TestCase):
         form = self.d.find_element(By.XPATH, "//form[.//input[@name='ID_NUM' and @value=%s]]" % xpath_text(reference))
         box = form.find_element(By.NAME, "QUANTITY")
         button = form.find_element(By.XPATH, ".//input[@type='image']")
-        box.send_keys(Keys.CONTROL, "a")
-        box.send_keys(Keys.BACKSPACE)
-        if typed:
-            box.send_keys(typed)
+        self.type_over(box, typed)
         if way == "enter":
             box.send_keys(Keys.ENTER)
         elif way == "click":
