@@ -27,26 +27,31 @@ import shopfixture  # noqa: E402
 PROGRAM_DIR = os.environ["TALVORINE_PROGRAM_DIR"]
 SHOPRUN = os.environ["TALVORINE_SHOPRUN"]
 ALLOWED = ("favicon.ico",)
-MONEY = re.compile(r"^\u20ac-?\d+\.\d\d$")
+# An amount the pages show: never negative.
+MONEY = re.compile(r"^\u20ac\d+\.\d\d$")
 SENTINEL = shopfixture.SENTINEL
 EVIL_REF = '"><svg onload=%s>' % SENTINEL
 # Billing details that the order form takes.
 DETAILS = {"b_first": "Ann", "b_last": "Lee", "b_addr": "1 Rue Haute", "b_city": "Namur", "b_prov": "NA", "b_zip": "5000",
            "b_phone": "081 00 00 00", "b_email": "ann@example.com"}
-# What a quantity box takes, typed key by key: (typed, refused, the box and
-# the quantity added on a family page, the line's quantity after it is typed
-# on the cart page over a line of 2).
+# What a quantity box takes, typed key by key, and how the visitor goes on
+# (on a family page: Enter in the box, a click on the cart button, Tab to the
+# button and Space; on the cart page: Enter, a click on Commander, Tab):
+# (typed, way, refused, the quantity added on a family page, the line's
+# quantity after it is typed on the cart page over a line of 2).
 QUANTITIES = [
-    (" 3 ", False, "3", "3"),
-    ("007", False, "7", "7"),
-    ("0", False, "1", "0"),
-    ("12", False, "12", "12"),
-    ("1,5", True, "1", "2"),
-    ("-1", True, "1", "2"),
-    ("2a", True, "1", "2"),
-    ("1.5", True, "1", "2"),
-    ("", True, "1", "2"),
-    ("+3", True, "1", "2"),
+    (" 3 ", "enter", False, "3", "3"),
+    ("007", "click", False, "7", "7"),
+    ("0", "keys", False, "1", "0"),
+    ("12", "enter", False, "12", "12"),
+    ("1,5", "enter", True, None, "2"),
+    ("1,5", "click", True, None, "2"),
+    ("2a", "enter", True, None, "2"),
+    ("2a", "click", True, None, "2"),
+    ("-1", "keys", True, None, "2"),
+    ("1.5", "click", True, None, "2"),
+    ("", "enter", True, None, "2"),
+    ("+3", "keys", True, None, "2"),
 ]
 EVIL_TEXTS = ['<img src=x onerror=%s>' % SENTINEL, '"><svg onload=%s>' % SENTINEL,
               "</script><script>%s</script>" % SENTINEL, "'-alert(1)-'", "<b>1</b>", "%3Csvg onload=" + SENTINEL + "%3E"]
@@ -166,14 +171,15 @@ class Cart(unittest.TestCase):
         return text
 
     def send_order(self, typed, payment):
-        """Types the details into the order form and sends it."""
-        form = self.d.find_element(By.NAME, "checkout")
-        for name, value in typed.items():
-            field = form.find_element(By.NAME, name)
-            field.clear()
-            field.send_keys(value)
-        Select(form.find_element(By.NAME, "PAYMENT_TYPE")).select_by_value(payment)
-        form.find_element(By.NAME, "sendorder").click()
+        """Types the details into the order form, each over the field's text,
+        and sends it."""
+        names = list(typed) + ["PAYMENT_TYPE", "sendorder"]
+        fields = self.d.execute_script("var f = document.forms.checkout;"
+                                       "return arguments[0].map(function (n) { return f.elements[n]; });", names)
+        for field, value in zip(fields, typed.values()):
+            field.send_keys(Keys.CONTROL + "a" + Keys.NULL + (value or Keys.BACKSPACE))
+        Select(fields[-2]).select_by_value(payment)
+        fields[-1].click()
 
     def order_fields(self, form="mycart"):
         return self.d.execute_script(
@@ -187,11 +193,11 @@ class Cart(unittest.TestCase):
         self.open("index.htm")
         self.assertEqual(self.cookies().get("kvship"), "5")
 
-        # An empty cart still counts the shipping and its tax.
+        # An empty cart: nothing to ship costs nothing.
         self.open("managecart.html")
         self.assertIn("Your cart is empty", self.d.find_element(By.CSS_SELECTOR, "table.cart").text)
-        self.assertEqual(self.totals(), [["SUBTOTAL", "\u20ac0.00"], ["SHIPPING", "\u20ac5.00"], ["VAT(21 %)", "\u20ac1.05"],
-                                         ["TOTAL", "\u20ac6.05"]])
+        self.assertEqual(self.totals(), [["SUBTOTAL", "\u20ac0.00"], ["SHIPPING", "\u20ac0.00"], ["VAT(21 %)", "\u20ac0.00"],
+                                         ["TOTAL", "\u20ac0.00"]])
         self.assertEqual(self.js("document.querySelector('script').getAttribute('src')"), en)
 
         # Menu to a family, its product page and back.
@@ -402,14 +408,26 @@ class Cart(unittest.TestCase):
 
     def test_order_refused_without_products(self):
         """Reached from the menu without the cart page, the order forms and the
-        payment service's form refuse an empty cart, which would only carry
-        shipping and tax."""
+        payment service's form refuse an empty cart. Nothing to ship costs
+        nothing: the cart, checkout and order-form pages show and hold 0 for
+        shipping, tax and total, the shipping choice made on the home page
+        notwithstanding."""
+        zero = ["\u20ac0.00"] * 4
         for cookies in ({}, {"NumberOrdered": "0"}, {"NumberOrdered": "1", "Order.1": "A1|0|10.00|Nothing|0|"}):
             self.d.delete_all_cookies()
             self.open("index.htm")
+            self.assertEqual(self.cookies().get("kvship"), "5")
             self.set_cookies(cookies)
-            self.open("checkout.htm")
-            self.assertEqual(self.amounts()[0], "\u20ac0.00")
+            self.open("managecart.html")
+            self.assertEqual(self.amounts(), zero, cookies)
+            for page in ("checkout_mf.htm", "checkout.htm"):
+                self.open(page)
+                self.assertEqual(self.amounts(), zero, (page, cookies))
+                _, fields = self.order_fields()
+                for name in ("SUBTOTAL", "SHIPPING", "TAX", "TOTAL"):
+                    self.assertIn([name, "\u20ac0.00"], fields, (page, cookies))
+                if cookies.get("Order.1"):
+                    self.assertEqual([v for n, v in fields if n == "shipping_1"], ["0", "0"], (page, cookies))
             image = self.d.find_element(By.NAME, "I1")
             image.click()
             self.assertEqual(self.dialog(), "Your cart is empty", cookies)
@@ -423,47 +441,102 @@ class Cart(unittest.TestCase):
             self.assertTrue(self.d.current_url.endswith("/checkout_mf.htm"), self.d.current_url)
             self.assertEqual(self.server.posts, [])
 
-    def type_quantity(self, box, typed):
-        """Replaces the box's text by typed, key by key, and leaves the box."""
+    @staticmethod
+    def type_over(box, typed):
+        """Replaces the box's text by typed, key by key."""
         box.send_keys(Keys.CONTROL, "a")
         box.send_keys(Keys.BACKSPACE)
         if typed:
             box.send_keys(typed)
-        box.send_keys(Keys.TAB)
+
+    def type_quantity(self, box, typed, way="keys"):
+        """Replaces the box's text by typed and goes on: Tab out of the box
+        ("keys"), Enter in it ("enter") or a click on the cart page's
+        Commander ("click")."""
+        self.type_over(box, typed)
+        if way == "enter":
+            box.send_keys(Keys.ENTER)
+        elif way == "click":
+            self.d.find_element(By.NAME, "submit").click()
+        else:
+            box.send_keys(Keys.TAB)
+
+    def add_typed(self, reference, typed, way, left):
+        """Types a quantity into the box of a family page's row and adds it,
+        by Enter in the box, a click on the cart button or Tab to the button
+        and Space (the box left showing left); returns the dialog's text."""
+        form = self.d.find_element(By.XPATH, "//form[.//input[@name='ID_NUM' and @value=%s]]" % xpath_text(reference))
+        box = form.find_element(By.NAME, "QUANTITY")
+        button = form.find_element(By.XPATH, ".//input[@type='image']")
+        self.type_over(box, typed)
+        if way == "enter":
+            box.send_keys(Keys.ENTER)
+        elif way == "click":
+            button.click()
+        else:
+            box.send_keys(Keys.TAB)
+            # Leaving the box says nothing: the add tells.
+            self.safe("%s, %r left" % (reference, typed))
+            self.assertEqual(box.get_attribute("value"), left)
+            self.assertEqual(self.js("document.activeElement"), button)
+            button.send_keys(Keys.SPACE)
+        text = self.dialog()
+        # The form's own submission reloads the page.
+        WebDriverWait(self.d, 5).until(EC.staleness_of(button))
+        return text
 
     def test_one_rule_for_every_quantity_box(self):
         """The quantity boxes of the family pages and of the cart page take the
         same quantities, typed key by key: blanks around are ignored, anything
         but digits is refused with strErrQty; a product is added with at least
-        1, while 0 on the cart page is the line's new quantity. After a
-        refusal the box shows the quantity that counts."""
-        for typed, refused, added, changed in QUANTITIES:
+        1, while 0 on the cart page is the line's new quantity. A refused
+        quantity stops the add it was typed for, whatever the way to it:
+        nothing is added and the box shows 1. On the cart page Enter takes the
+        quantity, or refuses it with the line keeping its own, and stays on
+        the cart page; Commander goes on to the checkout with the quantity
+        typed, or after a refusal stays, and goes on when clicked again."""
+        for typed, way, refused, added, changed in QUANTITIES:
+            where = "%r, %s" % (typed, way)
             self.d.delete_all_cookies()
             self.open("g3_s12.htm")
-            form = self.d.find_element(By.XPATH, "//form[.//input[@name='ID_NUM' and @value='12/34']]")
-            box = form.find_element(By.NAME, "QUANTITY")
-            self.type_quantity(box, typed)
+            said = self.add_typed("12/34", typed, way, typed if refused else added)
+            self.safe("g3_s12.htm, " + where)
+            box = self.d.find_element(By.XPATH, "//form[.//input[@name='ID_NUM' and @value='12/34']]//input[@name='QUANTITY']")
+            self.assertEqual(box.get_attribute("value"), "1", where)
             if refused:
-                self.assertEqual(self.dialog(), "Invalid Quantity.", repr(typed))
-            self.safe("g3_s12.htm, %r" % typed)
-            self.assertEqual(box.get_attribute("value"), added, repr(typed))
-            self.assertEqual(self.add("12/34"), "%s Lampe bureau added to your shopping cart." % added, repr(typed))
-            self.assertEqual(self.cookies()["Order.1"], "12/34|%s|10.00|Lampe bureau|0|" % added, repr(typed))
+                self.assertEqual(said, "Invalid Quantity.", where)
+                self.assertEqual(self.cookies(), {}, where)
+            else:
+                self.assertEqual(said, "%s Lampe bureau added to your shopping cart." % added, where)
+                self.assertEqual(self.cookies()["Order.1"], "12/34|%s|10.00|Lampe bureau|0|" % added, where)
 
             # The cart page, on a line of 2.
-            self.set_cookies({"Order.1": "12/34|2|10.00|Lampe bureau|0|"})
+            self.set_cookies({"NumberOrdered": "1", "Order.1": "12/34|2|10.00|Lampe bureau|0|"})
             self.open("managecart.html")
             box = self.d.find_element(By.NAME, "Q")
-            self.type_quantity(box, typed)
+            self.type_quantity(box, typed, way)
             if refused:
-                self.assertEqual(self.dialog(), "Invalid Quantity.", repr(typed))
+                self.assertEqual(self.dialog(), "Invalid Quantity.", where)
                 time.sleep(0.3)
-                self.assertEqual(box.get_attribute("value"), "2", repr(typed))
+                self.assertEqual(urllib.parse.urlparse(self.d.current_url).path, "/managecart.html", where)
+                self.assertEqual(box.get_attribute("value"), "2", where)
             else:
                 WebDriverWait(self.d, 5).until(EC.staleness_of(box))
-            self.safe("managecart.html, %r" % typed)
-            self.assertEqual(self.cookies()["Order.1"], "12/34|%s|10.00|Lampe bureau|0|" % changed, repr(typed))
-            self.assertEqual(self.lines(), [["12/34", "Lampe bureau", changed, "\u20ac10.00/ea", ""]], repr(typed))
+            self.safe("managecart.html, " + where)
+            line = ["12/34", "Lampe bureau", changed, "\u20ac10.00/ea"]
+            if way == "click" and not refused:
+                self.assertEqual(urllib.parse.urlparse(self.d.current_url).path, "/checkout.htm", where)
+                self.assertEqual(self.lines(), [line], where)
+            else:
+                self.assertEqual(urllib.parse.urlparse(self.d.current_url).path, "/managecart.html", where)
+                self.assertEqual(self.lines(), [line + [""]], where)
+            self.assertEqual(self.cookies()["Order.1"], "12/34|%s|10.00|Lampe bureau|0|" % changed, where)
+            if way == "click" and refused:
+                submit = self.d.find_element(By.NAME, "submit")
+                submit.click()
+                WebDriverWait(self.d, 5).until(EC.staleness_of(submit))
+                self.assertEqual(urllib.parse.urlparse(self.d.current_url).path, "/checkout.htm", where)
+                self.safe("checkout.htm, " + where)
 
     def test_quantity_not_checked_by_its_box(self):
         """A form sent with a quantity its box did not check (the box's change
@@ -484,43 +557,108 @@ class Cart(unittest.TestCase):
                 self.assertEqual(self.dialog(), "%s Lampe sol added to your shopping cart." % added, repr(value))
                 self.assertEqual(self.cookies()["Order.1"], "12/35|%s|25.50|Lampe sol|0|" % added, repr(value))
 
-        # From a file, in the page's language.
-        self.d.get(pathlib.Path(self.fr_server.folder, "g3_s12.htm").as_uri())
-        quantity = self.d.find_element(By.XPATH, "//form[.//input[@name='ID_NUM' and @value='12/34']]//input[@name='QUANTITY']")
-        self.type_quantity(quantity, "1,5")
-        self.assertEqual(self.dialog(), "Quantit\u00e9 non valide.")
-        self.assertEqual(quantity.get_attribute("value"), "1")
-        self.safe("g3_s12.htm from a file")
+        # In the page's language, over http and from a file (where the cart
+        # keeps nothing): the refusal is the quantity's, alone.
+        for url, typed, way in ((self.fr_server.url("g3_s12.htm"), "2a", "click"),
+                                (self.fr_server.url("g3_s12.htm"), "1,5", "enter"),
+                                (pathlib.Path(self.fr_server.folder, "g3_s12.htm").as_uri(), "1,5", "enter"),
+                                (pathlib.Path(self.fr_server.folder, "g3_s12.htm").as_uri(), "2a", "keys")):
+            where = "%s, %r, %s" % (url, typed, way)
+            self.d.delete_all_cookies()
+            self.d.get(url)
+            self.assertEqual(self.add_typed("12/34", typed, way, typed), "Quantit\u00e9 non valide.", where)
+            self.safe(where)
+            self.assertEqual(self.d.get_cookies(), [], where)
+            quantity = self.d.find_element(By.XPATH, "//form[.//input[@name='ID_NUM' and @value='12/34']]//input[@name='QUANTITY']")
+            self.assertEqual(quantity.get_attribute("value"), "1", where)
+
+    def quantities_shown(self):
+        """Each cart line's quantity as the table shows it (the box's text on
+        the cart page), and whether the line is marked to be put right."""
+        return self.d.execute_script(
+            "var out = []; var rows = document.querySelectorAll('table.cart tr');"
+            "for (var i = 1; i < rows.length; i++) { var c = rows[i].querySelectorAll('td.cartentry');"
+            "  if (c.length < 3) continue; var q = c[2].querySelector('input[name=Q]');"
+            "  var mark = c[2].querySelector('.carterror');"
+            "  out.push([q ? q.value : c[2].firstChild ? c[2].firstChild.nodeValue : '', mark ? mark.textContent : null]); }"
+            "return out;")
 
     def test_order_refused_with_a_line_of_no_whole_number(self):
-        """A cart line of an earlier version's cookie that holds no whole
-        number is refused by the payment button and the order forms, with the
-        quantity's message: nothing is sent."""
+        """A cart line that a cookie of an earlier version or a visitor's hand
+        left is shown and counted by the rule of the quantity boxes on the
+        cart, checkout and order-form pages: never a negative or fractional
+        amount. A line that holds no whole number counts nothing, is marked to
+        be put right, and is refused by the payment button and the order
+        forms with the quantity's message (nothing is sent); " 2" is 2
+        everywhere, in the totals and in the order sent. Adding the product
+        again, or typing its quantity on the cart page, puts the line right."""
         good = "A1|1|10.00|Good|0|"
-        for quantity in ("1.5", "-1", "", "2a", " 2"):
+        for held, counted, typed in (("1.5", None, None), ("-2", None, "3"), ("", None, None), ("2a", None, None),
+                                     ("abc", None, "3"), (" 2", 2, None)):
+            where = repr(held)
             self.d.delete_all_cookies()
-            self.open("index.htm")
-            self.set_cookies({"NumberOrdered": "2", "Order.1": good, "Order.2": "A2|%s|5.00|Old|0|" % quantity})
-            self.open("checkout.htm")
-            self.d.find_element(By.NAME, "I1").click()
-            self.assertEqual(self.dialog(), "Invalid Quantity.", repr(quantity))
-            self.assertEqual(len(self.d.window_handles), 1)
-            self.safe("checkout.htm, refused")
-            for page in ("checkout_cc.htm", "checkout_mf.htm"):
+            self.set_cookies({"NumberOrdered": "2", "Order.1": good, "Order.2": "12/34|%s|10.00|Lampe bureau|0|" % held})
+            sub = 10 + 10 * (counted or 0)
+            tax = round((sub + 5) * 0.21, 2)
+            amounts = ["\u20ac%.2f" % v for v in (sub, 5, tax, sub + 5 + tax)]
+            shown = [["1", None], [str(counted), None] if counted else [held, "Invalid Quantity."]]
+            for page in ("managecart.html", "checkout_mf.htm", "checkout_cc.htm", "checkout.htm"):
                 self.open(page)
-                self.send_order(DETAILS, "Visa")
-                self.assertEqual(self.dialog(), "Invalid Quantity.", repr(quantity))
-                time.sleep(0.3)
-                self.safe(page + ", refused")
-                self.assertTrue(self.d.current_url.endswith("/" + page), self.d.current_url)
+                self.assertEqual(self.amounts(), amounts, "%s, %s" % (where, page))
+                self.assertEqual(self.quantities_shown(), shown, "%s, %s" % (where, page))
+                if page == "managecart.html":
+                    continue
+                if counted and page == "checkout_cc.htm":
+                    try:
+                        self.send_order(DETAILS, "Visa")
+                        WebDriverWait(self.d, 10).until(lambda d: self.server.posts)
+                        time.sleep(0.3)
+                        self.assertEqual(len(self.server.posts), 1)
+                        sent = self.server.posts[0][2].decode("cp1252").split("\r\n")
+                        for line in ("quantity_1=1", "quantity_2=2", "SUBTOTAL=" + amounts[0], "TOTAL=" + amounts[3]):
+                            self.assertIn(line, sent)
+                    finally:
+                        del self.server.posts[:]
+                elif counted:
+                    _, fields = self.order_fields()
+                    self.assertIn(["quantity_2", "2"], fields, page)
+                    self.assertIn(["SUBTOTAL", amounts[0]], fields, page)
+                elif page == "checkout.htm":
+                    self.d.find_element(By.NAME, "I1").click()
+                    self.assertEqual(self.dialog(), "Invalid Quantity.", where)
+                    self.assertEqual(len(self.d.window_handles), 1)
+                    self.safe("checkout.htm, refused")
+                else:
+                    self.send_order(DETAILS, "Visa")
+                    self.assertEqual(self.dialog(), "Invalid Quantity.", where)
+                    time.sleep(0.3)
+                    self.safe(page + ", refused")
+                    self.assertTrue(self.d.current_url.endswith("/" + page), self.d.current_url)
             self.assertEqual(self.server.posts, [])
+
+            if typed:
+                # Its quantity typed on the cart page.
+                self.open("managecart.html")
+                box = self.d.find_elements(By.NAME, "Q")[1]
+                self.type_quantity(box, typed, "enter")
+                WebDriverWait(self.d, 5).until(EC.staleness_of(box))
+                self.safe("managecart.html, put right")
+                self.assertEqual(self.quantities_shown(), [["1", None], [typed, None]], where)
+                self.assertEqual(self.cookies()["Order.2"], "12/34|%s|10.00|Lampe bureau|0|" % typed, where)
+            else:
+                # One more of the product: its line counts what it holds, plus 1.
+                self.assertEqual(self.add("12/34"), "1 Lampe bureau added to your shopping cart.", where)
+                self.assertEqual(self.cookies()["Order.2"], "12/34|%d|10.00|Lampe bureau|0|" % ((counted or 0) + 1),
+                                 where)
 
     # ------------------------------------------------------------ shipping whatever page the visitor came in by
     def test_shipping_without_the_home_page(self):
         """A visitor who never saw the home page (no shipping cookie) is
         charged the first shipping choice, which the checkout page shows as
         chosen; choosing it again keeps it; the order form sends it. Over
-        http and from files, whatever page the visitor entered by."""
+        http, whatever page the visitor entered by. From files (where
+        Chromium keeps no cookie, so the cart stays empty) nothing is to be
+        shipped: the cart, checkout and order-form pages show and hold 0."""
         for entry in ("g3_s12.htm", "1234.htm", "managecart.html", "checkout.htm", "checkout_cc.htm"):
             for opened in ("http", "file"):
                 self.d.delete_all_cookies()
@@ -530,15 +668,23 @@ class Cart(unittest.TestCase):
                 self.assertNotIn("kvship", self.cookies())
                 base = url[:url.rindex("/") + 1]
                 where = "%s over %s" % (entry, opened)
+                if opened == "http":
+                    self.set_cookies({"NumberOrdered": "1", "Order.1": "A1|1|10.00|Good|0|"})
+                    amounts = ["\u20ac10.00", "\u20ac5.00", "\u20ac3.15", "\u20ac18.15"]
+                else:
+                    amounts = ["\u20ac0.00"] * 4
                 self.d.get(base + "managecart.html")
-                self.assertEqual(self.amounts(), ["\u20ac0.00", "\u20ac5.00", "\u20ac1.05", "\u20ac6.05"], where)
+                self.assertEqual(self.amounts(), amounts, where)
                 self.d.get(base + "checkout.htm")
                 ship = Select(self.d.find_element(By.NAME, "Ship_cost"))
                 self.assertEqual(ship.first_selected_option.text, "Standard", where)
-                self.assertEqual(self.amounts()[1], "\u20ac5.00", where)
-                self.assertIn(["SHIPPING", "\u20ac5.00"], self.order_fields()[1], where)
+                self.assertEqual(self.amounts(), amounts, where)
+                self.assertIn(["SHIPPING", amounts[1]], self.order_fields()[1], where)
+                self.assertIn(["TOTAL", amounts[3]], self.order_fields()[1], where)
                 self.d.get(base + "checkout_mf.htm")
-                self.assertIn(["SHIPPING", "\u20ac5.00"], self.order_fields()[1], where)
+                self.assertEqual(self.amounts(), amounts, where)
+                self.assertIn(["SHIPPING", amounts[1]], self.order_fields()[1], where)
+                self.assertIn(["TOTAL", amounts[3]], self.order_fields()[1], where)
                 self.safe(where)
 
         # Over http, in by the family page: the product added, the first

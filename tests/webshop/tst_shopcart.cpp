@@ -51,6 +51,25 @@ void LoadCart(QJSEngine &js, const QByteArray &bytes)
     QVERIFY2(!r.isError(), qPrintable(r.toString()));
 }
 
+// A cookie jar in place of the page's, that keeps what is set or drops it
+// (Chromium keeps nothing for a page opened from a file); alerts are noted;
+// form(quantity) is a family page's order form for the product R1.
+void CookieJar(QJSEngine &js, bool kept)
+{
+    const QJSValue r = js.evaluate(
+        S("var kept = %1; var jar = {}; var alerts = []; function alert(m) { alerts.push(String(m)); }"
+          "var document = {}; Object.defineProperty(document, 'cookie', {"
+          "  get: function () { var out = []; for (var k in jar) out.push(k + '=' + jar[k]); return out.join('; '); },"
+          "  set: function (v) { if (!kept) return; var p = v.split(';')[0], eq = p.indexOf('=');"
+          "    if (/expires=Thu, 01-Jan-70/.test(v)) delete jar[p.substring(0, eq)];"
+          "    else jar[p.substring(0, eq)] = p.substring(eq + 1); } });"
+          "function field(v) { return {value: v}; }"
+          "function form(q) { return {elements: {ID_NUM: field('R1'), QUANTITY: field(q), PRICE: field('5.00'),"
+          "  NAME: field('Lampe'), SHIPPING: field('0')}}; }")
+            .arg(kept ? S("true") : S("false")));
+    QVERIFY2(!r.isError(), qPrintable(r.toString()));
+}
+
 }
 
 class TestShopCart : public QObject
@@ -139,19 +158,23 @@ private slots:
             const char *value;
         } cases[] = {
             // The one rule of the quantity boxes: blanks around ignored,
-            // digits only, at least 1 added; anything else refused, the
-            // field back to 1.
+            // digits only, at least 1 added. A box left with anything else
+            // keeps it, silently: the add it was typed for refuses it.
             {"CKquantity(' 3 ')", "3"}, {"CKquantity('007')", "7"}, {"CKquantity('0')", "1"}, {"CKquantity('12')", "12"},
-            {"alerts.length", "0"}, {"CKquantity('2a')", "1"}, {"alerts.pop()", "Invalid Quantity."}, {"CKquantity('')", "1"},
-            {"alerts.pop()", "Invalid Quantity."}, {"CKquantity('<b>')", "1"}, {"alerts.pop()", "Invalid Quantity."},
-            {"CKquantity('1.5')", "1"}, {"alerts.pop()", "Invalid Quantity."}, {"CKquantity('2.')", "1"},
-            {"alerts.pop()", "Invalid Quantity."}, {"CKquantity('1,5')", "1"}, {"alerts.pop()", "Invalid Quantity."},
-            {"CKquantity('-1')", "1"}, {"alerts.pop()", "Invalid Quantity."}, {"alerts.length", "0"},
+            {"CKquantity('2a')", "2a"}, {"CKquantity('')", ""}, {"CKquantity('<b>')", "<b>"}, {"CKquantity('1.5')", "1.5"},
+            {"CKquantity('2.')", "2."}, {"CKquantity('1,5')", "1,5"}, {"CKquantity('-1')", "-1"}, {"alerts.length", "0"},
             {"typedQuantity(' 0 ')", "0"}, {"typedQuantity('1 2')", "null"}, {"typedQuantity('\u0661')", "null"},
+            // A cart line counts by the same rule: what holds no whole
+            // number counts nothing and shows what it holds.
+            {"lineQuantity({quantity: ' 2'})", "2"}, {"countedQuantity({quantity: ' 2'})", "2"},
+            {"lineQuantity({quantity: '007'})", "7"}, {"lineQuantity({quantity: '-2'})", "null"},
+            {"countedQuantity({quantity: '-2'})", "0"}, {"countedQuantity({quantity: '1.5'})", "0"},
+            {"countedQuantity({quantity: 'abc'})", "0"}, {"shownQuantity({quantity: ' 2'})", "2"},
+            {"shownQuantity({quantity: '1.5'})", "1.5"},
             {"wholeQuantity('12')", "true"}, {"wholeQuantity('1.0')", "false"}, {"wholeQuantity(' 1')", "false"},
             {"moneyFormat(5)", "5.00"}, {"moneyFormat(12.5)", "12.50"}, {"moneyFormat(0.05)", "0.05"},
             {"moneyFormat(1.999)", "2.00"}, {"moneyFormat('abc')", "0.00"}, {"cartNumber('5,50')", "0"},
-            {"cartNumber('1e3')", "0"}, {"cartWhole('1.5')", "1"}, {"unpackField(packField('a|b%7C'))", "a|b%7C"},
+            {"cartNumber('1e3')", "0"}, {"unpackField(packField('a|b%7C'))", "a|b%7C"},
             {"packField('plain')", "plain"},
         };
         for (const auto &c : cases)
@@ -187,18 +210,8 @@ private slots:
         for (const bool kept : {false, true}) {
             QJSEngine js;
             LoadCart(js, Out(env, "cart.js"));
-            // A cookie jar that keeps what is set, or drops it.
-            js.evaluate(S("var kept = %1; var jar = {}; var alerts = []; function alert(m) { alerts.push(String(m)); }"
-                          "var document = {}; Object.defineProperty(document, 'cookie', {"
-                          "  get: function () { var out = []; for (var k in jar) out.push(k + '=' + jar[k]); return out.join('; '); },"
-                          "  set: function (v) { if (!kept) return; var p = v.split(';')[0], eq = p.indexOf('=');"
-                          "    if (/expires=Thu, 01-Jan-70/.test(v)) delete jar[p.substring(0, eq)];"
-                          "    else jar[p.substring(0, eq)] = p.substring(eq + 1); } });"
-                          "function field(v) { return {value: v}; }"
-                          "var form = {elements: {ID_NUM: field('R1'), QUANTITY: field('2'), PRICE: field('5.00'),"
-                          "  NAME: field('Lampe'), SHIPPING: field('0')}};")
-                            .arg(kept ? S("true") : S("false")));
-            const QJSValue r = js.evaluate(S("AddToCart(form); [alerts.join('|'), JSON.stringify(jar)]"));
+            CookieJar(js, kept);
+            const QJSValue r = js.evaluate(S("AddToCart(form('2')); [alerts.join('|'), JSON.stringify(jar)]"));
             QVERIFY2(!r.isError(), qPrintable(r.toString()));
             const QString said = r.property(0).toString();
             const QString stored = r.property(1).toString();
@@ -210,6 +223,77 @@ private slots:
                 QCOMPARE(stored, S("{}"));
             }
         }
+    }
+
+    // The cart's lines and totals on every page go by the quantity rule of
+    // the boxes, and an add with a refused quantity adds nothing. Shipping
+    // 5, tax 21 %; each row's script returns what it found.
+    void linesAndTotals_data()
+    {
+        QTest::addColumn<bool>("kept");
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<QString>("result");
+        const QString totals = S("; var t = cartTotals(); [t.sub, t.ship, t.tax, t.total].map(moneyFormat).join(' ')");
+        const QString allowed = S("; [OrderAllowed(), alerts.join('|')].join(' ')");
+        // Nothing to ship costs nothing.
+        QTest::newRow("empty cart") << true << S("cart()") + totals << S("0.00 0.00 0.00 0.00");
+        QTest::newRow("a line of 0") << true << S("cart('A|0|10.00|N|0|')") + totals << S("0.00 0.00 0.00 0.00");
+        QTest::newRow("only a line of no whole number") << true << S("cart('A|-2|10.00|N|0|')") + totals
+                                                        << S("0.00 0.00 0.00 0.00");
+        QTest::newRow("empty cart, order") << true << S("cart()") + allowed << S("false Your cart is empty");
+        // A line that holds no whole number counts nothing, and is refused
+        // by the order; " 2" is 2.
+        QTest::newRow("blank and 2") << true << S("cart('A| 2|10.00|N|0|')") + totals << S("20.00 5.00 5.25 30.25");
+        QTest::newRow("blank and 2, order") << true << S("cart('A| 2|10.00|N|0|')") + allowed << S("true ");
+        for (const char *held : {"-2", "1.5", "abc", ""}) {
+            const QString line = S("cart('A|1|10.00|N|0|', 'B|%1|10.00|M|0|')").arg(S(held));
+            QTest::newRow(qPrintable(S("'%1'").arg(S(held)))) << true << line + totals << S("10.00 5.00 3.15 18.15");
+            QTest::newRow(qPrintable(S("'%1', order").arg(S(held)))) << true << line + allowed
+                                                                     << S("false Invalid Quantity.");
+        }
+        // An add refused: the quantity's message (also where the browser
+        // keeps no cookie), nothing stored, the box back to 1.
+        const QString refused = S("; var f = form('2a'); AddToCart(f);"
+                                  "[alerts.join('|'), GetCookie('Order.1'), f.elements.QUANTITY.value].join(' ')");
+        QTest::newRow("refused add") << true << S("cart()") + refused << S("Invalid Quantity.  1");
+        QTest::newRow("refused add, no cookies") << false << S("cart()") + refused << S("Invalid Quantity.  1");
+        QTest::newRow("refused add to a line") << true << S("cart('R1|2|5.00|Lampe|0|')") + refused
+                                               << S("Invalid Quantity. R1|2|5.00|Lampe|0| 1");
+        // A quantity refused on the cart page keeps the line's, and stops
+        // the press that sent the form on to the checkout (the next goes).
+        QTest::newRow("refused on the cart page")
+            << true
+            << S("cart('R1|2|5.00|Lampe|0|'); [ChangeQuantity(1, '2a'), ValidateCart(), ValidateCart(), alerts.join('|'),"
+                 " GetCookie('Order.1')].join(' ')")
+            << S("false false true Invalid Quantity. R1|2|5.00|Lampe|0|");
+        // An add to a line that holds no whole number puts it right.
+        QTest::newRow("add to -2") << true << S("cart('R1|-2|5.00|Lampe|0|'); AddToCart(form(' 3 ')); GetCookie('Order.1')")
+                                   << S("R1|3|5.00|Lampe|0|");
+        QTest::newRow("add to blank and 2") << true
+                                            << S("cart('R1| 2|5.00|Lampe|0|'); AddToCart(form('1')); GetCookie('Order.1')")
+                                            << S("R1|3|5.00|Lampe|0|");
+    }
+    void linesAndTotals()
+    {
+        QFETCH(bool, kept);
+        QFETCH(QString, script);
+        QFETCH(QString, result);
+        TestEnv env;
+        ShopSnapshot s = Snapshot(env);
+        s.params.langHtm = S("EN");
+        s.texts = LanguageSection(S("EN"), S("CATALOG"));
+        s.params.optTaxe = S("21");
+        s.params.shipping[0] = {S("Standard"), S("5")};
+        ShopGenerator g(s, nullptr);
+        g.GenererCart();
+        QJSEngine js;
+        LoadCart(js, Out(env, "cart.js"));
+        CookieJar(js, kept);
+        js.evaluate(S("function cart() { for (var i = 0; i < arguments.length; i++) jar['Order.' + (i + 1)] = escape(arguments[i]);"
+                      "  jar.NumberOrdered = String(arguments.length); }"));
+        const QJSValue r = js.evaluate(script);
+        QVERIFY2(!r.isError(), qPrintable(r.toString()));
+        QCOMPARE(r.toString(), result);
     }
 
     void checkoutPages()

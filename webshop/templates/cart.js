@@ -25,6 +25,9 @@ var OutputOrderTax = "TAX";
 var OutputOrderTotal = "TOTAL";
 var strTAX = "[MTAXE]";
 var g_TotalCost = 0;
+// True from a quantity refused on the cart page until the visitor's next key
+// or mouse button: the click on Commander that left the box stops with it.
+var g_QuantityRefused = false;
 var MaxLines = 12;
 var strEmptyCart = "Your cart is empty";
 
@@ -84,10 +87,6 @@ function cartNumber(v) {
     v = String(v === null || v === undefined ? "" : v).replace(/^\s+|\s+$/g, "");
     return /^-?(\d+\.?\d*|\.\d+)$/.test(v) ? parseFloat(v) : 0;
 }
-function cartWhole(v) {
-    var n = cartNumber(v);
-    return n < 0 ? Math.ceil(n) : Math.floor(n);
-}
 function lineCount() {
     var v = GetCookie("NumberOrdered");
     if (v === null || !/^\d{1,2}$/.test(v)) return 0;
@@ -141,20 +140,28 @@ function typedQuantity(text) {
     return wholeQuantity(v) ? v.replace(/^0+(?=\d)/, "") : null;
 }
 // The quantity a product is added with: the typed one, at least 1; null
-// (after strErrQty) when it is refused.
+// when it is refused.
 function addedQuantity(text) {
     var q = typedQuantity(text);
-    if (q === null) {
-        alert(strErrQty);
-        return null;
-    }
-    return q == "0" ? "1" : q;
+    return q === null ? null : q == "0" ? "1" : q;
 }
-// The quantity field of a product: the quantity that will be added, or 1
-// after a refusal.
+// The quantity field of a product, when it is left: the quantity that will
+// be added. A refused text stays as typed: the add it was typed for refuses
+// it (putting 1 back here would let that add go on with 1).
 function CKquantity(text) {
     var q = addedQuantity(text);
-    return q === null ? "1" : q;
+    return q === null ? text : q;
+}
+// The quantity a cart line counts, by the rule of the boxes: null when the
+// line holds no whole number (a cookie of an earlier version, or one edited
+// by hand: "-2", "1.5", "abc"), which counts nothing and is shown to be put
+// right; " 2" counts 2.
+function lineQuantity(line) {
+    return typedQuantity(line.quantity);
+}
+function countedQuantity(line) {
+    var q = lineQuantity(line);
+    return q === null ? 0 : parseInt(q, 10);
 }
 
 // True when the page keeps the cart's cookies. A browser may drop them
@@ -167,13 +174,20 @@ function cookiesKept() {
 }
 
 // ---------------------------------------------------------------- cart
+// A refused quantity stops the add, however the add was reached (Enter in
+// the box, the cart button, a script): nothing is added and the box shows 1.
 function AddToCart(form) {
+    var quantity = addedQuantity(fieldValue(form, "QUANTITY", "1"));
+    if (quantity === null) {
+        alert(strErrQty);
+        var box = form && form.elements ? form.elements["QUANTITY"] : null;
+        if (box) box.value = "1";
+        return;
+    }
     if (!cookiesKept()) {
         alert(strNoCookie);
         return;
     }
-    var quantity = addedQuantity(fieldValue(form, "QUANTITY", "1"));
-    if (quantity === null) return;
     var n = lineCount();
     var item = {
         id: fieldValue(form, "ID_NUM", ""),
@@ -194,7 +208,7 @@ function AddToCart(form) {
     for (var i = 1; i <= n; i++) {
         var line = readLine(i);
         if (line.id == item.id && line.price == item.price && line.name == item.name && line.info == item.info) {
-            line.quantity = String(cartWhole(item.quantity) + cartWhole(line.quantity));
+            line.quantity = String(parseInt(item.quantity, 10) + countedQuantity(line));
             line.shipping = item.shipping;
             writeLine(i, line);
             notice = item.quantity + " " + item.name + strAdded;
@@ -226,6 +240,7 @@ function RemoveFromCart(k) {
 function ChangeQuantity(k, q) {
     q = typedQuantity(q);
     if (q === null) {
+        g_QuantityRefused = true;
         alert(strErrQty);
         return false;
     }
@@ -249,16 +264,23 @@ function shippingCharged() {
     return ShipCosts[0];
 }
 
+// The cart's amounts, for every page that shows or sends them. Each line
+// counts the quantity it holds by the rule of the boxes; shipping is charged
+// only when there is something to ship, so an empty cart's total is 0.
+// Also the number of items counted and of lines that hold no whole number.
 function cartTotals() {
     var n = lineCount();
-    var sub = 0;
+    var sub = 0, items = 0, unreadable = 0;
     for (var i = 1; i <= n; i++) {
         var line = readLine(i);
-        sub += cartWhole(line.quantity) * cartNumber(line.price);
+        if (lineQuantity(line) === null) unreadable++;
+        var q = countedQuantity(line);
+        items += q;
+        sub += q * cartNumber(line.price);
     }
-    var ship = shippingCharged();
+    var ship = items > 0 ? shippingCharged() : 0;
     var tax = (sub + ship) * cartNumber(TaxRate);
-    return {sub: sub, ship: ship, tax: tax, total: sub + ship + tax};
+    return {sub: sub, ship: ship, tax: tax, total: sub + ship + tax, items: items, unreadable: unreadable};
 }
 
 // A place in the page where the script is called; the table goes into it.
@@ -306,6 +328,46 @@ function headerRow(table, labels) {
         th.appendChild(b);
     }
 }
+// The quantity a line shows and sends: the one it counts, or what it holds
+// when that is no whole number (marked then by markIfUnreadable).
+function shownQuantity(line) {
+    var q = lineQuantity(line);
+    return q === null ? line.quantity : q;
+}
+// A line that holds no whole number is shown to be put right: the quantity
+// message under its quantity.
+function markIfUnreadable(c, line) {
+    if (lineQuantity(line) !== null) return;
+    var mark = document.createElement("span");
+    mark.className = "carterror";
+    mark.style.color = "red";
+    mark.appendChild(document.createTextNode(strErrQty));
+    c.appendChild(document.createElement("br"));
+    c.appendChild(mark);
+}
+// A line's quantity box on the cart page. The quantity typed is taken when
+// the box is left or Enter is pressed in it; Enter stays on the cart page
+// (by itself it would send the cart's form on to the checkout). A refused
+// quantity gives way to the line's own, which still counts.
+function quantityBox(k, shown) {
+    var q = document.createElement("input");
+    q.type = "text";
+    q.name = "Q";
+    q.size = 2;
+    q.value = shown;
+    var take = function () {
+        if (q.value == shown) return;
+        if (!ChangeQuantity(k, q.value)) q.value = shown;
+    };
+    q.onchange = take;
+    q.onkeydown = function (e) {
+        e = e || window.event;
+        if (e.keyCode != 13) return true;
+        take();
+        return false;
+    };
+    return q;
+}
 function nameCell(tr, line) {
     var c = cell(tr, "td", "cartentry", line.name);
     if (line.info) {
@@ -317,6 +379,13 @@ function nameCell(tr, line) {
 }
 
 function ManageCart() {
+    // A key or button press comes before the box it leaves gives up its
+    // text; it ends an earlier refusal.
+    if (document.addEventListener) {
+        var pressed = function () { g_QuantityRefused = false; };
+        document.addEventListener("mousedown", pressed, true);
+        document.addEventListener("keydown", pressed, true);
+    }
     var place = cartPlace();
     var table = document.createElement("table");
     table.className = "cart";
@@ -336,16 +405,8 @@ function ManageCart() {
         cell(row, "td", "cartentry", line.id);
         nameCell(row, line);
         var qc = cell(row, "td", "cartentry", null);
-        var q = document.createElement("input");
-        q.type = "text";
-        q.name = "Q";
-        q.size = 2;
-        q.value = line.quantity;
-        // A refused quantity gives way to the line's, which still counts.
-        q.onchange = (function (k, held) {
-            return function () { if (!ChangeQuantity(k, this.value)) this.value = held; };
-        })(i, line.quantity);
-        qc.appendChild(q);
+        qc.appendChild(quantityBox(i, shownQuantity(line)));
+        markIfUnreadable(qc, line);
         cell(row, "td", "cartentry", money(cartNumber(line.price)) + "/ea");
         var rc = cell(row, "td", "cartentry", null);
         var btn = document.createElement("input");
@@ -371,7 +432,14 @@ function belowMinimum(total) {
     return false;
 }
 
+// False when the order may not go on to the checkout: a quantity refused
+// by the press that sends the form (its message was shown), or a total below
+// the minimum.
 function ValidateCart(form) {
+    if (g_QuantityRefused) {
+        g_QuantityRefused = false;
+        return false;
+    }
     return !belowMinimum(g_TotalCost);
 }
 
@@ -381,21 +449,16 @@ function ValidateCart(form) {
 // version: the cart page shows it to be put right) and a total below the
 // minimum. True when the order may go.
 function OrderAllowed() {
-    var n = lineCount();
-    var products = 0;
-    for (var i = 1; i <= n; i++) {
-        var quantity = readLine(i).quantity;
-        if (!wholeQuantity(quantity)) {
-            alert(strErrQty);
-            return false;
-        }
-        if (cartWhole(quantity) > 0) products++;
+    var totals = cartTotals();
+    if (totals.unreadable > 0) {
+        alert(strErrQty);
+        return false;
     }
-    if (products == 0) {
+    if (totals.items == 0) {
         alert(strEmptyCart);
         return false;
     }
-    return !belowMinimum(cartTotals().total);
+    return !belowMinimum(totals.total);
 }
 
 function CheckoutCart() {
@@ -411,11 +474,11 @@ function CheckoutCart() {
         var row = table.insertRow(-1);
         cell(row, "td", "cartentry", line.id);
         nameCell(row, line);
-        cell(row, "td", "cartentry", line.quantity);
+        markIfUnreadable(cell(row, "td", "cartentry", shownQuantity(line)), line);
         cell(row, "td", "cartentry", money(cartNumber(line.price)) + "/ea");
         var suffix = AppendItemNumToOutput ? String(i) : "";
         hidden(fields, "item_number_" + suffix, line.id);
-        hidden(fields, "quantity_" + suffix, line.quantity);
+        hidden(fields, "quantity_" + suffix, shownQuantity(line));
         hidden(fields, "amount_" + suffix, line.price);
         hidden(fields, "item_name_" + suffix, line.name);
         hidden(fields, "shipping_" + suffix, line.shipping);
