@@ -596,7 +596,7 @@ void frmCatalogue::cmdAddPict_Click()
         // A copy made here is noted in the list as a run's is, so that a
         // run leaves it or removes it by the same rule.
         RunFileList files(sDossierSortie, ShopFiles::runListFile());
-        CopyLogo(sDossierSortie, txtLogo->text(), files.opened() ? &files : nullptr);
+        CopyLogo(sDossierSortie, txtLogo->text(), files);
     }
     bModeLogo = false;
 }

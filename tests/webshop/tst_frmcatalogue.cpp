@@ -664,6 +664,63 @@ private slots:
         QCOMPARE(ReadTestFile(own), QByteArray("the owner's only copy"));
     }
 
+    // The owner's files in the shop folder are never replaced, however the
+    // window comes to write there: its opening leaves the style sheet the
+    // owner edited; a logo typed into the box, or picked with "...", whose
+    // name a picture of the owner's holds in images/ goes under another
+    // name, which the pages show. The run's box says once which files it
+    // kept, and how the logo went.
+    void ownersFilesInTheWayAreKept()
+    {
+        TestEnv env;
+        Open(env);
+        Product(1, 3, 12, QStringLiteral("Outils"), QStringLiteral("Vis"));
+        const auto temp = [&env](const char *name) { return env.dataFile(S("temp/") + S(name)); };
+        {
+            frmCatalogue first;
+            QTest::mouseClick(first.cmdValider, Qt::LeftButton);
+        }
+        {
+            QFile css(temp("store.css"));
+            QVERIFY(css.open(QIODevice::Append));
+            css.write("\nbody { background-color: #010203; }\n");
+        }
+        const QByteArray style = ReadTestFile(temp("store.css"));
+        WriteTestFile(temp("images/banner.gif"), "the owner's banner");
+        QTemporaryDir pics;
+        WriteTestFile(pics.filePath(QStringLiteral("banner.gif")), "the shop's logo");
+        const int before = env.boxes().count();
+
+        frmCatalogue f;
+        QCOMPARE(ReadTestFile(temp("store.css")), style);
+        f.txtLogo->setFocus();
+        QTest::keyClicks(f.txtLogo, pics.filePath(QStringLiteral("banner.gif")));
+        QTest::mouseClick(f.cmdValider, Qt::LeftButton);
+        QCOMPARE(env.boxes().count(), before + 1);
+        const QString told = env.boxes().last().text;
+        QVERIFY2(told.startsWith(S("Ces fichiers du dossier du site sont à vous")), qPrintable(told));
+        QCOMPARE(told.count(S("store.css")), 1);
+        QCOMPARE(told.count(S("images/banner.gif : l'image copiée a pris le nom images/banner-2.gif")), 1);
+        QCOMPARE(ReadTestFile(temp("store.css")), style);
+        QCOMPARE(ReadTestFile(temp("images/banner.gif")), QByteArray("the owner's banner"));
+        QCOMPARE(ReadTestFile(temp("images/banner-2.gif")), QByteArray("the shop's logo"));
+        QVERIFY(ReadTestFile(temp("index.htm")).contains("src=\"images/banner-2.gif\""));
+
+        // Picked with "...": the picker's copy goes the same way.
+        QVERIFY(QFile::remove(temp("images/banner-2.gif")));
+        ModalSeam::push([&](QDialog *d) {
+            auto *picker = qobject_cast<frmDlgOpenDoc *>(d);
+            QVERIFY(picker);
+            QVERIFY(picker->setDirPath(pics.path()));
+            picker->File1->setCurrentItem(
+                picker->File1->findItems(QStringLiteral("banner.gif"), Qt::MatchExactly).value(0));
+            picker->cmdValider->click();
+        });
+        QTest::mouseClick(f.cmdAddPict, Qt::LeftButton);
+        QCOMPARE(ReadTestFile(temp("images/banner.gif")), QByteArray("the owner's banner"));
+        QCOMPARE(ReadTestFile(temp("images/banner-2.gif")), QByteArray("the shop's logo"));
+    }
+
     void reportNamesWhatWasNotWritten()
     {
         TestEnv env;

@@ -1,5 +1,6 @@
 #include "HtmlDoc.h"
 #include "core/Globales.h"
+#include "core/ShopFiles.h"
 #include "platform/Recordset.h"
 #include "support/TestEnv.h"
 #include "webshop/Module4.h"
@@ -38,6 +39,7 @@ ShopSnapshot Snapshot(TestEnv &env)
     s.programDir = env.programDir();
     s.outputDir = o.output;
     s.outputUsable = o.usable;
+    s.runList = ShopFiles::runListFile();
     s.year = 2026;
     return s;
 }
