@@ -57,15 +57,6 @@ QString MenuText(QString v)
     return EscapeScriptString(v);
 }
 
-// A cost that a script reads as the number it shows: digits with at most one
-// ".", and no leading zero before another digit ("010" would be read as 8 and
-// "012.50" would stop the script).
-bool PlainDecimal(const QString &v)
-{
-    static const QRegularExpression re(QStringLiteral("^(0|[1-9][0-9]*)(\\.[0-9]+)?$"));
-    return re.match(v).hasMatch();
-}
-
 // Lines of a fragment whose condition holds, each followed by CR LF.
 struct Line {
     int blanks;

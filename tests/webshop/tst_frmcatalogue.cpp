@@ -1,4 +1,5 @@
 #include "core/Globales.h"
+#include "core/Langue.h"
 #include "core/Reglages.h"
 #include "mainwindow/ShopInfo.h"
 #include "platform/Modal.h"
@@ -11,6 +12,7 @@
 #include "webshop/WebText.h"
 #include "webshop/frmCatalogue.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -301,6 +303,139 @@ private slots:
         QCOMPARE(env.boxes().count(), 0);
         QCOMPARE(f.lastSteps().last(), QStringLiteral("SaveParam"));
         QCOMPARE(LireReglage(Settings::WebOptFrais), stored);
+    }
+
+    // A shipping cost typed into the grid as a user types it (a click on
+    // the cell, keys into it), then "&Valider" by a click or by Alt+V while
+    // the cell is being edited, or the entry ended first by Enter or Tab and
+    // then "&Valider" by Space (the focus on it) or by a click: "5,50" is
+    // taken as 5.50, as the window's number fields take it, and the shop
+    // charges 5.50; a cost that is no number is refused with its box as its
+    // entry ends, the cell keeps its cost, and nothing is written: temp/
+    // stays as the opening left it and no setting is saved.
+    void shippingCostTypedInTheGrid_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("how");     // "click", "Alt+V", "Enter", "Tab"
+        QTest::addColumn<QString>("taken");   // the cost the shop charges; "" refused
+        QTest::newRow("comma, click") << "5,50" << "click" << "5.50";
+        QTest::newRow("comma, Alt+V") << "5,50" << "Alt+V" << "5.50";
+        QTest::newRow("comma, Enter") << "5,50" << "Enter" << "5.50";
+        QTest::newRow("comma, Tab") << "5,50" << "Tab" << "5.50";
+        QTest::newRow("blanks and a leading zero, click") << " 06,5 " << "click" << "6.5";
+        QTest::newRow("no number, click") << "5,5,0" << "click" << "";
+        QTest::newRow("no number, Alt+V") << "abc" << "Alt+V" << "";
+        QTest::newRow("no number, Enter") << "cinq" << "Enter" << "";
+        QTest::newRow("no number, Tab") << "abc" << "Tab" << "";
+        QTest::newRow("a sign, Alt+V") << "-2" << "Alt+V" << "";
+    }
+    void shippingCostTypedInTheGrid()
+    {
+        QFETCH(QString, keys);
+        QFETCH(QString, how);
+        QFETCH(QString, taken);
+        TestEnv env;
+        Open(env);
+        Product(1, 3, 12, QStringLiteral("Outils"), QStringLiteral("Vis"));
+        EcrireReglage(Settings::programSetting(S("SNT1")), S("Standard"));
+        EcrireReglage(Settings::programSetting(S("SVT1")), S("7"));
+        frmCatalogue f;
+        const QMap<QString, QByteArray> opened = ReadTestTree(env.dataFile(S("temp")));
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        f.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        f.txtTitre->setText(S("Nouveau titre"));
+        f.SSTab1->setCurrentWidget(f.Picture1->parentWidget()->parentWidget());
+        QVERIFY(f.fpSpread12->isVisible());
+        QCOMPARE(f.fpSpread12->GetText(2, 1), S("7"));
+        const QRect cell = f.fpSpread12->visualRect(f.fpSpread12->model()->index(0, 1));
+        QTest::mouseClick(f.fpSpread12->viewport(), Qt::LeftButton, {}, cell.center());
+        for (const QChar c : keys)
+            QTest::keyClicks(QApplication::focusWidget(), QString(c));
+        // The keys went into the cell's editor, which holds them.
+        auto *typing = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        QVERIFY(typing && typing->parentWidget() == f.fpSpread12->viewport());
+        QCOMPARE(typing->text(), keys);
+        if (how == S("click")) {
+            QTest::mouseClick(f.cmdValider, Qt::LeftButton);
+        } else if (how == S("Alt+V")) {
+            QTest::keyClick(typing, Qt::Key_V, Qt::AltModifier);
+        } else {
+            // The entry ends in the cell, which shows the cost taken at once.
+            QTest::keyClick(typing, how == S("Enter") ? Qt::Key_Return : Qt::Key_Tab);
+            QTRY_VERIFY(QApplication::focusWidget() != typing);
+            QCOMPARE(f.fpSpread12->GetText(2, 1), taken.isEmpty() ? S("7") : taken);
+            if (!taken.isEmpty() && how == S("Enter")) {
+                // (Enter presses no button of this window: the keyboard's
+                // way is Space on the button.)
+                f.cmdValider->setFocus();
+                QTest::keyClick(f.cmdValider, Qt::Key_Space);
+            } else if (!taken.isEmpty()) {
+                QTest::mouseClick(f.cmdValider, Qt::LeftButton);
+            }
+        }
+        // Pressed by its shortcut, the button clicks a moment later.
+        QTRY_VERIFY(!f.cmdValider->isDown());
+        QCoreApplication::processEvents();
+        if (!taken.isEmpty()) {
+            QTRY_COMPARE(f.lastSteps().value(f.lastSteps().size() - 1), S("SaveParam"));
+            QCOMPARE(env.boxes().count(), 0);
+            QCOMPARE(f.fpSpread12->GetText(2, 1), taken);
+            QCOMPARE(LireReglage(Settings::programSetting(S("SVT1"))), taken);
+            const QByteArray home = ReadTestFile(env.dataFile(S("temp/index.htm")));
+            QVERIFY2(home.contains("SetCookie(\"kvship\", \"" + taken.toUtf8() + "\", null, \"/\");"), home.constData());
+            const QByteArray checkout = ReadTestFile(env.dataFile(S("temp/checkout.htm")));
+            QVERIFY(checkout.contains("if (sdb==" + taken.toUtf8() + "){"));
+            QVERIFY(checkout.contains("\x80" + taken.toUtf8() + "</td>"));
+            return;
+        }
+        QCOMPARE(env.boxes().count(), 1);
+        QCOMPARE(env.boxes().last().text,
+                 ProgramText(S("MESSAGES"), S("shop3")).arg(keys.trimmed()));
+        QCOMPARE(f.fpSpread12->GetText(2, 1), S("7"));
+        QCOMPARE(f.lastSteps(), QStringList());
+        QCOMPARE(env.openedUrls(), QList<QUrl>());
+        QCOMPARE(ReadTestTree(env.dataFile(S("temp"))), opened);
+        QCOMPARE(LireReglage(Settings::programSetting(S("SVT1"))), S("7"));
+        QVERIFY(LireReglage(Settings::WebTitre) != S("Nouveau titre"));
+    }
+
+    // A cost the grid holds that is no number (stored by an earlier
+    // version) is refused at "&Valider": its box, and nothing written; one
+    // with a comma is taken as the number it is.
+    void storedShippingCostAtValider_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("taken");   // "" refused
+        QTest::newRow("comma") << "5,50" << "5.50";
+        QTest::newRow("no number") << "huit" << "";
+    }
+    void storedShippingCostAtValider()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, taken);
+        TestEnv env;
+        Open(env);
+        Product(1, 3, 12, QStringLiteral("Outils"), QStringLiteral("Vis"));
+        EcrireReglage(Settings::programSetting(S("SNT1")), S("Standard"));
+        EcrireReglage(Settings::programSetting(S("SVT1")), S("4"));
+        EcrireReglage(Settings::programSetting(S("SNT2")), S("Express"));
+        EcrireReglage(Settings::programSetting(S("SVT2")), stored);
+        frmCatalogue f;
+        const QMap<QString, QByteArray> opened = ReadTestTree(env.dataFile(S("temp")));
+        QTest::mouseClick(f.cmdValider, Qt::LeftButton);
+        if (!taken.isEmpty()) {
+            QCOMPARE(env.boxes().count(), 0);
+            QCOMPARE(LireReglage(Settings::programSetting(S("SVT2"))), taken);
+            QVERIFY(ReadTestFile(env.dataFile(S("temp/checkout.htm"))).contains("if (sdb==" + taken.toUtf8() + "){"));
+            return;
+        }
+        QCOMPARE(env.boxes().count(), 1);
+        QCOMPARE(env.boxes().last().text, ProgramText(S("MESSAGES"), S("shop4")).arg(2).arg(stored));
+        QCOMPARE(f.lastSteps(), QStringList());
+        QCOMPARE(ReadTestTree(env.dataFile(S("temp"))), opened);
+        QCOMPARE(LireReglage(Settings::programSetting(S("SVT2"))), stored);
     }
 
     // A run works on what the window showed when it started: the window

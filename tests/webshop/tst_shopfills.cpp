@@ -430,6 +430,42 @@ private slots:
         QVERIFY(!QFile::exists(QDir(outside.path()).filePath(QStringLiteral("index.htm"))));
     }
 
+    // A shipping cost as its grid takes it: "," is the point, blanks around
+    // and leading zeros go; anything else is no cost the shop could charge.
+    void shippingCostEntry_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("cost");   // "(refused)" for none
+        const QString refused = S("(refused)");
+        QTest::newRow("comma") << S("5,50") << S("5.50");
+        QTest::newRow("point") << S("5.50") << S("5.50");
+        QTest::newRow("blanks") << S(" 5,50 ") << S("5.50");
+        QTest::newRow("whole") << S("12") << S("12");
+        QTest::newRow("leading zeros") << S("007,5") << S("7.5");
+        QTest::newRow("zero") << S("0") << S("0");
+        QTest::newRow("no whole part") << S(",5") << S("0.5");
+        QTest::newRow("final point") << S("5.") << S("5");
+        QTest::newRow("empty") << S("") << S("");
+        QTest::newRow("blanks only") << S("   ") << S("");
+        QTest::newRow("letters") << S("cinq") << refused;
+        QTest::newRow("two points") << S("5,5,0") << refused;
+        QTest::newRow("digit grouping") << S("1 234,50") << refused;
+        QTest::newRow("minus") << S("-2") << refused;
+        QTest::newRow("plus") << S("+2") << refused;
+        QTest::newRow("exponent") << S("1e3") << refused;
+        QTest::newRow("point alone") << S(",") << refused;
+        QTest::newRow("currency") << S("5,50 EUR") << refused;
+    }
+    void shippingCostEntry()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, cost);
+        const std::optional<QString> taken = ShippingCostEntry(typed);
+        QCOMPARE(taken.value_or(S("(refused)")), cost);
+        if (taken && !taken->isEmpty())
+            QVERIFY(PlainDecimal(*taken));
+    }
+
     void parametersLoad_data()
     {
         QTest::addColumn<QStringList>("stored");   // key=value
