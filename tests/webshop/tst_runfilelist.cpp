@@ -772,20 +772,37 @@ private slots:
         QCOMPARE(ReadTestFile(Temp(env, "images/clou.gif")), inPlace);
     }
 
-    // The "Logo" box naming other/banner.gif, where images/banner.gif is the
-    // owner's: the owner's file stays as it is and is no run's; the logo
-    // goes as images/banner-2.gif, which every page shows, and the report
-    // says it once. Once the box is emptied, the run removes its copy and
-    // leaves the owner's.
-    void logoTakesAnotherName()
+    // A picture that needs a name a file of the owner's holds in images/
+    // takes another one: the "Logo" box, or a product, naming
+    // other/banner.gif where images/banner.gif is the owner's. The owner's
+    // file stays as it is and is no run's; the picture goes as
+    // images/banner-2.gif, which the pages show, and the report says it
+    // once. Once the box is emptied (the family unticked), the run removes
+    // its copy and leaves the owner's.
+    void pictureTakesAnotherName_data()
     {
+        QTest::addColumn<bool>("logo");   // the "Logo" box names it, else R1's picture is it
+        QTest::newRow("logo") << true;
+        QTest::newRow("product picture") << false;
+    }
+    void pictureTakesAnotherName()
+    {
+        QFETCH(bool, logo);
         LogicTestEnv env;
         Catalogue(env, env.dataFile(S("pictures")));
         QVERIFY(QDir().mkpath(Temp(env, "images")));
         WriteTestFile(Temp(env, "images/banner.gif"), "the owner's banner");
         QVERIFY(QDir().mkpath(env.dataFile(S("other"))));
-        WriteTestFile(env.dataFile(S("other/banner.gif")), "the shop's logo");
-        EcrireReglage(Settings::WebLogo, env.dataFile(S("other/banner.gif")));
+        WriteTestFile(env.dataFile(S("other/banner.gif")), "the shop's picture");
+        if (logo) {
+            EcrireReglage(Settings::WebLogo, env.dataFile(S("other/banner.gif")));
+        } else {
+            ExecuterSql(cnxBase, S("DELETE FROM T_PRODUIT_IMAGE WHERE idProduit = 1"));
+            ExecuterSql(cnxBase, S("INSERT INTO T_PRODUIT_IMAGE (idProduit, sImage, iSmall) VALUES (1, ?, 0)"),
+                        {env.dataFile(S("other/banner.gif"))});
+        }
+        const QList<const char *> pages = logo ? QList<const char *>{"index.htm", "g3_s12.htm", "R1.htm", "contact.htm"}
+                                               : QList<const char *>{"g3_s12.htm", "R1.htm"};
         ShopSnapshot window;
         for (int opening = 0; opening < 2; ++opening) {
             window = Load();
@@ -796,17 +813,19 @@ private slots:
                 QCOMPARE(result.report.kept.first().name, S("images/banner.gif"));
                 QCOMPARE(result.report.kept.first().instead, S("images/banner-2.gif"));
                 QCOMPARE(ReadTestFile(Temp(env, "images/banner.gif")), QByteArray("the owner's banner"));
-                QCOMPARE(ReadTestFile(Temp(env, "images/banner-2.gif")), QByteArray("the shop's logo"));
-                for (const char *page : {"index.htm", "g3_s12.htm", "R1.htm", "contact.htm"}) {
+                QCOMPARE(ReadTestFile(Temp(env, "images/banner-2.gif")), QByteArray("the shop's picture"));
+                for (const char *page : pages) {
                     QVERIFY2(ReadTestFile(Temp(env, page)).contains("src=\"images/banner-2.gif\""), page);
                     QVERIFY2(!ReadTestFile(Temp(env, page)).contains("images/banner.gif"), page);
                 }
             }
         }
         QVERIFY(!ReadTestFile(ShopFiles::runListFile()).contains(" images/banner.gif\n"));
-        window.params.logo.clear();
-        window.params.file.clear();
-        const ShopRunResult emptied = Run(window);
+        if (logo) {
+            window.params.logo.clear();
+            window.params.file.clear();
+        }
+        const ShopRunResult emptied = Run(window, logo ? QStringList() : QStringList{S("12")});
         QCOMPARE(emptied.report.removedPictures, 1);
         QVERIFY(emptied.report.kept.isEmpty());
         QVERIFY(!Exists(Temp(env, "images/banner-2.gif")));
