@@ -585,10 +585,13 @@ bool frmCatalogue::ShippingCostsTaken()
     fpSpread12->EndEdit();
     if (m_costRefused)
         return false;
-    // The costs the grid holds (stored ones too) as the shop takes them.
+    // The costs the grid holds (stored ones too) as the shop takes them;
+    // with free shipping (the grid hidden) none is charged, none stops the run.
     for (int r = 1; r <= fpSpread12->MaxRows(); ++r) {
         const QString text = fpSpread12->GetText(2, r);
         const std::optional<QString> cost = ShippingCostEntry(text);
+        if (!cost && chGratuit->isChecked())
+            continue;
         if (!cost) {
             MsgBox(ProgramMessage("shop4").arg(r).arg(text.trimmed()), MsgStyle::OKOnly | MsgStyle::Exclamation);
             return false;

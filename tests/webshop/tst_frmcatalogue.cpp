@@ -410,6 +410,9 @@ private slots:
         QTest::addColumn<QString>("taken");   // "" refused
         QTest::newRow("comma") << "5,50" << "5.50";
         QTest::newRow("no number") << "huit" << "";
+        // With free shipping (the grid hidden) no cost is charged: the run
+        // goes on and keeps it.
+        QTest::newRow("no number, free shipping") << "huit" << "huit";
     }
     void storedShippingCostAtValider()
     {
@@ -422,13 +425,18 @@ private slots:
         EcrireReglage(Settings::programSetting(S("SVT1")), S("4"));
         EcrireReglage(Settings::programSetting(S("SNT2")), S("Express"));
         EcrireReglage(Settings::programSetting(S("SVT2")), stored);
+        if (QByteArray(QTest::currentDataTag()).endsWith("free shipping"))
+            EcrireReglage(Settings::WebOptTrans, S("1"));
         frmCatalogue f;
         const QMap<QString, QByteArray> opened = ReadTestTree(env.dataFile(S("temp")));
         QTest::mouseClick(f.cmdValider, Qt::LeftButton);
         if (!taken.isEmpty()) {
             QCOMPARE(env.boxes().count(), 0);
             QCOMPARE(LireReglage(Settings::programSetting(S("SVT2"))), taken);
-            QVERIFY(ReadTestFile(env.dataFile(S("temp/checkout.htm"))).contains("if (sdb==" + taken.toUtf8() + "){"));
+            if (taken != stored)
+                QVERIFY(ReadTestFile(env.dataFile(S("temp/checkout.htm"))).contains("if (sdb==" + taken.toUtf8() + "){"));
+            else
+                QVERIFY(!f.Picture1->isVisibleTo(&f));
             return;
         }
         QCOMPARE(env.boxes().count(), 1);
