@@ -264,7 +264,12 @@ bool RunFileList::canTake(const QString &source, const QString &name) const
 {
     if (m_outputDir.isEmpty() || !IsListedName(name))
         return false;
-    return TargetTakes(source, pathOf(name), [this, &name](const struct stat &st) { return mayReplace(name, st); });
+    return TargetTakes(source, pathOf(name), ruleFor(name));
+}
+
+MayReplace RunFileList::ruleFor(const QString &name) const
+{
+    return [this, name](const struct stat &held) { return mayReplace(name, held); };
 }
 
 CopyResult RunFileList::write(const QString &name, const QByteArray &bytes)
@@ -272,9 +277,8 @@ CopyResult RunFileList::write(const QString &name, const QByteArray &bytes)
     if (m_outputDir.isEmpty() || !IsListedName(name))
         return CopyResult::Failed;
     intend(name);
-    const MayReplace rule = [this, &name](const struct stat &held) { return mayReplace(name, held); };
     struct stat st;
-    const CopyResult result = WriteInto(pathOf(name), bytes, rule, &st);
+    const CopyResult result = WriteInto(pathOf(name), bytes, ruleFor(name), &st);
     copied(name, result, result == CopyResult::Made || result == CopyResult::HeldBytes ? &st : nullptr);
     return result;
 }
@@ -284,11 +288,10 @@ CopyResult RunFileList::copy(const QString &source, const QString &name)
     if (m_outputDir.isEmpty() || !IsListedName(name))
         return CopyResult::Failed;
     intend(name);
-    const MayReplace rule = [this, &name](const struct stat &held) { return mayReplace(name, held); };
     struct stat st;
     CopyResult result = CopyResult::Failed;
     try {
-        result = CopyInto(source, pathOf(name), rule, &st);
+        result = CopyInto(source, pathOf(name), ruleFor(name), &st);
     } catch (...) {
         // Out of memory for the picture's bytes: told as not written.
         result = CopyResult::Failed;

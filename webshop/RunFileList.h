@@ -153,6 +153,7 @@ private:
     int m_journal = -1;
     bool m_journalFailed = false;
     QString pathOf(const QString &name) const;
+    MayReplace ruleFor(const QString &name) const;   // mayReplace for that name
     bool asWritten(const QString &name, const Entry &entry, const Folders &folders) const;
 
     mutable QMutex m_mutex;

@@ -101,6 +101,20 @@ QStringList KeptNames(const RunReport &report)
     return names;
 }
 
+// A change of the owner's to a file: "edit" appends bytes to it, "replace"
+// puts another file of those bytes in its place.
+void ChangeFile(const QString &path, const QString &change, const QByteArray &bytes)
+{
+    if (change == S("edit")) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::Append));
+        f.write(bytes);
+    } else if (change == S("replace")) {
+        QVERIFY(QFile::remove(path));
+        WriteTestFile(path, bytes);
+    }
+}
+
 // A write's or copy's outcome as the tables name it.
 QString ResultName(CopyResult result)
 {
@@ -496,14 +510,8 @@ private slots:
                     list += line.toUtf8() + ' ' + name.toUtf8() + '\n';
             }
             WriteTestFile(listFile, list);
-            if (change == S("edit")) {
-                QFile f(path);
-                QVERIFY(f.open(QIODevice::Append));
-                f.write("!");
-            } else if (change == S("replace")) {
-                QVERIFY(QFile::remove(path));
-                WriteTestFile(path, "as written");
-            } else if (change == S("protect")) {
+            ChangeFile(path, change, change == S("edit") ? "!" : "as written");
+            if (change == S("protect")) {
                 QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner));
             } else if (change == S("delete")) {
                 QVERIFY(QFile::remove(path));
@@ -869,14 +877,7 @@ private slots:
                 EcrireReglage(Settings::WebLogo, path);
         }
         QVERIFY(Run(LoadTelling()).report.notWritten.isEmpty());
-        if (change == S("edit")) {
-            QFile f(path);
-            QVERIFY(f.open(QIODevice::Append));
-            f.write("/* the owner's */");
-        } else if (change == S("replace")) {
-            QVERIFY(QFile::remove(path));
-            WriteTestFile(path, "the owner's own");
-        }
+        ChangeFile(path, change, change == S("edit") ? "/* the owner's */" : "the owner's own");
         const QByteArray owners = ReadTestFile(path);
         for (int opening = 0; opening < 2; ++opening) {
             RunReport load;
