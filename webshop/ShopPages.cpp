@@ -151,8 +151,10 @@ struct ShopGenerator::Catalogue {
 
 void ShopGenerator::ReadCatalogue()
 {
-    m_catalogue = std::make_shared<Catalogue>();
-    Catalogue &c = *m_catalogue;
+    // Kept only once read: a catalogue that could not be read is read again
+    // by the next that needs it, which tells the failure.
+    const auto catalogue = std::make_shared<Catalogue>();
+    Catalogue &c = *catalogue;
     const QString lg = ProductLanguage();
     const QString nameColumn = LanguageColumn(QStringLiteral("sNom"), lg);
     const QString descriptionColumn = LanguageColumn(QStringLiteral("sObservation"), lg);
@@ -213,6 +215,7 @@ void ShopGenerator::ReadCatalogue()
     } catch (const AppError &e) {
         failed("ChercherValeur", e);
     }
+    m_catalogue = catalogue;
 }
 
 QString ShopGenerator::ChercherImage(qint64 iP)

@@ -139,7 +139,14 @@ ShopRunResult RunShopGeneration(const ShopSnapshot &snapshot, const DbConnection
     const QString logo = InImages(snapshot.params.file);
     QString placed;
     if (!snapshot.params.file.isEmpty() && snapshot.outputUsable) {
-        const LogoCopy copy = CopyLogo(snapshot.outputDir, snapshot.params.logo, files, &placed, gen.PicturesInPlace());
+        // The names of the pictures read in place are left to them (a
+        // catalogue that cannot be read is told by GenererPages).
+        QSet<QString> inPlace;
+        try {
+            inPlace = gen.PicturesInPlace();
+        } catch (const AppError &) {
+        }
+        const LogoCopy copy = CopyLogo(snapshot.outputDir, snapshot.params.logo, files, &placed, inPlace);
         if (copy == LogoCopy::NoSource)
             gen.report().addFile(logo, RunReport::Reason::NoSource, snapshot.params.logo.trimmed());
         else if (copy == LogoCopy::Failed)
