@@ -840,6 +840,24 @@ private slots:
         QCOMPARE(ReadTestFile(Temp(env, "images/banner.gif")), QByteArray("the owner's banner"));
     }
 
+    // A catalogue that cannot be read when the logo is placed (whose name
+    // must not be one a picture read in place holds) stops nothing: the
+    // logo is placed, and the family pages tell the failure.
+    void logoWithACatalogueThatCannotBeRead()
+    {
+        LogicTestEnv env;
+        Catalogue(env, env.dataFile(S("pictures")));
+        QVERIFY(QDir().mkpath(env.dataFile(S("other"))));
+        WriteTestFile(env.dataFile(S("other/banner.gif")), "the shop's logo");
+        EcrireReglage(Settings::WebLogo, env.dataFile(S("other/banner.gif")));
+        const ShopSnapshot window = Load();
+        ExecuterSql(cnxBase, S("ALTER TABLE T_PRODUIT RENAME TO T_PRODUIT_AILLEURS"));
+        const ShopRunResult run = Run(window);
+        QCOMPARE(run.report.fileNames().count(S("GenererPages")), 1);
+        QCOMPARE(ReadTestFile(Temp(env, "images/banner.gif")), QByteArray("the shop's logo"));
+        QVERIFY(ReadTestFile(Temp(env, "index.htm")).contains("src=\"images/banner.gif\""));
+    }
+
     // A fixed file of the shop that the owner changed, or a file of the
     // owner's where the opening or a run would write, stays as the owner has
     // it at every opening and run (the opening notes what it copies, as a
