@@ -460,6 +460,7 @@ void SpreadGrid::SetMaxCols(int cols)
         else
             ++it;
     }
+    m_entryChecks.removeIf([this](const auto &check) { return check.key() > MaxCols(); });
 }
 
 int SpreadGrid::MaxRows() const
@@ -878,14 +879,42 @@ bool SpreadGrid::EnterText(int col, int row, const QString &text)
 {
     if (row < 1 || !inGrid(col, row) || ColLocked(col))
         return false;
+    QString entry = text;
+    const auto check = m_entryChecks.constFind(col);
+    if (check != m_entryChecks.cend()) {
+        const std::optional<QString> taken = (*check)(text);
+        if (!taken) {
+            emit EntryRefused(col, row, text);
+            return false;
+        }
+        entry = *taken;
+    }
     QString shown;
-    if (!cellTakes(col, row, text, &shown))
+    if (!cellTakes(col, row, entry, &shown))
         return false;
     const QString before = GetText(col, row);
-    SetText(col, row, text);
+    SetText(col, row, entry);
     if (GetText(col, row) != before)
         emit EditChange(col, row);
     return true;
+}
+
+void SpreadGrid::SetColEntryCheck(int col, std::function<std::optional<QString>(const QString &)> check)
+{
+    if (!check)
+        m_entryChecks.remove(col);
+    else if (col >= 1 && col <= MaxCols())
+        m_entryChecks.insert(col, std::move(check));
+}
+
+void SpreadGrid::EndEdit()
+{
+    if (state() != QAbstractItemView::EditingState)
+        return;
+    if (QWidget *editor = indexWidget(currentIndex())) {
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
 }
 
 void SpreadGrid::SetColLocked(int col, bool locked)

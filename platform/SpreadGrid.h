@@ -8,6 +8,7 @@
 #include <QTableView>
 #include <QVector>
 #include <functional>
+#include <optional>
 
 class QPagedPaintDevice;
 class QPainter;
@@ -196,6 +197,17 @@ public:
     // False when the cell refused the text (or its column is locked).
     bool EnterText(int col, int row, const QString &text);
 
+    // A column whose entries by the user are checked as they end:
+    // check(text) gives the text the cell takes (the entry tidied), or none
+    // to refuse it: the cell keeps its text and EntryRefused tells it. Texts
+    // set by code are not checked. An empty function checks nothing.
+    void SetColEntryCheck(int col, std::function<std::optional<QString>(const QString &)> check);
+
+    // Ends the user's entry in the cell being edited, as leaving the cell
+    // does: the editor's text goes through EnterText. Nothing happens when
+    // no cell is being edited.
+    void EndEdit();
+
     // Locked columns: the user changes nothing in their cells (no editor
     // opens, no box is ticked, EnterText is refused); code still writes
     // them, and they are shown and picked as before. -1 locks or unlocks
@@ -224,6 +236,9 @@ signals:
     // The user changed a cell (an entry or a choice in place; code never
     // raises it).
     void EditChange(int col, int row);
+    // The user's entry of a cell was refused by its column's check
+    // (SetColEntryCheck); text is the entry as typed.
+    void EntryRefused(int col, int row, const QString &text);
     // The current cell moved away from this cell (by the user or by code).
     void LeaveCell(int col, int row);
 
@@ -257,6 +272,7 @@ private:
     bool m_redraw = true;
     QHash<int, int> m_hiddenWidthPx;   // by 1-based column
     QHash<int, QStringList> m_comboLists;   // drop-down list columns, by 1-based column
+    QHash<int, std::function<std::optional<QString>(const QString &)>> m_entryChecks;   // by 1-based column
     SpreadPrintSettings m_print;
     PrintOutcome m_lastPrint = PrintOutcome::Printed;
 };

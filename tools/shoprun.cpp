@@ -13,7 +13,8 @@
 // load (a second "&Valider" in the same window) with those families'
 // boxes unticked. The address the program would open in the browser is
 // printed as "open: <url>", then each run's report, a line per entry ("not
-// written: <name>", "ignored: <setting>=<value>", "shared: <page>:
+// written: <name>", "kept: <name>" for a file of the owner's it left as it
+// is (" -> <name>" when a picture took another name), "ignored: <setting>=<value>", "shared: <page>:
 // <labels>", "removed: <pages> pages, <pictures> pictures" when it removed
 // files of earlier runs). threads: the threads the pages are made on (0, the default:
 // one per core). Exit status 1 when a run did not write some files, 2 on a
@@ -96,6 +97,10 @@ int main(int argc, char **argv)
     for (const ShopRunResult &run : std::as_const(runs)) {
         for (const RunReport::File &file : run.report.notWritten)
             std::printf("not written: %s\n", qPrintable(file.name));
+        for (const RunReport::Kept &k : run.report.kept) {
+            const QString instead = k.instead.isEmpty() ? QString() : QLatin1String(" -> ") + k.instead;
+            std::printf("kept: %s%s\n", qPrintable(k.name), qPrintable(instead));
+        }
         for (const RunReport::Ignored &i : run.report.ignored)
             std::printf("ignored: %s=%s\n", qPrintable(i.what), qPrintable(i.value));
         for (const RunReport::SharedPage &p : run.report.shared)

@@ -99,17 +99,6 @@ bool ReplaceThroughPart(const QByteArray &target, const QByteArray &bytes, struc
 
 }
 
-bool WritePageFile(const QString &path, const QByteArray &bytes, struct stat *written)
-{
-    const QByteArray target = QFile::encodeName(path);
-    switch (WriteNew(target, bytes, written)) {
-    case Created::Yes: return true;
-    case Created::Failed: return false;
-    case Created::Taken: break;
-    }
-    return !IsProtectedTarget(path) && ReplaceThroughPart(target, bytes, written);
-}
-
 namespace {
 
 // The whole content of a regular file and its state; false for anything
@@ -174,17 +163,40 @@ bool HoldsBytes(const QByteArray &path, const QByteArray &bytes)
 
 }
 
-bool IsProtectedTarget(const QString &path)
+namespace {
+
+// A link, a folder or a file without the owner's write permission: a
+// target that is never replaced.
+bool IsProtected(const struct stat &st)
 {
-    // One lstat: a link (never followed), a folder, or a file without the
-    // owner's write permission is protected; a missing name is not.
-    struct stat st;
-    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
-        return false;
     return S_ISLNK(st.st_mode) || S_ISDIR(st.st_mode) || !(st.st_mode & S_IWUSR);
 }
 
-CopyResult CopyInto(const QString &source, const QString &target, struct stat *state)
+bool SameInode(const struct stat &a, const struct stat &b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+}
+
+CopyResult WriteInto(const QString &path, const QByteArray &bytes, const MayReplace &mayReplace, struct stat *written)
+{
+    const QByteArray target = QFile::encodeName(path);
+    switch (WriteNew(target, bytes, written)) {
+    case Created::Yes: return CopyResult::Made;
+    case Created::Failed: return CopyResult::Failed;
+    case Created::Taken: break;
+    }
+    struct stat st;
+    if (::lstat(target.constData(), &st) != 0 || IsProtected(st))
+        return CopyResult::Failed;
+    if (!mayReplace(st))
+        return qsizetype(st.st_size) == bytes.size() && HoldsBytes(target, bytes) ? CopyResult::HeldBytes
+                                                                                 : CopyResult::Kept;
+    return ReplaceThroughPart(target, bytes, written) ? CopyResult::Made : CopyResult::Failed;
+}
+
+CopyResult CopyInto(const QString &source, const QString &target, const MayReplace &mayReplace, struct stat *state)
 {
     QByteArray bytes;
     struct stat from;
@@ -197,32 +209,48 @@ CopyResult CopyInto(const QString &source, const QString &target, struct stat *s
     case Created::Taken: break;
     }
     // The name is taken: the source itself stays (a picture the owner keeps
-    // in the folder); a link goes as a link; a folder or a write-protected
-    // file stays; a file that already holds these bytes (a picture of an
-    // earlier run) stays as it is; another file goes.
+    // in the folder); a folder or a write-protected file stays; a file that
+    // already holds these bytes (a picture of an earlier run) stays as it
+    // is; another file, or a link (removed as a link), goes only when
+    // mayReplace allows it.
     struct stat st;
     if (::lstat(dst.constData(), &st) != 0)
         return CopyResult::Failed;
-    if (S_ISREG(st.st_mode) && st.st_dev == from.st_dev && st.st_ino == from.st_ino) {
+    if (S_ISREG(st.st_mode) && SameInode(st, from)) {
         if (state)
             *state = st;
         return CopyResult::IsSource;
     }
-    if (!S_ISLNK(st.st_mode) && (S_ISDIR(st.st_mode) || !(st.st_mode & S_IWUSR)))
+    if (!S_ISLNK(st.st_mode) && IsProtected(st))
         return CopyResult::Failed;
     if (S_ISREG(st.st_mode) && st.st_nlink == 1 && qsizetype(st.st_size) == bytes.size() && HoldsBytes(dst, bytes)) {
         if (state)
             *state = st;
         return CopyResult::HeldBytes;
     }
+    if (!mayReplace(st))
+        return CopyResult::Kept;
     if (::unlink(dst.constData()) != 0)
         return CopyResult::Failed;
     return WriteNew(dst, bytes, state) == Created::Yes ? CopyResult::Made : CopyResult::Failed;
 }
 
-bool CopyReplacing(const QString &source, const QString &target, struct stat *written)
+bool TargetTakes(const QString &source, const QString &target, const MayReplace &mayReplace)
 {
-    return CopyInto(source, target, written) != CopyResult::Failed;
+    const QByteArray dst = QFile::encodeName(target);
+    struct stat st;
+    if (::lstat(dst.constData(), &st) != 0)
+        return errno == ENOENT;
+    struct stat from;
+    if (S_ISREG(st.st_mode) && ::stat(QFile::encodeName(source).constData(), &from) == 0 && SameInode(st, from))
+        return true;
+    if (IsProtected(st))
+        return false;
+    if (mayReplace(st))
+        return true;
+    QByteArray bytes;
+    return S_ISREG(st.st_mode) && st.st_nlink == 1 && ReadRegularFile(QFile::encodeName(source), &bytes, &from)
+        && qsizetype(st.st_size) == bytes.size() && HoldsBytes(dst, bytes);
 }
 
 OpenFolder::OpenFolder(const QString &path)

@@ -4,6 +4,8 @@
 #include <QLatin1String>
 #include <QString>
 
+#include <functional>
+
 #include <sys/stat.h>
 
 // The file operations the generator's output is made with, below the page
@@ -26,37 +28,48 @@ bool IsRealFolder(const QString &path);
 // it is a real folder then.
 bool MakeRealFolder(const QString &path);
 
-// True when the path exists and is a folder, a link, or a file without the
-// owner's write permission: such a target is left as it is.
-bool IsProtectedTarget(const QString &path);
+// Whether a file that holds a target's name may be replaced, told from its
+// state (lstat, a link's own). Every write into the shop folder asks the
+// list of the files runs wrote (RunFileList), which allows only a file a
+// run wrote and that is still as written: the owner's files, and a run's
+// file changed since, are never replaced.
+using MayReplace = std::function<bool(const struct stat &held)>;
 
-// How a copy left its target.
+// How a copy or a write left its target.
 enum class CopyResult {
-    Failed,      // the source is no readable regular file, the target is protected, or the copy failed
+    Failed,      // the source is no readable regular file, the target is protected, or the write failed
     Made,        // the target was created, or another file in its place replaced
-    HeldBytes,   // the target already held the source's bytes and was kept as it is
+    HeldBytes,   // the target already held the bytes and was kept as it is
     IsSource,    // the target is the source file itself
+    Kept,        // the target is a file that may not be replaced (mayReplace): left as it is
 };
 
-// Copies a regular file over another one: a missing target is created, a
-// file that already holds the bytes (or is the source itself) is kept as it
-// is, another file (or a link, removed as a link) is removed first, then
-// the copy is made. *state (when given) gets the state of the target when
-// the result is no failure. Safe from several threads at once for different
-// targets.
-CopyResult CopyInto(const QString &source, const QString &target, struct stat *state = nullptr);
-// The same, true unless the copy failed.
-bool CopyReplacing(const QString &source, const QString &target, struct stat *written = nullptr);
+// Copies a regular file to a target: a missing target is created; the
+// source itself, a file that already holds the bytes (one link only), a
+// folder and a write-protected file are kept as they are; another file (or
+// a link, removed as a link) is replaced when mayReplace allows it, and
+// kept otherwise. *state (when given) gets the state of the target when
+// the result is Made, HeldBytes or IsSource. Safe from several threads at
+// once for different targets.
+CopyResult CopyInto(const QString &source, const QString &target, const MayReplace &mayReplace,
+                    struct stat *state = nullptr);
+
+// Writes a file whole: a new name is created at once; a link, a folder or
+// a write-protected file in its place is left (Failed); another file is
+// replaced when mayReplace allows it, through a new file beside it that
+// takes its place, so a failed write leaves it as it was; otherwise it is
+// kept (HeldBytes when it holds the bytes already). Not forced to disk.
+// *written (when given) gets the state of the file written.
+CopyResult WriteInto(const QString &path, const QByteArray &bytes, const MayReplace &mayReplace,
+                     struct stat *written = nullptr);
+
+// Whether a copy of source could go to target now without replacing a file
+// mayReplace refuses: nothing is there, or the source itself, or a file
+// that holds its bytes, or one mayReplace allows.
+bool TargetTakes(const QString &source, const QString &target, const MayReplace &mayReplace);
 
 // Writes all the bytes to an open file, going on after partial writes.
 bool WriteAllBytes(int fd, const QByteArray &bytes);
-
-// Writes a file whole, as the pages are written: a new name is created at
-// once; a protected name is left; another file is replaced through a new
-// file beside it that takes its place, so a failed write leaves it as it
-// was. Not forced to disk. *written (when given) gets the state of the file
-// written.
-bool WritePageFile(const QString &path, const QByteArray &bytes, struct stat *written = nullptr);
 
 // A folder held open: names are looked at and removed in it without
 // following a link, also when the folder's path is swapped for a link

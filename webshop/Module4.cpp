@@ -158,6 +158,7 @@ private:
     bool bDernierBlanc = false;
     bool bDansCorps = false;
     bool bDansScript = false;
+    bool bDansNoscript = false;   // the notice for browsers without scripts: no text of the page
     bool bDansCommentaire = false;
     bool bTexteVu = false;
     bool bLigneCoupee = false;
@@ -260,7 +261,7 @@ private:
     void opening(QStringView name)
     {
         // Most tags (IMG, A, FONT...) are none of those below.
-        if (Ignorable(name, "TBPOS!UL"))
+        if (Ignorable(name, "TBPOS!ULN"))
             return;
         const QString &T = TagUpper(name, m_tag);
         if (T.startsWith(QLatin1String("TITLE"))) {
@@ -312,6 +313,8 @@ private:
             nColonne = 0;
         } else if (Alone(T, "SCRIPT")) {
             bDansScript = true;
+        } else if (Alone(T, "NOSCRIPT")) {
+            bDansNoscript = true;
         } else if (T.startsWith(QLatin1String("!--"))) {
             if (bDansCorps)
                 bDansCommentaire = true;
@@ -403,13 +406,15 @@ private:
         QStringView rest = name.mid(1);
         while (!rest.isEmpty() && rest.front() == QLatin1Char(' '))
             rest = rest.mid(1);
-        if (Ignorable(rest, "SOU"))
+        if (Ignorable(rest, "SOUN"))
             return;
         QString &T = m_tag;
         TagUpper(name, T);
         T.remove(QLatin1Char(' '));
         if (T.startsWith(QLatin1String("/SCRIPT")))
             bDansScript = false;
+        else if (T.startsWith(QLatin1String("/NOSCRIPT")))
+            bDansNoscript = false;
         if (!bTexteVu)
             return;
         if (T.startsWith(QLatin1String("/OL"))) {
@@ -433,7 +438,7 @@ private:
             return;
         const QChar c = t.at(p);
         const int code = Code(c);
-        const bool inside = bDansScript || bDansCommentaire;
+        const bool inside = bDansScript || bDansCommentaire || bDansNoscript;
         if (c == QLatin1Char('<'))
             return;
         if (code == 32 || code <= 30) {
@@ -469,8 +474,10 @@ private:
                     from = gt + 1;
                 }
             }
-            writeChar(QLatin1Char('-'));
-            column(1);
+            if (!bDansNoscript) {
+                writeChar(QLatin1Char('-'));
+                column(1);
+            }
             return;
         }
         if (c == QLatin1Char('&')) {

@@ -5,7 +5,8 @@
 #include <optional>
 
 // The HTML-to-text converter of the search index: the page title, then the
-// body's text without tags, scripts and comments; blanks and line breaks
+// body's text without tags, scripts, comments and the notice for browsers
+// without scripts (NOSCRIPT); blanks and line breaks
 // folded to one blank, lines broken after a blank once they reach column 75,
 // paragraphs, breaks, table rows and cells, list items and options laid out
 // as lines (CR LF), character references decoded. Malformed HTML ends the

@@ -10,10 +10,14 @@
 #include <QFile>
 #include <QFileInfo>
 
-PageWriter::PageWriter(const QString &folder, bool usable, RunReport *report)
-    : m_folder(folder), m_usable(usable), m_report(report)
+PageWriter::PageWriter(const QString &folder, bool usable, RunReport *report, RunFileList *files)
+    : m_folder(folder), m_usable(usable), m_report(report),
+      m_own(files ? nullptr : std::make_unique<RunFileList>(usable ? folder : QString(), QString())),
+      m_files(files ? files : m_own.get())
 {
 }
+
+PageWriter::~PageWriter() = default;
 
 void PageWriter::report(const QString &name) const
 {
@@ -28,24 +32,18 @@ bool PageWriter::EcrirePage(const QString &fileName, const QString &text)
 
 bool PageWriter::WriteBytes(const QString &fileName, const QByteArray &bytes)
 {
-    if (!WriteQuietly(fileName, bytes)) {
-        report(fileName);
-        return false;
+    switch (WriteQuietly(fileName, bytes)) {
+    case CopyResult::Made: return true;
+    case CopyResult::Failed: report(fileName); return false;
+    default: return false;
     }
-    return true;
 }
 
-bool PageWriter::WriteQuietly(const QString &fileName, const QByteArray &bytes) const
+CopyResult PageWriter::WriteQuietly(const QString &fileName, const QByteArray &bytes) const
 {
     if (!m_usable || !IsPlainFileName(fileName))
-        return false;
-    if (!m_files)
-        return WritePageFile(QDir(m_folder).filePath(fileName), bytes);
-    m_files->intend(fileName);
-    struct stat st;
-    const bool ok = WritePageFile(QDir(m_folder).filePath(fileName), bytes, &st);
-    m_files->written(fileName, ok ? &st : nullptr);
-    return ok;
+        return CopyResult::Failed;
+    return m_files->write(fileName, bytes);
 }
 
 namespace {
@@ -77,7 +75,8 @@ QSet<QString> PreparedFileNames(const QString &programDir)
     return names;
 }
 
-OutputFolders PrepareOutputFolder(const QString &programDir, const QString &logoPath, QStringList *failed)
+OutputFolders PrepareOutputFolder(const QString &programDir, const QString &logoPath, QStringList *failed,
+                                  QStringList *kept)
 {
     OutputFolders o;
     const QDir program(programDir);
@@ -90,64 +89,74 @@ OutputFolders PrepareOutputFolder(const QString &programDir, const QString &logo
 
     // What earlier runs wrote goes as a run removes it: the owner's own
     // files and the pages edited since stay. Without the list nothing tells
-    // the runs' files from the owner's: nothing goes, and the next run
-    // writes its pages over the old ones.
+    // the runs' files from the owner's: nothing goes, and nothing there is
+    // replaced.
     const QString listFile = ShopFiles::runListFile();
     const QFileInfo list(listFile);
-    if (list.exists() || list.isSymLink()) {
-        RunFileList files(o.output, listFile);
-        if ((!files.opened() || !files.clearPages(PreparedFileNames(programDir))) && failed)
-            failed->append(list.fileName());
-    }
+    RunFileList files(o.output, listFile);
+    const bool listed = list.exists() || list.isSymLink();
+    if ((!files.opened() || (listed && !files.clearPages(PreparedFileNames(programDir)))) && failed)
+        failed->append(list.fileName());
 
     if (!MakeRealFolder(o.images))
         return o;
     o.usable = true;
 
+    // The copies are noted as a run's writes are, so that a later opening
+    // tells a file the owner changed from its own.
+    const auto place = [&](const QString &source, const QString &name) {
+        if (files.copy(source, name) == CopyResult::Failed && failed)
+            failed->append(QFileInfo(name).fileName());
+    };
     const QDir img(program.filePath(QStringLiteral("img")));
     for (const AssetCopy &copy : AssetCopies) {
-        for (const QFileInfo &fi : AssetFiles(img, copy)) {
-            if (!CopyReplacing(fi.absoluteFilePath(), QDir(copy.toImages ? o.images : o.output).filePath(fi.fileName()))
-                && failed)
-                failed->append(fi.fileName());
-        }
+        for (const QFileInfo &fi : AssetFiles(img, copy))
+            place(fi.absoluteFilePath(), copy.toImages ? InImages(fi.fileName()) : fi.fileName());
     }
     // After the assets: the chosen logo takes the place of one of img/.
-    if (!logoPath.trimmed().isEmpty() && QFileInfo(logoPath).isFile()
-        && !CopyReplacing(logoPath, QDir(o.images).filePath(LogoName)) && failed)
-        failed->append(LogoName);
+    if (!logoPath.trimmed().isEmpty() && QFileInfo(logoPath).isFile())
+        place(logoPath, InImages(LogoName));
+    if (kept) {
+        for (const RunFileList::Kept &k : files.kept())
+            kept->append(k.name);
+    }
     return o;
 }
 
-namespace {
-
-LogoCopy CopyLogoFile(const QString &outputDir, const QString &logoBox, const QString &name, RunFileList *files)
+QString FreePictureName(const QString &name, const std::function<bool(const QString &)> &isFree)
 {
-    const QString source = logoBox.trimmed();
-    const QFileInfo from(source);
-    if (!from.isFile() || !from.isReadable())
-        return LogoCopy::NoSource;
-    const QString images = QDir(outputDir).filePath(ImagesFolder);
-    if (outputDir.isEmpty() || !IsRealFolder(outputDir) || !IsRealFolder(images))
-        return LogoCopy::Failed;
-    struct stat st;
-    const CopyResult result = CopyInto(source, QDir(images).filePath(name), &st);
-    if (files)
-        files->copied(InImages(name), result, result == CopyResult::Failed ? nullptr : &st);
-    return result == CopyResult::Failed ? LogoCopy::Failed : LogoCopy::Copied;
+    const QFileInfo fi(name);
+    const QString stem = fi.completeBaseName();
+    const QString suffix = fi.suffix().isEmpty() ? QString() : QLatin1Char('.') + fi.suffix();
+    QString chosen = name;
+    for (int n = 2; !isFree(chosen); ++n)
+        chosen = stem + QLatin1Char('-') + QString::number(n) + suffix;
+    return chosen;
 }
 
-}
-
-LogoCopy CopyLogo(const QString &outputDir, const QString &logoBox, RunFileList *files)
+LogoCopy CopyLogo(const QString &outputDir, const QString &logoBox, RunFileList &files, QString *placed,
+                  const QSet<QString> &taken)
 {
     const QString name = LogoFileName(logoBox);
     if (name.isEmpty())
         return LogoCopy::None;
-    if (files)
-        files->intend(InImages(name));
-    const LogoCopy copy = CopyLogoFile(outputDir, logoBox, name, files);
-    if (files && copy != LogoCopy::Copied)
-        files->written(InImages(name), nullptr);
-    return copy;
+    const QString source = logoBox.trimmed();
+    const QFileInfo from(source);
+    if (!from.isFile() || !from.isReadable())
+        return LogoCopy::NoSource;
+    if (outputDir.isEmpty() || !IsRealFolder(outputDir) || !IsRealFolder(QDir(outputDir).filePath(ImagesFolder)))
+        return LogoCopy::Failed;
+    // A name that a file of the owner's holds is left to it: the logo takes
+    // another, as a picture does.
+    const QString chosen = FreePictureName(name, [&](const QString &n) {
+        return !taken.contains(n.toCaseFolded()) && files.canTake(source, InImages(n));
+    });
+    if (chosen != name)
+        files.keptInTheWay(InImages(name), InImages(chosen));
+    const CopyResult result = files.copy(source, InImages(chosen));
+    if (result == CopyResult::Failed || result == CopyResult::Kept)
+        return LogoCopy::Failed;
+    if (placed)
+        *placed = chosen;
+    return LogoCopy::Copied;
 }

@@ -7,42 +7,53 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <memory>
+
 #include <sys/stat.h>
 
 struct RunReport;
 class RunFileList;
 
-// Writes the pages of one run into the output folder and tells the files
-// that could not be written in the run's report.
+// Writes the pages of one run into the output folder, through the run's
+// list of the files it writes (RunFileList::write: a file of the owner's
+// is never replaced), and tells the files that could not be written in the
+// run's report.
 class PageWriter
 {
 public:
     // usable: the output folder was checked (a real folder, not a link).
-    PageWriter(const QString &folder, bool usable, RunReport *report);
-
-    // The run's list of the files it writes (none: nothing is noted).
-    void setFileList(RunFileList *files) { m_files = files; }
+    // files: the list the writes go through; without one, a list of the
+    // writer's own that keeps no record, so that only the files this writer
+    // wrote are replaced.
+    PageWriter(const QString &folder, bool usable, RunReport *report, RunFileList *files = nullptr);
+    ~PageWriter();
+    PageWriter(const PageWriter &) = delete;
+    PageWriter &operator=(const PageWriter &) = delete;
 
     // Writes the text as Windows-1252 bytes (other characters as numeric
-    // references), whole, replacing a file of that name. The name must be a
-    // plain file name. False (and reported) when nothing was written: the
-    // file then stays as it was.
+    // references), whole, replacing a file of that name that a run wrote.
+    // The name must be a plain file name. False when nothing was written:
+    // a failure is told in the report; a file of the owner's in the way is
+    // kept as it is, and told by the list (RunFileList::kept).
     bool EcrirePage(const QString &fileName, const QString &text);
     // The same with bytes as they are (scripts already in ASCII).
     bool WriteBytes(const QString &fileName, const QByteArray &bytes);
     // The same without telling the report; safe to call from several
     // threads at once for different names.
-    bool WriteQuietly(const QString &fileName, const QByteArray &bytes) const;
+    CopyResult WriteQuietly(const QString &fileName, const QByteArray &bytes) const;
 
     QString folder() const { return m_folder; }
     bool usable() const { return m_usable; }
+    RunFileList &files() const { return *m_files; }
     void report(const QString &name) const;
 
 private:
     QString m_folder;
     bool m_usable;
     RunReport *m_report;
-    RunFileList *m_files = nullptr;
+    std::unique_ptr<RunFileList> m_own;
+    RunFileList *m_files;
 };
 
 // The output folder of the generator window, as its load prepares it.
@@ -60,10 +71,14 @@ struct OutputFolders {
 // removes nothing, since nothing then tells the runs' files from the
 // owner's; copies the assets of img (*.gif to images, *.js and tri*.gif to
 // temp, buy.* to images; img is beside the program, in programDir), the
-// shop logo to images/logo.gif and img/*.css to temp. When temp or images
-// is a link or not a folder, nothing is copied. Copies of existing sources
-// that fail, and a list that cannot be used, are added to *failed.
-OutputFolders PrepareOutputFolder(const QString &programDir, const QString &logoPath, QStringList *failed);
+// shop logo to images/logo.gif and img/*.css to temp. The copies go through
+// the list as a run's writes do, and are noted in it: a file there that the
+// owner changed (or put there) is kept as the owner has it, and named in
+// *kept. When temp or images is a link or not a folder, nothing is copied.
+// Copies of existing sources that fail, and a list that cannot be used, are
+// added to *failed.
+OutputFolders PrepareOutputFolder(const QString &programDir, const QString &logoPath, QStringList *failed,
+                                  QStringList *kept = nullptr);
 
 // What that preparation copies into the output folder, by place in it
 // ("store.css", "images/topbkg1.gif", "images/logo.gif"): the assets of
@@ -78,7 +93,15 @@ enum class LogoCopy {
     Failed,     // images/ is no real folder, or the copy failed
 };
 // Copies the logo that the "Logo" box names into images/ of the output
-// folder under LogoFileName, replacing a file of that name. The copy is
-// noted in files (when given) as RunFileList::copied says: a picture that
-// was already there (the owner's own, named in the box) is not taken.
-LogoCopy CopyLogo(const QString &outputDir, const QString &logoBox, RunFileList *files = nullptr);
+// folder through the list (files): under LogoFileName, or, when a file of
+// the owner's holds that name (or the name is one of taken, case folded:
+// the pictures read in place), under the first free name FreePictureName
+// gives. The copy is noted in the list as RunFileList::copied says: a
+// picture that was already there (the owner's own, named in the box) is not
+// taken. *placed gets the name in images/ the logo has when it is Copied.
+LogoCopy CopyLogo(const QString &outputDir, const QString &logoBox, RunFileList &files, QString *placed = nullptr,
+                  const QSet<QString> &taken = {});
+
+// The name a picture named name takes in images/: name itself, else name
+// with "-2", "-3"... before its suffix, the first one that isFree accepts.
+QString FreePictureName(const QString &name, const std::function<bool(const QString &)> &isFree);

@@ -6,6 +6,7 @@
 #include "webshop/WebText.h"
 
 #include <QFile>
+#include <QRegularExpression>
 
 namespace {
 
@@ -25,6 +26,31 @@ QString *PageText(PublishingParams &p, int i)
     return texts[i];
 }
 
+}
+
+bool PlainDecimal(const QString &cost)
+{
+    static const QRegularExpression re(QStringLiteral("^(0|[1-9][0-9]*)(\\.[0-9]+)?$"));
+    return re.match(cost).hasMatch();
+}
+
+std::optional<QString> ShippingCostEntry(const QString &typed)
+{
+    QString t = typed.trimmed();
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    if (t.isEmpty())
+        return QString();
+    static const QRegularExpression number(QStringLiteral("^([0-9]*)(?:\\.([0-9]*))?$"));
+    const QRegularExpressionMatch m = number.match(t);
+    if (!m.hasMatch() || (m.captured(1).isEmpty() && m.captured(2).isEmpty()))
+        return std::nullopt;
+    QString whole = m.captured(1);
+    while (whole.size() > 1 && whole.startsWith(QLatin1Char('0')))
+        whole.remove(0, 1);
+    if (whole.isEmpty())
+        whole = QStringLiteral("0");
+    const QString cents = m.captured(2);
+    return cents.isEmpty() ? whole : whole + QLatin1Char('.') + cents;
 }
 
 bool IsPlainFileName(const QString &name)

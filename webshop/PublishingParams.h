@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <optional>
 
 // The publishing parameters of the web shop generator, as its window shows
 // them: 24 values and six shipping rows in the settings store, six page
@@ -61,6 +62,17 @@ void LoadPublishingParams(PublishingParams &fields, const QString &shopName, con
 // (later slots emptied), the six page texts. Returns the names of the files
 // that could not be written.
 QStringList SaveParam(const PublishingParams &fields);
+
+// A shipping cost that a script reads as the number it shows: digits with
+// at most one "." and no leading zero before another digit ("010" would be
+// read as 8 and "012.50" would stop the script).
+bool PlainDecimal(const QString &cost);
+// The cost that a shipping row's "Valeur" entry gives, as the window's
+// number fields take an entry: blanks around aside, a "," is the point
+// ("5,50" is 5.50), leading zeros and a final point dropped ("05." is 5);
+// an empty entry gives an empty cost. None when the entry is no such number
+// (letters, a sign, an exponent, two points): the shop could not charge it.
+std::optional<QString> ShippingCostEntry(const QString &typed);
 
 // True when the text is a file name without a folder (no "/", "\", ":",
 // "*", quote, angle bracket, "|" or control character, not "." or "..",

@@ -3,6 +3,7 @@
 #include "webshop/FilePrimitives.h"
 #include "webshop/PublishingParams.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -95,6 +96,13 @@ bool ParseLine(const QString &line, QString *name, RunFileList::Entry *entry)
     return true;
 }
 
+// The list itself is the program's own file, outside the output folder:
+// it is replaced whole.
+bool WriteListFile(const QString &path, const QByteArray &text)
+{
+    return WriteInto(path, text, [](const struct stat &) { return true; }) == CopyResult::Made;
+}
+
 bool IsPicture(const QString &name)
 {
     return !ImagesLeaf(name).isEmpty();
@@ -119,8 +127,9 @@ bool RunFileList::IsListedName(const QString &name)
     return IsPlainFileName(IsPicture(name) ? ImagesLeaf(name) : name);
 }
 
-RunFileList::RunFileList(const QString &outputDir, const QString &listFile)
-    : m_outputDir(outputDir), m_listFile(listFile), m_active(!listFile.isEmpty() && !outputDir.isEmpty())
+RunFileList::RunFileList(const QString &outputDir, const QString &listFile, Journal journal)
+    : m_outputDir(outputDir), m_listFile(listFile), m_active(!listFile.isEmpty() && !outputDir.isEmpty()),
+      m_journalChunk(journal == Journal::AtOnce ? 1 : JournalChunk)
 {
     if (!m_active)
         return;
@@ -175,8 +184,6 @@ void RunFileList::intend(const QString &name)
 
 void RunFileList::intend(const QStringList &names)
 {
-    if (!m_active)
-        return;
     // Only in memory: a name set out to write allows nothing after a crash.
     const QMutexLocker lock(&m_mutex);
     for (const QString &name : names) {
@@ -187,14 +194,14 @@ void RunFileList::intend(const QStringList &names)
 
 void RunFileList::written(const QString &name, const struct stat *st)
 {
-    if (!m_active || !IsListedName(name))
+    if (!IsListedName(name))
         return;
     const Stamp stamp = st && S_ISREG(st->st_mode) ? StampOf(*st) : Stamp{};
     const QMutexLocker lock(&m_mutex);
     m_written.insert(name, stamp);
-    if (stamp.known) {
+    if (stamp.known && m_active) {
         AppendStamp(m_pending, name, stamp);
-        if (m_pending.size() >= JournalChunk)
+        if (m_pending.size() >= m_journalChunk)
             flushJournal();
     }
 }
@@ -214,23 +221,108 @@ void RunFileList::copied(const QString &name, CopyResult result, const struct st
         break;
     }
     case CopyResult::IsSource: break;
+    case CopyResult::Kept: keptInTheWay(name, QString()); break;
     }
     disown(name);
 }
 
 void RunFileList::disown(const QString &name)
 {
-    if (!m_active || !IsListedName(name))
+    if (!IsListedName(name))
         return;
     const QMutexLocker lock(&m_mutex);
     m_written.insert(name, Stamp{});
     m_disowned.insert(name);
     // An earlier claim on it is withdrawn at once, so that a run that stops
     // part-way leaves no claim on it either.
-    if (m_earlier.contains(name)) {
+    if (m_active && m_earlier.contains(name)) {
         m_pending += "! " + name.toUtf8() + '\n';
         flushJournal();
     }
+}
+
+QString RunFileList::pathOf(const QString &name) const
+{
+    return QDir(m_outputDir).filePath(name);
+}
+
+bool RunFileList::mayReplace(const QString &name, const struct stat &st) const
+{
+    if (!S_ISREG(st.st_mode))
+        return false;
+    const QMutexLocker lock(&m_mutex);
+    if (m_disowned.contains(name))
+        return false;
+    const auto mine = m_written.constFind(name);
+    if (mine != m_written.cend() && mine->known)
+        return SameFile(*mine, st);
+    const auto earlier = m_earlier.constFind(name);
+    return earlier != m_earlier.cend() && SameFile(earlier->stamp, st);
+}
+
+bool RunFileList::canTake(const QString &source, const QString &name) const
+{
+    if (m_outputDir.isEmpty() || !IsListedName(name))
+        return false;
+    return TargetTakes(source, pathOf(name), ruleFor(name));
+}
+
+MayReplace RunFileList::ruleFor(const QString &name) const
+{
+    return [this, name](const struct stat &held) { return mayReplace(name, held); };
+}
+
+CopyResult RunFileList::write(const QString &name, const QByteArray &bytes)
+{
+    if (m_outputDir.isEmpty() || !IsListedName(name))
+        return CopyResult::Failed;
+    intend(name);
+    struct stat st;
+    const CopyResult result = WriteInto(pathOf(name), bytes, ruleFor(name), &st);
+    copied(name, result, result == CopyResult::Made || result == CopyResult::HeldBytes ? &st : nullptr);
+    return result;
+}
+
+CopyResult RunFileList::copy(const QString &source, const QString &name)
+{
+    if (m_outputDir.isEmpty() || !IsListedName(name))
+        return CopyResult::Failed;
+    intend(name);
+    struct stat st;
+    CopyResult result = CopyResult::Failed;
+    try {
+        result = CopyInto(source, pathOf(name), ruleFor(name), &st);
+    } catch (...) {
+        // Out of memory for the picture's bytes: told as not written.
+        result = CopyResult::Failed;
+    }
+    copied(name, result, result == CopyResult::Made || result == CopyResult::HeldBytes || result == CopyResult::IsSource
+                             ? &st
+                             : nullptr);
+    return result;
+}
+
+void RunFileList::keptInTheWay(const QString &name, const QString &instead)
+{
+    const QMutexLocker lock(&m_mutex);
+    if (!m_kept.contains(name) || m_kept.value(name).isEmpty())
+        m_kept.insert(name, instead);
+}
+
+QVector<RunFileList::Kept> RunFileList::kept() const
+{
+    const QMutexLocker lock(&m_mutex);
+    QVector<Kept> out;
+    for (auto it = m_kept.cbegin(); it != m_kept.cend(); ++it)
+        out.append(Kept{it.key(), it.value()});
+    return out;
+}
+
+bool RunFileList::asWritten(const QString &name, const Entry &entry, const Folders &folders) const
+{
+    struct stat st;
+    return entry.stamp.known && folders.of(name).stat(Folders::leaf(name), &st) && S_ISREG(st.st_mode)
+        && SameFile(entry.stamp, st);
 }
 
 RunFileList::Fate RunFileList::sweep(const QString &name, const Entry &entry, const Folders &folders) const
@@ -277,8 +369,14 @@ bool RunFileList::finish(const QSet<QString> &keep, QStringList *removed)
     const Folders folders(m_outputDir);
     for (auto it = m_earlier.cbegin(); it != m_earlier.cend(); ++it) {
         const QString &name = it.key();
-        if (m_intended.contains(name) || keep.contains(name))
+        if (m_intended.contains(name))
             continue;
+        // What the opening copies stays, and stays noted while it is as written.
+        if (keep.contains(name)) {
+            if (!it->removedByOpening && asWritten(name, *it, folders))
+                AppendEntry(text, name, *it);
+            continue;
+        }
         // A page the opening removed for this run: gone unless written again.
         const Fate fate = it->removedByOpening ? Fate::Removed : sweep(name, *it, folders);
         if (fate == Fate::Kept)
@@ -286,7 +384,7 @@ bool RunFileList::finish(const QSet<QString> &keep, QStringList *removed)
         else if (fate == Fate::Removed && removed)
             removed->append(name);
     }
-    return WritePageFile(m_listFile, text) && m_opened && !m_journalFailed;
+    return WriteListFile(m_listFile, text) && m_opened && !m_journalFailed;
 }
 
 bool RunFileList::clearPages(const QSet<QString> &keep)
@@ -298,8 +396,11 @@ bool RunFileList::clearPages(const QSet<QString> &keep)
     const Folders folders(m_outputDir);
     for (auto it = m_earlier.cbegin(); it != m_earlier.cend(); ++it) {
         const QString &name = it.key();
-        if (keep.contains(name))
+        if (keep.contains(name)) {
+            if (!it->removedByOpening && asWritten(name, *it, folders))
+                AppendEntry(text, name, *it);
             continue;
+        }
         if (IsPicture(name) || it->removedByOpening) {
             AppendEntry(text, name, *it);
             continue;
@@ -310,5 +411,5 @@ bool RunFileList::clearPages(const QSet<QString> &keep)
         case Fate::Dropped: break;
         }
     }
-    return WritePageFile(m_listFile, text) && m_opened;
+    return WriteListFile(m_listFile, text) && m_opened;
 }

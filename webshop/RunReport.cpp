@@ -34,6 +34,18 @@ void RunReport::addFile(const QString &name, Reason reason, const QString &detai
     notWritten.append(File{name, reason, detail});
 }
 
+void RunReport::addKept(const QString &name, const QString &instead)
+{
+    for (Kept &k : kept) {
+        if (k.name == name) {
+            if (k.instead.isEmpty())
+                k.instead = instead;
+            return;
+        }
+    }
+    kept.append(Kept{name, instead});
+}
+
 QStringList RunReport::fileNames() const
 {
     QStringList names;
@@ -49,6 +61,15 @@ QString FormatRunReport(const RunReport &report)
         QString part = Message("140");
         for (const RunReport::File &f : report.notWritten)
             part += QLatin1Char('\n') + f.name + QLatin1String(" : ") + ReasonText(f);
+        parts << part;
+    }
+    if (!report.kept.isEmpty()) {
+        QString part = Message("shop1");
+        for (const RunReport::Kept &k : report.kept) {
+            part += QLatin1Char('\n') + k.name;
+            if (!k.instead.isEmpty())
+                part += QLatin1String(" : ") + Message("shop2").arg(k.instead);
+        }
         parts << part;
     }
     if (!report.ignored.isEmpty()) {

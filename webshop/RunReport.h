@@ -4,12 +4,15 @@
 #include <QStringList>
 #include <QVector>
 
-// What a run of the web shop generator tells the owner, in four parts:
-// the files it did not write (each with its reason), the settings it left
-// aside, the family pages that two labels of one family lead to (such a
-// page is written once and said once), and how many pages and pictures of
-// earlier runs it removed from the folder (publishing does not delete them
-// on the server). Nothing that was written is listed as not written.
+// What a run of the web shop generator tells the owner, in five parts:
+// the files it did not write (each with its reason), the files of the
+// owner's it kept as they are where it would have written (a fixed file of
+// the shop the owner changed, a page edited, a picture whose name went to
+// another), the settings it left aside, the family pages that two labels of
+// one family lead to (such a page is written once and said once), and how
+// many pages and pictures of earlier runs it removed from the folder
+// (publishing does not delete them on the server). Nothing that was written
+// is listed as not written.
 struct RunReport {
     enum class Reason {
         Unwritable,   // the file could not be written or copied (the name, a folder or link in its place...)
@@ -32,12 +35,17 @@ struct RunReport {
         QString what;    // the shipping line number, or the site language code
         QString value;   // the cost as typed, or the language used instead
     };
+    struct Kept {
+        QString name;      // "store.css", "images/banner.gif"
+        QString instead;   // the name a picture took in its place ("" for a file not written)
+    };
     struct SharedPage {
         QString fileName;
         QStringList labels;   // "group / family", one per label of the family
     };
 
     QVector<File> notWritten;
+    QVector<Kept> kept;
     QVector<Ignored> ignored;
     QVector<SharedPage> shared;
     int removedPages = 0;      // directly in the output folder
@@ -45,10 +53,14 @@ struct RunReport {
 
     bool isEmpty() const
     {
-        return notWritten.isEmpty() && ignored.isEmpty() && shared.isEmpty() && removedPages == 0 && removedPictures == 0;
+        return notWritten.isEmpty() && kept.isEmpty() && ignored.isEmpty() && shared.isEmpty() && removedPages == 0
+            && removedPictures == 0;
     }
     // Adds a file unless it is listed already for the same reason.
     void addFile(const QString &name, Reason reason, const QString &detail = QString());
+    // Adds a file kept unless it is listed already (the opening's and the
+    // run's are told once); a name a picture took in its place is kept.
+    void addKept(const QString &name, const QString &instead = QString());
     // The names of the files not written, in order.
     QStringList fileNames() const;
 };

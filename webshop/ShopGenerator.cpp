@@ -2,6 +2,7 @@
 
 #include "core/Langue.h"
 #include "platform/IniFile.h"
+#include "webshop/RunFileList.h"
 #include "webshop/WebText.h"
 
 #include <QDateTime>
@@ -72,8 +73,14 @@ QHash<QString, QString> LanguageSection(const QString &code, const QString &sect
     return texts;
 }
 
-ShopGenerator::ShopGenerator(const ShopSnapshot &snapshot, const DbConnectionPtr &cnx)
-    : m_s(snapshot), m_cnx(cnx), m_writer(snapshot.outputDir, snapshot.outputUsable, &m_report)
+ShopGenerator::ShopGenerator(const ShopSnapshot &snapshot, const DbConnectionPtr &cnx, RunFileList *files)
+    : m_s(snapshot), m_cnx(cnx),
+      m_ownFiles(files ? nullptr
+                       : std::make_unique<RunFileList>(snapshot.outputUsable ? snapshot.outputDir : QString(),
+                                                       snapshot.runList, RunFileList::Journal::AtOnce)),
+      m_files(files ? files : m_ownFiles.get()),
+      m_writer(snapshot.outputDir, snapshot.outputUsable, &m_report, m_files),
+      m_logoFile(IsPlainFileName(snapshot.params.file) ? snapshot.params.file : QString())
 {
     m_index.append(SearchIndexRow{});   // the index always ends with one empty row
 }
@@ -100,7 +107,7 @@ void ShopGenerator::FillThemeAndLogo(QString &page) const
 {
     const int theme = ThemeNumber(m_s.params.temp);
     page = Remplacer(page, QStringLiteral("topbkg1"), QStringLiteral("topbkg%1").arg(theme == 0 ? 1 : theme));
-    const QString file = m_logoShown && IsPlainFileName(m_s.params.file) ? m_s.params.file : QString();
+    const QString &file = m_logoFile;
     page = Remplacer(page, QStringLiteral("logo.gif"), file.isEmpty() ? QStringLiteral("spacer.gif") : EscapeUrlPart(file));
 }
 

@@ -6,6 +6,7 @@
 #include "webshop/RunReport.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -87,7 +88,11 @@ struct ShippingOffer {
 class ShopGenerator
 {
 public:
-    ShopGenerator(const ShopSnapshot &snapshot, const DbConnectionPtr &cnx);
+    // files: the run's list of the files it writes, pages and pictures,
+    // which every write goes through; without one, the generator keeps one
+    // of its own on the snapshot's list, noted as it goes (no list: nothing
+    // is noted, and only the files this generator wrote are replaced).
+    ShopGenerator(const ShopSnapshot &snapshot, const DbConnectionPtr &cnx, RunFileList *files = nullptr);
     ~ShopGenerator();
     ShopGenerator(const ShopGenerator &) = delete;
     ShopGenerator &operator=(const ShopGenerator &) = delete;
@@ -99,17 +104,15 @@ public:
     // The number of threads GenererPages makes its pages and pictures on
     // (0: one per core). The files and the report are the same for any count.
     void setThreads(int threads) { m_threads = threads; }
-    // The run's list of the files it writes, pages and pictures (none:
-    // nothing is noted).
-    void setFileList(RunFileList *files)
-    {
-        m_files = files;
-        m_writer.setFileList(files);
-    }
-
-    // False when the logo the "Logo" box names could not be put into
-    // images/: the pages then show the spacer, as without a logo.
-    void setLogoShown(bool shown) { m_logoShown = shown; }
+    // The logo's name in images/, as its copy placed it (the "Logo" box's
+    // name unless a file of the owner's holds that one); empty when it could
+    // not be put there: the pages then show the spacer, as without a logo.
+    // Until it is set, the box's name.
+    void setLogoFile(const QString &name) { m_logoFile = name; }
+    // The names of images/ (case folded) that the catalogue's pictures read
+    // in place hold: the picture is a file of images/ itself. No other
+    // picture, the logo included, takes them. Reads the catalogue.
+    QSet<QString> PicturesInPlace();
 
     void GenererCart();
     void GenererCheck();
@@ -175,14 +178,16 @@ private:
     ShopSnapshot m_s;
     DbConnectionPtr m_cnx;
     RunReport m_report;
+    std::unique_ptr<RunFileList> m_ownFiles;
+    RunFileList *m_files;
     PageWriter m_writer;
     ListePages m_pages;
     IndexRecherche m_index;
     QStringList m_steps;
     std::function<void(int, int)> m_progress;
     int m_threads = 0;
-    bool m_logoShown = true;
-    RunFileList *m_files = nullptr;
+    QString m_logoFile;
     qint64 m_lastPump = 0;
-    std::shared_ptr<Catalogue> m_catalogue;   // read by GenererPages
+    std::shared_ptr<Catalogue> m_catalogue;   // read by GenererPages (or before it, by PicturesInPlace)
+    std::optional<QHash<QString, QString>> m_inPlace;   // pictures read in place: path -> name in images/
 };

@@ -16,6 +16,7 @@
 #include "webshop/WebText.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
@@ -54,15 +55,6 @@ QString MenuText(QString v)
 {
     v.replace(QLatin1Char('@'), QLatin1Char('\''));
     return EscapeScriptString(v);
-}
-
-// A cost that a script reads as the number it shows: digits with at most one
-// ".", and no leading zero before another digit ("010" would be read as 8 and
-// "012.50" would stop the script).
-bool PlainDecimal(const QString &v)
-{
-    static const QRegularExpression re(QStringLiteral("^(0|[1-9][0-9]*)(\\.[0-9]+)?$"));
-    return re.match(v).hasMatch();
 }
 
 // Lines of a fragment whose condition holds, each followed by CR LF.
@@ -159,8 +151,10 @@ struct ShopGenerator::Catalogue {
 
 void ShopGenerator::ReadCatalogue()
 {
-    m_catalogue = std::make_shared<Catalogue>();
-    Catalogue &c = *m_catalogue;
+    // Kept only once read: a catalogue that could not be read is read again
+    // by the next that needs it, which tells the failure.
+    const auto catalogue = std::make_shared<Catalogue>();
+    Catalogue &c = *catalogue;
     const QString lg = ProductLanguage();
     const QString nameColumn = LanguageColumn(QStringLiteral("sNom"), lg);
     const QString descriptionColumn = LanguageColumn(QStringLiteral("sObservation"), lg);
@@ -221,6 +215,7 @@ void ShopGenerator::ReadCatalogue()
     } catch (const AppError &e) {
         failed("ChercherValeur", e);
     }
+    m_catalogue = catalogue;
 }
 
 QString ShopGenerator::ChercherImage(qint64 iP)
@@ -604,7 +599,8 @@ void ShopGenerator::GenererPages()
 
     const QString linkedRow = Fragment(kRow, std::size(kRow), pictures, purchase);
     const QString unlinkedRow = Unlinked(linkedRow);
-    ReadCatalogue();
+    if (!m_catalogue)
+        ReadCatalogue();
     // The pictures are copied by threads of their own, each as soon as the
     // walk has named it: a few threads, since the file system creates the
     // files of a folder one at a time, while the bytes of large pictures go
@@ -636,7 +632,7 @@ void ShopGenerator::GenererPages()
         jobs.append(Job{nullptr, &f});
     }
     // The pages are noted in the run's list at once, before any is written.
-    if (m_files && m_s.outputUsable) {
+    if (m_s.outputUsable) {
         QStringList names;
         for (const Job &job : std::as_const(jobs))
             names << (job.product ? job.product->pageName : job.family->row->fileName);
@@ -682,7 +678,7 @@ void ShopGenerator::GenererPages()
                 slot = f.indexSlot;
             }
             writer.push([this, &failed, i, fileName, bytes = EncodePage(page)] {
-                failed[size_t(i)] = !m_writer.WriteQuietly(fileName, bytes);
+                failed[size_t(i)] = m_writer.WriteQuietly(fileName, bytes) == CopyResult::Failed;
             });
             if (slot >= 0)
                 texts[slot] = IndexText(page);
@@ -721,13 +717,17 @@ void ShopGenerator::GenererPages()
 void ShopGenerator::PlanPages(Plan &plan)
 {
     const bool search = m_s.params.optSearch == 1;
-    // The names already in images/: shipped pictures and the logo.
+    // The names already in images/: shipped pictures, the logos, and the
+    // pictures read in place, which keep their names.
     const QDir img(QDir(m_s.programDir).filePath(QStringLiteral("img")));
     for (const QString &n : img.entryList({QStringLiteral("*.gif"), QStringLiteral("buy.*")}, QDir::Files))
         plan.usedPictureNames.insert(n.toCaseFolded());
     plan.usedPictureNames.insert(QStringLiteral("logo.gif"));
-    if (!m_s.params.file.isEmpty())
-        plan.usedPictureNames.insert(m_s.params.file.toCaseFolded());
+    for (const QString &logo : {m_s.params.file, m_logoFile}) {
+        if (!logo.isEmpty())
+            plan.usedPictureNames.insert(logo.toCaseFolded());
+    }
+    plan.usedPictureNames.unite(PicturesInPlace());
 
     QHash<QString, int> familyPages;   // file name -> index in plan.families
     for (const PageListRow &row : std::as_const(m_pages)) {
@@ -790,6 +790,33 @@ void ShopGenerator::PlanPages(Plan &plan)
     }
 }
 
+QSet<QString> ShopGenerator::PicturesInPlace()
+{
+    if (!m_inPlace) {
+        if (!m_catalogue)
+            ReadCatalogue();
+        m_inPlace.emplace();
+        // A picture whose path is the file of images/ of its own name: the
+        // owner's picture, read where it lies.
+        const OpenFolder images(m_s.outputUsable ? QDir(m_s.outputDir).filePath(ImagesFolder) : QString());
+        for (const QStringList &paths : std::as_const(m_catalogue->pictures)) {
+            for (const QString &path : paths) {
+                const QString name = LastPathPart(path);
+                struct stat held;
+                struct stat st;
+                if (!m_inPlace->contains(path) && IsPlainFileName(name) && images.stat(name, &held)
+                    && S_ISREG(held.st_mode) && ::stat(QFile::encodeName(path).constData(), &st) == 0
+                    && st.st_dev == held.st_dev && st.st_ino == held.st_ino)
+                    m_inPlace->insert(path, name);
+            }
+        }
+    }
+    QSet<QString> names;
+    for (const QString &name : std::as_const(*m_inPlace))
+        names.insert(name.toCaseFolded());
+    return names;
+}
+
 QString ShopGenerator::PictureName(const QString &path, Plan &plan)
 {
     const auto known = plan.pictureNames.constFind(path);
@@ -807,12 +834,17 @@ QString ShopGenerator::PictureName(const QString &path, Plan &plan)
         plan.pictureNames.insert(path, QString());
         return QString();
     }
-    QString chosen = name;
-    const QFileInfo fi(name);
-    const QString stem = fi.completeBaseName();
-    const QString suffix = fi.suffix().isEmpty() ? QString() : QLatin1Char('.') + fi.suffix();
-    for (int n = 2; plan.usedPictureNames.contains(chosen.toCaseFolded()); ++n)
-        chosen = stem + QLatin1Char('-') + QString::number(n) + suffix;
+    // A picture read in place keeps its name; another takes the first name
+    // that no picture of the run took and that no file of the owner's holds.
+    QString chosen = m_inPlace ? m_inPlace->value(path) : QString();
+    if (chosen.isEmpty()) {
+        chosen = FreePictureName(name, [&](const QString &n) {
+            return !plan.usedPictureNames.contains(n.toCaseFolded())
+                && (plan.images.isEmpty() || m_files->canTake(path, InImages(n)));
+        });
+        if (chosen != name && !plan.images.isEmpty() && !plan.usedPictureNames.contains(name.toCaseFolded()))
+            m_files->keptInTheWay(InImages(name), InImages(chosen));
+    }
     plan.usedPictureNames.insert(chosen.toCaseFolded());
     plan.pictureNames.insert(path, chosen);
     plan.copies.push_back(Plan::Copy{path, chosen, plan.seq++, 0});
@@ -824,27 +856,19 @@ void ShopGenerator::StartCopies(Plan &plan)
 {
     // The pictures are noted in the run's list, all in one, before they
     // are copied.
-    if (m_files) {
-        QStringList names;
-        for (const auto &[copy, target] : plan.pending) {
-            if (!target.isEmpty())
-                names << InImages(copy->name);
-        }
-        m_files->intend(names);
-    }
+    QStringList names;
     for (const auto &[copy, target] : plan.pending) {
-        plan.copier->push([copy = copy, target = target, files = m_files] {
-            struct stat st;
-            CopyResult result = CopyResult::Failed;
-            try {
-                if (!target.isEmpty())
-                    result = CopyInto(copy->source, target, &st);
-            } catch (...) {
-                result = CopyResult::Failed;
-            }
-            copy->failed = result == CopyResult::Failed;
-            if (files && !target.isEmpty())
-                files->copied(InImages(copy->name), result, copy->failed ? nullptr : &st);
+        if (!target.isEmpty())
+            names << InImages(copy->name);
+    }
+    m_files->intend(names);
+    for (const auto &[copy, target] : plan.pending) {
+        if (target.isEmpty()) {
+            copy->failed = 1;
+            continue;
+        }
+        plan.copier->push([copy = copy, files = m_files] {
+            copy->failed = files->copy(copy->source, InImages(copy->name)) == CopyResult::Failed;
         });
     }
     plan.pending.clear();

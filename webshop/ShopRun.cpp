@@ -46,9 +46,12 @@ OutputFolders PrepareShopOutput(RunReport *report)
 {
     const QString logo = clInfo.size() >= INFO_LOGO ? clInfo.at(INFO_LOGO - 1) : QString();
     QStringList failed;
-    const OutputFolders folders = PrepareOutputFolder(ProgramFolder::path(), logo, &failed);
+    QStringList kept;
+    const OutputFolders folders = PrepareOutputFolder(ProgramFolder::path(), logo, &failed, &kept);
     for (const QString &name : std::as_const(failed))
         report->addFile(name, RunReport::Reason::Unwritable);
+    for (const QString &name : std::as_const(kept))
+        report->addKept(name);
     if (!folders.usable)
         report->addFile(QStringLiteral("temp"), RunReport::Reason::Unwritable);
     return folders;
@@ -112,10 +115,9 @@ ShopSnapshot LoadShopSnapshot(const DbConnectionPtr &cnx, RunReport *report)
 ShopRunResult RunShopGeneration(const ShopSnapshot &snapshot, const DbConnectionPtr &cnx,
                                 const std::function<void(int, int)> &progress, const RunReport &before, int threads)
 {
-    ShopGenerator gen(snapshot, cnx);
-    gen.report() = before;
     RunFileList files(snapshot.outputUsable ? snapshot.outputDir : QString(), snapshot.runList);
-    gen.setFileList(&files);
+    ShopGenerator gen(snapshot, cnx, &files);
+    gen.report() = before;
     gen.setThreads(threads);
     gen.setProgress(progress);
     const bool search = snapshot.params.optSearch == 1;
@@ -132,15 +134,24 @@ ShopRunResult RunShopGeneration(const ShopSnapshot &snapshot, const DbConnection
     const int total = int(std::size(steps)) + 1;
     int done = 0;
     // The logo the "Logo" box names goes into images/ as the picker copies
-    // it; a logo that is not there is told, and the pages get none.
+    // it (under another name when a file of the owner's holds its own); a
+    // logo that is not there is told, and the pages get none.
     const QString logo = InImages(snapshot.params.file);
+    QString placed;
     if (!snapshot.params.file.isEmpty() && snapshot.outputUsable) {
-        const LogoCopy copy = CopyLogo(snapshot.outputDir, snapshot.params.logo, &files);
+        // The names of the pictures read in place are left to them (a
+        // catalogue that cannot be read is told by GenererPages).
+        QSet<QString> inPlace;
+        try {
+            inPlace = gen.PicturesInPlace();
+        } catch (const AppError &) {
+        }
+        const LogoCopy copy = CopyLogo(snapshot.outputDir, snapshot.params.logo, files, &placed, inPlace);
         if (copy == LogoCopy::NoSource)
             gen.report().addFile(logo, RunReport::Reason::NoSource, snapshot.params.logo.trimmed());
         else if (copy == LogoCopy::Failed)
             gen.report().addFile(logo, RunReport::Reason::Unwritable);
-        gen.setLogoShown(copy == LogoCopy::Copied);
+        gen.setLogoFile(copy == LogoCopy::Copied ? placed : QString());
     }
     for (const Step &step : steps) {
         if (progress)
@@ -164,6 +175,9 @@ ShopRunResult RunShopGeneration(const ShopSnapshot &snapshot, const DbConnection
     QStringList removed;
     if (!files.finish(keep, &removed) || !files.opened())
         gen.report().addFile(QFileInfo(snapshot.runList).fileName(), RunReport::Reason::Unwritable);
+    // The owner's files left in the way, each told once.
+    for (const RunFileList::Kept &k : files.kept())
+        gen.report().addKept(k.name, k.instead);
     for (const QString &name : std::as_const(removed))
         ++(ImagesLeaf(name).isEmpty() ? gen.report().removedPages : gen.report().removedPictures);
 

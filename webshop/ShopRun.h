@@ -26,7 +26,8 @@ void CompleteSnapshot(ShopSnapshot &snapshot, const QString &catalogueLanguage, 
 
 // The load's output folder (PrepareOutputFolder, with the shop's logo of
 // clInfo): the copies that failed, and temp when it is no usable folder,
-// told in *report as files not written.
+// told in *report as files not written; the files of the owner's it left
+// in place of its copies, as files kept.
 OutputFolders PrepareShopOutput(RunReport *report);
 
 // The window's load without a window: the output folder prepared (in the
@@ -44,11 +45,13 @@ struct ShopRunResult {
     RunReport report;
 };
 
-// The driver: the logo of the "Logo" box copied into images/, the cart,
+// The driver: the logo of the "Logo" box copied into images/ (under
+// another name when a file of the owner's holds its own), the cart,
 // checkout, home, contact and information pages, the menu and page list,
 // the family and product pages, the search index when the search option is
 // ticked, the files of earlier runs it does not write again removed (their
-// number told in the report), then the parameters saved. It reads only the
+// number told in the report), the files of the owner's it left where it
+// would have written told, then the parameters saved. It reads only the
 // snapshot (and the catalogue through cnx). A generator that fails is told
 // in the report and the next one runs. progress(done, total) is called on
 // the calling thread before each step and now and then during the long

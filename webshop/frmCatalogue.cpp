@@ -34,6 +34,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -245,6 +246,9 @@ void frmCatalogue::buildControls()
     fpSpread12->SetText(2, 0, QStringLiteral("Valeur"));
     fpSpread12->SetColWidth(1, 20);
     fpSpread12->SetColWidth(2, 10);
+    // A cost is taken as the window's number fields take a number ("5,50"
+    // is 5.50); one that is no number is refused as it is entered.
+    fpSpread12->SetColEntryCheck(2, ShippingCostEntry);
     pl->addWidget(fpSpread12, 1, 0, 1, 2);
     t->addWidget(Picture1);
     o->addWidget(transport, 2, 0, 1, 2);
@@ -289,6 +293,7 @@ void frmCatalogue::buildControls()
     connect(cmdValider, &QPushButton::clicked, this, &frmCatalogue::cmdValider_Click);
     connect(cmdFermer, &QPushButton::clicked, this, &frmCatalogue::cmdFermer_Click);
     connect(fpSpread3, &SpreadGrid::CellClick, this, &frmCatalogue::fpSpread3_Click);
+    connect(fpSpread12, &SpreadGrid::EntryRefused, this, &frmCatalogue::fpSpread12_EntryRefused);
 }
 
 void frmCatalogue::Form_Load()
@@ -551,9 +556,58 @@ ShopSnapshot frmCatalogue::TakeSnapshot() const
     return s;
 }
 
+namespace {
+
+// A message of the window, in the program language (the generator's own
+// texts are in the site language while the window is open).
+QString ProgramMessage(const char *key)
+{
+    return ProgramText(QStringLiteral("MESSAGES"), QLatin1String(key));
+}
+
+}
+
+void frmCatalogue::fpSpread12_EntryRefused(int col, int row, const QString &text)
+{
+    Q_UNUSED(col);
+    Q_UNUSED(row);
+    MsgBox(ProgramMessage("shop3").arg(text.trimmed()), MsgStyle::OKOnly | MsgStyle::Exclamation);
+    // The command whose input ended the entry (a click on "&Valider" that
+    // took the focus from the cell) does not run.
+    m_costRefused = true;
+    QTimer::singleShot(0, this, [this] { m_costRefused = false; });
+}
+
+bool frmCatalogue::ShippingCostsTaken()
+{
+    // A cost being typed ends as leaving its cell ends it; a refused one
+    // stops the run.
+    fpSpread12->EndEdit();
+    if (m_costRefused)
+        return false;
+    // The costs the grid holds (stored ones too) as the shop takes them;
+    // with free shipping (the grid hidden) none is charged, none stops the run.
+    for (int r = 1; r <= fpSpread12->MaxRows(); ++r) {
+        const QString text = fpSpread12->GetText(2, r);
+        const std::optional<QString> cost = ShippingCostEntry(text);
+        if (!cost && chGratuit->isChecked())
+            continue;
+        if (!cost) {
+            MsgBox(ProgramMessage("shop4").arg(r).arg(text.trimmed()), MsgStyle::OKOnly | MsgStyle::Exclamation);
+            return false;
+        }
+        if (*cost != text)
+            fpSpread12->SetText(2, r, *cost);
+    }
+    return true;
+}
+
 void frmCatalogue::cmdValider_Click()
 {
     if (inputHeld())
+        return;
+    // Nothing is written, nor saved, with a shipping cost that is no number.
+    if (!ShippingCostsTaken())
         return;
     {
         // The hourglass, and no input until the run ends: the run works on
@@ -596,7 +650,7 @@ void frmCatalogue::cmdAddPict_Click()
         // A copy made here is noted in the list as a run's is, so that a
         // run leaves it or removes it by the same rule.
         RunFileList files(sDossierSortie, ShopFiles::runListFile());
-        CopyLogo(sDossierSortie, txtLogo->text(), files.opened() ? &files : nullptr);
+        CopyLogo(sDossierSortie, txtLogo->text(), files);
     }
     bModeLogo = false;
 }

@@ -120,13 +120,23 @@ public slots:
     void cmdValider_Click();
     void cmdFermer_Click();
     void fpSpread3_Click(int col, int row);
+    void fpSpread12_EntryRefused(int col, int row, const QString &text);
 
 private:
     void Form_Load();
     void buildControls();
     void setAllChecks(bool ticked);
+    // Ends a cost being typed in the shipping grid and takes every cost it
+    // holds as the shop takes it ("5,50" becomes "5.50"); false, after its
+    // box, when one is no number (or was refused as it ended): the run must
+    // not start. With free shipping the costs are not charged: a stored one
+    // that is no number does not stop the run.
+    bool ShippingCostsTaken();
 
-    RunReport m_loadFailures;   // what the load could not write, told with every run's report
+    // What the load could not write, and the owner's files it kept, told
+    // with every run's report.
+    RunReport m_loadFailures;
     RunReport m_lastReport;
     QStringList m_lastSteps;
+    bool m_costRefused = false;   // a shipping cost was refused by the input being handled
 };

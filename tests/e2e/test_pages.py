@@ -179,6 +179,22 @@ class ShopPages(unittest.TestCase):
         self.assertNotIn("&amp;", body)
         self.no_errors()
 
+    def test_excerpts_leave_out_the_notice_for_browsers_without_scripts(self):
+        # Every page holds the notice, no excerpt does: the text goes on with
+        # what the page shows.
+        self.open("1234.htm")
+        self.assertIn("<noscript>", self.d.page_source)
+        for words in ("zorblax", "lampe", "bienvenue"):
+            self.search(words)
+            excerpts = [p.text for p in self.d.find_elements(By.CSS_SELECTOR, "p.searchresult")]
+            self.assertTrue(excerpts, words)
+            for text in excerpts:
+                self.assertNotIn("support script", text)
+                self.assertNotIn("Your browser", text)
+        self.search("zorblax")
+        self.assertIn("zorblax terre cuite", self.d.find_element(By.CSS_SELECTOR, "p.searchresult").text)
+        self.no_errors()
+
     def test_apostrophes_and_dashes_are_found(self):
         self.assertIn("LE1.htm", self.search("Lampe d'\u00e9t\u00e9"))
         self.assertIn("LE1.htm", self.search("lampe d\u2019\u00e9t\u00e9"))

@@ -3,14 +3,20 @@ out (its box unticked): that family's list page, its product pages and the
 pictures only they used are gone from the folder that is published, and the
 run tells how many; every other file is as it was (the user's own files and
 pictures too, through the window's new opening), no local link is broken,
-and the shop served to Chromium no longer offers the family."""
+and the shop served to Chromium no longer offers the family. The owner's
+own files in the shop folder (a product picture read in place, a logo, an
+edited style sheet, a replaced cart picture) are never replaced: each
+product shows its own picture, and the owner's logo and style stay."""
 
 import os
+import pathlib
+import shutil
 import sys
 import tempfile
 import time
 import unittest
 import urllib.error
+import urllib.parse
 import urllib.request
 
 from selenium.webdriver.common.by import By
@@ -158,6 +164,116 @@ class FoundInPlace(unittest.TestCase):
         self.assertEqual(now["images/own-lamp.gif"], b"GIF89a the owner's only copy")
         self.assertIn("index.htm", now)
         self.assertTrue(os.path.isfile(os.path.join(self.work.name, "data", "temp-files.txt")))
+
+
+class OwnersFilesStay(unittest.TestCase):
+    """The shop generated with the owner's own files in its folder: the only
+    copy of a product's picture (images/lamp.gif, named where it lies), the
+    logo images/logo.gif typed into the Logo box while the shop information
+    names another one, then, after the first run, an edited store.css and
+    another images/shopcart.gif. Over a new opening and two runs nothing of
+    theirs is replaced, the other product's lamp.gif takes another name, and
+    the report says once which files it kept. Browsed over http:// and
+    file://, each product page and each row of its family page shows that
+    product's own picture, every page the owner's logo and style."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.work = tempfile.TemporaryDirectory()
+        cls.addClassCleanup(cls.work.cleanup)
+        img = os.path.join(PROGRAM_DIR, "img")
+        images = os.path.join(cls.work.name, "data", "temp", "images")
+        os.makedirs(images)
+        cls.in_place = os.path.join(images, "lamp.gif")
+        shutil.copy(os.path.join(img, "topbkg5.gif"), cls.in_place)
+        cls.logo = os.path.join(images, "logo.gif")
+        shutil.copy(os.path.join(img, "topbkg7.gif"), cls.logo)
+        cls.owners = {}
+
+        def mine(path):
+            with open(path, "rb") as f:
+                cls.owners[path] = f.read()
+
+        mine(cls.in_place)
+        mine(cls.logo)
+        extra = [
+            ("INSERT INTO T_PRODUIT (idProduit, sRef, sNomFR, sNomEN, sPrixVenteHT, sPrixVenteTTC, idCategorie, idFamille, "
+             "sCategorie, sFamille) VALUES (200, '12/36', 'Lampe murale', 'Lampe murale', '9.00', '9.00', 3, 12, "
+             "'Eclairage', 'Lampes')", ()),
+            ("INSERT INTO T_PRODUIT_IMAGE (idProduit, sImage, iSmall) VALUES (200, ?, 0)", (cls.in_place,)),
+            ("UPDATE REF_Info SET sValeur = ? WHERE idInfo = 13", (os.path.join(img, "pp.gif"),)),
+        ]
+        cls.out, cls.first = shopfixture.build(PROGRAM_DIR, SHOPRUN, cls.work.name,
+                                               settings={"OPTACHAT": "1", "LOGO": cls.logo}, extra_sql=extra)
+        # The owner's own style and cart picture.
+        cls.css = os.path.join(cls.out, "store.css")
+        with open(cls.css, "ab") as f:
+            f.write(b"\nbody { background-color: rgb(1, 2, 3) !important; }\n")
+        cls.cart = os.path.join(images, "shopcart.gif")
+        os.remove(cls.cart)
+        shutil.copy(os.path.join(img, "topbkg11.gif"), cls.cart)
+        mine(cls.css)
+        mine(cls.cart)
+        # The window opened again, "Valider" twice (no family left out).
+        cls.second = shopfixture.run(SHOPRUN, cls.work.name, "--then-leave-out=999")
+        # Each product's own picture, as it was before any run.
+        pics = os.path.join(cls.work.name, "pictures")
+        cls.pictures = {}
+        for page, path in (("1234.htm", os.path.join(pics, "a", "lamp.gif")),
+                           ("1235.htm", os.path.join(pics, "b", "lamp.gif")), ("1236.htm", None)):
+            if path is None:
+                cls.pictures[page] = cls.owners[cls.in_place]
+            else:
+                with open(path, "rb") as f:
+                    cls.pictures[page] = f.read()
+        browser.serve(cls, cls.out)
+
+    def kept(self, result):
+        return sorted(line for line in result.stdout.splitlines() if line.startswith("kept:"))
+
+    def test_the_owners_files_stay_and_are_told_once(self):
+        self.assertEqual(self.first.returncode, 0, self.first.stdout + self.first.stderr)
+        self.assertEqual(self.second.returncode, 0, self.second.stdout + self.second.stderr)
+        for path, data in self.owners.items():
+            with open(path, "rb") as f:
+                self.assertEqual(f.read(), data, path)
+        self.assertEqual(self.kept(self.first), ["kept: images/logo.gif"], self.first.stdout)
+        self.assertEqual(self.kept(self.second), ["kept: images/logo.gif", "kept: images/shopcart.gif",
+                                                  "kept: store.css"], self.second.stdout)
+        self.assertEqual(shopfixture.broken_links(self.out), [])
+
+    def shown(self, base, page, xpath):
+        """The bytes the shop serves for each picture of the page matched by
+        xpath, once the browser has shown it."""
+        self.d.get(base + page)
+        out = []
+        for img in self.d.find_elements(By.XPATH, xpath):
+            src = img.get_attribute("src")
+            # Shown: the picture loads in the browser (an input's picture is
+            # loaded the same way).
+            self.d.set_script_timeout(10)
+            width = self.d.execute_async_script(
+                "var done = arguments[1], i = new Image(); i.onload = function() { done(i.naturalWidth); };"
+                "i.onerror = function() { done(0); }; i.src = arguments[0];", src)
+            self.assertGreater(width, 0, page + ": " + src)
+            self.assertTrue(src.startswith(base + "images/"), src)
+            with open(os.path.join(self.out, "images", urllib.parse.unquote(src[len(base + "images/"):])), "rb") as f:
+                out.append(f.read())
+        return out
+
+    def test_each_product_shows_its_own_picture_and_the_owners_logo_and_style(self):
+        bases = [self.server.url(), pathlib.Path(self.out).as_uri() + "/"]
+        for base in bases:
+            for page, own in sorted(self.pictures.items()):
+                self.assertEqual(self.shown(base, page, "//img[@id='bigimage']"), [own], base + page)
+                self.assertEqual(self.shown(base, page, "//img[@width='142']"), [self.owners[self.logo]], base + page)
+                self.assertEqual(self.d.execute_script("return getComputedStyle(document.body).backgroundColor"),
+                                 "rgb(1, 2, 3)", base + page)
+            rows = self.shown(base, "g3_s12.htm", "//a[@href='1234.htm' or @href='1235.htm' or @href='1236.htm']/img")
+            self.assertEqual(rows, [self.pictures[page] for page in ("1234.htm", "1235.htm", "1236.htm")], base)
+            self.assertEqual(set(self.shown(base, "g3_s12.htm", "//input[@type='image']")), {self.owners[self.cart]})
+            self.assertEqual(self.shown(base, "index.htm", "//img[@width='142']"), [self.owners[self.logo]])
+        self.assertEqual(self.browser.errors(ALLOWED), [])
 
 
 if __name__ == "__main__":

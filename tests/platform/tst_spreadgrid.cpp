@@ -437,6 +437,72 @@ private slots:
         QVERIFY(!g.ColLocked(3));
     }
 
+    // A column whose entries are checked: what the user enters (typed into
+    // the cell's editor, ended by Enter or by EndEdit, or EnterText) is
+    // taken as the check tidies it, or refused: the cell keeps its text,
+    // EntryRefused tells the entry, and EditChange does not come. Code's
+    // texts are not checked. EndEdit ends an entry as leaving the cell does.
+    void checkedEntries()
+    {
+        QWidget window;
+        SpreadGrid g(&window);
+        fill(g);
+        g.SetOperationMode(SpreadGrid::OperationNormal);
+        g.SetColEntryCheck(2, [](const QString &text) -> std::optional<QString> {
+            if (text.startsWith(QLatin1Char('!')))
+                return std::nullopt;
+            return text.trimmed().toUpper();
+        });
+        QSignalSpy changes(&g, &SpreadGrid::EditChange);
+        QSignalSpy refused(&g, &SpreadGrid::EntryRefused);
+        QVERIFY(g.EnterText(2, 1, QStringLiteral(" abc ")));
+        QCOMPARE(g.GetText(2, 1), QStringLiteral("ABC"));
+        QVERIFY(!g.EnterText(2, 1, QStringLiteral("!no")));
+        QCOMPARE(g.GetText(2, 1), QStringLiteral("ABC"));
+        QCOMPARE(refused.count(), 1);
+        QCOMPARE(refused.last(), (QList<QVariant>{2, 1, QStringLiteral("!no")}));
+        QVERIFY(g.EnterText(1, 1, QStringLiteral("!free")));
+        g.SetText(2, 2, QStringLiteral("!by code"));
+        QCOMPARE(g.GetText(2, 2), QStringLiteral("!by code"));
+        QCOMPARE(changes.count(), 2);
+
+        g.setGeometry(0, 0, 500, 200);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        g.setFocus();
+        g.setCurrentCell(2, 1);
+        QTest::keyClicks(&g, QStringLiteral("x"));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("yz"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_COMPARE(g.GetText(2, 3), QStringLiteral("XYZ"));
+        g.setCurrentCell(1, 1);
+        QTest::keyClicks(&g, QStringLiteral("!"));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("typed"));
+        QCOMPARE(qobject_cast<QLineEdit *>(QApplication::focusWidget())->text(), QStringLiteral("!typed"));
+        g.EndEdit();
+        QCOMPARE(refused.count(), 2);
+        QCOMPARE(refused.last(), (QList<QVariant>{2, 2, QStringLiteral("!typed")}));
+        QCOMPARE(g.GetText(2, 2), QStringLiteral("!by code"));
+        QVERIFY(!qobject_cast<QLineEdit *>(QApplication::focusWidget()));
+        g.setCurrentCell(1, 1);
+        QTest::keyClicks(&g, QStringLiteral("o"));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("k"));
+        g.EndEdit();
+        QCOMPARE(g.GetText(2, 2), QStringLiteral("OK"));
+        g.EndEdit();   // nothing being edited: nothing happens
+        QCOMPARE(changes.count(), 4);
+
+        // Without its function, or once its column is gone, no check.
+        g.SetColEntryCheck(2, {});
+        QVERIFY(g.EnterText(2, 1, QStringLiteral("!now")));
+        g.SetColEntryCheck(4, [](const QString &) -> std::optional<QString> { return std::nullopt; });
+        g.SetMaxCols(3);
+        g.SetMaxCols(4);
+        QVERIFY(g.EnterText(4, 1, QStringLiteral("free")));
+    }
+
     void saveTabFile()
     {
         TestEnv env(TestEnv::EmptyProgramFolder);

@@ -1,4 +1,5 @@
 #include "core/Globales.h"
+#include "core/Langue.h"
 #include "core/Reglages.h"
 #include "mainwindow/ShopInfo.h"
 #include "platform/Modal.h"
@@ -11,6 +12,7 @@
 #include "webshop/WebText.h"
 #include "webshop/frmCatalogue.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -301,6 +303,147 @@ private slots:
         QCOMPARE(env.boxes().count(), 0);
         QCOMPARE(f.lastSteps().last(), QStringLiteral("SaveParam"));
         QCOMPARE(LireReglage(Settings::WebOptFrais), stored);
+    }
+
+    // A shipping cost typed into the grid as a user types it (a click on
+    // the cell, keys into it), then "&Valider" by a click or by Alt+V while
+    // the cell is being edited, or the entry ended first by Enter or Tab and
+    // then "&Valider" by Space (the focus on it) or by a click: "5,50" is
+    // taken as 5.50, as the window's number fields take it, and the shop
+    // charges 5.50; a cost that is no number is refused with its box as its
+    // entry ends, the cell keeps its cost, and nothing is written: temp/
+    // stays as the opening left it and no setting is saved.
+    void shippingCostTypedInTheGrid_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("how");     // "click", "Alt+V", "Enter", "Tab"
+        QTest::addColumn<QString>("taken");   // the cost the shop charges; "" refused
+        QTest::newRow("comma, click") << "5,50" << "click" << "5.50";
+        QTest::newRow("comma, Alt+V") << "5,50" << "Alt+V" << "5.50";
+        QTest::newRow("comma, Enter") << "5,50" << "Enter" << "5.50";
+        QTest::newRow("comma, Tab") << "5,50" << "Tab" << "5.50";
+        QTest::newRow("blanks and a leading zero, click") << " 06,5 " << "click" << "6.5";
+        QTest::newRow("no number, click") << "5,5,0" << "click" << "";
+        QTest::newRow("no number, Alt+V") << "abc" << "Alt+V" << "";
+        QTest::newRow("no number, Enter") << "cinq" << "Enter" << "";
+        QTest::newRow("no number, Tab") << "abc" << "Tab" << "";
+        QTest::newRow("a sign, Alt+V") << "-2" << "Alt+V" << "";
+    }
+    void shippingCostTypedInTheGrid()
+    {
+        QFETCH(QString, keys);
+        QFETCH(QString, how);
+        QFETCH(QString, taken);
+        TestEnv env;
+        Open(env);
+        Product(1, 3, 12, QStringLiteral("Outils"), QStringLiteral("Vis"));
+        EcrireReglage(Settings::programSetting(S("SNT1")), S("Standard"));
+        EcrireReglage(Settings::programSetting(S("SVT1")), S("7"));
+        frmCatalogue f;
+        const QMap<QString, QByteArray> opened = ReadTestTree(env.dataFile(S("temp")));
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        f.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        f.txtTitre->setText(S("Nouveau titre"));
+        f.SSTab1->setCurrentWidget(f.Picture1->parentWidget()->parentWidget());
+        QVERIFY(f.fpSpread12->isVisible());
+        QCOMPARE(f.fpSpread12->GetText(2, 1), S("7"));
+        const QRect cell = f.fpSpread12->visualRect(f.fpSpread12->model()->index(0, 1));
+        QTest::mouseClick(f.fpSpread12->viewport(), Qt::LeftButton, {}, cell.center());
+        for (const QChar c : keys)
+            QTest::keyClicks(QApplication::focusWidget(), QString(c));
+        // The keys went into the cell's editor, which holds them.
+        auto *typing = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        QVERIFY(typing && typing->parentWidget() == f.fpSpread12->viewport());
+        QCOMPARE(typing->text(), keys);
+        if (how == S("click")) {
+            QTest::mouseClick(f.cmdValider, Qt::LeftButton);
+        } else if (how == S("Alt+V")) {
+            QTest::keyClick(typing, Qt::Key_V, Qt::AltModifier);
+        } else {
+            // The entry ends in the cell, which shows the cost taken at once.
+            QTest::keyClick(typing, how == S("Enter") ? Qt::Key_Return : Qt::Key_Tab);
+            QTRY_VERIFY(QApplication::focusWidget() != typing);
+            QCOMPARE(f.fpSpread12->GetText(2, 1), taken.isEmpty() ? S("7") : taken);
+            if (!taken.isEmpty() && how == S("Enter")) {
+                // (Enter presses no button of this window: the keyboard's
+                // way is Space on the button.)
+                f.cmdValider->setFocus();
+                QTest::keyClick(f.cmdValider, Qt::Key_Space);
+            } else if (!taken.isEmpty()) {
+                QTest::mouseClick(f.cmdValider, Qt::LeftButton);
+            }
+        }
+        // Pressed by its shortcut, the button clicks a moment later.
+        QTRY_VERIFY(!f.cmdValider->isDown());
+        QCoreApplication::processEvents();
+        if (!taken.isEmpty()) {
+            QTRY_COMPARE(f.lastSteps().value(f.lastSteps().size() - 1), S("SaveParam"));
+            QCOMPARE(env.boxes().count(), 0);
+            QCOMPARE(f.fpSpread12->GetText(2, 1), taken);
+            QCOMPARE(LireReglage(Settings::programSetting(S("SVT1"))), taken);
+            const QByteArray home = ReadTestFile(env.dataFile(S("temp/index.htm")));
+            QVERIFY2(home.contains("SetCookie(\"kvship\", \"" + taken.toUtf8() + "\", null, \"/\");"), home.constData());
+            const QByteArray checkout = ReadTestFile(env.dataFile(S("temp/checkout.htm")));
+            QVERIFY(checkout.contains("if (sdb==" + taken.toUtf8() + "){"));
+            QVERIFY(checkout.contains("\x80" + taken.toUtf8() + "</td>"));
+            return;
+        }
+        QCOMPARE(env.boxes().count(), 1);
+        QCOMPARE(env.boxes().last().text,
+                 ProgramText(S("MESSAGES"), S("shop3")).arg(keys.trimmed()));
+        QCOMPARE(f.fpSpread12->GetText(2, 1), S("7"));
+        QCOMPARE(f.lastSteps(), QStringList());
+        QCOMPARE(env.openedUrls(), QList<QUrl>());
+        QCOMPARE(ReadTestTree(env.dataFile(S("temp"))), opened);
+        QCOMPARE(LireReglage(Settings::programSetting(S("SVT1"))), S("7"));
+        QVERIFY(LireReglage(Settings::WebTitre) != S("Nouveau titre"));
+    }
+
+    // A cost the grid holds that is no number (stored by an earlier
+    // version) is refused at "&Valider": its box, and nothing written; one
+    // with a comma is taken as the number it is.
+    void storedShippingCostAtValider_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("taken");   // "" refused
+        QTest::newRow("comma") << "5,50" << "5.50";
+        QTest::newRow("no number") << "huit" << "";
+        // With free shipping (the grid hidden) no cost is charged: the run
+        // goes on and keeps it.
+        QTest::newRow("no number, free shipping") << "huit" << "huit";
+    }
+    void storedShippingCostAtValider()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, taken);
+        TestEnv env;
+        Open(env);
+        Product(1, 3, 12, QStringLiteral("Outils"), QStringLiteral("Vis"));
+        EcrireReglage(Settings::programSetting(S("SNT1")), S("Standard"));
+        EcrireReglage(Settings::programSetting(S("SVT1")), S("4"));
+        EcrireReglage(Settings::programSetting(S("SNT2")), S("Express"));
+        EcrireReglage(Settings::programSetting(S("SVT2")), stored);
+        if (QByteArray(QTest::currentDataTag()).endsWith("free shipping"))
+            EcrireReglage(Settings::WebOptTrans, S("1"));
+        frmCatalogue f;
+        const QMap<QString, QByteArray> opened = ReadTestTree(env.dataFile(S("temp")));
+        QTest::mouseClick(f.cmdValider, Qt::LeftButton);
+        if (!taken.isEmpty()) {
+            QCOMPARE(env.boxes().count(), 0);
+            QCOMPARE(LireReglage(Settings::programSetting(S("SVT2"))), taken);
+            if (taken != stored)
+                QVERIFY(ReadTestFile(env.dataFile(S("temp/checkout.htm"))).contains("if (sdb==" + taken.toUtf8() + "){"));
+            else
+                QVERIFY(!f.Picture1->isVisibleTo(&f));
+            return;
+        }
+        QCOMPARE(env.boxes().count(), 1);
+        QCOMPARE(env.boxes().last().text, ProgramText(S("MESSAGES"), S("shop4")).arg(2).arg(stored));
+        QCOMPARE(f.lastSteps(), QStringList());
+        QCOMPARE(ReadTestTree(env.dataFile(S("temp"))), opened);
+        QCOMPARE(LireReglage(Settings::programSetting(S("SVT2"))), stored);
     }
 
     // A run works on what the window showed when it started: the window
@@ -662,6 +805,63 @@ private slots:
         QVERIFY2(env.boxes().last().text.startsWith(S("Cette génération a retiré du dossier du site 0 page(s) et 1 image(s)")),
                  qPrintable(env.boxes().dump()));
         QCOMPARE(ReadTestFile(own), QByteArray("the owner's only copy"));
+    }
+
+    // The owner's files in the shop folder are never replaced, however the
+    // window comes to write there: its opening leaves the style sheet the
+    // owner edited; a logo typed into the box, or picked with "...", whose
+    // name a picture of the owner's holds in images/ goes under another
+    // name, which the pages show. The run's box says once which files it
+    // kept, and how the logo went.
+    void ownersFilesInTheWayAreKept()
+    {
+        TestEnv env;
+        Open(env);
+        Product(1, 3, 12, QStringLiteral("Outils"), QStringLiteral("Vis"));
+        const auto temp = [&env](const char *name) { return env.dataFile(S("temp/") + S(name)); };
+        {
+            frmCatalogue first;
+            QTest::mouseClick(first.cmdValider, Qt::LeftButton);
+        }
+        {
+            QFile css(temp("store.css"));
+            QVERIFY(css.open(QIODevice::Append));
+            css.write("\nbody { background-color: #010203; }\n");
+        }
+        const QByteArray style = ReadTestFile(temp("store.css"));
+        WriteTestFile(temp("images/banner.gif"), "the owner's banner");
+        QTemporaryDir pics;
+        WriteTestFile(pics.filePath(QStringLiteral("banner.gif")), "the shop's logo");
+        const int before = env.boxes().count();
+
+        frmCatalogue f;
+        QCOMPARE(ReadTestFile(temp("store.css")), style);
+        f.txtLogo->setFocus();
+        QTest::keyClicks(f.txtLogo, pics.filePath(QStringLiteral("banner.gif")));
+        QTest::mouseClick(f.cmdValider, Qt::LeftButton);
+        QCOMPARE(env.boxes().count(), before + 1);
+        const QString told = env.boxes().last().text;
+        QVERIFY2(told.startsWith(S("Ces fichiers du dossier du site sont à vous")), qPrintable(told));
+        QCOMPARE(told.count(S("store.css")), 1);
+        QCOMPARE(told.count(S("images/banner.gif : l'image copiée a pris le nom images/banner-2.gif")), 1);
+        QCOMPARE(ReadTestFile(temp("store.css")), style);
+        QCOMPARE(ReadTestFile(temp("images/banner.gif")), QByteArray("the owner's banner"));
+        QCOMPARE(ReadTestFile(temp("images/banner-2.gif")), QByteArray("the shop's logo"));
+        QVERIFY(ReadTestFile(temp("index.htm")).contains("src=\"images/banner-2.gif\""));
+
+        // Picked with "...": the picker's copy goes the same way.
+        QVERIFY(QFile::remove(temp("images/banner-2.gif")));
+        ModalSeam::push([&](QDialog *d) {
+            auto *picker = qobject_cast<frmDlgOpenDoc *>(d);
+            QVERIFY(picker);
+            QVERIFY(picker->setDirPath(pics.path()));
+            picker->File1->setCurrentItem(
+                picker->File1->findItems(QStringLiteral("banner.gif"), Qt::MatchExactly).value(0));
+            picker->cmdValider->click();
+        });
+        QTest::mouseClick(f.cmdAddPict, Qt::LeftButton);
+        QCOMPARE(ReadTestFile(temp("images/banner.gif")), QByteArray("the owner's banner"));
+        QCOMPARE(ReadTestFile(temp("images/banner-2.gif")), QByteArray("the shop's logo"));
     }
 
     void reportNamesWhatWasNotWritten()

@@ -63,6 +63,13 @@ ShopSnapshot Load()
     return s;
 }
 
+// The window's load, whatever it tells.
+ShopSnapshot LoadTelling()
+{
+    RunReport load;
+    return LoadShopSnapshot(cnxBase, &load);
+}
+
 // A run of "Valider" on what the window shows, with the families whose ids
 // are given unticked.
 ShopRunResult Run(ShopSnapshot s, const QStringList &leftOut = {})
@@ -84,6 +91,45 @@ bool Exists(const QString &path)
     struct stat st;
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
 }
+
+// The names of the files a run's report tells kept.
+QStringList KeptNames(const RunReport &report)
+{
+    QStringList names;
+    for (const RunReport::Kept &k : report.kept)
+        names << k.name;
+    return names;
+}
+
+// A change of the owner's to a file: "edit" appends bytes to it, "replace"
+// puts another file of those bytes in its place.
+void ChangeFile(const QString &path, const QString &change, const QByteArray &bytes)
+{
+    if (change == S("edit")) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::Append));
+        f.write(bytes);
+    } else if (change == S("replace")) {
+        QVERIFY(QFile::remove(path));
+        WriteTestFile(path, bytes);
+    }
+}
+
+// A write's or copy's outcome as the tables name it.
+QString ResultName(CopyResult result)
+{
+    switch (result) {
+    case CopyResult::Made: return S("made");
+    case CopyResult::HeldBytes: return S("held");
+    case CopyResult::IsSource: return S("source");
+    case CopyResult::Kept: return S("kept");
+    case CopyResult::Failed: return S("failed");
+    }
+    return QString();
+}
+
+// Any file may be replaced: a write of the test's own.
+const MayReplace AnyFile = [](const struct stat &) { return true; };
 
 // The line of the list that tells the file at path as it is now, under name.
 QByteArray StampLine(const QString &path, const QString &name)
@@ -296,7 +342,7 @@ private slots:
             RunFileList files(env.dataFile(S("temp")), ShopFiles::runListFile());
             files.intend(S("g9_s9.htm"));
             struct stat st;
-            QVERIFY(WritePageFile(Temp(env, "g9_s9.htm"), "half", &st));
+            QCOMPARE(WriteInto(Temp(env, "g9_s9.htm"), "half", AnyFile, &st), CopyResult::Made);
             files.written(S("g9_s9.htm"), &st);
             files.intend(QStringList{S("images/half.gif"), S("never.htm")});
             WriteTestFile(Temp(env, "images/half.gif"), "half");
@@ -332,7 +378,7 @@ private slots:
                 const QString name = QStringLiteral("k%1.htm").arg(i, 3, 10, QLatin1Char('0'));
                 files->intend(name);
                 struct stat st;
-                const bool ok = WritePageFile(QDir(out).filePath(name), "page", &st);
+                const bool ok = WriteInto(QDir(out).filePath(name), "page", AnyFile, &st) == CopyResult::Made;
                 files->written(name, ok ? &st : nullptr);
             }
             ::_exit(0);
@@ -360,51 +406,83 @@ private slots:
     }
 
     // What the list tells of a name, against the file as it is: a file is
-    // removed only when it is exactly as a run wrote it. A page the window's
-    // opening removed is told as removed unless the run writes it again. A
-    // file the run copies is its own when the copy made it; one the copy
-    // found already holding the bytes only when the list tells that an
-    // earlier run wrote it and it is still so; the copy's source never: a
-    // later run leaves those.
+    // removed or replaced only when it is exactly as a run wrote it. A page
+    // the window's opening removed is told as removed unless the run writes
+    // it again. A file the run copies or writes is its own when it made it;
+    // one found already holding the bytes only when the list tells that an
+    // earlier run wrote it and it is still so; the copy's source never, nor
+    // a file of another's that the run kept as it is: a later run leaves
+    // those.
     void listRule_data()
     {
         QTest::addColumn<QStringList>("lines");   // "now": the file as it is now; "old": as it was once
         QTest::addColumn<QString>("change");      // done to the file after the list was made
-        QTest::addColumn<QString>("run");         // what the run does at the name: "write", copy "same bytes",
-                                                  // "other bytes" or copy the file onto itself ("source")
+        QTest::addColumn<QString>("run");         // what the run does at the name: "write" (other bytes, or
+                                                  // "write same bytes"), copy "same bytes", "other bytes" or
+                                                  // copy the file onto itself ("source")
         QTest::addColumn<bool>("told");           // among the names the run removed
         QTest::addColumn<bool>("there");          // the file there afterwards
         QTest::addColumn<bool>("kept");           // the list keeps it as a run's: a later run removes it
-        QTest::newRow("written") << QStringList{S("now")} << S("") << S("") << true << false << false;
-        QTest::newRow("edited since") << QStringList{S("now")} << S("edit") << S("") << false << true << false;
-        QTest::newRow("replaced since") << QStringList{S("now")} << S("replace") << S("") << false << true << false;
-        QTest::newRow("write-protected") << QStringList{S("now")} << S("protect") << S("") << false << true << true;
-        QTest::newRow("gone already") << QStringList{S("now")} << S("delete") << S("") << false << false << false;
-        QTest::newRow("written again") << QStringList{S("now")} << S("") << S("write") << false << true << true;
-        QTest::newRow("only noted (earlier version)") << QStringList{S("?")} << S("") << S("") << false << true << false;
-        QTest::newRow("noted after it was written") << QStringList{S("now"), S("?")} << S("") << S("") << true << false << false;
-        QTest::newRow("rewritten, state noted") << QStringList{S("old"), S("now")} << S("") << S("") << true << false << false;
-        QTest::newRow("rewritten, state not noted") << QStringList{S("old"), S("?")} << S("") << S("") << false << true << false;
-        QTest::newRow("removed by the opening") << QStringList{S("-")} << S("delete") << S("") << true << false << false;
-        QTest::newRow("removed by the opening, written again") << QStringList{S("-")} << S("delete") << S("write") << false << true
-                                                               << true;
-        QTest::newRow("removed by the opening, then written") << QStringList{S("-"), S("now")} << S("") << S("") << true << false
-                                                              << false;
-        QTest::newRow("claim withdrawn") << QStringList{S("now"), S("!")} << S("") << S("") << false << true << false;
-        QTest::newRow("copied where nothing was") << QStringList{} << S("delete") << S("other bytes") << false << true << true;
-        QTest::newRow("copied over another file") << QStringList{} << S("") << S("other bytes") << false << true << true;
-        QTest::newRow("found holding the bytes") << QStringList{} << S("") << S("same bytes") << false << true << false;
-        QTest::newRow("found holding the bytes, written by a run") << QStringList{S("now")} << S("") << S("same bytes") << false
-                                                                   << true << true;
-        QTest::newRow("found holding the bytes, a run's once") << QStringList{S("old")} << S("") << S("same bytes") << false
-                                                               << true << false;
-        QTest::newRow("found holding the bytes, edited since") << QStringList{S("now")} << S("edit") << S("same bytes") << false
-                                                               << true << false;
-        QTest::newRow("found holding the bytes, replaced since") << QStringList{S("now")} << S("replace") << S("same bytes")
-                                                                 << false << true << false;
-        QTest::newRow("the copy's source") << QStringList{} << S("") << S("source") << false << true << false;
-        QTest::newRow("the copy's source, listed by an earlier version") << QStringList{S("now")} << S("") << S("source")
-                                                                         << false << true << false;
+        QTest::addColumn<QString>("result");      // how the run's write or copy left it: "made" (replaced or
+                                                  // created), "held" (held the bytes), "source", "kept"
+        QTest::newRow("written") << QStringList{S("now")} << S("") << S("") << true << false << false << S("");
+        QTest::newRow("edited since") << QStringList{S("now")} << S("edit") << S("") << false << true << false << S("");
+        QTest::newRow("replaced since") << QStringList{S("now")} << S("replace") << S("") << false << true << false
+            << S("");
+        QTest::newRow("write-protected") << QStringList{S("now")} << S("protect") << S("") << false << true << true
+            << S("");
+        QTest::newRow("gone already") << QStringList{S("now")} << S("delete") << S("") << false << false << false
+            << S("");
+        QTest::newRow("written again") << QStringList{S("now")} << S("") << S("write") << false << true << true
+            << S("made");
+        QTest::newRow("only noted (earlier version)") << QStringList{S("?")} << S("") << S("") << false << true
+            << false << S("");
+        QTest::newRow("noted after it was written") << QStringList{S("now"), S("?")} << S("") << S("") << true << false
+            << false << S("");
+        QTest::newRow("rewritten, state noted") << QStringList{S("old"), S("now")} << S("") << S("") << true << false
+            << false << S("");
+        QTest::newRow("rewritten, state not noted") << QStringList{S("old"), S("?")} << S("") << S("") << false << true
+            << false << S("");
+        QTest::newRow("removed by the opening") << QStringList{S("-")} << S("delete") << S("") << true << false
+            << false << S("");
+        QTest::newRow("removed by the opening, written again") << QStringList{S("-")} << S("delete") << S("write")
+            << false << true << true << S("made");
+        QTest::newRow("removed by the opening, then written") << QStringList{S("-"), S("now")} << S("") << S("")
+            << true << false << false << S("");
+        QTest::newRow("claim withdrawn") << QStringList{S("now"), S("!")} << S("") << S("") << false << true << false
+            << S("");
+        QTest::newRow("copied where nothing was") << QStringList{} << S("delete") << S("other bytes") << false << true
+            << true << S("made");
+        QTest::newRow("copied over another file") << QStringList{} << S("") << S("other bytes") << false << true
+            << false << S("kept");
+        QTest::newRow("found holding the bytes") << QStringList{} << S("") << S("same bytes") << false << true << false
+            << S("held");
+        QTest::newRow("found holding the bytes, written by a run") << QStringList{S("now")} << S("") << S("same bytes")
+            << false << true << true << S("held");
+        QTest::newRow("found holding the bytes, a run's once") << QStringList{S("old")} << S("") << S("same bytes")
+            << false << true << false << S("held");
+        QTest::newRow("found holding the bytes, edited since") << QStringList{S("now")} << S("edit") << S("same bytes")
+            << false << true << false << S("held");
+        QTest::newRow("found holding the bytes, replaced since") << QStringList{S("now")} << S("replace")
+            << S("same bytes") << false << true << false << S("held");
+        QTest::newRow("the copy's source") << QStringList{} << S("") << S("source") << false << true << false
+            << S("source");
+        QTest::newRow("the copy's source, listed by an earlier version") << QStringList{S("now")} << S("")
+            << S("source") << false << true << false << S("source");
+        QTest::newRow("copied over a run's file") << QStringList{S("now")} << S("") << S("other bytes") << false
+            << true << true << S("made");
+        QTest::newRow("copied over a run's file edited since") << QStringList{S("now")} << S("edit")
+            << S("other bytes") << false << true << false << S("kept");
+        QTest::newRow("copied over a run's file replaced since") << QStringList{S("now")} << S("replace")
+            << S("other bytes") << false << true << false << S("kept");
+        QTest::newRow("copied over a file a run found in place") << QStringList{S("now"), S("!")} << S("")
+            << S("other bytes") << false << true << false << S("kept");
+        QTest::newRow("written over another file") << QStringList{} << S("") << S("write") << false << true << false
+            << S("kept");
+        QTest::newRow("written over a run's file edited since") << QStringList{S("now")} << S("edit") << S("write")
+            << false << true << false << S("kept");
+        QTest::newRow("written over another file of the same bytes") << QStringList{} << S("") << S("write same bytes")
+            << false << true << false << S("held");
     }
     void listRule()
     {
@@ -414,6 +492,7 @@ private slots:
         QFETCH(bool, told);
         QFETCH(bool, there);
         QFETCH(bool, kept);
+        QFETCH(QString, result);
         LogicTestEnv env;
         const QString out = env.dataFile(S("temp"));
         QVERIFY(QDir().mkpath(out + S("/images")));
@@ -431,47 +510,41 @@ private slots:
                     list += line.toUtf8() + ' ' + name.toUtf8() + '\n';
             }
             WriteTestFile(listFile, list);
-            if (change == S("edit")) {
-                QFile f(path);
-                QVERIFY(f.open(QIODevice::Append));
-                f.write("!");
-            } else if (change == S("replace")) {
-                QVERIFY(QFile::remove(path));
-                WriteTestFile(path, "as written");
-            } else if (change == S("protect")) {
+            ChangeFile(path, change, change == S("edit") ? "!" : "as written");
+            if (change == S("protect")) {
                 QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner));
             } else if (change == S("delete")) {
                 QVERIFY(QFile::remove(path));
             }
             const QByteArray before = Exists(path) ? ReadTestFile(path) : QByteArray();
+            const QByteArray bytes = run == S("same bytes") || run == S("write same bytes") ? before
+                                     : run == S("write")                                   ? QByteArray("again")
+                                                                                           : QByteArray("other bytes");
             QStringList removed;
             {
                 RunFileList files(out, listFile);
-                if (!run.isEmpty())
-                    files.intend(name);
-                struct stat st;
-                if (run == S("write")) {
-                    QVERIFY(WritePageFile(path, "again", &st));
-                    files.written(name, &st);
+                if (run.startsWith(S("write"))) {
+                    QCOMPARE(ResultName(files.write(name, bytes)), result);
                 } else if (!run.isEmpty()) {
                     const QString source = env.dataFile(S("source"));
-                    WriteTestFile(source, run == S("same bytes") ? before : QByteArray("other bytes"));
-                    const CopyResult result = CopyInto(run == S("source") ? path : source, path, &st);
-                    QCOMPARE(result, run == S("same bytes") ? CopyResult::HeldBytes
-                                     : run == S("source")   ? CopyResult::IsSource
-                                                            : CopyResult::Made);
-                    files.copied(name, result, &st);
+                    WriteTestFile(source, bytes);
+                    QCOMPARE(ResultName(files.copy(run == S("source") ? path : source, name)), result);
                     // A claim of an earlier list on a file that is no run's
                     // is withdrawn at once: a run that stops here leaves none.
-                    if (!kept && !lines.isEmpty())
+                    if (!kept && !lines.isEmpty() && lines.last() != S("!"))
                         QVERIFY(ReadTestFile(listFile).endsWith("! " + name.toUtf8() + '\n'));
                 }
                 QVERIFY(files.finish({}, &removed));
+                // A file of another's left in the way is told.
+                const QVector<RunFileList::Kept> inTheWay = files.kept();
+                QCOMPARE(inTheWay.size(), result == S("kept") ? 1 : 0);
+                if (!inTheWay.isEmpty())
+                    QCOMPARE(inTheWay.first().name, name);
             }
             QCOMPARE(removed, told ? QStringList{name} : QStringList());
             QVERIFY2(Exists(path) == there, qPrintable(name));
-            if (!run.isEmpty() && run != S("write"))
-                QCOMPARE(ReadTestFile(path), run == S("other bytes") ? QByteArray("other bytes") : before);
+            if (!run.isEmpty())
+                QCOMPARE(ReadTestFile(path), result == S("made") ? bytes : before);
             // The list keeps what is still a run's, and only that: a later
             // run that does not write it again removes it.
             QCOMPARE(ReadTestFile(listFile).contains(' ' + name.toUtf8() + '\n'), kept);
@@ -526,20 +599,29 @@ private slots:
         QVERIFY(!Exists(Temp(env, "g7_s20.htm")) && !Exists(Temp(env, "R2.htm")) && !Exists(Temp(env, "images/clou.gif")));
         QVERIFY(Exists(Temp(env, "index.htm")) && Exists(Temp(env, "g3_s12.htm")));
         QCOMPARE(ReadTestFile(Temp(env, "mine.htm")), QByteArray("mine"));
-        // R1.htm is written again: the edited page is replaced by the run, as ever.
-        QVERIFY(ReadTestFile(Temp(env, "R1.htm")) != r1);
+        // The edited R1.htm is the owner's now: the run keeps it as it is
+        // and says so.
+        QCOMPARE(ReadTestFile(Temp(env, "R1.htm")), r1);
+        QCOMPARE(KeptNames(run.report), QStringList{S("R1.htm")});
         // Told once: a second run removes nothing more.
         const ShopRunResult again = Run(window, {S("20")});
         QCOMPARE(again.report.removedPages + again.report.removedPictures, 0);
-        QVERIFY(again.report.isEmpty());
+        QVERIFY(again.report.notWritten.isEmpty());
+        QCOMPARE(KeptNames(again.report), QStringList{S("R1.htm")});
+        QCOMPARE(ReadTestFile(Temp(env, "R1.htm")), r1);
+        // Deleted, it is written again.
+        QVERIFY(QFile::remove(Temp(env, "R1.htm")));
+        QVERIFY(Run(window, {S("20")}).report.isEmpty());
+        QVERIFY(ReadTestFile(Temp(env, "R1.htm")).contains("P1"));
     }
 
     // Without a list (deleted, or never written) nothing tells the runs'
     // files from the owner's: the opening removes nothing, the owner's
-    // .htaccess, robots.txt and own pages included. The next run writes its
-    // pages over the old ones and keeps a list again; what it found in
-    // place (an old page it does not write, the pictures already there) is
-    // never taken as its own.
+    // .htaccess, robots.txt and own pages included, and nothing is replaced:
+    // the pages and pictures found there stay as they are. The next run
+    // says which it kept, writes the files that are not there and keeps a
+    // list again; what it found in place (an old page, the pictures already
+    // there) is never taken as its own. A page deleted is written again.
     void openingWithoutAList()
     {
         LogicTestEnv env;
@@ -549,27 +631,44 @@ private slots:
         WriteTestFile(Temp(env, "robots.txt"), "User-agent: *");
         WriteTestFile(Temp(env, "mine.htm"), "mine");
         QVERIFY(QFile::remove(ShopFiles::runListFile()));
+        // A price changed since: the pages of the run differ from those there.
+        ExecuterSql(cnxBase, S("UPDATE T_PRODUIT SET sPrixVenteTTC = '7'"));
         const QMap<QString, QByteArray> before = ReadTestTree(Temp(env, ""));
         const ShopSnapshot window = Load();
         QCOMPARE(ReadTestTree(Temp(env, "")), before);
 
         // "Clous" unticked: its old pages and picture stay, for no list told
-        // them a run's.
+        // them a run's; the other pages too, told kept.
         const ShopRunResult run = Run(window, {S("20")});
-        QVERIFY(run.report.isEmpty());
-        for (const char *name : {"g7_s20.htm", "R2.htm", "images/clou.gif", "images/shared.gif"})
-            QVERIFY2(Exists(Temp(env, name)), name);
+        QVERIFY(run.report.notWritten.isEmpty());
+        QCOMPARE(run.report.removedPages + run.report.removedPictures, 0);
+        // The pages that differ (the family page shows the price, the menu
+        // and the index lose "Clous") are kept, and told; those that held
+        // the run's bytes already were left as well, but they lose nothing.
+        QCOMPARE(KeptNames(run.report), (QStringList{S("g3_s12.htm"), S("menu_var.js"), S("searchdb.js")}));
+        QCOMPARE(ReadTestTree(Temp(env, "")), before);
         const QByteArray list = ReadTestFile(ShopFiles::runListFile());
-        QVERIFY(list.contains(" index.htm\n") && list.contains(" g3_s12.htm\n"));
         QVERIFY(!list.contains("shared.gif") && !list.contains("g7_s20.htm") && !list.contains("mine.htm"));
+        QVERIFY(!list.contains("index.htm") && !list.contains("g3_s12.htm"));
+
+        // The pages deleted by hand are written again, and are the runs'.
+        for (const char *name : {"index.htm", "g3_s12.htm", "menu_var.js"})
+            QVERIFY(QFile::remove(Temp(env, name)));
+        const ShopRunResult again = Run(window, {S("20")});
+        QCOMPARE(KeptNames(again.report), QStringList{S("searchdb.js")});
+        QVERIFY(ReadTestFile(Temp(env, "g3_s12.htm")).contains("7 EUR"));
+        QVERIFY(!ReadTestFile(Temp(env, "menu_var.js")).contains("Clous"));
+        QVERIFY(ReadTestFile(ShopFiles::runListFile()).contains(" index.htm\n"));
 
         // The next opening has a list again: the run's pages go, nothing else.
         Load();
-        QVERIFY(!Exists(Temp(env, "index.htm")) && !Exists(Temp(env, "g3_s12.htm")));
+        for (const char *name : {"index.htm", "g3_s12.htm", "menu_var.js"})
+            QVERIFY2(!Exists(Temp(env, name)), name);
         QCOMPARE(ReadTestFile(Temp(env, ".htaccess")), QByteArray("Options -Indexes"));
         QCOMPARE(ReadTestFile(Temp(env, "robots.txt")), QByteArray("User-agent: *"));
         QCOMPARE(ReadTestFile(Temp(env, "mine.htm")), QByteArray("mine"));
-        QVERIFY(Exists(Temp(env, "g7_s20.htm")) && Exists(Temp(env, "images/shared.gif")));
+        for (const char *name : {"g7_s20.htm", "images/shared.gif", "R1.htm"})
+            QVERIFY2(Exists(Temp(env, name)), name);
     }
 
     // A picture of the owner's in images/, typed into the "Logo" box or
@@ -618,6 +717,221 @@ private slots:
         QVERIFY(Exists(Temp(env, "images/clou.gif")));
         list = ReadTestFile(ShopFiles::runListFile());
         QVERIFY(!list.contains("own-logo.gif") && !list.contains("only.gif") && !list.contains("clou.gif"));
+    }
+
+    // A product picture read in place (its path is a file of images/) keeps
+    // its name and bytes, whether it is the owner's only copy or a copy an
+    // earlier run made there that the owner then named: another product's
+    // picture of the same name from another folder, walked first, takes
+    // another name (as two pictures of one name in one run do). Over two
+    // runs and a new opening each product's page shows its own picture, and
+    // unticking the family that reads it leaves it.
+    void pictureReadInPlaceKeepsItsName_data()
+    {
+        QTest::addColumn<bool>("runsCopy");   // images/clou.gif was copied there by a run
+        QTest::newRow("the owner's only copy") << false;
+        QTest::newRow("a copy an earlier run made") << true;
+    }
+    void pictureReadInPlaceKeepsItsName()
+    {
+        QFETCH(bool, runsCopy);
+        LogicTestEnv env;
+        const QString pictures = env.dataFile(S("pictures"));
+        Catalogue(env, pictures);
+        QVERIFY(QDir().mkpath(Temp(env, "images")));
+        const auto setPictures = [](int id, const QString &path) {
+            ExecuterSql(cnxBase, S("DELETE FROM T_PRODUIT_IMAGE WHERE idProduit = ?"), {id});
+            ExecuterSql(cnxBase, S("INSERT INTO T_PRODUIT_IMAGE (idProduit, sImage, iSmall) VALUES (?, ?, 0)"),
+                        {id, path});
+        };
+        QByteArray inPlace = ReadTestFile(env.file(S("img/topbkg7.gif"))) + "the owner's only copy";
+        if (runsCopy) {
+            setPictures(2, QDir(pictures).filePath(S("clou.gif")));
+            QVERIFY(Run(Load()).report.isEmpty());
+            inPlace = ReadTestFile(QDir(pictures).filePath(S("clou.gif")));
+            QVERIFY(ReadTestFile(ShopFiles::runListFile()).contains(" images/clou.gif\n"));
+        } else {
+            WriteTestFile(Temp(env, "images/clou.gif"), inPlace);
+        }
+        // R2 reads images/clou.gif in place; R1 (walked first) has a clou.gif
+        // of its own.
+        QVERIFY(QDir().mkpath(pictures + S("/b")));
+        const QByteArray r1 = ReadTestFile(env.file(S("img/topbkg9.gif")));
+        WriteTestFile(pictures + S("/b/clou.gif"), r1);
+        setPictures(1, pictures + S("/b/clou.gif"));
+        setPictures(2, Temp(env, "images/clou.gif"));
+        for (int opening = 0; opening < 2; ++opening) {
+            const ShopSnapshot window = Load();
+            for (int run = 0; run < 2; ++run) {
+                const ShopRunResult result = Run(window);
+                QVERIFY(result.report.notWritten.isEmpty());
+                QVERIFY(result.report.kept.isEmpty());
+                QCOMPARE(ReadTestFile(Temp(env, "images/clou.gif")), inPlace);
+                QCOMPARE(ReadTestFile(Temp(env, "images/clou-2.gif")), r1);
+                QVERIFY(ReadTestFile(Temp(env, "R1.htm")).contains("src=\"images/clou-2.gif\""));
+                QVERIFY(!ReadTestFile(Temp(env, "R1.htm")).contains("images/clou.gif"));
+                QVERIFY(ReadTestFile(Temp(env, "R2.htm")).contains("src=\"images/clou.gif\""));
+                QVERIFY(!ReadTestFile(Temp(env, "R2.htm")).contains("clou-2.gif"));
+            }
+        }
+        QVERIFY(!ReadTestFile(ShopFiles::runListFile()).contains(" images/clou.gif\n"));
+        const ShopRunResult without = Run(Load(), {S("20")});
+        QCOMPARE(without.report.removedPictures, 0);
+        QCOMPARE(ReadTestFile(Temp(env, "images/clou.gif")), inPlace);
+    }
+
+    // A picture that needs a name a file of the owner's holds in images/
+    // takes another one: the "Logo" box, or a product, naming
+    // other/banner.gif where images/banner.gif is the owner's. The owner's
+    // file stays as it is and is no run's; the picture goes as
+    // images/banner-2.gif, which the pages show, and the report says it
+    // once. Once the box is emptied (the family unticked), the run removes
+    // its copy and leaves the owner's.
+    void pictureTakesAnotherName_data()
+    {
+        QTest::addColumn<bool>("logo");   // the "Logo" box names it, else R1's picture is it
+        QTest::newRow("logo") << true;
+        QTest::newRow("product picture") << false;
+    }
+    void pictureTakesAnotherName()
+    {
+        QFETCH(bool, logo);
+        LogicTestEnv env;
+        Catalogue(env, env.dataFile(S("pictures")));
+        QVERIFY(QDir().mkpath(Temp(env, "images")));
+        WriteTestFile(Temp(env, "images/banner.gif"), "the owner's banner");
+        QVERIFY(QDir().mkpath(env.dataFile(S("other"))));
+        WriteTestFile(env.dataFile(S("other/banner.gif")), "the shop's picture");
+        if (logo) {
+            EcrireReglage(Settings::WebLogo, env.dataFile(S("other/banner.gif")));
+        } else {
+            ExecuterSql(cnxBase, S("DELETE FROM T_PRODUIT_IMAGE WHERE idProduit = 1"));
+            ExecuterSql(cnxBase, S("INSERT INTO T_PRODUIT_IMAGE (idProduit, sImage, iSmall) VALUES (1, ?, 0)"),
+                        {env.dataFile(S("other/banner.gif"))});
+        }
+        const QList<const char *> pages = logo ? QList<const char *>{"index.htm", "g3_s12.htm", "R1.htm", "contact.htm"}
+                                               : QList<const char *>{"g3_s12.htm", "R1.htm"};
+        ShopSnapshot window;
+        for (int opening = 0; opening < 2; ++opening) {
+            window = Load();
+            for (int run = 0; run < 2; ++run) {
+                const ShopRunResult result = Run(window);
+                QVERIFY(result.report.notWritten.isEmpty());
+                QCOMPARE(result.report.kept.size(), 1);
+                QCOMPARE(result.report.kept.first().name, S("images/banner.gif"));
+                QCOMPARE(result.report.kept.first().instead, S("images/banner-2.gif"));
+                QCOMPARE(ReadTestFile(Temp(env, "images/banner.gif")), QByteArray("the owner's banner"));
+                QCOMPARE(ReadTestFile(Temp(env, "images/banner-2.gif")), QByteArray("the shop's picture"));
+                for (const char *page : pages) {
+                    QVERIFY2(ReadTestFile(Temp(env, page)).contains("src=\"images/banner-2.gif\""), page);
+                    QVERIFY2(!ReadTestFile(Temp(env, page)).contains("images/banner.gif"), page);
+                }
+            }
+        }
+        QVERIFY(!ReadTestFile(ShopFiles::runListFile()).contains(" images/banner.gif\n"));
+        if (logo) {
+            window.params.logo.clear();
+            window.params.file.clear();
+        }
+        const ShopRunResult emptied = Run(window, logo ? QStringList() : QStringList{S("12")});
+        QCOMPARE(emptied.report.removedPictures, 1);
+        QVERIFY(emptied.report.kept.isEmpty());
+        QVERIFY(!Exists(Temp(env, "images/banner-2.gif")));
+        QCOMPARE(ReadTestFile(Temp(env, "images/banner.gif")), QByteArray("the owner's banner"));
+    }
+
+    // A catalogue that cannot be read when the logo is placed (whose name
+    // must not be one a picture read in place holds) stops nothing: the
+    // logo is placed, and the family pages tell the failure.
+    void logoWithACatalogueThatCannotBeRead()
+    {
+        LogicTestEnv env;
+        Catalogue(env, env.dataFile(S("pictures")));
+        QVERIFY(QDir().mkpath(env.dataFile(S("other"))));
+        WriteTestFile(env.dataFile(S("other/banner.gif")), "the shop's logo");
+        EcrireReglage(Settings::WebLogo, env.dataFile(S("other/banner.gif")));
+        const ShopSnapshot window = Load();
+        ExecuterSql(cnxBase, S("ALTER TABLE T_PRODUIT RENAME TO T_PRODUIT_AILLEURS"));
+        const ShopRunResult run = Run(window);
+        QCOMPARE(run.report.fileNames().count(S("GenererPages")), 1);
+        QCOMPARE(ReadTestFile(Temp(env, "images/banner.gif")), QByteArray("the shop's logo"));
+        QVERIFY(ReadTestFile(Temp(env, "index.htm")).contains("src=\"images/banner.gif\""));
+    }
+
+    // A fixed file of the shop that the owner changed, or a file of the
+    // owner's where the opening or a run would write, stays as the owner has
+    // it at every opening and run (the opening notes what it copies, as a
+    // run does, and so tells the owner's change from its own file); each
+    // report says once which it kept. Deleted, the file is the program's
+    // again.
+    void fixedFilesTheOwnerChangedStay_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("change");   // "edit", "replace", or "own": the owner's from the start
+        QTest::newRow("style sheet edited") << S("store.css") << S("edit");
+        QTest::newRow("cart picture replaced") << S("images/shopcart.gif") << S("replace");
+        QTest::newRow("menu script edited") << S("menu_engine.js") << S("edit");
+        QTest::newRow("logo.gif of the owner's, in the Logo box") << S("images/logo.gif") << S("own");
+        QTest::newRow("product page edited") << S("R1.htm") << S("edit");
+        QTest::newRow("page of the owner's with a product's name") << S("R2.htm") << S("own");
+    }
+    void fixedFilesTheOwnerChangedStay()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, change);
+        LogicTestEnv env;
+        Catalogue(env, env.dataFile(S("pictures")));
+        // The shop information names a logo of its own (line 13).
+        WriteTestFile(env.dataFile(S("infos-logo.gif")), "the shop information's logo");
+        ExecuterSql(cnxBase, S("UPDATE REF_Info SET sValeur = ? WHERE idInfo = 13"),
+                    {env.dataFile(S("infos-logo.gif"))});
+        LoadShopInfo();
+        QCOMPARE(clInfo.value(INFO_LOGO - 1), env.dataFile(S("infos-logo.gif")));
+        const QString path = Temp(env, "") + name;
+        QVERIFY(QDir().mkpath(Temp(env, "images")));
+        if (change == S("own")) {
+            WriteTestFile(path, "the owner's own");
+            if (name == S("images/logo.gif"))
+                EcrireReglage(Settings::WebLogo, path);
+        }
+        QVERIFY(Run(LoadTelling()).report.notWritten.isEmpty());
+        ChangeFile(path, change, change == S("edit") ? "/* the owner's */" : "the owner's own");
+        const QByteArray owners = ReadTestFile(path);
+        for (int opening = 0; opening < 2; ++opening) {
+            RunReport load;
+            const ShopSnapshot window = LoadShopSnapshot(cnxBase, &load);
+            QCOMPARE(ReadTestFile(path), owners);
+            QVERIFY(load.notWritten.isEmpty());
+            for (int run = 0; run < 2; ++run) {
+                const ShopRunResult result = RunShopGeneration(window, cnxBase, {}, load);
+                QVERIFY(result.report.notWritten.isEmpty());
+                QCOMPARE(KeptNames(result.report), QStringList{name});
+                QVERIFY2(FormatRunReport(result.report).count(name) == 1, qPrintable(FormatRunReport(result.report)));
+                QCOMPARE(ReadTestFile(path), owners);
+                QVERIFY(!ReadTestFile(ShopFiles::runListFile()).contains(' ' + name.toUtf8() + '\n'));
+            }
+            if (name == S("images/logo.gif"))
+                QVERIFY(ReadTestFile(Temp(env, "index.htm")).contains("src=\"images/logo.gif\""));
+            if (name == S("R2.htm"))
+                QVERIFY(ReadTestFile(Temp(env, "g7_s20.htm")).contains("href=\"R2.htm\""));
+        }
+
+        // The owner's file deleted: the program's comes back.
+        QVERIFY(QFile::remove(path));
+        const ShopRunResult result = Run(LoadTelling());
+        QVERIFY(result.report.notWritten.isEmpty());
+        QVERIFY(result.report.kept.isEmpty());
+        const QByteArray now = ReadTestFile(path);
+        // (The Logo box naming the opening's copy reads it in place: no run
+        // takes it as its own then.)
+        if (name == S("images/logo.gif"))
+            QCOMPARE(now, QByteArray("the shop information's logo"));
+        else if (name.endsWith(S(".htm")))
+            QVERIFY(now.contains("talvorine"));
+        else
+            QCOMPARE(now, ReadTestFile(env.file(S("img/") + QFileInfo(name).fileName())));
+        if (name != S("images/logo.gif"))
+            QVERIFY(ReadTestFile(ShopFiles::runListFile()).contains(' ' + name.toUtf8() + '\n'));
     }
 
     // A list that cannot be kept is told; the run removes nothing then.

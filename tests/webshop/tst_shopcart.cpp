@@ -1,5 +1,6 @@
 #include "HtmlDoc.h"
 #include "core/Globales.h"
+#include "core/ShopFiles.h"
 #include "support/TestEnv.h"
 #include "webshop/PageWriter.h"
 #include "webshop/ShopGenerator.h"
@@ -32,6 +33,7 @@ ShopSnapshot Snapshot(TestEnv &env)
     s.programDir = env.programDir();
     s.outputDir = o.output;
     s.outputUsable = o.usable;
+    s.runList = ShopFiles::runListFile();
     s.year = 2026;
     return s;
 }

@@ -1,6 +1,7 @@
 #include "HtmlDoc.h"
 #include "core/Globales.h"
 #include "core/Reglages.h"
+#include "core/ShopFiles.h"
 #include "support/LogicTestEnv.h"
 #include "webshop/CatalogueTemplates.h"
 #include "webshop/PageWriter.h"
@@ -16,6 +17,16 @@
 #include <unistd.h>
 
 namespace {
+
+// A rule that lets every file be replaced, and one that lets none.
+const MayReplace AnyFile = [](const struct stat &) { return true; };
+const MayReplace NoFile = [](const struct stat &) { return false; };
+
+// A copy that lets every file be replaced: true unless it failed.
+bool Copied(const QString &source, const QString &target)
+{
+    return CopyInto(source, target, AnyFile) != CopyResult::Failed;
+}
 
 QString S(const char *text)
 {
@@ -247,36 +258,36 @@ private slots:
         };
         const QString src = d.filePath(QStringLiteral("src.gif"));
         WriteTestFile(src, "picture");
-        QVERIFY(CopyReplacing(src, d.filePath(QStringLiteral("new.gif"))));
+        QVERIFY(Copied(src, d.filePath(QStringLiteral("new.gif"))));
         QCOMPARE(ReadTestFile(d.filePath(QStringLiteral("new.gif"))), QByteArray("picture"));
         QVERIFY(QFile::remove(d.filePath(QStringLiteral("new.gif"))));
         struct stat st;
-        QCOMPARE(CopyInto(src, d.filePath(QStringLiteral("new.gif")), &st), CopyResult::Made);
+        QCOMPARE(CopyInto(src, d.filePath(QStringLiteral("new.gif")), AnyFile, &st), CopyResult::Made);
         QCOMPARE(qint64(st.st_ino), inode(d.filePath(QStringLiteral("new.gif"))));
 
         WriteTestFile(d.filePath(QStringLiteral("same.gif")), "picture");
         const qint64 same = inode(d.filePath(QStringLiteral("same.gif")));
-        QVERIFY(CopyReplacing(src, d.filePath(QStringLiteral("same.gif"))));
+        QVERIFY(Copied(src, d.filePath(QStringLiteral("same.gif"))));
         QCOMPARE(inode(d.filePath(QStringLiteral("same.gif"))), same);
-        QCOMPARE(CopyInto(src, d.filePath(QStringLiteral("same.gif")), &st), CopyResult::HeldBytes);
+        QCOMPARE(CopyInto(src, d.filePath(QStringLiteral("same.gif")), AnyFile, &st), CopyResult::HeldBytes);
         QCOMPARE(qint64(st.st_ino), same);
         // The source named as its own target is left as it is.
         const qint64 source = inode(src);
-        QCOMPARE(CopyInto(src, src, &st), CopyResult::IsSource);
+        QCOMPARE(CopyInto(src, src, AnyFile, &st), CopyResult::IsSource);
         QCOMPARE(qint64(st.st_ino), source);
         QCOMPARE(inode(src), source);
         QCOMPARE(ReadTestFile(src), QByteArray("picture"));
 
         WriteTestFile(d.filePath(QStringLiteral("old.gif")), "older picture");
-        QVERIFY(CopyReplacing(src, d.filePath(QStringLiteral("old.gif"))));
+        QVERIFY(Copied(src, d.filePath(QStringLiteral("old.gif"))));
         QCOMPARE(ReadTestFile(d.filePath(QStringLiteral("old.gif"))), QByteArray("picture"));
         WriteTestFile(d.filePath(QStringLiteral("old.gif")), "older picture");
-        QCOMPARE(CopyInto(src, d.filePath(QStringLiteral("old.gif"))), CopyResult::Made);
+        QCOMPARE(CopyInto(src, d.filePath(QStringLiteral("old.gif")), AnyFile), CopyResult::Made);
 
         WriteTestFile(d.filePath(QStringLiteral("mine.gif")), "mine");
         QVERIFY(::link(QFile::encodeName(d.filePath(QStringLiteral("mine.gif"))).constData(),
                        QFile::encodeName(d.filePath(QStringLiteral("second.gif"))).constData()) == 0);
-        QVERIFY(CopyReplacing(src, d.filePath(QStringLiteral("second.gif"))));
+        QVERIFY(Copied(src, d.filePath(QStringLiteral("second.gif"))));
         QCOMPARE(ReadTestFile(d.filePath(QStringLiteral("second.gif"))), QByteArray("picture"));
         QCOMPARE(ReadTestFile(d.filePath(QStringLiteral("mine.gif"))), QByteArray("mine"));
 
@@ -284,22 +295,48 @@ private slots:
         const QString victim = QDir(outside.path()).filePath(QStringLiteral("victim"));
         WriteTestFile(victim, "v");
         QVERIFY(QFile::link(victim, d.filePath(QStringLiteral("link.gif"))));
-        QVERIFY(CopyReplacing(src, d.filePath(QStringLiteral("link.gif"))));
+        QVERIFY(Copied(src, d.filePath(QStringLiteral("link.gif"))));
         QVERIFY(!QFileInfo(d.filePath(QStringLiteral("link.gif"))).isSymLink());
         QCOMPARE(ReadTestFile(victim), QByteArray("v"));
 
         WriteTestFile(d.filePath(QStringLiteral("ro.gif")), "kept");
         MakeReadOnly(d.filePath(QStringLiteral("ro.gif")));
-        QVERIFY(!CopyReplacing(src, d.filePath(QStringLiteral("ro.gif"))));
-        QCOMPARE(CopyInto(src, d.filePath(QStringLiteral("ro.gif"))), CopyResult::Failed);
+        QVERIFY(!Copied(src, d.filePath(QStringLiteral("ro.gif"))));
+        QCOMPARE(CopyInto(src, d.filePath(QStringLiteral("ro.gif")), AnyFile), CopyResult::Failed);
         QCOMPARE(ReadTestFile(d.filePath(QStringLiteral("ro.gif"))), QByteArray("kept"));
         QVERIFY(d.mkdir(QStringLiteral("folder.gif")));
-        QVERIFY(!CopyReplacing(src, d.filePath(QStringLiteral("folder.gif"))));
+        QVERIFY(!Copied(src, d.filePath(QStringLiteral("folder.gif"))));
         QVERIFY(QFileInfo(d.filePath(QStringLiteral("folder.gif"))).isDir());
 
-        QVERIFY(!CopyReplacing(d.filePath(QStringLiteral("missing.gif")), d.filePath(QStringLiteral("x.gif"))));
+        QVERIFY(!Copied(d.filePath(QStringLiteral("missing.gif")), d.filePath(QStringLiteral("x.gif"))));
+        // A file the rule refuses to replace is kept as it is, a link too;
+        // the bytes it holds already, its own source and a new name are
+        // taken as with any rule.
+        WriteTestFile(d.filePath(QStringLiteral("theirs.gif")), "theirs");
+        const qint64 theirs = inode(d.filePath(QStringLiteral("theirs.gif")));
+        QCOMPARE(CopyInto(src, d.filePath(QStringLiteral("theirs.gif")), NoFile), CopyResult::Kept);
+        QCOMPARE(ReadTestFile(d.filePath(QStringLiteral("theirs.gif"))), QByteArray("theirs"));
+        QCOMPARE(inode(d.filePath(QStringLiteral("theirs.gif"))), theirs);
+        QVERIFY(!TargetTakes(src, d.filePath(QStringLiteral("theirs.gif")), NoFile));
+        QVERIFY(TargetTakes(src, d.filePath(QStringLiteral("theirs.gif")), AnyFile));
+        QVERIFY(QFile::link(victim, d.filePath(QStringLiteral("link2.gif"))));
+        QCOMPARE(CopyInto(src, d.filePath(QStringLiteral("link2.gif")), NoFile), CopyResult::Kept);
+        QVERIFY(QFileInfo(d.filePath(QStringLiteral("link2.gif"))).isSymLink());
+        QVERIFY(!TargetTakes(src, d.filePath(QStringLiteral("link2.gif")), AnyFile));
+        QCOMPARE(CopyInto(src, d.filePath(QStringLiteral("same.gif")), NoFile), CopyResult::HeldBytes);
+        QVERIFY(TargetTakes(src, d.filePath(QStringLiteral("same.gif")), NoFile));
+        QCOMPARE(CopyInto(src, src, NoFile), CopyResult::IsSource);
+        QVERIFY(TargetTakes(src, src, NoFile));
+        QVERIFY(TargetTakes(src, d.filePath(QStringLiteral("free.gif")), NoFile));
+        QCOMPARE(CopyInto(src, d.filePath(QStringLiteral("free.gif")), NoFile), CopyResult::Made);
+        QCOMPARE(WriteInto(d.filePath(QStringLiteral("theirs.gif")), "page", NoFile), CopyResult::Kept);
+        QCOMPARE(WriteInto(d.filePath(QStringLiteral("theirs.gif")), "theirs", NoFile), CopyResult::HeldBytes);
+        QCOMPARE(ReadTestFile(d.filePath(QStringLiteral("theirs.gif"))), QByteArray("theirs"));
+        QCOMPARE(WriteInto(d.filePath(QStringLiteral("theirs.gif")), "page", AnyFile), CopyResult::Made);
+        QCOMPARE(ReadTestFile(d.filePath(QStringLiteral("theirs.gif"))), QByteArray("page"));
+        QCOMPARE(WriteInto(d.filePath(QStringLiteral("link2.gif")), "page", AnyFile), CopyResult::Failed);
         QVERIFY(::mkfifo(QFile::encodeName(d.filePath(QStringLiteral("fifo"))).constData(), 0600) == 0);
-        QVERIFY(!CopyReplacing(d.filePath(QStringLiteral("fifo")), d.filePath(QStringLiteral("y.gif"))));
+        QVERIFY(!Copied(d.filePath(QStringLiteral("fifo")), d.filePath(QStringLiteral("y.gif"))));
         QVERIFY(!QFile::exists(d.filePath(QStringLiteral("x.gif"))) && !QFile::exists(d.filePath(QStringLiteral("y.gif"))));
     }
 
@@ -351,16 +388,29 @@ private slots:
         WriteTestFile(env.file(QStringLiteral("logo.png")), "logo");
 
         // No list of the files runs wrote: nothing tells them from the
-        // owner's, and nothing is removed.
-        o = PrepareOutputFolder(env.programDir(), env.file(QStringLiteral("logo.png")), &failed);
+        // owner's, and nothing is removed nor replaced (the first opening
+        // noted its own copies: the list is there now, and no run wrote
+        // these).
+        QVERIFY(QFile::remove(ShopFiles::runListFile()));
+        QStringList kept;
+        o = PrepareOutputFolder(env.programDir(), env.file(QStringLiteral("logo.png")), &failed, &kept);
+        QVERIFY(failed.isEmpty());
         QCOMPARE(ReadTestFile(QDir(temp).filePath(QStringLiteral("page.htm"))), QByteArray("x"));
         QCOMPARE(ReadTestFile(QDir(temp).filePath(QStringLiteral("locked.htm"))), QByteArray("keep"));
         QVERIFY(QFileInfo(QDir(temp).filePath(QStringLiteral("link.htm"))).isSymLink());
         QCOMPARE(ReadTestFile(QDir(outside.path()).filePath(QStringLiteral("victim.htm"))), QByteArray("v"));
         QCOMPARE(ReadTestFile(QDir(o.images).filePath(QStringLiteral("product.jpg"))), QByteArray("jpg"));
+        // The shipped spacer.gif is not put over the one found there: it is
+        // told kept; deleted, the next opening copies it again.
+        QCOMPARE(ReadTestFile(QDir(o.images).filePath(QStringLiteral("spacer.gif"))), QByteArray("stale"));
+        QCOMPARE(kept, QStringList{QStringLiteral("images/spacer.gif")});
+        QCOMPARE(ReadTestFile(QDir(o.images).filePath(QStringLiteral("logo.gif"))), QByteArray("logo"));
+        QVERIFY(QFile::remove(QDir(o.images).filePath(QStringLiteral("spacer.gif"))));
+        kept.clear();
+        o = PrepareOutputFolder(env.programDir(), env.file(QStringLiteral("logo.png")), &failed, &kept);
+        QVERIFY(failed.isEmpty() && kept.isEmpty());
         QCOMPARE(ReadTestFile(QDir(o.images).filePath(QStringLiteral("spacer.gif"))),
                  ReadTestFile(env.file(QStringLiteral("img/spacer.gif"))));
-        QCOMPARE(ReadTestFile(QDir(o.images).filePath(QStringLiteral("logo.gif"))), QByteArray("logo"));
     }
 
     void symlinkedOutputIsRefused()
@@ -378,6 +428,42 @@ private slots:
         PageWriter w(o.output, o.usable, &report);
         QVERIFY(!w.EcrirePage(QStringLiteral("index.htm"), QStringLiteral("x")));
         QVERIFY(!QFile::exists(QDir(outside.path()).filePath(QStringLiteral("index.htm"))));
+    }
+
+    // A shipping cost as its grid takes it: "," is the point, blanks around
+    // and leading zeros go; anything else is no cost the shop could charge.
+    void shippingCostEntry_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("cost");   // "(refused)" for none
+        const QString refused = S("(refused)");
+        QTest::newRow("comma") << S("5,50") << S("5.50");
+        QTest::newRow("point") << S("5.50") << S("5.50");
+        QTest::newRow("blanks") << S(" 5,50 ") << S("5.50");
+        QTest::newRow("whole") << S("12") << S("12");
+        QTest::newRow("leading zeros") << S("007,5") << S("7.5");
+        QTest::newRow("zero") << S("0") << S("0");
+        QTest::newRow("no whole part") << S(",5") << S("0.5");
+        QTest::newRow("final point") << S("5.") << S("5");
+        QTest::newRow("empty") << S("") << S("");
+        QTest::newRow("blanks only") << S("   ") << S("");
+        QTest::newRow("letters") << S("cinq") << refused;
+        QTest::newRow("two points") << S("5,5,0") << refused;
+        QTest::newRow("digit grouping") << S("1 234,50") << refused;
+        QTest::newRow("minus") << S("-2") << refused;
+        QTest::newRow("plus") << S("+2") << refused;
+        QTest::newRow("exponent") << S("1e3") << refused;
+        QTest::newRow("point alone") << S(",") << refused;
+        QTest::newRow("currency") << S("5,50 EUR") << refused;
+    }
+    void shippingCostEntry()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, cost);
+        const std::optional<QString> taken = ShippingCostEntry(typed);
+        QCOMPARE(taken.value_or(S("(refused)")), cost);
+        if (taken && !taken->isEmpty())
+            QVERIFY(PlainDecimal(*taken));
     }
 
     void parametersLoad_data()

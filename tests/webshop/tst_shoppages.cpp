@@ -1,5 +1,6 @@
 #include "HtmlDoc.h"
 #include "core/Globales.h"
+#include "core/ShopFiles.h"
 #include "platform/Recordset.h"
 #include "support/TestEnv.h"
 #include "webshop/Module4.h"
@@ -38,6 +39,7 @@ ShopSnapshot Snapshot(TestEnv &env)
     s.programDir = env.programDir();
     s.outputDir = o.output;
     s.outputUsable = o.usable;
+    s.runList = ShopFiles::runListFile();
     s.year = 2026;
     return s;
 }
@@ -114,6 +116,12 @@ private slots:
                                << S("x\r\n\r\n\r\n1. a\r\n2. b\r\n\r\n\r\n\r\n\r\n• c\r\n\r\ny");
         QTest::newRow("comment and script") << S("<body>a<!-- hidden -->b<script>var x-1;</script>c</body></html>\r\n")
                                             << S("ab-c");
+        // The notice for browsers without scripts is no text of the page,
+        // its dashes neither.
+        QTest::newRow("noscript") << S("<body>a <noscript>Your browser does not support script</noscript>b c</body></html>\r\n")
+                                  << S("a b c");
+        QTest::newRow("noscript glued") << S("<body>rouge<NOSCRIPT class=x>no - script</ NOSCRIPT >clou</body></html>\r\n")
+                                        << S("rougeclou");
         QTest::newRow("tag case") << S("<html><head><t\u0131tle>T</t\u0131tle></head><BoDy><P>x</body></html>\r\n")
                                   << S("T\r\n\r\nx");
         // Tags the converter passes over, and blanks and case in those it acts on.
@@ -389,6 +397,13 @@ private slots:
         QCOMPARE(js.evaluate(S("array_files[5][3]")).toString(), S("Boutique"));
         QVERIFY(js.evaluate(S("array_files[5][6]")).toString().contains(S("12/34 / Lampe d'or [prix]")));
         QVERIFY(js.evaluate(S("array_files[5][6]")).toString().contains(S("Rouge \"vif\" l'or <b>")));
+        // The pages' notice for browsers without scripts is in no excerpt.
+        QVERIFY(ReadTestFile(Out(env, S("1234.htm"))).contains("<noscript>Your browser does not support script</noscript>"));
+        for (int k = 0; k < js.evaluate(S("file_count")).toInt(); ++k) {
+            const QString excerpt = js.evaluate(S("array_files[%1][6]").arg(k)).toString();
+            QVERIFY2(!excerpt.contains(S("support script")), qPrintable(excerpt));
+        }
+        QVERIFY(!ReadTestFile(Out(env, S("searchdb.js"))).contains("support script"));
 
         // Every local address in the written pages names a written file.
         const QDir out(env.dataFile(S("temp")));
