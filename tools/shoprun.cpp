@@ -12,8 +12,10 @@
 // is published. With --then-leave-out, a second run follows on the same
 // load (a second "&Valider" in the same window) with those families'
 // boxes unticked. The address the program would open in the browser is
-// printed as "open: <url>", then each run's report, a line per entry ("not
-// written: <name>", "kept: <name>" for a file of the owner's it left as it
+// printed as "open: <url>", then each run's report after a line "run <n>:",
+// a line per entry ("not written: <name>", "earlier copy: <name> <- <source>"
+// for a picture whose source could not be read and whose earlier copy was
+// used, "kept: <name>" for a file of the owner's it left as it
 // is (" -> <name>" when a picture took another name), "ignored: <setting>=<value>", "shared: <page>:
 // <labels>", "removed: <pages> pages, <pictures> pictures" when it removed
 // files of earlier runs). threads: the threads the pages are made on (0, the default:
@@ -94,9 +96,13 @@ int main(int argc, char **argv)
     std::printf("open: %s\n",
                 qPrintable(QUrl::fromLocalFile(QDir(snapshot.outputDir).filePath(QStringLiteral("index.htm"))).toString()));
     bool allWritten = true;
-    for (const ShopRunResult &run : std::as_const(runs)) {
+    for (int r = 0; r < runs.size(); ++r) {
+        const ShopRunResult &run = runs.at(r);
+        std::printf("run %d:\n", r + 1);
         for (const RunReport::File &file : run.report.notWritten)
             std::printf("not written: %s\n", qPrintable(file.name));
+        for (const RunReport::File &file : run.report.earlier)
+            std::printf("earlier copy: %s <- %s\n", qPrintable(file.name), qPrintable(file.detail));
         for (const RunReport::Kept &k : run.report.kept) {
             const QString instead = k.instead.isEmpty() ? QString() : QLatin1String(" -> ") + k.instead;
             std::printf("kept: %s%s\n", qPrintable(k.name), qPrintable(instead));

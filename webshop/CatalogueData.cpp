@@ -2,6 +2,12 @@
 
 #include "platform/AppError.h"
 #include "platform/Recordset.h"
+#include "webshop/PublishingParams.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <sys/stat.h>
 
 QVector<SiteLanguage> ReadSiteLanguages(const DbConnectionPtr &cnx)
 {
@@ -66,4 +72,48 @@ void ReadFamilyGrid(const DbConnectionPtr &cnx, QVector<QStringList> *rows)
         previous = current;
     }
     closeCategory();
+}
+
+FilesInPlace ReadFilesInPlace(const DbConnectionPtr &cnx, const QString &outputDir, const QStringList &logos)
+{
+    QStringList paths;
+    Recordset rs(cnx, QStringLiteral("SELECT sImage FROM T_PRODUIT_IMAGE WHERE sImage IS NOT NULL ORDER BY rowid"));
+    for (; !rs.eof(); rs.moveNext())
+        paths << rs.text(0);
+    const int pictures = int(paths.size());
+    paths << logos;
+
+    FilesInPlace found;
+    if (outputDir.isEmpty())
+        return found;
+    const OpenFolder out(outputDir);
+    const OpenFolder images(out, ImagesFolder);
+    QSet<QString> seen;
+    for (int i = 0; i < paths.size(); ++i) {
+        const QString path = paths.at(i).trimmed();
+        const QString name = LastPathPart(path);
+        if (path.isEmpty() || !IsPlainFileName(name) || seen.contains(path))
+            continue;
+        seen.insert(path);
+        // Only a file of the folder of that same name can be the one the
+        // path leads to (a name is looked at before the path is followed).
+        struct stat inImages;
+        struct stat inFolder;
+        const bool picture = images.stat(name, &inImages) && S_ISREG(inImages.st_mode);
+        const bool page = out.stat(name, &inFolder) && S_ISREG(inFolder.st_mode);
+        if (!picture && !page)
+            continue;
+        struct stat st;
+        if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+            continue;
+        const FileKey key = KeyOf(st);
+        if (picture && KeyOf(inImages) == key) {
+            found.keys.insert(key);
+            if (i < pictures)
+                found.pictures.insert(paths.at(i), name);
+        } else if (page && KeyOf(inFolder) == key) {
+            found.keys.insert(key);
+        }
+    }
+    return found;
 }

@@ -1,6 +1,10 @@
 #pragma once
 
 #include "platform/DbConnection.h"
+#include "webshop/FilePrimitives.h"
+
+#include <QHash>
+#include <QSet>
 
 #include <QString>
 #include <QStringList>
@@ -24,3 +28,16 @@ QVector<SiteLanguage> ReadSiteLanguages(const DbConnectionPtr &cnx);
 // hold "1". Rows are appended to *rows as they are made; a group id that is
 // no 16-bit whole number throws AppError 6 with the rows so far kept.
 void ReadFamilyGrid(const DbConnectionPtr &cnx, QVector<QStringList> *rows);
+
+// The files of the shop's output folder that the catalogue names where
+// they lie: the pictures of every product (of both sizes, published or
+// not) and the logos given, each whose path leads to a file directly in the
+// folder or in its images/ (by identity, whatever the path's spelling).
+struct FilesInPlace {
+    QSet<FileKey> keys;
+    // A product picture's path -> its name in images/, when the path is
+    // the file of images/ of its own name.
+    QHash<QString, QString> pictures;
+};
+// Throws AppError when the pictures cannot be read.
+FilesInPlace ReadFilesInPlace(const DbConnectionPtr &cnx, const QString &outputDir, const QStringList &logos);

@@ -1,8 +1,10 @@
 #include "FilePrimitives.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <cerrno>
 #include <cstdio>
@@ -41,6 +43,16 @@ bool MakeRealFolder(const QString &path)
     return IsRealFolder(path);
 }
 
+FileKey KeyOf(const struct stat &st)
+{
+    return FileKey{qulonglong(st.st_dev), qulonglong(st.st_ino)};
+}
+
+bool NameFits(const QString &name)
+{
+    return QFile::encodeName(name).size() <= FileNameLimit;
+}
+
 bool WriteAllBytes(int fd, const QByteArray &bytes)
 {
     const char *data = bytes.constData();
@@ -59,84 +71,120 @@ bool WriteAllBytes(int fd, const QByteArray &bytes)
 
 namespace {
 
-enum class Created { Yes, Taken, Failed };
+constexpr auto DigestKind = QCryptographicHash::Blake2b_160;
 
-// Creates the file at its name and writes it whole. O_EXCL: a name that is
-// taken, by a link too, is never opened (Taken); a failed write removes the
-// new file again, so nothing is left where nothing was. The pages are made
-// again by every run, so they are not forced to disk one by one. *st gets
-// the new file's state.
-Created WriteNew(const QByteArray &target, const QByteArray &bytes, struct stat *st)
+// Reads an open file to its end into the digest; false on a read error.
+bool DigestOpenFile(int fd, QCryptographicHash *hash)
 {
-    const int fd = ::open(target.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    QByteArray block(256 * 1024, Qt::Uninitialized);
+    for (;;) {
+        const ssize_t n = ::read(fd, block.data(), size_t(block.size()));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0)
+            return true;
+        hash->addData(QByteArrayView(block.constData(), n));
+    }
+}
+
+QByteArray DigestAt(int dirFd, const QByteArray &name, const struct stat &held)
+{
+    const int fd = ::openat(dirFd, name.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
-        return errno == EEXIST ? Created::Taken : Created::Failed;
-    const bool written = WriteAllBytes(fd, bytes) && (!st || ::fstat(fd, st) == 0);
-    if (::close(fd) != 0 || !written) {
-        ::unlink(target.constData());
-        return Created::Failed;
-    }
-    return Created::Yes;
+        return QByteArray();
+    struct stat st;
+    QCryptographicHash hash(DigestKind);
+    const bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_dev == held.st_dev
+                 && st.st_ino == held.st_ino && DigestOpenFile(fd, &hash);
+    ::close(fd);
+    return ok ? hash.result() : QByteArray();
 }
 
-// Replaces a file: the bytes go to a new file beside it, which then takes
-// its place, so a failed write leaves the file as it was. A leftover of the
-// new file's name, a link included, is removed first.
-bool ReplaceThroughPart(const QByteArray &target, const QByteArray &bytes, struct stat *st)
+}
+
+QByteArray DigestOf(const QByteArray &bytes)
 {
-    const QByteArray part = target + ".part";
-    Created c = WriteNew(part, bytes, st);
-    if (c == Created::Taken && ::unlink(part.constData()) == 0)
-        c = WriteNew(part, bytes, st);
-    if (c != Created::Yes)
-        return false;
-    if (std::rename(part.constData(), target.constData()) != 0) {
-        ::unlink(part.constData());
-        return false;
-    }
-    return true;
+    return QCryptographicHash::hash(bytes, DigestKind);
 }
 
+QByteArray DigestOfFile(const QString &path, const struct stat &held)
+{
+    return DigestAt(AT_FDCWD, QFile::encodeName(path), held);
 }
 
 namespace {
 
-// The whole content of a regular file and its state; false for anything
-// else.
-bool ReadRegularFile(const QByteArray &path, QByteArray *bytes, struct stat *state)
+// A name for the bytes on their way to a target, in its folder: hidden,
+// and random, so that it is no name anybody uses.
+QByteArray PartName()
 {
-    struct stat &st = *state;
-    if (::stat(path.constData(), &st) != 0 || !S_ISREG(st.st_mode))
-        return false;
-    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        return false;
-    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    if (ok) {
-        bytes->resize(qsizetype(st.st_size));
-        qsizetype got = 0;
-        while (ok && got < bytes->size()) {
-            const ssize_t n = ::read(fd, bytes->data() + got, size_t(bytes->size() - got));
-            if (n < 0 && errno == EINTR)
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    QByteArray name(".tlv-");
+    QRandomGenerator *random = QRandomGenerator::system();
+    for (int i = 0; i < 12; ++i)
+        name += letters[random->bounded(int(sizeof letters) - 1)];
+    return name + ".part";
+}
+
+QByteArray FolderOf(const QByteArray &path)
+{
+    const qsizetype cut = path.lastIndexOf('/');
+    return cut < 0 ? QByteArray(".") : cut == 0 ? QByteArray("/") : path.left(cut);
+}
+
+// Writes the bytes to a new file of a name nothing holds, in the folder;
+// *part gets its path. O_EXCL: a name that is taken, by a link too, is
+// never opened, and another is tried. A failed write removes the new file.
+bool WritePart(const QByteArray &folder, const QByteArray &bytes, const BeforeWrite &beforeWrite, QByteArray *part)
+{
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        const QByteArray name = PartName();
+        if (beforeWrite && !beforeWrite(QString::fromLatin1(name)))
+            return false;
+        *part = folder + '/' + name;
+        const int fd = ::open(part->constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            if (errno == EEXIST)
                 continue;
-            if (n <= 0)
-                break;
-            got += n;
+            return false;
         }
-        bytes->resize(got);
-        // A file that grew meanwhile is read to its end.
-        char more[4096];
-        for (ssize_t n; ok && (n = ::read(fd, more, sizeof more)) != 0;) {
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0)
-                ok = false;
-            else
-                bytes->append(more, n);
+        const bool written = WriteAllBytes(fd, bytes);
+        if (::close(fd) != 0 || !written) {
+            ::unlink(part->constData());
+            return false;
         }
+        return true;
     }
-    ::close(fd);
-    return ok;
+    return false;
+}
+
+enum class Moved { Yes, Taken, Failed };
+
+// The new file takes a name nothing holds: never over a file that appeared
+// there meanwhile.
+Moved MoveToFreeName(const QByteArray &part, const QByteArray &target)
+{
+    if (::renameat2(AT_FDCWD, part.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
+        return Moved::Yes;
+    if (errno == EEXIST)
+        return Moved::Taken;
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+        return Moved::Failed;
+    // A file system that cannot refuse to replace on a rename: a second
+    // link does refuse.
+    if (::link(part.constData(), target.constData()) == 0) {
+        ::unlink(part.constData());
+        return Moved::Yes;
+    }
+    if (errno == EEXIST)
+        return Moved::Taken;
+    // Nor links (FAT): the name is looked at just before.
+    struct stat st;
+    if (::lstat(target.constData(), &st) == 0)
+        return Moved::Taken;
+    return std::rename(part.constData(), target.constData()) == 0 ? Moved::Yes : Moved::Failed;
 }
 
 // True when the file at path holds exactly these bytes.
@@ -161,15 +209,11 @@ bool HoldsBytes(const QByteArray &path, const QByteArray &bytes)
     return got == bytes.size() && std::memcmp(held.constData(), bytes.constData(), size_t(got)) == 0;
 }
 
-}
-
-namespace {
-
-// A link, a folder or a file without the owner's write permission: a
-// target that is never replaced.
+// A folder or a file without the owner's write permission: a target that
+// is never replaced.
 bool IsProtected(const struct stat &st)
 {
-    return S_ISLNK(st.st_mode) || S_ISDIR(st.st_mode) || !(st.st_mode & S_IWUSR);
+    return S_ISDIR(st.st_mode) || !(st.st_mode & S_IWUSR);
 }
 
 bool SameInode(const struct stat &a, const struct stat &b)
@@ -179,82 +223,161 @@ bool SameInode(const struct stat &a, const struct stat &b)
 
 }
 
-CopyResult WriteInto(const QString &path, const QByteArray &bytes, const MayReplace &mayReplace, struct stat *written)
+bool ReadRegularFile(const QString &path, QByteArray *bytes, struct stat *state)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat &st = *state;
+    if (::stat(name.constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    if (ok) {
+        bytes->resize(qsizetype(st.st_size));
+        qsizetype got = 0;
+        while (ok && got < bytes->size()) {
+            const ssize_t n = ::read(fd, bytes->data() + got, size_t(bytes->size() - got));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                ok = false;
+            if (n <= 0)
+                break;
+            got += n;
+        }
+        bytes->resize(got);
+        // A file that grew meanwhile is read to its end.
+        char more[4096];
+        for (ssize_t n; ok && (n = ::read(fd, more, sizeof more)) != 0;) {
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                ok = false;
+            else
+                bytes->append(more, n);
+        }
+    }
+    ::close(fd);
+    return ok;
+}
+
+CopyResult PlaceBytes(const QString &targetPath, const QByteArray &bytes, const struct stat *source,
+                      const MayReplace &mayReplace, const BeforeWrite &beforeWrite, struct stat *state)
+{
+    const QByteArray target = QFile::encodeName(targetPath);
+    const QByteArray folder = FolderOf(target);
+    // A name taken between the look and the move is looked at again.
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        struct stat st;
+        const bool taken = ::lstat(target.constData(), &st) == 0;
+        if (!taken && errno != ENOENT)
+            return CopyResult::Failed;
+        if (taken) {
+            if (source && S_ISREG(st.st_mode) && SameInode(st, *source)) {
+                if (state)
+                    *state = st;
+                return CopyResult::IsSource;
+            }
+            if (S_ISLNK(st.st_mode))
+                return CopyResult::Kept;
+            if (IsProtected(st))
+                return CopyResult::Failed;
+            if (S_ISREG(st.st_mode) && st.st_nlink == 1 && qsizetype(st.st_size) == bytes.size()
+                && HoldsBytes(target, bytes)) {
+                if (state)
+                    *state = st;
+                return CopyResult::HeldBytes;
+            }
+            if (!mayReplace(st))
+                return CopyResult::Kept;
+        }
+        QByteArray part;
+        if (!WritePart(folder, bytes, beforeWrite, &part))
+            return CopyResult::Failed;
+        if (taken) {
+            if (std::rename(part.constData(), target.constData()) != 0) {
+                ::unlink(part.constData());
+                return CopyResult::Failed;
+            }
+        } else {
+            const Moved moved = MoveToFreeName(part, target);
+            if (moved != Moved::Yes) {
+                ::unlink(part.constData());
+                if (moved == Moved::Taken)
+                    continue;
+                return CopyResult::Failed;
+            }
+        }
+        // The state after the move, which changes the file's ctime.
+        if (state && ::lstat(target.constData(), state) != 0)
+            std::memset(state, 0, sizeof *state);
+        return CopyResult::Made;
+    }
+    return CopyResult::Failed;
+}
+
+CopyResult WriteInto(const QString &path, const QByteArray &bytes, const MayReplace &mayReplace, struct stat *written,
+                     const BeforeWrite &beforeWrite)
+{
+    return PlaceBytes(path, bytes, nullptr, mayReplace, beforeWrite, written);
+}
+
+CopyResult CopyInto(const QString &source, const QString &target, const MayReplace &mayReplace, struct stat *state,
+                    const BeforeWrite &beforeWrite)
+{
+    QByteArray bytes;
+    struct stat from;
+    if (!ReadRegularFile(source, &bytes, &from))
+        return CopyResult::Failed;
+    return PlaceBytes(target, bytes, &from, mayReplace, beforeWrite, state);
+}
+
+bool ReplaceDurably(const QString &path, const QByteArray &bytes)
 {
     const QByteArray target = QFile::encodeName(path);
-    switch (WriteNew(target, bytes, written)) {
-    case Created::Yes: return CopyResult::Made;
-    case Created::Failed: return CopyResult::Failed;
-    case Created::Taken: break;
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        const QByteArray part = FolderOf(target) + '/' + PartName();
+        const int fd = ::open(part.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            if (errno == EEXIST)
+                continue;
+            return false;
+        }
+        const bool written = WriteAllBytes(fd, bytes) && ::fdatasync(fd) == 0;
+        if (::close(fd) != 0 || !written || std::rename(part.constData(), target.constData()) != 0) {
+            ::unlink(part.constData());
+            return false;
+        }
+        return true;
     }
-    struct stat st;
-    if (::lstat(target.constData(), &st) != 0 || IsProtected(st))
-        return CopyResult::Failed;
-    if (!mayReplace(st))
-        return qsizetype(st.st_size) == bytes.size() && HoldsBytes(target, bytes) ? CopyResult::HeldBytes
-                                                                                 : CopyResult::Kept;
-    return ReplaceThroughPart(target, bytes, written) ? CopyResult::Made : CopyResult::Failed;
+    return false;
 }
 
-CopyResult CopyInto(const QString &source, const QString &target, const MayReplace &mayReplace, struct stat *state)
-{
-    QByteArray bytes;
-    struct stat from;
-    if (!ReadRegularFile(QFile::encodeName(source), &bytes, &from))
-        return CopyResult::Failed;
-    const QByteArray dst = QFile::encodeName(target);
-    switch (WriteNew(dst, bytes, state)) {
-    case Created::Yes: return CopyResult::Made;
-    case Created::Failed: return CopyResult::Failed;
-    case Created::Taken: break;
-    }
-    // The name is taken: the source itself stays (a picture the owner keeps
-    // in the folder); a folder or a write-protected file stays; a file that
-    // already holds these bytes (a picture of an earlier run) stays as it
-    // is; another file, or a link (removed as a link), goes only when
-    // mayReplace allows it.
-    struct stat st;
-    if (::lstat(dst.constData(), &st) != 0)
-        return CopyResult::Failed;
-    if (S_ISREG(st.st_mode) && SameInode(st, from)) {
-        if (state)
-            *state = st;
-        return CopyResult::IsSource;
-    }
-    if (!S_ISLNK(st.st_mode) && IsProtected(st))
-        return CopyResult::Failed;
-    if (S_ISREG(st.st_mode) && st.st_nlink == 1 && qsizetype(st.st_size) == bytes.size() && HoldsBytes(dst, bytes)) {
-        if (state)
-            *state = st;
-        return CopyResult::HeldBytes;
-    }
-    if (!mayReplace(st))
-        return CopyResult::Kept;
-    if (::unlink(dst.constData()) != 0)
-        return CopyResult::Failed;
-    return WriteNew(dst, bytes, state) == Created::Yes ? CopyResult::Made : CopyResult::Failed;
-}
-
-bool TargetTakes(const QString &source, const QString &target, const MayReplace &mayReplace)
+Take TargetTakes(const QString &source, const QString &target, const MayReplace &mayReplace)
 {
     const QByteArray dst = QFile::encodeName(target);
+    if (dst.size() - FolderOf(dst).size() - 1 > FileNameLimit)
+        return Take::Error;
     struct stat st;
     if (::lstat(dst.constData(), &st) != 0)
-        return errno == ENOENT;
+        return errno == ENOENT ? Take::Free : Take::Error;
     struct stat from;
     if (S_ISREG(st.st_mode) && ::stat(QFile::encodeName(source).constData(), &from) == 0 && SameInode(st, from))
-        return true;
-    if (IsProtected(st))
-        return false;
+        return Take::Free;
+    if (S_ISLNK(st.st_mode) || IsProtected(st))
+        return Take::Taken;
     if (mayReplace(st))
-        return true;
+        return Take::Free;
     QByteArray bytes;
-    return S_ISREG(st.st_mode) && st.st_nlink == 1 && ReadRegularFile(QFile::encodeName(source), &bytes, &from)
-        && qsizetype(st.st_size) == bytes.size() && HoldsBytes(dst, bytes);
+    return S_ISREG(st.st_mode) && st.st_nlink == 1 && ReadRegularFile(source, &bytes, &from)
+                   && qsizetype(st.st_size) == bytes.size() && HoldsBytes(dst, bytes)
+               ? Take::Free
+               : Take::Taken;
 }
 
 OpenFolder::OpenFolder(const QString &path)
-    : m_fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC))
+    : m_fd(path.isEmpty() ? -1 : ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC))
 {
 }
 
@@ -279,4 +402,9 @@ bool OpenFolder::stat(const QString &name, struct stat *st) const
 bool OpenFolder::remove(const QString &name) const
 {
     return m_fd >= 0 && ::unlinkat(m_fd, QFile::encodeName(name).constData(), 0) == 0;
+}
+
+QByteArray OpenFolder::digest(const QString &name, const struct stat &held) const
+{
+    return m_fd < 0 ? QByteArray() : DigestAt(m_fd, QFile::encodeName(name), held);
 }

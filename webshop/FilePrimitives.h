@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHashFunctions>
 #include <QLatin1String>
 #include <QString>
 
@@ -28,6 +29,26 @@ bool IsRealFolder(const QString &path);
 // it is a real folder then.
 bool MakeRealFolder(const QString &path);
 
+// A file by its identity on the disk (device and inode), whatever name
+// leads to it.
+struct FileKey {
+    qulonglong dev = 0;
+    qulonglong ino = 0;
+    bool operator==(const FileKey &o) const { return dev == o.dev && ino == o.ino; }
+};
+inline size_t qHash(const FileKey &k, size_t seed = 0)
+{
+    return qHashMulti(seed, k.dev, k.ino);
+}
+FileKey KeyOf(const struct stat &st);
+
+// The digest a file's bytes are known by (BLAKE2b, 160 bits; raw bytes).
+QByteArray DigestOf(const QByteArray &bytes);
+// The digest of the regular file at path, read without following a link;
+// empty when it cannot be read or is no longer the file in state `held`
+// (same device and inode).
+QByteArray DigestOfFile(const QString &path, const struct stat &held);
+
 // Whether a file that holds a target's name may be replaced, told from its
 // state (lstat, a link's own). Every write into the shop folder asks the
 // list of the files runs wrote (RunFileList), which allows only a file a
@@ -35,41 +56,65 @@ bool MakeRealFolder(const QString &path);
 // file changed since, are never replaced.
 using MayReplace = std::function<bool(const struct stat &held)>;
 
+// Called once a write is decided, before its bytes go to a new file of that
+// name beside the target (the write's own, which then takes the target's
+// place): false stops the write (Failed). A name that turns out to be taken
+// is never opened; the hook is then called again with another one.
+using BeforeWrite = std::function<bool(const QString &partName)>;
+
 // How a copy or a write left its target.
 enum class CopyResult {
     Failed,      // the source is no readable regular file, the target is protected, or the write failed
     Made,        // the target was created, or another file in its place replaced
     HeldBytes,   // the target already held the bytes and was kept as it is
     IsSource,    // the target is the source file itself
-    Kept,        // the target is a file that may not be replaced (mayReplace): left as it is
+    Kept,        // the target is a file (or a link) that may not be replaced (mayReplace): left as it is
 };
 
-// Copies a regular file to a target: a missing target is created; the
-// source itself, a file that already holds the bytes (one link only), a
-// folder and a write-protected file are kept as they are; another file (or
-// a link, removed as a link) is replaced when mayReplace allows it, and
-// kept otherwise. *state (when given) gets the state of the target when
+// Puts bytes at a target, whole: the bytes go to a new file of a name that
+// nothing holds (hidden, ".tlv-...part") that then takes the target's
+// name, so the target never holds part of them and a failed write leaves
+// it as it was. A missing target is created (never over a file that
+// appeared meanwhile); the source itself (source: its state, for a copy),
+// a file that already holds the bytes (one link only), a folder and a
+// write-protected file are kept as they are; another file is replaced when
+// mayReplace allows it, and kept otherwise; a link is never followed nor
+// replaced (Kept). *state (when given) gets the state of the target when
 // the result is Made, HeldBytes or IsSource. Safe from several threads at
 // once for different targets.
-CopyResult CopyInto(const QString &source, const QString &target, const MayReplace &mayReplace,
-                    struct stat *state = nullptr);
+CopyResult PlaceBytes(const QString &target, const QByteArray &bytes, const struct stat *source,
+                      const MayReplace &mayReplace, const BeforeWrite &beforeWrite = {}, struct stat *state = nullptr);
 
-// Writes a file whole: a new name is created at once; a link, a folder or
-// a write-protected file in its place is left (Failed); another file is
-// replaced when mayReplace allows it, through a new file beside it that
-// takes its place, so a failed write leaves it as it was; otherwise it is
-// kept (HeldBytes when it holds the bytes already). Not forced to disk.
-// *written (when given) gets the state of the file written.
+// The whole content of a regular file (following links) and its state;
+// false for anything else.
+bool ReadRegularFile(const QString &path, QByteArray *bytes, struct stat *state);
+
+// Copies a regular file to a target, as PlaceBytes puts its bytes.
+CopyResult CopyInto(const QString &source, const QString &target, const MayReplace &mayReplace,
+                    struct stat *state = nullptr, const BeforeWrite &beforeWrite = {});
+
+// Writes a file whole, as PlaceBytes does. Not forced to disk.
 CopyResult WriteInto(const QString &path, const QByteArray &bytes, const MayReplace &mayReplace,
-                     struct stat *written = nullptr);
+                     struct stat *written = nullptr, const BeforeWrite &beforeWrite = {});
+
+// Replaces a file of the program's own (outside the shop folder) whole and
+// forces it to disk before it takes the old one's place, so that a power
+// cut leaves the old file or the new one.
+bool ReplaceDurably(const QString &path, const QByteArray &bytes);
 
 // Whether a copy of source could go to target now without replacing a file
-// mayReplace refuses: nothing is there, or the source itself, or a file
-// that holds its bytes, or one mayReplace allows.
-bool TargetTakes(const QString &source, const QString &target, const MayReplace &mayReplace);
+// mayReplace refuses. Error: the target's name cannot be looked at (a name
+// too long, a folder that cannot be searched, a disk error).
+enum class Take { Free, Taken, Error };
+Take TargetTakes(const QString &source, const QString &target, const MayReplace &mayReplace);
 
 // Writes all the bytes to an open file, going on after partial writes.
 bool WriteAllBytes(int fd, const QByteArray &bytes);
+
+// The longest a file name may be, in bytes of the file system's encoding.
+constexpr int FileNameLimit = 255;
+// Whether a name fits that limit.
+bool NameFits(const QString &name);
 
 // A folder held open: names are looked at and removed in it without
 // following a link, also when the folder's path is swapped for a link
@@ -90,6 +135,8 @@ public:
     bool stat(const QString &name, struct stat *st) const;
     // Removes a name (a link as a link; never a folder).
     bool remove(const QString &name) const;
+    // The digest of a regular file of the folder, as DigestOfFile.
+    QByteArray digest(const QString &name, const struct stat &held) const;
 
 private:
     int m_fd = -1;

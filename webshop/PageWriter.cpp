@@ -39,11 +39,11 @@ bool PageWriter::WriteBytes(const QString &fileName, const QByteArray &bytes)
     }
 }
 
-CopyResult PageWriter::WriteQuietly(const QString &fileName, const QByteArray &bytes) const
+CopyResult PageWriter::WriteQuietly(const QString &fileName, const QByteArray &bytes, const QByteArray &digest) const
 {
     if (!m_usable || !IsPlainFileName(fileName))
         return CopyResult::Failed;
-    return m_files->write(fileName, bytes);
+    return m_files->write(fileName, bytes, digest);
 }
 
 namespace {
@@ -75,11 +75,48 @@ QSet<QString> PreparedFileNames(const QString &programDir)
     return names;
 }
 
+QSet<QString> ShippedPictureNames(const QString &programDir)
+{
+    QSet<QString> names;
+    for (const QString &place : PreparedFileNames(programDir)) {
+        const QString leaf = ImagesLeaf(place);
+        if (!leaf.isEmpty() && leaf != LogoName)
+            names.insert(leaf.toCaseFolded());
+    }
+    return names;
+}
+
+QSet<QString> NamesTheLogoLeaves(const QString &programDir, const QSet<QString> &inPlace, const RunFileList *lastRun)
+{
+    QSet<QString> names = ShippedPictureNames(programDir) + inPlace;
+    if (lastRun) {
+        QSet<QString> shown = lastRun->picturesNotLogo();
+        shown.remove(QString(LogoName));
+        names += shown;
+    }
+    return names;
+}
+
+void CopyFixedFiles(const QString &programDir, const QString &logoPath, RunFileList &files, QStringList *failed)
+{
+    const auto place = [&](const QString &source, const QString &name) {
+        if (files.copy(source, name, RunFileList::Role::Fixed) == CopyResult::Failed && failed)
+            failed->append(QFileInfo(name).fileName());
+    };
+    const QDir img(QDir(programDir).filePath(QStringLiteral("img")));
+    for (const AssetCopy &copy : AssetCopies) {
+        for (const QFileInfo &fi : AssetFiles(img, copy))
+            place(fi.absoluteFilePath(), copy.toImages ? InImages(fi.fileName()) : fi.fileName());
+    }
+    // After the assets: the chosen logo takes the place of one of img/.
+    if (!logoPath.trimmed().isEmpty() && QFileInfo(logoPath).isFile())
+        place(logoPath, InImages(LogoName));
+}
+
 OutputFolders PrepareOutputFolder(const QString &programDir, const QString &logoPath, QStringList *failed,
-                                  QStringList *kept)
+                                  QStringList *kept, const QSet<FileKey> &namedFiles)
 {
     OutputFolders o;
-    const QDir program(programDir);
     o.catalog = ShopFiles::catalogFolder();
     o.output = ShopFiles::outputFolder();
     o.images = QDir(o.output).filePath(ImagesFolder);
@@ -89,11 +126,11 @@ OutputFolders PrepareOutputFolder(const QString &programDir, const QString &logo
 
     // What earlier runs wrote goes as a run removes it: the owner's own
     // files and the pages edited since stay. Without the list nothing tells
-    // the runs' files from the owner's: nothing goes, and nothing there is
-    // replaced.
+    // the runs' files from the owner's: nothing goes.
     const QString listFile = ShopFiles::runListFile();
     const QFileInfo list(listFile);
     RunFileList files(o.output, listFile);
+    files.protect(namedFiles);
     const bool listed = list.exists() || list.isSymLink();
     if ((!files.opened() || (listed && !files.clearPages(PreparedFileNames(programDir)))) && failed)
         failed->append(list.fileName());
@@ -104,18 +141,7 @@ OutputFolders PrepareOutputFolder(const QString &programDir, const QString &logo
 
     // The copies are noted as a run's writes are, so that a later opening
     // tells a file the owner changed from its own.
-    const auto place = [&](const QString &source, const QString &name) {
-        if (files.copy(source, name) == CopyResult::Failed && failed)
-            failed->append(QFileInfo(name).fileName());
-    };
-    const QDir img(program.filePath(QStringLiteral("img")));
-    for (const AssetCopy &copy : AssetCopies) {
-        for (const QFileInfo &fi : AssetFiles(img, copy))
-            place(fi.absoluteFilePath(), copy.toImages ? InImages(fi.fileName()) : fi.fileName());
-    }
-    // After the assets: the chosen logo takes the place of one of img/.
-    if (!logoPath.trimmed().isEmpty() && QFileInfo(logoPath).isFile())
-        place(logoPath, InImages(LogoName));
+    CopyFixedFiles(programDir, logoPath, files, failed);
     if (kept) {
         for (const RunFileList::Kept &k : files.kept())
             kept->append(k.name);
@@ -123,15 +149,30 @@ OutputFolders PrepareOutputFolder(const QString &programDir, const QString &logo
     return o;
 }
 
-QString FreePictureName(const QString &name, const std::function<bool(const QString &)> &isFree)
+QString FreePictureName(const QString &name, const std::function<Take(const QString &)> &isFree)
 {
     const QFileInfo fi(name);
-    const QString stem = fi.completeBaseName();
     const QString suffix = fi.suffix().isEmpty() ? QString() : QLatin1Char('.') + fi.suffix();
-    QString chosen = name;
-    for (int n = 2; !isFree(chosen); ++n)
-        chosen = stem + QLatin1Char('-') + QString::number(n) + suffix;
-    return chosen;
+    const QString stem = fi.suffix().isEmpty() ? name : name.left(name.size() - suffix.size());
+    // The stem is cut (by whole characters) until the name fits the limit.
+    const auto fitted = [&](const QString &tail) {
+        QString s = stem;
+        while (!s.isEmpty() && !NameFits(s + tail))
+            s.chop(s.size() >= 2 && s.at(s.size() - 1).isLowSurrogate() ? 2 : 1);
+        return NameFits(s + tail) ? s + tail : QString();
+    };
+    constexpr int Tries = 9999;
+    for (int n = 1; n <= Tries; ++n) {
+        const QString candidate = fitted(n == 1 ? suffix : QLatin1Char('-') + QString::number(n) + suffix);
+        if (candidate.isEmpty())
+            return QString();
+        switch (isFree(candidate)) {
+        case Take::Free: return candidate;
+        case Take::Taken: break;
+        case Take::Error: return QString();
+        }
+    }
+    return QString();
 }
 
 LogoCopy CopyLogo(const QString &outputDir, const QString &logoBox, RunFileList &files, QString *placed,
@@ -141,19 +182,35 @@ LogoCopy CopyLogo(const QString &outputDir, const QString &logoBox, RunFileList 
     if (name.isEmpty())
         return LogoCopy::None;
     const QString source = logoBox.trimmed();
-    const QFileInfo from(source);
-    if (!from.isFile() || !from.isReadable())
-        return LogoCopy::NoSource;
     if (outputDir.isEmpty() || !IsRealFolder(outputDir) || !IsRealFolder(QDir(outputDir).filePath(ImagesFolder)))
         return LogoCopy::Failed;
+    const QFileInfo from(source);
+    if (!from.isFile() || !from.isReadable()) {
+        // A picture on a drive that is not there: the copy an earlier run
+        // made stays, and the pages show it.
+        const QString earlier = files.useEarlierCopy(source);
+        if (earlier.isEmpty())
+            return LogoCopy::NoSource;
+        if (placed)
+            *placed = earlier;
+        return LogoCopy::Earlier;
+    }
     // A name that a file of the owner's holds is left to it: the logo takes
     // another, as a picture does.
+    bool ownersInTheWay = false;
     const QString chosen = FreePictureName(name, [&](const QString &n) {
-        return !taken.contains(n.toCaseFolded()) && files.canTake(source, InImages(n));
+        if (taken.contains(n.toCaseFolded()))
+            return Take::Taken;
+        const Take take = files.canTake(source, InImages(n));
+        if (n == name && take == Take::Taken)
+            ownersInTheWay = true;
+        return take;
     });
-    if (chosen != name)
+    if (chosen.isEmpty())
+        return LogoCopy::Failed;
+    if (ownersInTheWay)
         files.keptInTheWay(InImages(name), InImages(chosen));
-    const CopyResult result = files.copy(source, InImages(chosen));
+    const CopyResult result = files.copy(source, InImages(chosen), RunFileList::Role::Logo);
     if (result == CopyResult::Failed || result == CopyResult::Kept)
         return LogoCopy::Failed;
     if (placed)

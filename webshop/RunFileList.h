@@ -17,85 +17,104 @@
 // removes what earlier runs wrote and it does not write again (the pages
 // and pictures of a family left out, of a product gone...), and nothing
 // else: what the user or anything else put in the folder stays. Every
-// write into the output folder, by a run or by the window's opening, goes
-// through the list (write, copy), which replaces only a file that a run
-// wrote and that is still as written: a file of the owner's, or a run's
-// file edited or replaced since, is kept as it is and told (kept).
+// write into the output folder, by a run, by the window's opening or by the
+// logo picker, goes through the list (write, copy), which replaces only a
+// file that is a run's (isRuns): a file of the owner's, or a run's file
+// edited or replaced since, is kept as it is and told (kept).
+//
+// A file is a run's while it holds the bytes a run wrote under its name,
+// wherever the folder now lies: the list knows each file by the digest of
+// those bytes. The state of the file on the disk (device, inode, size,
+// times) only spares reading it again while it is unchanged; a folder
+// copied, restored from a backup or moved to another computer is read once
+// and known by its bytes. A file that already holds exactly the bytes a
+// run writes under its name is taken as the run's (nothing of the owner's
+// is lost), so a lost list heals as the runs go.
 //
 // The list is a text file beside the output folder (ShopFiles::runListFile),
 // one file a line, named by its place in the folder ("index.htm",
-// "images/lamp.gif"):
-//   "= dev ino size mtime name"  a run (or the opening) wrote the file, and
-//                                it was then so (device, inode, size,
-//                                modification time);
-//   "- name"                     a run's file that the window's opening
-//                                removed, which the next run tells as
-//                                removed unless it writes it again;
-//   "! name"                     a file a run found in place and did not
-//                                write (the source of its copy, one that
-//                                already held the bytes, or one it kept):
-//                                it allows nothing, whatever a line before
-//                                it says;
-//   "? name"                     (earlier versions) a name noted before its
-//                                file was written: it allows nothing.
-// A file is the runs' only when a run created or replaced it, and a file
-// is removed or replaced only when it is exactly as a line "=" tells: one
-// replaced or edited since is no run's any more and is left alone, and so
-// is one a run found already in place (an earlier run's file still as
-// written aside). While a run lasts the list is also its journal: the state
-// of each file written is added to it as the run goes (a few at a time), so
-// after a run that stopped part-way (a crash) the next run removes those of
-// its files whose state was noted and it does not write again, and nothing
-// it had only set out to write. A line whose name is not a plain file name,
-// in the folder or in images/, is ignored; links are never followed,
-// folders and write-protected files never removed nor replaced. Without a
-// usable list (none given, or a link) nothing is noted nor removed, and
-// only the files this object wrote are replaced.
+// "images/lamp.gif"), the name last:
+//   "f digest size dev ino mtime ctime role source name"
+//       a run wrote the file with those bytes (digest in hex) and it was
+//       then so (device, inode, size, modification and change times in ns);
+//   "+ digest size role source part name"
+//       a run set out to write these bytes at the name, through the new
+//       file `part` of the same folder: added (and written to the disk)
+//       before the file is made, so a run that is killed part-way leaves
+//       what it wrote known, and its new file can be removed;
+//   "- name"
+//       a run's file that the window's opening removed, which the next run
+//       tells as removed unless it writes it again;
+// role: 'g' a page or script written, 'f' a fixed file of the shop (the
+// opening's copies), 'p' a product's picture, 'l' the logo of the "Logo"
+// box, 'u' not known (an earlier version's line); source: the path a picture was copied from, percent-encoded ("*":
+// none). Lines of earlier versions are still read: "= dev ino size mtime
+// name" (the state alone tells the file), "! name" (no run's any more) and
+// "? name" (allows nothing). The list is written anew, whole, when a run
+// ends and when the window opens; meanwhile lines "+" are added to it.
+//
+// A line whose name is not a plain file name, in the folder or in images/,
+// is ignored; links are never followed, folders and write-protected files
+// never removed nor replaced, nor a file the catalogue names (protect).
+// Without a usable list (none given, or a link) nothing is noted nor
+// removed, and only the files this object wrote are replaced.
 class RunFileList
 {
 public:
+    enum class Role : char { Page = 'g', Fixed = 'f', Picture = 'p', Logo = 'l', Unknown = 'u' };
+
     // Reads the list earlier runs left. An empty listFile: no list is kept,
     // nothing is noted nor removed.
-    // Journal::AtOnce: each state is added to the list as soon as the file
-    // is written (a list that no run ends, such as a generator's own, on
-    // which the next one may come at once).
-    enum class Journal { InChunks, AtOnce };
-    RunFileList(const QString &outputDir, const QString &listFile, Journal journal = Journal::InChunks);
-    // Notes in the journal what was told written and is not yet there.
+    RunFileList(const QString &outputDir, const QString &listFile);
     ~RunFileList();
     RunFileList(const RunFileList &) = delete;
     RunFileList &operator=(const RunFileList &) = delete;
 
     // False when the list is a link or could not be read (finish then also
-    // tells a journal that could not be written).
+    // tells lines that could not be added).
     bool opened() const { return m_opened; }
+    // Whether the list is kept (a folder and a list file were given).
+    bool keeps() const { return m_active; }
 
-    // Writes a file of the run whole (WriteInto) or copies one into the
-    // folder (CopyInto), by name as in the list, replacing only what
-    // mayReplace allows, and notes the outcome (intend, then written or
-    // copied). Safe from several threads at once for different names.
-    CopyResult write(const QString &name, const QByteArray &bytes);
-    CopyResult copy(const QString &source, const QString &name);
-    // Whether a file found at a name, in this state, may be replaced: this
-    // run wrote it, or the list tells an earlier run wrote it, and it is
-    // still as written (and not found in place meanwhile).
+    // The digest write() needs of the bytes, made beforehand by the caller
+    // (on another thread); empty when no list is kept.
+    QByteArray digestFor(const QByteArray &bytes) const;
+
+    // Writes a file of the run whole (a page, a script) or copies one into
+    // the folder, by name as in the list, replacing only what mayReplace
+    // allows; a file found holding the bytes already is taken as the run's,
+    // unless it is the copy's own source or one the catalogue names. Safe
+    // from several threads at once for different names. digest: digestFor
+    // the bytes, when the caller made it.
+    CopyResult write(const QString &name, const QByteArray &bytes, const QByteArray &digest = QByteArray());
+    CopyResult copy(const QString &source, const QString &name, Role role);
+    // Whether a file found at a name, in this state, may be replaced: it is
+    // a run's (this run's write, or what the list tells) and the catalogue
+    // does not name it.
     bool mayReplace(const QString &name, const struct stat &st) const;
-    // Whether a copy of source could go to the name now without replacing
-    // a file mayReplace refuses (TargetTakes).
-    bool canTake(const QString &source, const QString &name) const;
+    // Whether a copy of source could go to the name now without replacing a
+    // file mayReplace refuses (Error: the name cannot be looked at).
+    Take canTake(const QString &source, const QString &name) const;
 
-    // Before a file of the run is written (name as in the list), or before
-    // a batch of them; then the state of the file written, or null when it
-    // was not. Safe from several threads at once.
-    void intend(const QString &name);
-    void intend(const QStringList &names);
-    void written(const QString &name, const struct stat *st);
-    // The outcome of a copy of the run (CopyInto), st the target's state:
-    // a file the copy made is the run's; one it found already holding the
-    // bytes is the run's only when the list tells that an earlier run wrote
-    // it and it is still as written; the copy's own source never is, nor a
-    // file kept. Safe from several threads at once.
-    void copied(const QString &name, CopyResult result, const struct stat *st);
+    // Files that the catalogue names (a product's picture, the logo, read
+    // where they lie): never replaced nor removed, and no run's any more.
+    void protect(const QSet<FileKey> &files);
+    // The catalogue could not be read: no picture is removed.
+    void protectAllPictures();
+
+    // A picture whose source cannot be read: the name in images/ of the
+    // copy an earlier run made of that source, if it is still as written,
+    // which this run then keeps as its own; empty when there is none.
+    QString useEarlierCopy(const QString &source);
+
+    // A picture whose source cannot be read has no earlier copy the list
+    // knows: no picture whose source the list does not know (an earlier
+    // version's line) is removed by this run, for it may be that copy.
+    void keepPicturesOfNoKnownSource();
+
+    // The names in images/ that the list tells a run wrote in a role other
+    // than the logo's (or in no known role), case folded.
+    QSet<QString> picturesNotLogo() const;
 
     // A file of the owner's that the run left as it is, where it would
     // have written (kept by write or copy), or whose name a picture did not
@@ -110,10 +129,10 @@ public:
 
     // Ends the run: removes the files that earlier runs wrote and this run
     // did not, except those named in keep (what the window's opening copies
-    // into the folder, which stays noted while it is as written), and
-    // writes the list anew. The names removed, by
-    // this run or by the opening before it, go to *removed. False when the
-    // list could not be written.
+    // into the folder, which stays noted while it is a run's), and writes
+    // the list anew. The new files of a run that did not end are removed.
+    // The names removed, by this run or by the opening before it, go to
+    // *removed. False when the list could not be written.
     bool finish(const QSet<QString> &keep, QStringList *removed = nullptr);
 
     // The window's opening: removes the files directly in the output folder
@@ -131,36 +150,62 @@ public:
         qulonglong ino = 0;
         qlonglong size = 0;
         qlonglong mtimeNs = 0;
+        qlonglong ctimeNs = -1;   // -1: not noted (an earlier version's line)
+    };
+    // Bytes a run wrote, or set out to write, at a name.
+    struct Known {
+        QByteArray digest;   // empty: an earlier version's line, told by the stamp alone
+        qlonglong size = -1;
+        Stamp stamp;         // the file as it was once written (unknown for what was set out)
     };
     // What the list tells of a name.
     struct Entry {
-        Stamp stamp;                   // the file as a run wrote it
-        bool removedByOpening = false; // "- name"
+        QVector<Known> known;
+        Role role = Role::Unknown;
+        QString source;
+        bool removedByOpening = false;   // "- name"
     };
 
 private:
     enum class Fate { Removed, Kept, Dropped };
     class Folders;
-    Fate sweep(const QString &name, const Entry &entry, const Folders &folders) const;
-    void flushJournal();   // with m_mutex held
-    void disown(const QString &name);
+    struct Outcome {
+        Known known;           // as written (or taken); no digest: not written
+        Role role = Role::Unknown;
+        QString source;
+    };
+
+    QString pathOf(const QString &name) const;
+    MayReplace ruleFor(const QString &name) const;
+    BeforeWrite noteFor(const QString &name, const QByteArray &digest, qlonglong size, Role role,
+                        const QString &source);
+    CopyResult place(const QString &name, const QByteArray &bytes, const QByteArray &digest,
+                     const struct stat *source, Role role, const QString &sourcePath);
+    // Whether the file (state st) holds bytes of one of the known; *now
+    // gets the one it holds, with the file's present state.
+    bool holdsKnown(const QVector<Known> &known, const QString &name, const struct stat &st, Known *now,
+                    const OpenFolder *folder = nullptr) const;
+    bool isProtected(const QString &name, const struct stat &st) const;
+    Fate sweep(const QString &name, const Entry &entry, const Folders &folders, Known *now) const;
+    bool stillRuns(const QString &name, const Entry &entry, const Folders &folders, Known *now) const;
+    void appendJournal(const QByteArray &line);   // with m_mutex held
+    void removeLeftovers(const Folders &folders) const;
 
     QString m_outputDir;
     QString m_listFile;
     bool m_active = false;
-    qsizetype m_journalChunk;
     bool m_opened = true;
     int m_journal = -1;
     bool m_journalFailed = false;
-    QString pathOf(const QString &name) const;
-    MayReplace ruleFor(const QString &name) const;   // mayReplace for that name
-    bool asWritten(const QString &name, const Entry &entry, const Folders &folders) const;
 
     mutable QMutex m_mutex;
-    QByteArray m_pending;               // lines for the journal, not yet written
-    QHash<QString, Entry> m_earlier;    // what earlier runs wrote
-    QSet<QString> m_intended;           // the names this run set out to write
-    QHash<QString, Stamp> m_written;    // ... and how each ended (unknown: not written)
-    QSet<QString> m_disowned;           // ... found in place and not the run's
-    QMap<QString, QString> m_kept;      // the owner's files left in the way, and what took their place
+    QHash<QString, Entry> m_earlier;       // what earlier runs wrote, or set out to write
+    QStringList m_leftovers;               // the new files of runs that did not end ("images/.tlv-...")
+    QSet<FileKey> m_protected;             // files the catalogue names
+    bool m_protectAllPictures = false;
+    bool m_keepUnsourced = false;
+    QSet<QString> m_touched;               // the names this run wrote, copied or took
+    QHash<QString, Outcome> m_written;     // ... and how each ended
+    QSet<QString> m_disowned;              // ... found in place and not the run's
+    QMap<QString, QString> m_kept;         // the owner's files left in the way, and what took their place
 };

@@ -18,6 +18,7 @@ QString ReasonText(const RunReport::File &f)
     case RunReport::Reason::UnsafeName: return Message("173").arg(f.detail);
     case RunReport::Reason::NameTaken: return Message("174").arg(f.detail);
     case RunReport::Reason::NoSource: return Message("175").arg(f.detail);
+    case RunReport::Reason::EarlierCopy: return f.detail;
     case RunReport::Reason::Failed: return f.detail;
     }
     return QString();
@@ -27,11 +28,12 @@ QString ReasonText(const RunReport::File &f)
 
 void RunReport::addFile(const QString &name, Reason reason, const QString &detail)
 {
-    for (const File &f : notWritten) {
+    QVector<File> &files = reason == Reason::EarlierCopy ? earlier : notWritten;
+    for (const File &f : std::as_const(files)) {
         if (f.name == name && f.reason == reason && f.detail == detail)
             return;
     }
-    notWritten.append(File{name, reason, detail});
+    files.append(File{name, reason, detail});
 }
 
 void RunReport::addKept(const QString &name, const QString &instead)
@@ -60,6 +62,12 @@ QString FormatRunReport(const RunReport &report)
     if (!report.notWritten.isEmpty()) {
         QString part = Message("140");
         for (const RunReport::File &f : report.notWritten)
+            part += QLatin1Char('\n') + f.name + QLatin1String(" : ") + ReasonText(f);
+        parts << part;
+    }
+    if (!report.earlier.isEmpty()) {
+        QString part = Message("shop5");
+        for (const RunReport::File &f : report.earlier)
             part += QLatin1Char('\n') + f.name + QLatin1String(" : ") + ReasonText(f);
         parts << part;
     }

@@ -4,8 +4,9 @@
 #include <QStringList>
 #include <QVector>
 
-// What a run of the web shop generator tells the owner, in five parts:
-// the files it did not write (each with its reason), the files of the
+// What a run of the web shop generator tells the owner, in six parts:
+// the files it did not write (each with its reason), the pictures whose
+// source could not be read and whose earlier copy it kept, the files of the
 // owner's it kept as they are where it would have written (a fixed file of
 // the shop the owner changed, a page edited, a picture whose name went to
 // another), the settings it left aside, the family pages that two labels of
@@ -19,6 +20,7 @@ struct RunReport {
         UnsafeName,   // the name is no file name (detail: the product reference)
         NameTaken,    // another page of the run has that name, letter case ignored (detail: that page)
         NoSource,     // the picture to copy is missing or unreadable (detail: its path)
+        EarlierCopy,  // the same, and the copy an earlier run made was used: told apart (detail: its path)
         Failed,       // a generator stopped on an error (detail: number and description)
     };
     struct File {
@@ -45,6 +47,7 @@ struct RunReport {
     };
 
     QVector<File> notWritten;
+    QVector<File> earlier;     // pictures whose source could not be read, shown from an earlier run's copy
     QVector<Kept> kept;
     QVector<Ignored> ignored;
     QVector<SharedPage> shared;
@@ -53,10 +56,11 @@ struct RunReport {
 
     bool isEmpty() const
     {
-        return notWritten.isEmpty() && kept.isEmpty() && ignored.isEmpty() && shared.isEmpty() && removedPages == 0
+        return notWritten.isEmpty() && earlier.isEmpty() && kept.isEmpty() && ignored.isEmpty() && shared.isEmpty() && removedPages == 0
             && removedPictures == 0;
     }
-    // Adds a file unless it is listed already for the same reason.
+    // Adds a file unless it is listed already for the same reason (a
+    // picture shown from an earlier copy to `earlier`).
     void addFile(const QString &name, Reason reason, const QString &detail = QString());
     // Adds a file kept unless it is listed already (the opening's and the
     // run's are told once); a name a picture took in its place is kept.

@@ -77,7 +77,7 @@ ShopGenerator::ShopGenerator(const ShopSnapshot &snapshot, const DbConnectionPtr
     : m_s(snapshot), m_cnx(cnx),
       m_ownFiles(files ? nullptr
                        : std::make_unique<RunFileList>(snapshot.outputUsable ? snapshot.outputDir : QString(),
-                                                       snapshot.runList, RunFileList::Journal::AtOnce)),
+                                                       snapshot.runList)),
       m_files(files ? files : m_ownFiles.get()),
       m_writer(snapshot.outputDir, snapshot.outputUsable, &m_report, m_files),
       m_logoFile(IsPlainFileName(snapshot.params.file) ? snapshot.params.file : QString())

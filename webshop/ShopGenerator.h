@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/DbConnection.h"
+#include "webshop/CatalogueData.h"
 #include "webshop/PageWriter.h"
 #include "webshop/PublishingParams.h"
 #include "webshop/RunReport.h"
@@ -109,9 +110,13 @@ public:
     // not be put there: the pages then show the spacer, as without a logo.
     // Until it is set, the box's name.
     void setLogoFile(const QString &name) { m_logoFile = name; }
+    // The files of the output folder that the catalogue names where they
+    // lie (ReadFilesInPlace): no run replaces nor removes them. Read once;
+    // throws AppError when the catalogue cannot be read.
+    const FilesInPlace &ReadFilesInPlace();
     // The names of images/ (case folded) that the catalogue's pictures read
     // in place hold: the picture is a file of images/ itself. No other
-    // picture, the logo included, takes them. Reads the catalogue.
+    // picture, the logo included, takes them.
     QSet<QString> PicturesInPlace();
 
     void GenererCart();
@@ -189,5 +194,5 @@ private:
     QString m_logoFile;
     qint64 m_lastPump = 0;
     std::shared_ptr<Catalogue> m_catalogue;   // read by GenererPages (or before it, by PicturesInPlace)
-    std::optional<QHash<QString, QString>> m_inPlace;   // pictures read in place: path -> name in images/
+    std::optional<FilesInPlace> m_inPlace;   // files the catalogue names in the folder
 };

@@ -559,6 +559,7 @@ struct ShopGenerator::Plan {
     int seq = 0;
     QHash<QString, QString> pictureNames;   // source path -> name in images/ ("" when left out)
     QSet<QString> usedPictureNames;         // names in images/, case folded
+    QHash<QString, QString> earlierCopies;  // unreadable source path -> the name of its earlier copy ("" when none)
     QHash<QString, QString> pageNames;      // product page names, case folded -> "page (reference)"
 
     void note(const QString &name, RunReport::Reason reason, const QString &detail = QString())
@@ -631,13 +632,6 @@ void ShopGenerator::GenererPages()
         }
         jobs.append(Job{nullptr, &f});
     }
-    // The pages are noted in the run's list at once, before any is written.
-    if (m_s.outputUsable) {
-        QStringList names;
-        for (const Job &job : std::as_const(jobs))
-            names << (job.product ? job.product->pageName : job.family->row->fileName);
-        m_files->intend(names);
-    }
     std::vector<char> failed(size_t(jobs.size()), 0);
     TaskQueue writer(2);
     const auto work = [&](int i) {
@@ -677,8 +671,11 @@ void ShopGenerator::GenererPages()
                 fileName = f.row->fileName;
                 slot = f.indexSlot;
             }
-            writer.push([this, &failed, i, fileName, bytes = EncodePage(page)] {
-                failed[size_t(i)] = m_writer.WriteQuietly(fileName, bytes) == CopyResult::Failed;
+            // The list's digest of the bytes is made here, on every core.
+            QByteArray bytes = EncodePage(page);
+            QByteArray digest = m_files->digestFor(bytes);
+            writer.push([this, &failed, i, fileName, bytes = std::move(bytes), digest = std::move(digest)] {
+                failed[size_t(i)] = m_writer.WriteQuietly(fileName, bytes, digest) == CopyResult::Failed;
             });
             if (slot >= 0)
                 texts[slot] = IndexText(page);
@@ -728,6 +725,28 @@ void ShopGenerator::PlanPages(Plan &plan)
             plan.usedPictureNames.insert(logo.toCaseFolded());
     }
     plan.usedPictureNames.unite(PicturesInPlace());
+    // A picture whose source cannot be read (a drive not there) keeps the
+    // copy an earlier run made of it: its name is kept for it before any
+    // other picture is named.
+    if (!plan.images.isEmpty()) {
+        for (const PageListRow &row : std::as_const(m_pages)) {
+            const auto found = m_catalogue->products.constFind(qMakePair(row.groupId, row.familyId));
+            if (found == m_catalogue->products.constEnd())
+                continue;
+            for (const Catalogue::Product &data : *found) {
+                for (const QString &path : m_catalogue->pictures.value(data.id)) {
+                    if (plan.earlierCopies.contains(path) || !IsPlainFileName(LastPathPart(path)) || IsReadableFile(path))
+                        continue;
+                    const QString earlier = m_files->useEarlierCopy(path);
+                    plan.earlierCopies.insert(path, earlier);
+                    if (!earlier.isEmpty())
+                        plan.usedPictureNames.insert(earlier.toCaseFolded());
+                    else
+                        m_files->keepPicturesOfNoKnownSource();
+                }
+            }
+        }
+    }
 
     QHash<QString, int> familyPages;   // file name -> index in plan.families
     for (const PageListRow &row : std::as_const(m_pages)) {
@@ -790,29 +809,19 @@ void ShopGenerator::PlanPages(Plan &plan)
     }
 }
 
-QSet<QString> ShopGenerator::PicturesInPlace()
+const FilesInPlace &ShopGenerator::ReadFilesInPlace()
 {
     if (!m_inPlace) {
-        if (!m_catalogue)
-            ReadCatalogue();
-        m_inPlace.emplace();
-        // A picture whose path is the file of images/ of its own name: the
-        // owner's picture, read where it lies.
-        const OpenFolder images(m_s.outputUsable ? QDir(m_s.outputDir).filePath(ImagesFolder) : QString());
-        for (const QStringList &paths : std::as_const(m_catalogue->pictures)) {
-            for (const QString &path : paths) {
-                const QString name = LastPathPart(path);
-                struct stat held;
-                struct stat st;
-                if (!m_inPlace->contains(path) && IsPlainFileName(name) && images.stat(name, &held)
-                    && S_ISREG(held.st_mode) && ::stat(QFile::encodeName(path).constData(), &st) == 0
-                    && st.st_dev == held.st_dev && st.st_ino == held.st_ino)
-                    m_inPlace->insert(path, name);
-            }
-        }
+        const QString infoLogo = m_s.info.size() >= INFO_LOGO ? m_s.info.at(INFO_LOGO - 1) : QString();
+        m_inPlace = ::ReadFilesInPlace(m_cnx, m_s.outputUsable ? m_s.outputDir : QString(), {m_s.params.logo, infoLogo});
     }
+    return *m_inPlace;
+}
+
+QSet<QString> ShopGenerator::PicturesInPlace()
+{
     QSet<QString> names;
-    for (const QString &name : std::as_const(*m_inPlace))
+    for (const QString &name : std::as_const(ReadFilesInPlace().pictures))
         names.insert(name.toCaseFolded());
     return names;
 }
@@ -829,20 +838,38 @@ QString ShopGenerator::PictureName(const QString &path, Plan &plan)
         return QString();
     }
     if (!IsReadableFile(path)) {
-        // Left out of the pages, which then name no missing picture.
-        plan.note(InImages(name), RunReport::Reason::NoSource, path);
-        plan.pictureNames.insert(path, QString());
-        return QString();
+        // The copy an earlier run made stays and the pages show it; without
+        // one the picture is left out of the pages, which then name no
+        // missing picture.
+        const QString earlier = plan.earlierCopies.value(path);
+        plan.note(InImages(earlier.isEmpty() ? name : earlier),
+                  earlier.isEmpty() ? RunReport::Reason::NoSource : RunReport::Reason::EarlierCopy, path);
+        plan.pictureNames.insert(path, earlier);
+        return earlier;
     }
     // A picture read in place keeps its name; another takes the first name
     // that no picture of the run took and that no file of the owner's holds.
-    QString chosen = m_inPlace ? m_inPlace->value(path) : QString();
+    QString chosen = m_inPlace ? m_inPlace->pictures.value(path) : QString();
     if (chosen.isEmpty()) {
+        bool ownersInTheWay = false;
         chosen = FreePictureName(name, [&](const QString &n) {
-            return !plan.usedPictureNames.contains(n.toCaseFolded())
-                && (plan.images.isEmpty() || m_files->canTake(path, InImages(n)));
+            if (plan.usedPictureNames.contains(n.toCaseFolded()))
+                return Take::Taken;
+            if (plan.images.isEmpty())
+                return Take::Free;
+            const Take take = m_files->canTake(path, InImages(n));
+            if (n == name && take == Take::Taken)
+                ownersInTheWay = true;
+            return take;
         });
-        if (chosen != name && !plan.images.isEmpty() && !plan.usedPictureNames.contains(name.toCaseFolded()))
+        if (chosen.isEmpty()) {
+            // No name could be found for it (images/ cannot be searched, a
+            // disk error...): told as not written, and left out.
+            plan.note(InImages(name), RunReport::Reason::Unwritable);
+            plan.pictureNames.insert(path, QString());
+            return QString();
+        }
+        if (ownersInTheWay)
             m_files->keptInTheWay(InImages(name), InImages(chosen));
     }
     plan.usedPictureNames.insert(chosen.toCaseFolded());
@@ -854,21 +881,14 @@ QString ShopGenerator::PictureName(const QString &path, Plan &plan)
 
 void ShopGenerator::StartCopies(Plan &plan)
 {
-    // The pictures are noted in the run's list, all in one, before they
-    // are copied.
-    QStringList names;
-    for (const auto &[copy, target] : plan.pending) {
-        if (!target.isEmpty())
-            names << InImages(copy->name);
-    }
-    m_files->intend(names);
     for (const auto &[copy, target] : plan.pending) {
         if (target.isEmpty()) {
             copy->failed = 1;
             continue;
         }
         plan.copier->push([copy = copy, files = m_files] {
-            copy->failed = files->copy(copy->source, InImages(copy->name)) == CopyResult::Failed;
+            copy->failed =
+                files->copy(copy->source, InImages(copy->name), RunFileList::Role::Picture) == CopyResult::Failed;
         });
     }
     plan.pending.clear();

@@ -42,12 +42,20 @@ void CompleteSnapshot(ShopSnapshot &s, const QString &catalogueLanguage, const Q
     s.year = QDate::currentDate().year();
 }
 
-OutputFolders PrepareShopOutput(RunReport *report)
+OutputFolders PrepareShopOutput(RunReport *report, const QString &logoBox)
 {
     const QString logo = clInfo.size() >= INFO_LOGO ? clInfo.at(INFO_LOGO - 1) : QString();
+    // The files the catalogue names in the folder stay, whatever a list
+    // tells of them.
+    QSet<FileKey> named;
+    try {
+        named = ReadFilesInPlace(cnxBase, ShopFiles::outputFolder(), {logo, logoBox}).keys;
+    } catch (const AppError &) {
+        // Only pages are removed here: a run tells the catalogue's failure.
+    }
     QStringList failed;
     QStringList kept;
-    const OutputFolders folders = PrepareOutputFolder(ProgramFolder::path(), logo, &failed, &kept);
+    const OutputFolders folders = PrepareOutputFolder(ProgramFolder::path(), logo, &failed, &kept, named);
     for (const QString &name : std::as_const(failed))
         report->addFile(name, RunReport::Reason::Unwritable);
     for (const QString &name : std::as_const(kept))
@@ -107,9 +115,29 @@ ShopSnapshot LoadShopSnapshot(const DbConnectionPtr &cnx, RunReport *report)
         report->addFile(QStringLiteral("AfficherFamille"), RunReport::Reason::Failed, e.boxText());
     }
 
-    const OutputFolders folders = PrepareShopOutput(report);
+    const OutputFolders folders = PrepareShopOutput(report, p.logo);
     CompleteSnapshot(s, index >= 0 ? languages.at(index).code : QString(), folders.output);
     return s;
+}
+
+namespace {
+
+// What the opening told that a run does again (the fixed files' copies,
+// what it kept of the owner's): the run tells it as it finds it then.
+RunReport WithoutFixedFiles(RunReport report, const QString &programDir)
+{
+    QSet<QString> leaves;
+    for (const QString &name : PreparedFileNames(programDir))
+        leaves.insert(QFileInfo(name).fileName());
+    report.kept.clear();
+    report.notWritten.erase(std::remove_if(report.notWritten.begin(), report.notWritten.end(),
+                                           [&](const RunReport::File &f) {
+                                               return f.reason == RunReport::Reason::Unwritable && leaves.contains(f.name);
+                                           }),
+                            report.notWritten.end());
+    return report;
+}
+
 }
 
 ShopRunResult RunShopGeneration(const ShopSnapshot &snapshot, const DbConnectionPtr &cnx,
@@ -117,7 +145,7 @@ ShopRunResult RunShopGeneration(const ShopSnapshot &snapshot, const DbConnection
 {
     RunFileList files(snapshot.outputUsable ? snapshot.outputDir : QString(), snapshot.runList);
     ShopGenerator gen(snapshot, cnx, &files);
-    gen.report() = before;
+    gen.report() = WithoutFixedFiles(before, snapshot.programDir);
     gen.setThreads(threads);
     gen.setProgress(progress);
     const bool search = snapshot.params.optSearch == 1;
@@ -133,25 +161,42 @@ ShopRunResult RunShopGeneration(const ShopSnapshot &snapshot, const DbConnection
     };
     const int total = int(std::size(steps)) + 1;
     int done = 0;
+    // The files the catalogue names in the folder (a product's picture, a
+    // logo, read where they lie) are never replaced nor removed; when the
+    // catalogue cannot be read, no picture is removed (GenererPages tells
+    // the failure).
+    QSet<QString> inPlace;
+    if (snapshot.outputUsable) {
+        try {
+            files.protect(gen.ReadFilesInPlace().keys);
+            inPlace = gen.PicturesInPlace();
+        } catch (const AppError &) {
+            files.protectAllPictures();
+        }
+        // The fixed files of the shop, as the opening copies them: one the
+        // folder lacks (deleted to get the shipped one back) is there again.
+        const QString infoLogo = snapshot.info.size() >= INFO_LOGO ? snapshot.info.at(INFO_LOGO - 1) : QString();
+        QStringList failed;
+        CopyFixedFiles(snapshot.programDir, infoLogo, files, &failed);
+        for (const QString &name : std::as_const(failed))
+            gen.report().addFile(name, RunReport::Reason::Unwritable);
+    }
     // The logo the "Logo" box names goes into images/ as the picker copies
-    // it (under another name when a file of the owner's holds its own); a
-    // logo that is not there is told, and the pages get none.
+    // it (under another name when a file of the owner's holds its own, or a
+    // picture the pages show); a logo that is not there is told, and the
+    // pages get none, unless an earlier run's copy of it is there.
     const QString logo = InImages(snapshot.params.file);
     QString placed;
     if (!snapshot.params.file.isEmpty() && snapshot.outputUsable) {
-        // The names of the pictures read in place are left to them (a
-        // catalogue that cannot be read is told by GenererPages).
-        QSet<QString> inPlace;
-        try {
-            inPlace = gen.PicturesInPlace();
-        } catch (const AppError &) {
-        }
-        const LogoCopy copy = CopyLogo(snapshot.outputDir, snapshot.params.logo, files, &placed, inPlace);
+        const LogoCopy copy = CopyLogo(snapshot.outputDir, snapshot.params.logo, files, &placed,
+                                       NamesTheLogoLeaves(snapshot.programDir, inPlace));
         if (copy == LogoCopy::NoSource)
             gen.report().addFile(logo, RunReport::Reason::NoSource, snapshot.params.logo.trimmed());
+        else if (copy == LogoCopy::Earlier)
+            gen.report().addFile(InImages(placed), RunReport::Reason::EarlierCopy, snapshot.params.logo.trimmed());
         else if (copy == LogoCopy::Failed)
             gen.report().addFile(logo, RunReport::Reason::Unwritable);
-        gen.setLogoFile(copy == LogoCopy::Copied ? placed : QString());
+        gen.setLogoFile(copy == LogoCopy::Copied || copy == LogoCopy::Earlier ? placed : QString());
     }
     for (const Step &step : steps) {
         if (progress)

@@ -28,7 +28,8 @@ void CompleteSnapshot(ShopSnapshot &snapshot, const QString &catalogueLanguage, 
 // clInfo): the copies that failed, and temp when it is no usable folder,
 // told in *report as files not written; the files of the owner's it left
 // in place of its copies, as files kept.
-OutputFolders PrepareShopOutput(RunReport *report);
+// logoBox: the "Logo" box's picture, which stays when it lies in the folder.
+OutputFolders PrepareShopOutput(RunReport *report, const QString &logoBox = QString());
 
 // The window's load without a window: the output folder prepared (in the
 // user's data folder, assets from beside the program), the parameters and

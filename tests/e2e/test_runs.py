@@ -10,6 +10,7 @@ product shows its own picture, and the owner's logo and style stay."""
 
 import os
 import pathlib
+import re
 import shutil
 import sys
 import tempfile
@@ -229,7 +230,14 @@ class OwnersFilesStay(unittest.TestCase):
         browser.serve(cls, cls.out)
 
     def kept(self, result):
-        return sorted(line for line in result.stdout.splitlines() if line.startswith("kept:"))
+        """The files each run of the result told kept, a sorted list a run."""
+        runs = []
+        for line in result.stdout.splitlines():
+            if re.match(r"run \d+:$", line):
+                runs.append([])
+            elif line.startswith("kept:"):
+                runs[-1].append(line)
+        return [sorted(r) for r in runs]
 
     def test_the_owners_files_stay_and_are_told_once(self):
         self.assertEqual(self.first.returncode, 0, self.first.stdout + self.first.stderr)
@@ -237,9 +245,10 @@ class OwnersFilesStay(unittest.TestCase):
         for path, data in self.owners.items():
             with open(path, "rb") as f:
                 self.assertEqual(f.read(), data, path)
-        self.assertEqual(self.kept(self.first), ["kept: images/logo.gif"], self.first.stdout)
-        self.assertEqual(self.kept(self.second), ["kept: images/logo.gif", "kept: images/shopcart.gif",
-                                                  "kept: store.css"], self.second.stdout)
+        self.assertEqual(self.kept(self.first), [["kept: images/logo.gif"]], self.first.stdout)
+        # Each run of the new opening tells them once.
+        owners = ["kept: images/logo.gif", "kept: images/shopcart.gif", "kept: store.css"]
+        self.assertEqual(self.kept(self.second), [owners, owners], self.second.stdout)
         self.assertEqual(shopfixture.broken_links(self.out), [])
 
     def shown(self, base, page, xpath):

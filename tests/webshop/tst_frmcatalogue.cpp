@@ -24,6 +24,7 @@
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QTimer>
+#include <QUrl>
 #include <QtTest>
 
 namespace {
@@ -849,19 +850,111 @@ private slots:
         QCOMPARE(ReadTestFile(temp("images/banner-2.gif")), QByteArray("the shop's logo"));
         QVERIFY(ReadTestFile(temp("index.htm")).contains("src=\"images/banner-2.gif\""));
 
-        // Picked with "...": the picker's copy goes the same way.
+        // Picked with "..." (the box emptied first): the picker's copy goes
+        // the same way.
         QVERIFY(QFile::remove(temp("images/banner-2.gif")));
+        f.txtLogo->clear();
         ModalSeam::push([&](QDialog *d) {
             auto *picker = qobject_cast<frmDlgOpenDoc *>(d);
             QVERIFY(picker);
+            const int gif = picker->cbType->findText(S("GIF - *.gif"));
+            picker->cbType->setCurrentIndex(gif);
+            emit picker->cbType->activated(gif);
             QVERIFY(picker->setDirPath(pics.path()));
-            picker->File1->setCurrentItem(
-                picker->File1->findItems(QStringLiteral("banner.gif"), Qt::MatchExactly).value(0));
+            const QList<QListWidgetItem *> items = picker->File1->findItems(S("banner.gif"), Qt::MatchExactly);
+            QCOMPARE(items.size(), 1);
+            picker->File1->setCurrentItem(items.first());
             picker->cmdValider->click();
         });
         QTest::mouseClick(f.cmdAddPict, Qt::LeftButton);
+        QCOMPARE(f.txtLogo->text(), pics.filePath(S("banner.gif")));
         QCOMPARE(ReadTestFile(temp("images/banner.gif")), QByteArray("the owner's banner"));
         QCOMPARE(ReadTestFile(temp("images/banner-2.gif")), QByteArray("the shop's logo"));
+    }
+
+    // The "..." picker puts the logo under a name that no picture the
+    // pages show holds: a product's picture the last run copied, the
+    // shipped picture shown for a product without one, a product's picture
+    // read in place; nor over a file of the owner's, also at the file-name
+    // limit (the search for a free name ends, cut to fit). Until the next
+    // run every product still shows its own picture; after it, too, with
+    // the chosen logo in every header.
+    void logoPickerLeavesThePicturesThePagesShow_data()
+    {
+        QTest::addColumn<QString>("name");     // the picked logo's file name
+        QTest::addColumn<QString>("placed");   // where the picker puts it in images/
+        QTest::newRow("a product's picture copied by the last run") << S("lamp.gif") << S("lamp-2.gif");
+        QTest::newRow("the picture of a product without one") << S("spacer.gif") << S("spacer-2.gif");
+        QTest::newRow("a product's picture read in place") << S("only.gif") << S("only-2.gif");
+        QTest::newRow("the owner's file at the file-name limit") << QString(251, QLatin1Char('o')) + S(".gif")
+                                                                 << QString(249, QLatin1Char('o')) + S("-2.gif");
+    }
+    void logoPickerLeavesThePicturesThePagesShow()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, placed);
+        TestEnv env;
+        Open(env);
+        const auto temp = [&env](const QString &file) { return env.dataFile(S("temp/") + file); };
+        QTemporaryDir pics;
+        WriteTestFile(pics.filePath(S("lamp.gif")), "the lamp");
+        QVERIFY(QDir().mkpath(temp(S("images"))));
+        WriteTestFile(temp(S("images/only.gif")), "the owner's only picture");
+        WriteTestFile(temp(S("images/")) + QString(251, QLatin1Char('o')) + S(".gif"), "the owner's");
+        Product(1, 3, 12, S("Outils"), S("Vis"));
+        Product(2, 3, 12, S("Outils"), S("Vis"));
+        Product(3, 3, 12, S("Outils"), S("Vis"));
+        ExecuterSql(cnxBase, S("INSERT INTO T_PRODUIT_IMAGE (idProduit, sImage, iSmall) VALUES (1, ?, 0)"),
+                    {pics.filePath(S("lamp.gif"))});
+        ExecuterSql(cnxBase, S("INSERT INTO T_PRODUIT_IMAGE (idProduit, sImage, iSmall) VALUES (2, ?, 0)"),
+                    {temp(S("images/only.gif"))});
+        const QByteArray spacer = ReadTestFile(env.file(S("img/spacer.gif")));
+        // Each product page's large picture, as its bytes; and the header's logo.
+        const auto shown = [&](const QString &page, const char *id) {
+            const QString text = FromWindows1252(ReadTestFile(temp(page)));
+            const QRegularExpression img(S("<img [^>]*>"));
+            const QRegularExpression src(S("src=\"images/([^\"]*)\""));
+            for (auto it = img.globalMatch(text); it.hasNext();) {
+                const QString tag = it.next().captured(0);
+                const QRegularExpressionMatch m = src.match(tag);
+                if (tag.contains(QLatin1String(id)) && m.hasMatch())
+                    return ReadTestFile(temp(S("images/") + QUrl::fromPercentEncoding(m.captured(1).toUtf8())));
+            }
+            return QByteArray("(none)");
+        };
+        const auto productsShowTheirOwn = [&] {
+            QCOMPARE(shown(S("R1.htm"), "name=\"bigimage\""), QByteArray("the lamp"));
+            QCOMPARE(shown(S("R2.htm"), "name=\"bigimage\""), QByteArray("the owner's only picture"));
+            QCOMPARE(shown(S("R3.htm"), "name=\"bigimage\""), spacer);
+        };
+
+        frmCatalogue f;
+        QTest::mouseClick(f.cmdValider, Qt::LeftButton);
+        productsShowTheirOwn();
+        QTemporaryDir logos;
+        WriteTestFile(logos.filePath(name), "the logo");
+        ModalSeam::push([&](QDialog *d) {
+            auto *picker = qobject_cast<frmDlgOpenDoc *>(d);
+            QVERIFY(picker);
+            const int gif = picker->cbType->findText(S("GIF - *.gif"));
+            picker->cbType->setCurrentIndex(gif);
+            emit picker->cbType->activated(gif);
+            QVERIFY(picker->setDirPath(logos.path()));
+            const QList<QListWidgetItem *> items = picker->File1->findItems(name, Qt::MatchExactly);
+            QCOMPARE(items.size(), 1);
+            picker->File1->setCurrentItem(items.first());
+            picker->cmdValider->click();
+        });
+        QTest::mouseClick(f.cmdAddPict, Qt::LeftButton);
+        QCOMPARE(f.txtFile->text(), name);
+        QCOMPARE(ReadTestFile(temp(S("images/") + placed)), QByteArray("the logo"));
+        productsShowTheirOwn();
+        QCOMPARE(ReadTestFile(temp(S("images/")) + QString(251, QLatin1Char('o')) + S(".gif")), QByteArray("the owner's"));
+
+        QTest::mouseClick(f.cmdValider, Qt::LeftButton);
+        productsShowTheirOwn();
+        for (const char *page : {"index.htm", "R1.htm", "g3_s12.htm"})
+            QCOMPARE(shown(S(page), "width=\"142\""), QByteArray("the logo"));
     }
 
     void reportNamesWhatWasNotWritten()

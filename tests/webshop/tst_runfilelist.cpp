@@ -1,4 +1,5 @@
 #include "core/Globales.h"
+#include "core/Langue.h"
 #include "core/Reglages.h"
 #include "core/ShopFiles.h"
 #include "mainwindow/ShopInfo.h"
@@ -10,8 +11,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QtTest>
 
+#include <csignal>
+
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -131,7 +136,27 @@ QString ResultName(CopyResult result)
 // Any file may be replaced: a write of the test's own.
 const MayReplace AnyFile = [](const struct stat &) { return true; };
 
-// The line of the list that tells the file at path as it is now, under name.
+// The line of this version's list that tells the file at path as it is now
+// under name; moved: as it was somewhere else (a folder copied).
+QByteArray FileLine(const QString &path, const QString &name, bool moved = false)
+{
+    struct stat st;
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return QByteArray();
+    const QByteArray bytes = ReadTestFile(path);
+    return "f " + DigestOf(bytes).toHex()
+           + QStringLiteral(" %1 %2 %3 %4 %5 g * %6\n")
+                 .arg(bytes.size())
+                 .arg(moved ? 1 : qulonglong(st.st_dev))
+                 .arg(moved ? 2 : qulonglong(st.st_ino))
+                 .arg(qlonglong(st.st_mtim.tv_sec) * 1000000000LL + qlonglong(st.st_mtim.tv_nsec))
+                 .arg(qlonglong(st.st_ctim.tv_sec) * 1000000000LL + qlonglong(st.st_ctim.tv_nsec))
+                 .arg(name)
+                 .toUtf8();
+}
+
+// The line of an earlier version's list that tells the file at path as it
+// is now, under name.
 QByteArray StampLine(const QString &path, const QString &name)
 {
     struct stat st;
@@ -296,8 +321,8 @@ private slots:
         QCOMPARE(ReadTestFile(Temp(env, "mine.htm")), QByteArray("mine"));
         // The protected file is still a run's, for a later run.
         const QByteArray list = ReadTestFile(ShopFiles::runListFile());
-        QVERIFY(list.contains(StampLine(Temp(env, "ro.htm"), S("ro.htm"))));
-        QVERIFY(!list.contains("outside") && !list.contains("mine.htm") && !list.contains("? "));
+        QVERIFY(list.contains(" ro.htm\n"));
+        QVERIFY2(!list.contains("outside") && !list.contains("mine.htm") && !list.contains("? "), list.constData());
     }
 
     // images/ swapped for a link to another folder after the load: nothing
@@ -327,82 +352,101 @@ private slots:
         QCOMPARE(ReadTestFile(listFile), picture);
     }
 
-    // A run that stops part-way (a crash) leaves in the list the state of
-    // each file it had told written: the next run removes those it does not
-    // write again. A name it had only set out to write (its file may be half
-    // written, or be another's) stays.
-    void runStoppedPartWay()
-    {
-        LogicTestEnv env;
-        Catalogue(env, env.dataFile(S("pictures")));
-        const ShopSnapshot window = Load();
-        QVERIFY(Run(window).report.isEmpty());
-        WriteTestFile(Temp(env, "never.htm"), "the user's page");
-        {
-            RunFileList files(env.dataFile(S("temp")), ShopFiles::runListFile());
-            files.intend(S("g9_s9.htm"));
-            struct stat st;
-            QCOMPARE(WriteInto(Temp(env, "g9_s9.htm"), "half", AnyFile, &st), CopyResult::Made);
-            files.written(S("g9_s9.htm"), &st);
-            files.intend(QStringList{S("images/half.gif"), S("never.htm")});
-            WriteTestFile(Temp(env, "images/half.gif"), "half");
-            // Stops here, before the picture is told written: no finish.
-        }
-        const QByteArray journal = ReadTestFile(ShopFiles::runListFile());
-        QVERIFY(journal.endsWith(StampLine(Temp(env, "g9_s9.htm"), S("g9_s9.htm"))));
-        QVERIFY(!journal.contains("half.gif") && !journal.contains("never.htm") && !journal.contains("? "));
-        const RunReport next = Run(window).report;
-        QVERIFY(next.notWritten.isEmpty());
-        QCOMPARE(next.removedPages, 1);
-        QCOMPARE(next.removedPictures, 0);
-        QVERIFY(!Exists(Temp(env, "g9_s9.htm")));
-        QCOMPARE(ReadTestFile(Temp(env, "images/half.gif")), QByteArray("half"));
-        QCOMPARE(ReadTestFile(Temp(env, "never.htm")), QByteArray("the user's page"));
-        QVERIFY(Exists(Temp(env, "g7_s20.htm")));
-    }
-
-    // A run killed part-way writes no end: the list holds the states the
-    // run had noted as it went, and the next run removes exactly those files.
+    // A run killed part-way (a crash, a power cut) has noted each file in
+    // the list before making it: the next run knows every file it wrote,
+    // removes those it does not write again and the new files it left half
+    // made, and takes nothing the owner put there.
     void runKilledPartWay()
     {
         LogicTestEnv env;
         const QString out = env.dataFile(S("temp"));
         QVERIFY(QDir().mkpath(out + S("/images")));
         const QString listFile = env.dataFile(S("list.txt"));
+        WriteTestFile(out + S("/k007.htm"), "the owner's page");
+        WriteTestFile(out + S("/images/mine.gif"), "the owner's picture");
         const int count = 300;
         const pid_t child = ::fork();
         QVERIFY(child >= 0);
         if (child == 0) {
             auto *files = new RunFileList(out, listFile);   // never ended: the kill
-            for (int i = 0; i < count; ++i) {
-                const QString name = QStringLiteral("k%1.htm").arg(i, 3, 10, QLatin1Char('0'));
-                files->intend(name);
-                struct stat st;
-                const bool ok = WriteInto(QDir(out).filePath(name), "page", AnyFile, &st) == CopyResult::Made;
-                files->written(name, ok ? &st : nullptr);
-            }
+            for (int i = 0; i < count; ++i)
+                files->write(QStringLiteral("k%1.htm").arg(i, 3, 10, QLatin1Char('0')), "page " + QByteArray::number(i));
+            files->copy(out + S("/k001.htm"), S("images/copy.gif"), RunFileList::Role::Picture);
+            ::raise(SIGKILL);
             ::_exit(0);
         }
         int status = 0;
         QCOMPARE(::waitpid(child, &status, 0), child);
-        QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-        QStringList noted;
-        for (const QByteArray &line : ReadTestFile(listFile).split('\n')) {
-            if (!line.isEmpty())
-                noted << QString::fromUtf8(line.mid(line.lastIndexOf(' ') + 1));
+        QVERIFY(WIFSIGNALED(status));
+        QCOMPARE(ReadTestFile(out + S("/k007.htm")), QByteArray("the owner's page"));
+        // A new file the kill left half made, noted before it was made.
+        WriteTestFile(out + S("/.tlv-leftover00.part"), "page 1");
+        {
+            QFile list(listFile);
+            QVERIFY(list.open(QIODevice::Append));
+            list.write("+ " + DigestOf("page 999").toHex() + " 8 g * .tlv-leftover00.part k999.htm\n");
         }
-        // Noted a few at a time: some, not all.
-        QVERIFY2(!noted.isEmpty() && noted.size() < count, qPrintable(QString::number(noted.size())));
         QStringList removed;
         {
             RunFileList files(out, listFile);
             QVERIFY(files.finish({}, &removed));
         }
         removed.sort();
-        noted.sort();
-        QCOMPARE(removed, noted);
-        QCOMPARE(QDir(out).entryList(QDir::Files).size(), count - int(noted.size()));
+        QStringList expected;
+        for (int i = 0; i < count; ++i) {
+            if (i != 7)
+                expected << QStringLiteral("k%1.htm").arg(i, 3, 10, QLatin1Char('0'));
+        }
+        expected << S("images/copy.gif");
+        expected.sort();
+        QCOMPARE(removed, expected);
+        QCOMPARE(QDir(out).entryList(QDir::Files | QDir::Hidden), QStringList{S("k007.htm")});
+        QCOMPARE(QDir(out + S("/images")).entryList(QDir::Files | QDir::Hidden), QStringList{S("mine.gif")});
+        QCOMPARE(ReadTestFile(out + S("/k007.htm")), QByteArray("the owner's page"));
         QCOMPARE(ReadTestFile(listFile), QByteArray());
+    }
+
+    // A copy of the folder (to another computer, a backup restored, cp -a
+    // or cp -r) changes where each file lies and, for some, its times: the
+    // list knows the runs' files by their bytes all the same. A file the
+    // owner changed before the copy stays the owner's.
+    void copiedFolderKnownByItsBytes_data()
+    {
+        QTest::addColumn<QStringList>("copy");
+        QTest::newRow("cp -a") << QStringList{S("cp"), S("-a")};
+        QTest::newRow("cp -r") << QStringList{S("cp"), S("-r")};
+        QTest::newRow("rsync-like: times kept, files made anew") << QStringList{S("cp"), S("-r"), S("--preserve=timestamps")};
+    }
+    void copiedFolderKnownByItsBytes()
+    {
+        QFETCH(QStringList, copy);
+        LogicTestEnv env;
+        Catalogue(env, env.dataFile(S("pictures")));
+        QVERIFY(Run(Load()).report.isEmpty());
+        ChangeFile(Temp(env, "R1.htm"), S("edit"), "<!-- the owner's -->");
+        const QByteArray r1 = ReadTestFile(Temp(env, "R1.htm"));
+        // The data folder copied away and back: every file is a new one.
+        QTemporaryDir away;
+        for (const char *name : {"temp", "temp-files.txt"}) {
+            const QString here = env.dataFile(S(name));
+            const QString there = QDir(away.path()).filePath(S(name));
+            QCOMPARE(QProcess::execute(copy.first(), copy.mid(1) << here << there), 0);
+            if (QFileInfo(here).isDir())
+                QVERIFY(QDir(here).removeRecursively());
+            else
+                QVERIFY(QFile::remove(here));
+            QCOMPARE(QProcess::execute(copy.first(), copy.mid(1) << there << here), 0);
+        }
+        // A price changed, a product gone.
+        ExecuterSql(cnxBase, S("UPDATE T_PRODUIT SET sPrixVenteTTC = '7'"));
+        ExecuterSql(cnxBase, S("DELETE FROM T_PRODUIT WHERE idProduit = 2"));
+        const ShopRunResult run = Run(Load());
+        QVERIFY(run.report.notWritten.isEmpty());
+        QCOMPARE(KeptNames(run.report), QStringList{S("R1.htm")});
+        QCOMPARE(ReadTestFile(Temp(env, "R1.htm")), r1);
+        QVERIFY(ReadTestFile(Temp(env, "g3_s12.htm")).contains("7 EUR"));
+        QVERIFY(!Exists(Temp(env, "R2.htm")) && !Exists(Temp(env, "g7_s20.htm")) && !Exists(Temp(env, "images/clou.gif")));
+        QCOMPARE(run.report.removedPictures, 1);
     }
 
     // What the list tells of a name, against the file as it is: a file is
@@ -455,16 +499,16 @@ private slots:
             << true << S("made");
         QTest::newRow("copied over another file") << QStringList{} << S("") << S("other bytes") << false << true
             << false << S("kept");
-        QTest::newRow("found holding the bytes") << QStringList{} << S("") << S("same bytes") << false << true << false
+        QTest::newRow("found holding the bytes") << QStringList{} << S("") << S("same bytes") << false << true << true
             << S("held");
         QTest::newRow("found holding the bytes, written by a run") << QStringList{S("now")} << S("") << S("same bytes")
             << false << true << true << S("held");
         QTest::newRow("found holding the bytes, a run's once") << QStringList{S("old")} << S("") << S("same bytes")
-            << false << true << false << S("held");
+            << false << true << true << S("held");
         QTest::newRow("found holding the bytes, edited since") << QStringList{S("now")} << S("edit") << S("same bytes")
-            << false << true << false << S("held");
+            << false << true << true << S("held");
         QTest::newRow("found holding the bytes, replaced since") << QStringList{S("now")} << S("replace")
-            << S("same bytes") << false << true << false << S("held");
+            << S("same bytes") << false << true << true << S("held");
         QTest::newRow("the copy's source") << QStringList{} << S("") << S("source") << false << true << false
             << S("source");
         QTest::newRow("the copy's source, listed by an earlier version") << QStringList{S("now")} << S("")
@@ -482,7 +526,29 @@ private slots:
         QTest::newRow("written over a run's file edited since") << QStringList{S("now")} << S("edit") << S("write")
             << false << true << false << S("kept");
         QTest::newRow("written over another file of the same bytes") << QStringList{} << S("") << S("write same bytes")
-            << false << true << false << S("held");
+            << false << true << true << S("held");
+        // The list of this version: each file known by its bytes too.
+        QTest::newRow("known, as written") << QStringList{S("f")} << S("") << S("") << true << false << false << S("");
+        QTest::newRow("known, folder copied") << QStringList{S("f moved")} << S("") << S("") << true << false << false
+            << S("");
+        QTest::newRow("known, replaced by the same bytes") << QStringList{S("f")} << S("replace") << S("") << true
+            << false << false << S("");
+        QTest::newRow("known, edited since") << QStringList{S("f")} << S("edit") << S("") << false << true << false
+            << S("");
+        QTest::newRow("known, edited keeping size and time") << QStringList{S("f")} << S("same size") << S("") << false
+            << true << false << S("");
+        QTest::newRow("known, written again") << QStringList{S("f moved")} << S("") << S("write") << false << true
+            << true << S("made");
+        QTest::newRow("known, copied over when edited") << QStringList{S("f")} << S("edit") << S("other bytes")
+            << false << true << false << S("kept");
+        QTest::newRow("set out by a run that did not end") << QStringList{S("+")} << S("") << S("") << true << false
+            << false << S("");
+        QTest::newRow("set out over an earlier run's file, not made") << QStringList{S("f"), S("+ other")} << S("")
+            << S("") << true << false << false << S("");
+        QTest::newRow("set out, the file is another's") << QStringList{S("+ other")} << S("") << S("") << false << true
+            << false << S("");
+        QTest::newRow("set out, then removed by the opening") << QStringList{S("-"), S("+")} << S("") << S("") << true
+            << false << false << S("");
     }
     void listRule()
     {
@@ -506,11 +572,28 @@ private slots:
                     list += StampLine(path, name);
                 else if (line == S("old"))
                     list += "= 1 2 10 4 " + name.toUtf8() + '\n';
+                else if (line == S("f") || line == S("f moved"))
+                    list += FileLine(path, name, line == S("f moved"));
+                else if (line == S("+") || line == S("+ other"))
+                    list += "+ " + DigestOf(line == S("+") ? ReadTestFile(path) : QByteArray("other")).toHex() + ' '
+                            + QByteArray::number(line == S("+") ? ReadTestFile(path).size() : 5) + " g * * "
+                            + name.toUtf8() + '\n';
                 else
                     list += line.toUtf8() + ' ' + name.toUtf8() + '\n';
             }
             WriteTestFile(listFile, list);
             ChangeFile(path, change, change == S("edit") ? "!" : "as written");
+            if (change == S("same size")) {
+                // Edited in place, its size and modification time put back.
+                struct stat st;
+                QVERIFY(::lstat(QFile::encodeName(path).constData(), &st) == 0);
+                QFile f(path);
+                QVERIFY(f.open(QIODevice::ReadWrite));
+                f.write("AS");
+                f.close();
+                const struct timespec times[2] = {st.st_atim, st.st_mtim};
+                QVERIFY(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) == 0);
+            }
             if (change == S("protect")) {
                 QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner));
             } else if (change == S("delete")) {
@@ -528,11 +611,8 @@ private slots:
                 } else if (!run.isEmpty()) {
                     const QString source = env.dataFile(S("source"));
                     WriteTestFile(source, bytes);
-                    QCOMPARE(ResultName(files.copy(run == S("source") ? path : source, name)), result);
-                    // A claim of an earlier list on a file that is no run's
-                    // is withdrawn at once: a run that stops here leaves none.
-                    if (!kept && !lines.isEmpty() && lines.last() != S("!"))
-                        QVERIFY(ReadTestFile(listFile).endsWith("! " + name.toUtf8() + '\n'));
+                    QCOMPARE(ResultName(files.copy(run == S("source") ? path : source, name, RunFileList::Role::Picture)),
+                             result);
                 }
                 QVERIFY(files.finish({}, &removed));
                 // A file of another's left in the way is told.
@@ -615,14 +695,14 @@ private slots:
         QVERIFY(ReadTestFile(Temp(env, "R1.htm")).contains("P1"));
     }
 
-    // Without a list (deleted, or never written) nothing tells the runs'
-    // files from the owner's: the opening removes nothing, the owner's
-    // .htaccess, robots.txt and own pages included, and nothing is replaced:
-    // the pages and pictures found there stay as they are. The next run
-    // says which it kept, writes the files that are not there and keeps a
-    // list again; what it found in place (an old page, the pictures already
-    // there) is never taken as its own. A page deleted is written again.
-    void openingWithoutAList()
+    // Without a list (deleted, or never written) the opening removes
+    // nothing, the owner's .htaccess, robots.txt and own pages included,
+    // and nothing is replaced. A run then takes back as its own every file
+    // that holds exactly the bytes it writes under that name (nothing of
+    // the owner's is lost) and keeps the others, told: from then on a price
+    // change reaches the pages taken back. A page deleted by hand is
+    // written again and is the runs'.
+    void lostListHeals()
     {
         LogicTestEnv env;
         Catalogue(env, env.dataFile(S("pictures")));
@@ -631,43 +711,47 @@ private slots:
         WriteTestFile(Temp(env, "robots.txt"), "User-agent: *");
         WriteTestFile(Temp(env, "mine.htm"), "mine");
         QVERIFY(QFile::remove(ShopFiles::runListFile()));
-        // A price changed since: the pages of the run differ from those there.
-        ExecuterSql(cnxBase, S("UPDATE T_PRODUIT SET sPrixVenteTTC = '7'"));
         const QMap<QString, QByteArray> before = ReadTestTree(Temp(env, ""));
         const ShopSnapshot window = Load();
         QCOMPARE(ReadTestTree(Temp(env, "")), before);
 
-        // "Clous" unticked: its old pages and picture stay, for no list told
-        // them a run's; the other pages too, told kept.
+        // "Clous" unticked: the menu and the index lose it, so they differ
+        // from the files there, which are kept and told; the rest holds the
+        // run's bytes and is the runs' again. Clous's old pages and picture
+        // stay: nothing tells them a run's.
         const ShopRunResult run = Run(window, {S("20")});
         QVERIFY(run.report.notWritten.isEmpty());
         QCOMPARE(run.report.removedPages + run.report.removedPictures, 0);
-        // The pages that differ (the family page shows the price, the menu
-        // and the index lose "Clous") are kept, and told; those that held
-        // the run's bytes already were left as well, but they lose nothing.
-        QCOMPARE(KeptNames(run.report), (QStringList{S("g3_s12.htm"), S("menu_var.js"), S("searchdb.js")}));
+        QCOMPARE(KeptNames(run.report), (QStringList{S("menu_var.js"), S("searchdb.js")}));
         QCOMPARE(ReadTestTree(Temp(env, "")), before);
-        const QByteArray list = ReadTestFile(ShopFiles::runListFile());
-        QVERIFY(!list.contains("shared.gif") && !list.contains("g7_s20.htm") && !list.contains("mine.htm"));
-        QVERIFY(!list.contains("index.htm") && !list.contains("g3_s12.htm"));
+        QByteArray list = ReadTestFile(ShopFiles::runListFile());
+        for (const char *name : {" index.htm\n", " g3_s12.htm\n", " R1.htm\n", " images/shared.gif\n", " store.css\n"})
+            QVERIFY2(list.contains(name), name);
+        for (const char *name : {"g7_s20.htm", "R2.htm", "clou.gif", "mine.htm", ".htaccess", "robots.txt", "menu_var.js"})
+            QVERIFY2(!list.contains(name), name);
+
+        // Healed: a price change reaches the family page.
+        ExecuterSql(cnxBase, S("UPDATE T_PRODUIT SET sPrixVenteTTC = '7'"));
+        const ShopRunResult priced = Run(window, {S("20")});
+        QCOMPARE(KeptNames(priced.report), (QStringList{S("menu_var.js"), S("searchdb.js")}));
+        QVERIFY(ReadTestFile(Temp(env, "g3_s12.htm")).contains("7 EUR"));
 
         // The pages deleted by hand are written again, and are the runs'.
-        for (const char *name : {"index.htm", "g3_s12.htm", "menu_var.js"})
+        for (const char *name : {"menu_var.js", "searchdb.js"})
             QVERIFY(QFile::remove(Temp(env, name)));
         const ShopRunResult again = Run(window, {S("20")});
-        QCOMPARE(KeptNames(again.report), QStringList{S("searchdb.js")});
-        QVERIFY(ReadTestFile(Temp(env, "g3_s12.htm")).contains("7 EUR"));
+        QVERIFY(again.report.kept.isEmpty());
         QVERIFY(!ReadTestFile(Temp(env, "menu_var.js")).contains("Clous"));
-        QVERIFY(ReadTestFile(ShopFiles::runListFile()).contains(" index.htm\n"));
+        QVERIFY(ReadTestFile(ShopFiles::runListFile()).contains(" menu_var.js\n"));
 
-        // The next opening has a list again: the run's pages go, nothing else.
+        // The next opening has a list again: the runs' pages go, nothing else.
         Load();
-        for (const char *name : {"index.htm", "g3_s12.htm", "menu_var.js"})
+        for (const char *name : {"index.htm", "g3_s12.htm", "menu_var.js", "R1.htm"})
             QVERIFY2(!Exists(Temp(env, name)), name);
         QCOMPARE(ReadTestFile(Temp(env, ".htaccess")), QByteArray("Options -Indexes"));
         QCOMPARE(ReadTestFile(Temp(env, "robots.txt")), QByteArray("User-agent: *"));
         QCOMPARE(ReadTestFile(Temp(env, "mine.htm")), QByteArray("mine"));
-        for (const char *name : {"g7_s20.htm", "images/shared.gif", "R1.htm"})
+        for (const char *name : {"g7_s20.htm", "R2.htm", "images/shared.gif", "images/clou.gif"})
             QVERIFY2(Exists(Temp(env, name)), name);
     }
 
@@ -675,7 +759,8 @@ private slots:
     // named as a product's only picture, is the source of the copy: no run
     // takes it as its own, also when an earlier version's list claimed it,
     // and it stays once the box is emptied or the family unticked. A
-    // picture the run finds there holding the bytes of its copy stays too.
+    // picture the run finds there holding the bytes of its copy (from
+    // another folder) is taken as the run's copy: unticked, it goes.
     void picturesFoundInPlaceStay()
     {
         LogicTestEnv env;
@@ -695,7 +780,8 @@ private slots:
         QVERIFY(ReadTestFile(Temp(env, "index.htm")).contains("images/own-logo.gif"));
         QVERIFY(ReadTestFile(Temp(env, "R2.htm")).contains("images/only.gif"));
         QByteArray list = ReadTestFile(ShopFiles::runListFile());
-        QVERIFY(!list.contains("own-logo.gif") && !list.contains("only.gif") && !list.contains("clou.gif"));
+        QVERIFY(!list.contains("own-logo.gif") && !list.contains("only.gif"));
+        QVERIFY(list.contains(" images/clou.gif\n"));
         // An earlier version's list claimed them as they are.
         {
             QFile file(ShopFiles::runListFile());
@@ -710,11 +796,11 @@ private slots:
         window.params.logo.clear();
         window.params.file.clear();
         const ShopRunResult second = Run(window, {S("20")});
-        QCOMPARE(second.report.removedPictures, 0);
+        QCOMPARE(second.report.removedPictures, 1);
         QCOMPARE(second.report.removedPages, 2);
         QCOMPARE(ReadTestFile(Temp(env, "images/own-logo.gif")), QByteArray("the owner's logo"));
         QCOMPARE(ReadTestFile(Temp(env, "images/only.gif")), QByteArray("the only copy"));
-        QVERIFY(Exists(Temp(env, "images/clou.gif")));
+        QVERIFY(!Exists(Temp(env, "images/clou.gif")));
         list = ReadTestFile(ShopFiles::runListFile());
         QVERIFY(!list.contains("own-logo.gif") && !list.contains("only.gif") && !list.contains("clou.gif"));
     }
@@ -932,6 +1018,242 @@ private slots:
             QCOMPARE(now, ReadTestFile(env.file(S("img/") + QFileInfo(name).fileName())));
         if (name != S("images/logo.gif"))
             QVERIFY(ReadTestFile(ShopFiles::runListFile()).contains(' ' + name.toUtf8() + '\n'));
+    }
+
+    // A picture whose source cannot be read (a stick not plugged in, a
+    // share offline, a folder cleaned up) keeps the copy an earlier run
+    // made of it, under whatever name that copy took: the copy keeps its
+    // bytes, the pages keep showing it, and each report says the source
+    // could not be read and the earlier copy was used. Back online, a
+    // changed picture is copied again; a picture never copied is left out
+    // and told missing.
+    void pictureOfflineKeepsItsCopy_data()
+    {
+        QTest::addColumn<QString>("list");   // the list the earlier runs left: "" this version's, "old" an earlier one's
+        QTest::addColumn<bool>("logo");      // the Logo box names a picture of the same folder too
+        QTest::newRow("product pictures") << S("") << false;
+        QTest::newRow("product pictures and the logo") << S("") << true;
+        QTest::newRow("a list of an earlier version") << S("old") << false;
+    }
+    void pictureOfflineKeepsItsCopy()
+    {
+        QFETCH(QString, list);
+        QFETCH(bool, logo);
+        LogicTestEnv env;
+        const QString pictures = env.dataFile(S("stick/pictures"));
+        Catalogue(env, pictures);
+        // images/clou.gif is the owner's: R2's clou.gif goes as clou-2.gif.
+        QVERIFY(QDir().mkpath(Temp(env, "images")));
+        WriteTestFile(Temp(env, "images/clou.gif"), "the owner's clou");
+        if (logo) {
+            WriteTestFile(pictures + S("/shop.gif"), "the shop's logo");
+            EcrireReglage(Settings::WebLogo, pictures + S("/shop.gif"));
+        }
+        QCOMPARE(KeptNames(Run(Load()).report), QStringList{S("images/clou.gif")});
+        const QByteArray shared = ReadTestFile(Temp(env, "images/shared.gif"));
+        const QByteArray clou = ReadTestFile(Temp(env, "images/clou-2.gif"));
+        QCOMPARE(clou, ReadTestFile(pictures + S("/clou.gif")));
+        if (list == S("old")) {
+            // As today's program would have left it: states alone.
+            QByteArray old;
+            for (const QString &name : QDir(Temp(env, "")).entryList(QDir::Files))
+                old += StampLine(Temp(env, "") + name, name);
+            for (const QString &name : QDir(Temp(env, "images")).entryList(QDir::Files)) {
+                if (name != S("clou.gif"))
+                    old += StampLine(Temp(env, "images/") + name, S("images/") + name);
+            }
+            WriteTestFile(ShopFiles::runListFile(), old);
+        }
+        // The stick unplugged.
+        QVERIFY(QDir().rename(env.dataFile(S("stick")), env.dataFile(S("stick-away"))));
+        for (int opening = 0; opening < 2; ++opening) {
+            const ShopSnapshot window = Load();
+            for (int run = 0; run < 2; ++run) {
+                const ShopRunResult result = Run(window);
+                // An earlier version noted no source: the copy under the
+                // source's own name is taken; clou-2.gif is not known so,
+                // and R2's picture is told missing, but not removed.
+                if (list.isEmpty()) {
+                    QVERIFY(result.report.notWritten.isEmpty());
+                } else {
+                    QCOMPARE(result.report.fileNames(), QStringList{S("images/clou.gif")});
+                    QCOMPARE(result.report.notWritten.first().reason, RunReport::Reason::NoSource);
+                    QCOMPARE(ReadTestFile(Temp(env, "images/clou-2.gif")), clou);
+                }
+                QCOMPARE(result.report.removedPictures, 0);
+                QStringList earlier;
+                for (const RunReport::File &f : result.report.earlier)
+                    earlier << f.name + S(" <- ") + f.detail;
+                earlier.sort();
+                QStringList expected{S("images/shared.gif <- ") + pictures + S("/shared.gif")};
+                if (list.isEmpty())
+                    expected << S("images/clou-2.gif <- ") + pictures + S("/clou.gif");
+                if (logo)
+                    expected << S("images/shop.gif <- ") + pictures + S("/shop.gif");
+                expected.sort();
+                QCOMPARE(earlier, expected);
+                QVERIFY2(FormatRunReport(result.report).contains(ProgramText(S("MESSAGES"), S("shop5"))),
+                         qPrintable(FormatRunReport(result.report)));
+                QCOMPARE(ReadTestFile(Temp(env, "images/shared.gif")), shared);
+                QVERIFY(ReadTestFile(Temp(env, "R1.htm")).contains("src=\"images/shared.gif\""));
+                QVERIFY(ReadTestFile(Temp(env, "g7_s20.htm")).contains("src=\"images/shared.gif\""));
+                if (list.isEmpty()) {
+                    QCOMPARE(ReadTestFile(Temp(env, "images/clou-2.gif")), clou);
+                    QVERIFY(ReadTestFile(Temp(env, "R2.htm")).contains("src=\"images/clou-2.gif\""));
+                }
+                QVERIFY(!ReadTestFile(Temp(env, "R2.htm")).contains("src=\"images/clou.gif\""));
+                QCOMPARE(ReadTestFile(Temp(env, "images/clou.gif")), QByteArray("the owner's clou"));
+                if (logo) {
+                    QCOMPARE(ReadTestFile(Temp(env, "images/shop.gif")), QByteArray("the shop's logo"));
+                    QVERIFY(ReadTestFile(Temp(env, "index.htm")).contains("src=\"images/shop.gif\""));
+                }
+            }
+        }
+        // Back, with a picture changed: copied again, nothing told.
+        QVERIFY(QDir().rename(env.dataFile(S("stick-away")), env.dataFile(S("stick"))));
+        WriteTestFile(pictures + S("/shared.gif"), shared + "changed");
+        const ShopRunResult back = Run(Load());
+        QVERIFY(back.report.earlier.isEmpty() && back.report.notWritten.isEmpty());
+        QCOMPARE(ReadTestFile(Temp(env, "images/shared.gif")), shared + "changed");
+        // A picture of which no copy is there: left out, told missing.
+        QVERIFY(QFile::remove(Temp(env, "images/shared.gif")));
+        QVERIFY(QFile::remove(pictures + S("/shared.gif")));
+        const ShopRunResult gone = Run(Load());
+        QCOMPARE(gone.report.fileNames(), QStringList{S("images/shared.gif")});
+        QCOMPARE(gone.report.notWritten.first().reason, RunReport::Reason::NoSource);
+        QVERIFY(!ReadTestFile(Temp(env, "R1.htm")).contains("shared.gif"));
+    }
+
+    // A picture that a product's record names inside the shop folder (the
+    // owner picked the run's copy after losing the original) is no run's:
+    // no run removes it, whether or not it publishes the product, and the
+    // record never names a missing file.
+    void pictureTheCatalogueNamesInTheFolderStays_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("family unticked") << S("unticked");
+        QTest::newRow("product without a group") << S("no group");
+        QTest::newRow("small picture of a product left out") << S("small");
+        QTest::newRow("product published") << S("published");
+    }
+    void pictureTheCatalogueNamesInTheFolderStays()
+    {
+        QFETCH(QString, how);
+        LogicTestEnv env;
+        const QString pictures = env.dataFile(S("pictures"));
+        Catalogue(env, pictures);
+        QVERIFY(Run(Load()).report.isEmpty());
+        const QByteArray copy = ReadTestFile(Temp(env, "images/clou.gif"));
+        // The original lost; the record names the run's copy.
+        QVERIFY(QFile::remove(pictures + S("/clou.gif")));
+        ExecuterSql(cnxBase, S("UPDATE T_PRODUIT_IMAGE SET sImage = ?, iSmall = ? WHERE sImage = ?"),
+                    {Temp(env, "images/clou.gif"), how == S("small") ? 1 : 0, pictures + S("/clou.gif")});
+        if (how == S("no group"))
+            ExecuterSql(cnxBase, S("UPDATE T_PRODUIT SET idCategorie = NULL WHERE idProduit = 2"));
+        const QStringList leftOut = how == S("unticked") || how == S("small") ? QStringList{S("20")} : QStringList();
+        for (int opening = 0; opening < 2; ++opening) {
+            const ShopSnapshot window = Load();
+            for (int run = 0; run < 2; ++run) {
+                const ShopRunResult result = Run(window, leftOut);
+                QVERIFY(result.report.notWritten.isEmpty());
+                QCOMPARE(ReadTestFile(Temp(env, "images/clou.gif")), copy);
+                QVERIFY(!ReadTestFile(ShopFiles::runListFile()).contains("clou.gif"));
+                if (how == S("published"))
+                    QVERIFY(ReadTestFile(Temp(env, "R2.htm")).contains("src=\"images/clou.gif\""));
+            }
+        }
+    }
+
+    // Every fixed file of the shop (style sheet, scripts, shipped pictures)
+    // that the folder lacks is written by the run as by the opening:
+    // deleting one the owner changed, to get the shipped one back, works
+    // with a run of the same window. The report names as kept only files
+    // that are there.
+    void runWritesTheFixedFilesTheFolderLacks()
+    {
+        LogicTestEnv env;
+        Catalogue(env, env.dataFile(S("pictures")));
+        QVERIFY(Run(Load()).report.isEmpty());
+        const QStringList fixed{S("store.css"), S("menu_engine.js"), S("images/spacer.gif"), S("tri.gif")};
+        for (const QString &name : fixed)
+            ChangeFile(Temp(env, "") + name, S("edit"), "/* the owner's */");
+        RunReport load;
+        const ShopSnapshot window = LoadShopSnapshot(cnxBase, &load);
+        QStringList loadKept;
+        for (const RunReport::Kept &k : load.kept)
+            loadKept << k.name;
+        loadKept.sort();
+        QStringList sorted = fixed;
+        sorted.sort();
+        QCOMPARE(loadKept, sorted);
+        QCOMPARE(KeptNames(RunShopGeneration(window, cnxBase, {}, load).report), sorted);
+        // Deleted to get the shipped ones back; "Valider" again.
+        for (const QString &name : fixed)
+            QVERIFY(QFile::remove(Temp(env, "") + name));
+        const ShopRunResult run = RunShopGeneration(window, cnxBase, {}, load);
+        QVERIFY2(run.report.isEmpty(), qPrintable(FormatRunReport(run.report)));
+        for (const QString &name : fixed)
+            QCOMPARE(ReadTestFile(Temp(env, "") + name), ReadTestFile(env.file(S("img/") + QFileInfo(name).fileName())));
+        // Runs' files again: the next opening leaves them, with nothing to tell.
+        RunReport next;
+        LoadShopSnapshot(cnxBase, &next);
+        QVERIFY(next.isEmpty());
+    }
+
+    // A run's new file never takes a name that exists: the owner's file
+    // named like a page and ".part" (a browser's partial download, a draft)
+    // stays as it is over runs and openings, and no new file of a run is
+    // left behind.
+    void ownersPartFilesStay()
+    {
+        LogicTestEnv env;
+        Catalogue(env, env.dataFile(S("pictures")));
+        QVERIFY(QDir().mkpath(Temp(env, "images")));
+        for (const char *name : {"index.htm.part", "R1.htm.part", "images/shared.gif.part"})
+            WriteTestFile(Temp(env, name), "the owner's draft");
+        for (int opening = 0; opening < 2; ++opening) {
+            const ShopSnapshot window = Load();
+            for (int run = 0; run < 2; ++run)
+                QVERIFY(Run(window).report.isEmpty());
+        }
+        for (const char *name : {"index.htm.part", "R1.htm.part", "images/shared.gif.part"})
+            QCOMPARE(ReadTestFile(Temp(env, name)), QByteArray("the owner's draft"));
+        for (const char *folder : {"", "images"}) {
+            QCOMPARE(QDir(Temp(env, folder)).entryList({S(".tlv-*")}, QDir::AllEntries | QDir::Hidden | QDir::System),
+                     QStringList());
+        }
+    }
+
+    // The search for a free picture name ends: a picture whose name is at
+    // the file-name limit, held in images/ by a file of the owner's, takes
+    // a name cut to fit, for a product and for the logo, and the run goes
+    // on.
+    void freeNameAtTheFileNameLimit()
+    {
+        LogicTestEnv env;
+        const QString pictures = env.dataFile(S("pictures"));
+        Catalogue(env, pictures);
+        const QString longName = QString(251, QLatin1Char('l')) + S(".gif");
+        const QString logoName = QString(251, QLatin1Char('o')) + S(".gif");
+        QVERIFY(QDir().mkpath(Temp(env, "images")));
+        QVERIFY(QDir().mkpath(pictures + S("/other")));
+        for (const QString &name : {longName, logoName}) {
+            WriteTestFile(Temp(env, "images/") + name, "the owner's");
+            WriteTestFile(pictures + S("/other/") + name, "the shop's " + name.left(1).toUtf8());
+        }
+        ExecuterSql(cnxBase, S("INSERT INTO T_PRODUIT_IMAGE (idProduit, sImage, iSmall) VALUES (1, ?, 0)"),
+                    {pictures + S("/other/") + longName});
+        EcrireReglage(Settings::WebLogo, pictures + S("/other/") + logoName);
+        const ShopRunResult run = Run(Load());
+        QVERIFY(run.report.notWritten.isEmpty());
+        const QString cutProduct = QString(249, QLatin1Char('l')) + S("-2.gif");
+        const QString cutLogo = QString(249, QLatin1Char('o')) + S("-2.gif");
+        QCOMPARE(ReadTestFile(Temp(env, "images/") + cutProduct), QByteArray("the shop's l"));
+        QCOMPARE(ReadTestFile(Temp(env, "images/") + cutLogo), QByteArray("the shop's o"));
+        QVERIFY(ReadTestFile(Temp(env, "R1.htm")).contains(cutProduct.toUtf8()));
+        QVERIFY(ReadTestFile(Temp(env, "index.htm")).contains(cutLogo.toUtf8()));
+        for (const QString &name : {longName, logoName})
+            QCOMPARE(ReadTestFile(Temp(env, "images/") + name), QByteArray("the owner's"));
     }
 
     // A list that cannot be kept is told; the run removes nothing then.

@@ -244,8 +244,8 @@ private slots:
 
     // A copy lands whatever stands at the target's name: a new file, a file
     // that already holds the bytes (kept as it is), another file, a second
-    // name of another file or a link (replaced, the other file untouched);
-    // a folder or a write-protected file stays, and only regular files are
+    // name of another file (replaced, the other file untouched); a link, a
+    // folder or a write-protected file stays, and only regular files are
     // read. It tells what it did: a file it made, one it found holding the
     // bytes, or the source itself at the target's name.
     void copyReplacing()
@@ -295,8 +295,8 @@ private slots:
         const QString victim = QDir(outside.path()).filePath(QStringLiteral("victim"));
         WriteTestFile(victim, "v");
         QVERIFY(QFile::link(victim, d.filePath(QStringLiteral("link.gif"))));
-        QVERIFY(Copied(src, d.filePath(QStringLiteral("link.gif"))));
-        QVERIFY(!QFileInfo(d.filePath(QStringLiteral("link.gif"))).isSymLink());
+        QCOMPARE(CopyInto(src, d.filePath(QStringLiteral("link.gif")), AnyFile), CopyResult::Kept);
+        QVERIFY(QFileInfo(d.filePath(QStringLiteral("link.gif"))).isSymLink());
         QCOMPARE(ReadTestFile(victim), QByteArray("v"));
 
         WriteTestFile(d.filePath(QStringLiteral("ro.gif")), "kept");
@@ -317,27 +317,110 @@ private slots:
         QCOMPARE(CopyInto(src, d.filePath(QStringLiteral("theirs.gif")), NoFile), CopyResult::Kept);
         QCOMPARE(ReadTestFile(d.filePath(QStringLiteral("theirs.gif"))), QByteArray("theirs"));
         QCOMPARE(inode(d.filePath(QStringLiteral("theirs.gif"))), theirs);
-        QVERIFY(!TargetTakes(src, d.filePath(QStringLiteral("theirs.gif")), NoFile));
-        QVERIFY(TargetTakes(src, d.filePath(QStringLiteral("theirs.gif")), AnyFile));
+        QCOMPARE(TargetTakes(src, d.filePath(QStringLiteral("theirs.gif")), NoFile), Take::Taken);
+        QCOMPARE(TargetTakes(src, d.filePath(QStringLiteral("theirs.gif")), AnyFile), Take::Free);
         QVERIFY(QFile::link(victim, d.filePath(QStringLiteral("link2.gif"))));
         QCOMPARE(CopyInto(src, d.filePath(QStringLiteral("link2.gif")), NoFile), CopyResult::Kept);
         QVERIFY(QFileInfo(d.filePath(QStringLiteral("link2.gif"))).isSymLink());
-        QVERIFY(!TargetTakes(src, d.filePath(QStringLiteral("link2.gif")), AnyFile));
+        QCOMPARE(TargetTakes(src, d.filePath(QStringLiteral("link2.gif")), AnyFile), Take::Taken);
         QCOMPARE(CopyInto(src, d.filePath(QStringLiteral("same.gif")), NoFile), CopyResult::HeldBytes);
-        QVERIFY(TargetTakes(src, d.filePath(QStringLiteral("same.gif")), NoFile));
+        QCOMPARE(TargetTakes(src, d.filePath(QStringLiteral("same.gif")), NoFile), Take::Free);
         QCOMPARE(CopyInto(src, src, NoFile), CopyResult::IsSource);
-        QVERIFY(TargetTakes(src, src, NoFile));
-        QVERIFY(TargetTakes(src, d.filePath(QStringLiteral("free.gif")), NoFile));
+        QCOMPARE(TargetTakes(src, src, NoFile), Take::Free);
+        QCOMPARE(TargetTakes(src, d.filePath(QStringLiteral("free.gif")), NoFile), Take::Free);
+        // A name that cannot be looked at: too long, or under a file.
+        QCOMPARE(TargetTakes(src, d.filePath(QString(256, QLatin1Char('n'))), AnyFile), Take::Error);
+        QCOMPARE(TargetTakes(src, d.filePath(QStringLiteral("src.gif/x.gif")), AnyFile), Take::Error);
         QCOMPARE(CopyInto(src, d.filePath(QStringLiteral("free.gif")), NoFile), CopyResult::Made);
         QCOMPARE(WriteInto(d.filePath(QStringLiteral("theirs.gif")), "page", NoFile), CopyResult::Kept);
         QCOMPARE(WriteInto(d.filePath(QStringLiteral("theirs.gif")), "theirs", NoFile), CopyResult::HeldBytes);
         QCOMPARE(ReadTestFile(d.filePath(QStringLiteral("theirs.gif"))), QByteArray("theirs"));
         QCOMPARE(WriteInto(d.filePath(QStringLiteral("theirs.gif")), "page", AnyFile), CopyResult::Made);
         QCOMPARE(ReadTestFile(d.filePath(QStringLiteral("theirs.gif"))), QByteArray("page"));
-        QCOMPARE(WriteInto(d.filePath(QStringLiteral("link2.gif")), "page", AnyFile), CopyResult::Failed);
+        QCOMPARE(WriteInto(d.filePath(QStringLiteral("link2.gif")), "page", AnyFile), CopyResult::Kept);
+        QVERIFY(QFileInfo(d.filePath(QStringLiteral("link2.gif"))).isSymLink());
         QVERIFY(::mkfifo(QFile::encodeName(d.filePath(QStringLiteral("fifo"))).constData(), 0600) == 0);
         QVERIFY(!Copied(d.filePath(QStringLiteral("fifo")), d.filePath(QStringLiteral("y.gif"))));
         QVERIFY(!QFile::exists(d.filePath(QStringLiteral("x.gif"))) && !QFile::exists(d.filePath(QStringLiteral("y.gif"))));
+        // The new files the writes went through are gone.
+        QCOMPARE(d.entryList({QStringLiteral(".tlv-*")}, QDir::AllEntries | QDir::Hidden | QDir::System), QStringList());
+    }
+
+    // A write never takes a name that exists for the new file it goes
+    // through: a file named like the page and ".part" (a download, a
+    // draft) stays as it is, and so does any file of the folder; a write
+    // told to stop before that new file is made leaves the target as it
+    // was.
+    void writesLeaveEveryOtherName()
+    {
+        QTemporaryDir dir;
+        const QDir d(dir.path());
+        WriteTestFile(d.filePath(QStringLiteral("index.htm")), "old page");
+        WriteTestFile(d.filePath(QStringLiteral("index.htm.part")), "a draft");
+        WriteTestFile(d.filePath(QStringLiteral("new.htm.part")), "another draft");
+        QStringList parts;
+        const BeforeWrite note = [&parts](const QString &part) {
+            parts << part;
+            return true;
+        };
+        QCOMPARE(WriteInto(d.filePath(QStringLiteral("index.htm")), "new page", AnyFile, nullptr, note), CopyResult::Made);
+        QCOMPARE(WriteInto(d.filePath(QStringLiteral("new.htm")), "new", AnyFile, nullptr, note), CopyResult::Made);
+        QCOMPARE(ReadTestFile(d.filePath(QStringLiteral("index.htm"))), QByteArray("new page"));
+        QCOMPARE(ReadTestFile(d.filePath(QStringLiteral("index.htm.part"))), QByteArray("a draft"));
+        QCOMPARE(ReadTestFile(d.filePath(QStringLiteral("new.htm.part"))), QByteArray("another draft"));
+        QCOMPARE(parts.size(), 2);
+        for (const QString &part : std::as_const(parts)) {
+            QVERIFY2(part.startsWith(QStringLiteral(".tlv-")) && part.endsWith(QStringLiteral(".part")), qPrintable(part));
+            QVERIFY(!QFile::exists(d.filePath(part)));
+        }
+        QCOMPARE(d.entryList(QDir::Files | QDir::Hidden, QDir::Name),
+                 (QStringList{QStringLiteral("index.htm"), QStringLiteral("index.htm.part"), QStringLiteral("new.htm"),
+                              QStringLiteral("new.htm.part")}));
+        const BeforeWrite refuse = [](const QString &) { return false; };
+        QCOMPARE(WriteInto(d.filePath(QStringLiteral("index.htm")), "third", AnyFile, nullptr, refuse), CopyResult::Failed);
+        QCOMPARE(WriteInto(d.filePath(QStringLiteral("other.htm")), "third", AnyFile, nullptr, refuse), CopyResult::Failed);
+        QCOMPARE(ReadTestFile(d.filePath(QStringLiteral("index.htm"))), QByteArray("new page"));
+        QVERIFY(!QFile::exists(d.filePath(QStringLiteral("other.htm"))));
+    }
+
+    // The search for a free picture name ends: on the first name that is
+    // free, at a name that cannot be looked at, and after a bounded number
+    // of names taken; every name it tries fits the file-name limit.
+    void freePictureName_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("taken");      // the first names that are taken
+        QTest::addColumn<int>("errorAt");    // the try whose name cannot be looked at (0: none)
+        QTest::addColumn<QString>("chosen");
+        const QString longStem(251, QLatin1Char('a'));
+        QTest::newRow("free") << S("banner.gif") << 0 << 0 << S("banner.gif");
+        QTest::newRow("taken twice") << S("banner.gif") << 2 << 0 << S("banner-3.gif");
+        QTest::newRow("no suffix") << S("banner") << 1 << 0 << S("banner-2");
+        QTest::newRow("two suffixes") << S("a.tar.gz") << 1 << 0 << S("a.tar-2.gz");
+        QTest::newRow("error at once") << S("banner.gif") << 0 << 1 << S("");
+        QTest::newRow("error later") << S("banner.gif") << 5 << 3 << S("");
+        QTest::newRow("all taken") << S("banner.gif") << 100000 << 0 << S("");
+        QTest::newRow("at the limit") << longStem + S(".gif") << 1 << 0 << QString(249, QLatin1Char('a')) + S("-2.gif");
+        QTest::newRow("accents at the limit") << QString(125, QChar(0xE9)) + S("x.gif") << 1 << 0
+                                              << QString(124, QChar(0xE9)) + S("-2.gif");
+    }
+    void freePictureName()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, taken);
+        QFETCH(int, errorAt);
+        QFETCH(QString, chosen);
+        int tries = 0;
+        const QString got = FreePictureName(name, [&](const QString &n) {
+            ++tries;
+            if (!NameFits(n))
+                return Take::Error;
+            if (tries == errorAt)
+                return Take::Error;
+            return tries <= taken ? Take::Taken : Take::Free;
+        });
+        QCOMPARE(got, chosen);
+        QVERIFY(tries <= 10000);
     }
 
     void writer()
