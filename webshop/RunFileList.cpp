@@ -640,10 +640,13 @@ bool RunFileList::finish(const QSet<QString> &keep, QStringList *removed)
         if (!outcome.known.digest.isEmpty()) {
             AppendFileLine(text, name, outcome.known, outcome.role, outcome.source);
         } else if (!disowned.contains(name)) {
-            // Not written: an earlier run's file may still be there.
+            // Not written: an earlier run's file may still be there, or the
+            // opening's removal is still to be told.
             const Entry entry = m_earlier.value(name);
             Known now;
-            if (!entry.removedByOpening && stillRuns(name, entry, folders, &now))
+            if (entry.removedByOpening)
+                AppendEntryLines(text, name, Entry{{}, entry.role, entry.source, true});
+            else if (stillRuns(name, entry, folders, &now))
                 AppendFileLine(text, name, now, entry.role, entry.source);
         }
     }

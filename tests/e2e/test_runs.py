@@ -6,12 +6,16 @@ pictures too, through the window's new opening), no local link is broken,
 and the shop served to Chromium no longer offers the family. The owner's
 own files in the shop folder (a product picture read in place, a logo, an
 edited style sheet, a replaced cart picture) are never replaced: each
-product shows its own picture, and the owner's logo and style stay."""
+product shows its own picture, and the owner's logo and style stay. A run
+killed part-way, a data folder copied or restored and pictures whose source
+is offline lose no knowledge of which files are the program's."""
 
 import os
 import pathlib
 import re
 import shutil
+import sqlite3
+import subprocess
 import sys
 import tempfile
 import time
@@ -282,6 +286,186 @@ class OwnersFilesStay(unittest.TestCase):
             self.assertEqual(rows, [self.pictures[page] for page in ("1234.htm", "1235.htm", "1236.htm")], base)
             self.assertEqual(set(self.shown(base, "g3_s12.htm", "//input[@type='image']")), {self.owners[self.cart]})
             self.assertEqual(self.shown(base, "index.htm", "//img[@width='142']"), [self.owners[self.logo]])
+        self.assertEqual(self.browser.errors(ALLOWED), [])
+
+
+def shoprun(workdir, data):
+    """A run of the generator (a new opening and "Valider") on the fixture
+    built in workdir, with the data folder given."""
+    return subprocess.run([SHOPRUN, os.path.join(workdir, "program"), os.path.join(workdir, "settings"), data],
+                          capture_output=True, text=True, timeout=120)
+
+
+def lines(result, prefix):
+    return sorted(line for line in result.stdout.splitlines() if line.startswith(prefix))
+
+
+class RealFolders(unittest.TestCase):
+    """What happens to a shop folder in real life, one thing after the
+    other: the program killed in the middle of a run, the data folder copied
+    to another computer (cp -a) and restored from a backup (tar), the folder
+    of pictures gone (a stick unplugged). After each, the next run knows its
+    own files by their bytes: the family pages and the order forms show the
+    new price, a deleted product's page goes, the owner's edited page and own
+    files stay and are the only ones told kept, no half-made file is left,
+    and the pictures whose source is gone keep showing."""
+
+    FAMILIES = 40
+    PER_FAMILY = 150
+
+    @classmethod
+    def setUpClass(cls):
+        cls.work = tempfile.TemporaryDirectory()
+        cls.addClassCleanup(cls.work.cleanup)
+        extra = []
+        for f in range(cls.FAMILIES):
+            for i in range(cls.PER_FAMILY):
+                pid = 1000 + f * cls.PER_FAMILY + i
+                extra.append(("INSERT INTO T_PRODUIT (idProduit, sRef, sNomFR, sPrixVenteHT, sPrixVenteTTC, idCategorie, "
+                              "idFamille, sCategorie, sFamille) VALUES (?, ?, ?, '2.00', '2.00', 8, ?, 'Vrac', ?)",
+                              (pid, "V%d" % pid, "Vrac %d" % pid, 100 + f, "Lot %d" % f)))
+        cls.out, first = shopfixture.build(PROGRAM_DIR, SHOPRUN, cls.work.name, settings={"OPTACHAT": "1"},
+                                           extra_sql=extra)
+        assert first.returncode == 0, first.stdout + first.stderr
+        cls.data = os.path.join(cls.work.name, "data")
+        cls.db = os.path.join(cls.work.name, "program", "talvorine.db")
+        # The owner's own files, and a product page the owner edited.
+        for name, body in OWN.items():
+            with open(os.path.join(cls.out, name), "wb") as f:
+                f.write(body)
+        with open(os.path.join(cls.out, "P07.htm"), "ab") as f:
+            f.write(b"<!-- the owner's -->")
+        with open(os.path.join(cls.out, "P07.htm"), "rb") as f:
+            cls.edited = f.read()
+        with open(os.path.join(cls.out, "index.htm.part"), "wb") as f:
+            f.write(b"the owner's draft")
+
+        # 1. Killed in the middle of a run that changes every price.
+        cls.price("3.50")
+        run = subprocess.Popen([SHOPRUN] + [os.path.join(cls.work.name, n) for n in ("program", "settings", "data")],
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        listed = os.path.join(cls.data, "temp-files.txt")
+        deadline = time.monotonic() + 60
+        cls.noted = 0
+        while time.monotonic() < deadline and run.poll() is None:
+            try:
+                with open(listed, "rb") as f:
+                    cls.noted = f.read().count(b"\n+ ")
+            except OSError:
+                pass
+            if cls.noted >= 500:
+                run.kill()
+                break
+            time.sleep(0.002)
+        cls.killed = run.wait(timeout=60)
+        cls.price("4.00")
+        cls.delete("P03")
+        cls.after_kill = shoprun(cls.work.name, cls.data)
+        cls.leftovers = [n for _, _, files in os.walk(cls.out) for n in files if n.startswith(".tlv-")]
+
+        # 2. The data folder copied to another computer, then restored there
+        # from a backup.
+        cls.moved = os.path.join(cls.work.name, "elsewhere", "data")
+        os.makedirs(os.path.dirname(cls.moved))
+        subprocess.run(["cp", "-a", cls.data, cls.moved], check=True)
+        cls.price("4.50")
+        cls.after_copy = shoprun(cls.work.name, cls.moved)
+        backup = os.path.join(cls.work.name, "backup.tar")
+        subprocess.run(["tar", "-cf", backup, "-C", os.path.dirname(cls.moved), "data"], check=True)
+        shutil.rmtree(cls.moved)
+        subprocess.run(["tar", "-xf", backup, "-C", os.path.dirname(cls.moved)], check=True)
+        cls.price("5.00")
+        cls.delete("P04")
+        cls.after_restore = shoprun(cls.work.name, cls.moved)
+        cls.out = os.path.join(cls.moved, "temp")
+
+        # 3. The pictures on a stick that is not plugged in.
+        pics = os.path.join(cls.work.name, "pictures")
+        cls.pictures = {}
+        for page, path in (("1234.htm", os.path.join(pics, "a", "lamp.gif")),
+                           ("1235.htm", os.path.join(pics, "b", "lamp.gif"))):
+            with open(path, "rb") as f:
+                cls.pictures[page] = f.read()
+        os.rename(pics, pics + "-unplugged")
+        cls.offline = [shoprun(cls.work.name, cls.moved) for _ in range(2)]
+        browser.serve(cls, cls.out)
+
+    @classmethod
+    def price(cls, price):
+        db = sqlite3.connect(cls.db)
+        db.execute("UPDATE T_PRODUIT SET sPrixVenteTTC = ?, sPrixVenteHT = ?", (price, price))
+        db.commit()
+        db.close()
+
+    @classmethod
+    def delete(cls, ref):
+        db = sqlite3.connect(cls.db)
+        db.execute("DELETE FROM T_PRODUIT WHERE sRef = ?", (ref,))
+        db.commit()
+        db.close()
+
+    def after(self, result, price, gone):
+        self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+        self.assertEqual(lines(result, "kept:"), ["kept: P07.htm"], result.stdout)
+        self.assertEqual(lines(result, "not written:"), [], result.stdout)
+
+    def test_a_killed_run_loses_no_knowledge(self):
+        self.assertEqual(self.killed, -9, "the run ended before it could be killed (%d files noted)" % self.noted)
+        self.after(self.after_kill, "4.00", "P03.htm")
+        self.assertIn("removed: 1 pages, 0 pictures", self.after_kill.stdout)
+        self.assertEqual(self.leftovers, [])
+
+    def test_a_copied_and_a_restored_folder_are_still_the_programs(self):
+        self.after(self.after_copy, "4.50", "P03.htm")
+        self.assertNotIn("removed:", self.after_copy.stdout)
+        self.after(self.after_restore, "5.00", "P04.htm")
+        self.assertIn("removed: 1 pages, 0 pictures", self.after_restore.stdout)
+        # The folder left behind is as the first copy found it.
+        with open(os.path.join(self.data, "temp", "g7_s20.htm"), "rb") as f:
+            self.assertIn(b"4.00", f.read())
+
+    def test_the_owners_files_stay(self):
+        for name, body in OWN.items():
+            with open(os.path.join(self.out, name), "rb") as f:
+                self.assertEqual(f.read(), body, name)
+        with open(os.path.join(self.out, "P07.htm"), "rb") as f:
+            self.assertEqual(f.read(), self.edited)
+        with open(os.path.join(self.out, "index.htm.part"), "rb") as f:
+            self.assertEqual(f.read(), b"the owner's draft")
+
+    def test_pictures_offline_keep_showing(self):
+        for result in self.offline:
+            self.after(result, "5.00", "P04.htm")
+            self.assertNotIn("removed:", result.stdout)
+            told = lines(result, "earlier copy:")
+            self.assertEqual([t.split(" <- ")[0] for t in told],
+                             ["earlier copy: images/lamp-2.gif", "earlier copy: images/lamp-side.gif",
+                              "earlier copy: images/lamp.gif"], result.stdout)
+        for base in (self.server.url(), pathlib.Path(self.out).as_uri() + "/"):
+            for page, picture in sorted(self.pictures.items()):
+                self.d.get(base + page)
+                src = self.d.find_element(By.ID, "bigimage").get_attribute("src")
+                self.d.set_script_timeout(10)
+                width = self.d.execute_async_script(
+                    "var done = arguments[1], i = new Image(); i.onload = function() { done(i.naturalWidth); };"
+                    "i.onerror = function() { done(0); }; i.src = arguments[0];", src)
+                self.assertGreater(width, 0, base + page + ": " + src)
+                with open(os.path.join(self.out, "images", urllib.parse.unquote(src[len(base + "images/"):])), "rb") as f:
+                    self.assertEqual(f.read(), picture, page)
+        self.assertEqual(self.browser.errors(ALLOWED), [])
+
+    def test_the_served_shop_sells_at_the_last_price(self):
+        for base in (self.server.url(), pathlib.Path(self.out).as_uri() + "/"):
+            for page, item in (("g7_s20.htm", "P00"), ("g8_s100.htm", "V1000")):
+                self.d.get(base + page)
+                form = self.d.find_element(By.XPATH, "//form[.//input[@name='ID_NUM' and @value='%s']]" % item)
+                self.assertEqual(form.find_element(By.NAME, "PRICE").get_attribute("value"), "5.00", base + page)
+                self.assertNotIn("P03.htm", self.d.page_source)
+                self.assertNotIn("P04.htm", self.d.page_source)
+            self.d.get(base + "P00.htm")
+            with self.assertRaises(Exception):
+                self.d.find_element(By.XPATH, "//a[@href='P04.htm']")
+        self.assertEqual(shopfixture.broken_links(self.out), [])
         self.assertEqual(self.browser.errors(ALLOWED), [])
 
 

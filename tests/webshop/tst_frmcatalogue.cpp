@@ -52,6 +52,14 @@ void Open(TestEnv &env)
     LoadShopInfo();
 }
 
+// Appends the owner's change to a file of the shop.
+void ChangeOf(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::Append));
+    file.write(bytes);
+}
+
 QStringList GridRow(const frmCatalogue &f, int row)
 {
     QStringList cells;
@@ -603,6 +611,32 @@ private slots:
         QCOMPARE(ReadTestFile(temp("R1.htm")), edited);
         QCOMPARE(ReadTestFile(temp("promo.htm")), QByteArray("<p>promo</p>"));
         QVERIFY(QFile::exists(temp("index.htm")));
+    }
+
+    // The owner deletes the style sheet they edited to get the shipped one
+    // back and clicks "Valider" in the same window: the run writes it again
+    // (as it writes every fixed file the folder lacks), and its box no
+    // longer calls it kept.
+    void deletedFixedFileComesBackWithValider()
+    {
+        TestEnv env;
+        Open(env);
+        Product(1, 3, 12, QStringLiteral("Outils"), QStringLiteral("Vis"));
+        const auto temp = [&env](const char *name) { return env.dataFile(S("temp/") + S(name)); };
+        {
+            frmCatalogue first;
+            QTest::mouseClick(first.cmdValider, Qt::LeftButton);
+        }
+        ChangeOf(temp("store.css"), "\nbody { background-color: #010203; }\n");
+        frmCatalogue f;
+        QTest::mouseClick(f.cmdValider, Qt::LeftButton);
+        QVERIFY(env.boxes().count() > 0);
+        QVERIFY2(env.boxes().last().text.contains(S("store.css")), qPrintable(env.boxes().dump()));
+        const int boxes = env.boxes().count();
+        QVERIFY(QFile::remove(temp("store.css")));
+        QTest::mouseClick(f.cmdValider, Qt::LeftButton);
+        QCOMPARE(ReadTestFile(temp("store.css")), ReadTestFile(env.file(S("img/store.css"))));
+        QCOMPARE(env.boxes().count(), boxes);   // nothing to tell
     }
 
     void closingRefusedDuringARun()
