@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 #include <algorithm>
 
@@ -30,6 +31,23 @@ void AllowDeletion(const QString &path, bool folder)
 UserText Stays(const QString &path)
 {
     return UserText::key(QStringLiteral("ftp46"), {path});
+}
+
+// The links of a folder that its listing leaves out: those that lead
+// nowhere (a missing target, a loop), also one whose target the walk has
+// just deleted. The walk still deletes them, as links.
+QStringList LinksNotListed(const QString &folder, const QVector<LocalEntry> &listed)
+{
+    QSet<QString> names;
+    for (const LocalEntry &e : listed)
+        names.insert(e.name);
+    QStringList links;
+    const QFileInfoList all = QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                                         QDir::Name | QDir::IgnoreCase);
+    for (const QFileInfo &fi : all)
+        if (fi.isSymLink() && !names.contains(fi.fileName()))
+            links << fi.fileName();
+    return links;
 }
 
 } // namespace
@@ -93,7 +111,7 @@ bool LocalDeletion::DeleteLocalTree(QString &path)
     return deleteTree(QString(), path, &failure);
 }
 
-// The folder as the local pane lists it.
+// The folder as the local pane lists it, then the links it leaves out.
 bool LocalDeletion::listFolder(QString &path, QVector<WorkEntry> *entries, DeletionFailure *)
 {
     AllowDeletion(path, true);
@@ -101,6 +119,8 @@ bool LocalDeletion::listFolder(QString &path, QVector<WorkEntry> *entries, Delet
     const QVector<LocalEntry> listed = LocalFolderEntries(path);
     for (const LocalEntry &e : listed)
         entries->append({e.name, IsTree(e.path, e.folder) ? Kind::Folder : Kind::File, e.path});
+    for (const QString &link : LinksNotListed(path, listed))
+        entries->append({link, Kind::File, path + link});
     return true;
 }
 

@@ -23,8 +23,9 @@ QVector<LocalEntry> LocalFolderEntries(const QString &folder);
 
 // Deleting entries of the local disk, folders with everything below them
 // (TreeDeletion; the working list is the folder as the local pane lists
-// it, so an entry it does not list stays, and with it its folder, which is
-// then named by that entry). Before an entry is
+// it, with the links it leaves out, those that lead nowhere, after its
+// files: so a pipe, a socket or a device stays, and with it its folder,
+// which is then named by that entry). Before an entry is
 // deleted its owner is given the right to delete it (and to list and empty
 // a folder); never through a link, which goes itself, its target untouched.
 class LocalDeletion : private TreeDeletion

@@ -155,6 +155,63 @@ private slots:
         QVERIFY(w.txtLog->toPlainText().contains(Said("ftp53", {temp + QStringLiteral("/a"), temp + QStringLiteral("/a/sub2/pipe")})));
     }
 
+    // A folder with links of every kind goes whole, from the tool bar's
+    // Delete: the links that lead nowhere, which the pane does not show, go
+    // as links like the others, and so does one whose target the deletion
+    // took first; what the links out of the tree lead to stays. One
+    // question, one "Delete" line, nothing in the log, and the pane lists
+    // what is left.
+    void localTreeWithLinksToNothing()
+    {
+        TestEnv env;
+        StoreGuard guard;
+        const QString temp = env.dataFile(QStringLiteral("temp"));
+        QDir(temp).removeRecursively();
+        const QString outside = env.file(QStringLiteral("outside"));
+        const QString site = temp + QStringLiteral("/site");
+        QVERIFY(WriteFile(outside + QStringLiteral("/keep.txt"), "keep"));
+        QVERIFY(WriteFile(outside + QStringLiteral("/folder/inner.txt"), "inner"));
+        QVERIFY(WriteFile(site + QStringLiteral("/index.htm"), "i"));
+        QVERIFY(WriteFile(site + QStringLiteral("/images/x.gif"), "x"));
+        QVERIFY(WriteFile(temp + QStringLiteral("/stays.txt"), "s"));
+        // Live links out of the tree, to a file and to a folder.
+        QVERIFY(QFile::link(outside + QStringLiteral("/keep.txt"), site + QStringLiteral("/keep-link.txt")));
+        QVERIFY(QFile::link(outside + QStringLiteral("/folder"), site + QStringLiteral("/images/folder-link")));
+        // Links to nothing: to a missing file, and to a folder since removed.
+        QVERIFY(QFile::link(outside + QStringLiteral("/missing.txt"), site + QStringLiteral("/gone.htm")));
+        QVERIFY(QDir().mkpath(outside + QStringLiteral("/was")));
+        QVERIFY(QFile::link(outside + QStringLiteral("/was"), site + QStringLiteral("/images/old")));
+        QVERIFY(QDir().rmdir(outside + QStringLiteral("/was")));
+        // A link inside the tree to its sub-folder, which goes first.
+        QVERIFY(QFile::link(site + QStringLiteral("/images"), site + QStringLiteral("/pictures")));
+        const QMap<QString, QByteArray> outsideBefore = Tree(outside);
+
+        frmFTP w;
+        Focus(w, w.lvwLocal);
+        // The pane shows the folder without its link to nothing.
+        DoubleClick(w.lvwLocal, QStringLiteral("site"));
+        QCOMPARE(Names(w.lvwLocal), (QStringList{QString(), QStringLiteral("images"), QStringLiteral("pictures"),
+                                                 QStringLiteral("index.htm"), QStringLiteral("keep-link.txt")}));
+        DoubleClick(w.lvwLocal, QString());
+        QCOMPARE(Names(w.lvwLocal), (QStringList{QString(), QStringLiteral("site"), QStringLiteral("stays.txt")}));
+        const QString logBefore = Log(w);
+
+        QTest::mouseClick(w.lvwLocal->viewport(), Qt::LeftButton, {}, RowPoint(w.lvwLocal, QStringLiteral("site")));
+        env.boxes().answerNext(MsgAnswer::OK);
+        QTest::mouseClick(ToolWidget(w, "DeleteFiles"), Qt::LeftButton);
+        QCOMPARE(env.boxes().count(), 1);
+        QCOMPARE(env.boxes().last().text, QStringLiteral("Are you sure you want to delete 1 Files or Folder?"));
+        QCOMPARE(StatusLines(w).size(), 1);
+        QCOMPARE(StatusOf(w, QStringLiteral("site")), QStringLiteral("Delete"));
+        QVERIFY2(Log(w) == logBefore, qPrintable(Log(w)));
+        QVERIFY(!Exists(site));
+        QCOMPARE(Tree(outside), outsideBefore);
+        QCOMPARE(ReadAll(temp + QStringLiteral("/stays.txt")), QByteArray("s"));
+        QCOMPARE(Names(w.lvwLocal), (QStringList{QString(), QStringLiteral("stays.txt")}));
+        for (int i = 0; i < w.cmbLocalDir->count(); ++i)
+            QVERIFY(!w.cmbLocalDir->itemText(i).contains(QLatin1String("site")));
+    }
+
     // A folder kept by an entry the pane does not show (a socket of its
     // own): its line names that entry, not the folder alone, and what the
     // pane showed of it went.

@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -269,14 +270,16 @@ private slots:
     // open with them, and the log, the connection and the run go on as they
     // were. Afterwards a transfer names the server its file goes to, and the
     // next login offers the settings in force. The File menu's Login is off
-    // meanwhile.
+    // meanwhile: chosen in the open menu, by a click or by its letter, it
+    // opens no dialog and stores nothing.
     void loginDuringATransfer_data()
     {
         QTest::addColumn<QString>("how");
         QTest::newRow("connect button, click on Valider") << QStringLiteral("click");
         QTest::newRow("connect button, Enter in the dialog") << QStringLiteral("enter");
         QTest::newRow("connect button, Alt+V") << QStringLiteral("alt+v");
-        QTest::newRow("File > Login from the menu bar") << QStringLiteral("menu");
+        QTest::newRow("File > Login, a click on the entry") << QStringLiteral("menu click");
+        QTest::newRow("File > Login, the entry's letter") << QStringLiteral("menu letter");
     }
 
     void loginDuringATransfer()
@@ -307,8 +310,24 @@ private slots:
             pressed = true;
             QVERIFY(w.inputHeld());
             logBefore = Log(w);
-            if (how == QLatin1String("menu")) {
-                ChooseFromMenuBar(w, w.mnuFile, w.mnuLogin);
+            if (how.startsWith(QLatin1String("menu"))) {
+                // The menu bar takes clicks during the run (for Close and
+                // Exit); its Login entry is off.
+                QVERIFY(!w.mnuLogin->isEnabled());
+                if (how == QLatin1String("menu click")) {
+                    ChooseFromMenuBar(w, w.mnuFile, w.mnuLogin);
+                } else {
+                    QTest::mouseClick(w.menuBar, Qt::LeftButton, {}, w.menuBar->actionGeometry(w.mnuFile->menuAction()).center());
+                    QTRY_VERIFY(w.mnuFile->isVisible());
+                    // The letter is the entry's alone in the menu, so it would choose it.
+                    QVERIFY(!QKeySequence::mnemonic(w.mnuLogin->text()).isEmpty());
+                    const QKeyCombination letter = QKeySequence::mnemonic(w.mnuLogin->text())[0];
+                    for (QAction *entry : w.mnuFile->actions())
+                        QVERIFY(entry == w.mnuLogin || QKeySequence::mnemonic(entry->text()).isEmpty()
+                                || QKeySequence::mnemonic(entry->text())[0].key() != letter.key());
+                    QTest::keyClick(w.mnuFile, letter.key());
+                }
+                QVERIFY(!w.mnuLogin->isEnabled());
                 return;
             }
             ModalSeam::push([how, &dialog](QDialog *d) {
@@ -343,8 +362,9 @@ private slots:
         QTest::mouseClick(w.cmdAjouter, Qt::LeftButton);
         QVERIFY(pressed);
         QCOMPARE(ModalSeam::pending(), 0);
-        if (how == QLatin1String("menu")) {
-            QVERIFY(ModalSeam::shown().isEmpty());
+        if (how.startsWith(QLatin1String("menu"))) {
+            // No dialog opened, no box came.
+            QVERIFY2(ModalSeam::shown().isEmpty(), qPrintable(ModalSeam::shown().join(QLatin1Char(','))));
             QCOMPARE(env.boxes().count(), 0);
         } else {
             QCOMPARE(ModalSeam::shown(), QStringList{QStringLiteral("frmConnect")});
@@ -360,7 +380,7 @@ private slots:
         QCOMPARE(lFtpTimeout, 15);
         QCOMPARE(SettingsText(env.settingsDir()), settingsBefore);
         QCOMPARE(guard.store->entries, storeBefore);
-        if (how != QLatin1String("menu")) {
+        if (!how.startsWith(QLatin1String("menu"))) {
             // The dialog stays open with what was typed.
             QVERIFY(dialog && dialog->isVisible());
             QCOMPARE(dialog->txtRemoteHost->text(), QStringLiteral("192.0.2.7"));
@@ -383,8 +403,9 @@ private slots:
         }
         QVERIFY(w.mnuLogout->isEnabled() && !w.mnuLogin->isEnabled());
 
-        // Closed with Fermer (the menu, which a click on its grey entry left
-        // open, with Esc). A file sent now: its line names the server it went to.
+        // Closed with Fermer (the menu, which a click or the letter of its
+        // grey entry left open, with Esc). A file sent now: its line names the
+        // server it went to.
         if (dialog) {
             QTest::mouseClick(dialog->cmdCancel, Qt::LeftButton);
             QTRY_VERIFY(!dialog);

@@ -1,5 +1,6 @@
 // Deleting local entries without a window: folders with everything below
-// them as the local pane lists them, links as links.
+// them as the local pane lists them, links as links, those it does not list
+// included.
 
 #include "ftp/FtpFiles.h"
 #include "ftp/LocalDeletion.h"
@@ -7,6 +8,8 @@
 
 #include <QDir>
 #include <QtTest>
+
+#include <unistd.h>
 
 using namespace ftptest;
 
@@ -136,9 +139,9 @@ private slots:
         QCOMPARE(asked.first(), a + QLatin1Char('/'));
     }
 
-    // An entry the pane does not list (a pipe, a socket, a link that leads
-    // nowhere) is never deleted, so its folder stays and every folder above
-    // it: the failure names that entry, wherever it is in the tree.
+    // An entry the pane does not list (a pipe, a socket) is never deleted,
+    // so its folder stays and every folder above it: the failure names that
+    // entry, wherever it is in the tree.
     void entryThePaneDoesNotShow_data()
     {
         QTest::addColumn<QString>("kind");
@@ -146,7 +149,6 @@ private slots:
         QTest::newRow("pipe in a sub-folder") << QStringLiteral("pipe") << QStringLiteral("sub/pipe");
         QTest::newRow("socket in the top folder") << QStringLiteral("socket") << QStringLiteral("sock");
         QTest::newRow("socket two folders down") << QStringLiteral("socket") << QStringLiteral("sub/deep/sock");
-        QTest::newRow("link to nothing in a sub-folder") << QStringLiteral("dangling") << QStringLiteral("sub/gone");
     }
 
     void entryThePaneDoesNotShow()
@@ -161,10 +163,8 @@ private slots:
         QVERIFY(WriteFile(beside, "b"));
         if (kind == QLatin1String("pipe"))
             QVERIFY(MakePipe(entry));
-        else if (kind == QLatin1String("socket"))
-            QVERIFY(MakeSocket(entry));
         else
-            QVERIFY(QFile::link(a + QStringLiteral("/nowhere"), entry));
+            QVERIFY(MakeSocket(entry));
         QVERIFY(Exists(entry));
         LocalDeletion deletion;
         const DeletionFailure failure = deletion.deleteEntry(a, true);
@@ -173,6 +173,52 @@ private slots:
         // What the pane lists beside it went; the entry stays.
         QVERIFY(Exists(entry));
         QVERIFY(!Exists(beside));
+    }
+
+    // A link that leads nowhere, which the pane does not list, goes all the
+    // same, as a link, wherever it is in the tree; so does one whose target
+    // the walk has just deleted. The tree goes whole; the targets of the
+    // links out of it stay untouched.
+    void linksToNothing_data()
+    {
+        QTest::addColumn<QString>("where");    // under the top folder a
+        QTest::addColumn<QString>("target");   // the link's text
+        QTest::newRow("to a missing file, in the top folder") << QStringLiteral("gone.txt") << QStringLiteral("missing.txt");
+        QTest::newRow("to a folder since removed, in a sub-folder") << QStringLiteral("sub/old") << QStringLiteral("<removed>");
+        QTest::newRow("to a missing folder, two folders down") << QStringLiteral("sub/deep/todir") << QStringLiteral("nowhere/");
+        QTest::newRow("to itself") << QStringLiteral("sub/loop") << QStringLiteral("loop");
+        QTest::newRow("to a sub-folder the walk deletes first") << QStringLiteral("tosub") << QStringLiteral("sub");
+        QTest::newRow("to a file of a sub-folder the walk deletes first") << QStringLiteral("tox") << QStringLiteral("sub/x.txt");
+    }
+
+    void linksToNothing()
+    {
+        QFETCH(QString, where);
+        QFETCH(QString, target);
+        LogicTestEnv env(LogicTestEnv::EmptyProgramFolder);
+        const QString a = env.dataFile(QStringLiteral("a"));
+        const QString outside = env.file(QStringLiteral("outside"));
+        QVERIFY(WriteFile(outside + QStringLiteral("/keep.txt"), "keep"));
+        QVERIFY(WriteFile(a + QStringLiteral("/f.txt"), "f"));
+        QVERIFY(WriteFile(a + QStringLiteral("/sub/x.txt"), "x"));
+        QVERIFY(WriteFile(a + QStringLiteral("/sub/deep/y.txt"), "y"));
+        QVERIFY(QFile::link(outside, a + QStringLiteral("/sub/toout")));
+        QVERIFY(QFile::link(outside + QStringLiteral("/keep.txt"), a + QStringLiteral("/tokeep")));
+        const QString link = a + QLatin1Char('/') + where;
+        if (target == QLatin1String("<removed>")) {
+            QVERIFY(QDir().mkpath(outside + QStringLiteral("/was")));
+            QVERIFY(QFile::link(outside + QStringLiteral("/was"), link));
+            QVERIFY(QDir().rmdir(outside + QStringLiteral("/was")));
+        } else {
+            QVERIFY(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(link).constData()) == 0);
+        }
+        QVERIFY(QFileInfo(link).isSymLink());
+        LocalDeletion deletion;
+        const DeletionFailure failure = deletion.deleteEntry(a, true);
+        QVERIFY2(!failure.failed(), qPrintable(failure.text.text()));
+        QVERIFY(!Exists(a));
+        QCOMPARE(Tree(outside).keys(), QStringList{QStringLiteral("keep.txt")});
+        QCOMPARE(ReadAll(outside + QStringLiteral("/keep.txt")), QByteArray("keep"));
     }
 
     // A folder whose own pipe (never deleted) keeps it there: the line
