@@ -328,6 +328,16 @@ bool RunFileList::holdsKnown(const QVector<Known> &known, const QString &name, c
         now->stamp = StampOf(st);
         return !now->digest.isEmpty();
     }
+    // A run that did not end (a power cut) may leave a file it made empty,
+    // its bytes never written to the disk: taking it loses nothing.
+    const bool setOut = std::any_of(known.cbegin(), known.cend(),
+                                    [](const Known &k) { return !k.digest.isEmpty() && !k.stamp.known; });
+    if (setOut && st.st_size == 0) {
+        now->digest = DigestOf(QByteArray());
+        now->size = 0;
+        now->stamp = StampOf(st);
+        return true;
+    }
     // Not the file as noted (a copy of the folder, a restored backup, a run
     // that did not end): its bytes tell.
     const bool sizeFits = std::any_of(known.cbegin(), known.cend(), [&](const Known &k) {

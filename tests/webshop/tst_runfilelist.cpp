@@ -545,6 +545,8 @@ private slots:
             << false << S("");
         QTest::newRow("set out over an earlier run's file, not made") << QStringList{S("f"), S("+ other")} << S("")
             << S("") << true << false << false << S("");
+        QTest::newRow("set out, left empty by a power cut") << QStringList{S("+ other")} << S("empty") << S("") << true
+            << false << false << S("");
         QTest::newRow("set out, the file is another's") << QStringList{S("+ other")} << S("") << S("") << false << true
             << false << S("");
         QTest::newRow("set out, then removed by the opening") << QStringList{S("-"), S("+")} << S("") << S("") << true
@@ -583,6 +585,8 @@ private slots:
             }
             WriteTestFile(listFile, list);
             ChangeFile(path, change, change == S("edit") ? "!" : "as written");
+            if (change == S("empty"))
+                WriteTestFile(path, QByteArray());
             if (change == S("same size")) {
                 // Edited in place, its size and modification time put back.
                 struct stat st;
