@@ -25,6 +25,7 @@ BUILD_PACKAGES=(
     qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libgl-dev
     libsqlite3-dev fonts-dejavu-core
     qtkeychain-qt6-dev
+    libxxhash-dev
     qt6-translations-l10n
 )
 

@@ -88,6 +88,12 @@ FilesInPlace ReadFilesInPlace(const DbConnectionPtr &cnx, const QString &outputD
         return found;
     const OpenFolder out(outputDir);
     const OpenFolder images(out, ImagesFolder);
+    // The folders' names, read once: a path whose file name neither holds
+    // is not looked at further.
+    const QSet<QString> inImages = images.names();
+    const QSet<QString> inFolder = out.names();
+    found.inImages = inImages;
+    found.imagesRead = images.isOpen();
     QSet<QString> seen;
     for (int i = 0; i < paths.size(); ++i) {
         const QString path = paths.at(i).trimmed();
@@ -97,21 +103,21 @@ FilesInPlace ReadFilesInPlace(const DbConnectionPtr &cnx, const QString &outputD
         seen.insert(path);
         // Only a file of the folder of that same name can be the one the
         // path leads to (a name is looked at before the path is followed).
-        struct stat inImages;
-        struct stat inFolder;
-        const bool picture = images.stat(name, &inImages) && S_ISREG(inImages.st_mode);
-        const bool page = out.stat(name, &inFolder) && S_ISREG(inFolder.st_mode);
-        if (!picture && !page)
+        struct stat picture;
+        struct stat page;
+        const bool isPicture = inImages.contains(name) && images.stat(name, &picture) && S_ISREG(picture.st_mode);
+        const bool isPage = inFolder.contains(name) && out.stat(name, &page) && S_ISREG(page.st_mode);
+        if (!isPicture && !isPage)
             continue;
         struct stat st;
         if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
             continue;
         const FileKey key = KeyOf(st);
-        if (picture && KeyOf(inImages) == key) {
+        if (isPicture && KeyOf(picture) == key) {
             found.keys.insert(key);
             if (i < pictures)
                 found.pictures.insert(paths.at(i), name);
-        } else if (page && KeyOf(inFolder) == key) {
+        } else if (isPage && KeyOf(page) == key) {
             found.keys.insert(key);
         }
     }

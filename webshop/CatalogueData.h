@@ -38,6 +38,9 @@ struct FilesInPlace {
     // A product picture's path -> its name in images/, when the path is
     // the file of images/ of its own name.
     QHash<QString, QString> pictures;
+    // The names images/ held when it was read.
+    QSet<QString> inImages;
+    bool imagesRead = false;
 };
 // Throws AppError when the pictures cannot be read.
 FilesInPlace ReadFilesInPlace(const DbConnectionPtr &cnx, const QString &outputDir, const QStringList &logos);

@@ -1,6 +1,5 @@
 #include "FilePrimitives.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -10,9 +9,12 @@
 #include <cstdio>
 #include <cstring>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <xxhash.h>
 
 const QLatin1String ImagesFolder("images");
 
@@ -48,6 +50,15 @@ FileKey KeyOf(const struct stat &st)
     return FileKey{qulonglong(st.st_dev), qulonglong(st.st_ino)};
 }
 
+qlonglong BirthTime(int fd, const char *name)
+{
+    struct statx sx;
+    if (::statx(fd, name, (*name ? 0 : AT_EMPTY_PATH) | AT_SYMLINK_NOFOLLOW, STATX_BTIME, &sx) != 0
+        || !(sx.stx_mask & STATX_BTIME))
+        return -1;
+    return qlonglong(sx.stx_btime.tv_sec) * 1000000000LL + qlonglong(sx.stx_btime.tv_nsec);
+}
+
 bool NameFits(const QString &name)
 {
     return QFile::encodeName(name).size() <= FileNameLimit;
@@ -71,10 +82,15 @@ bool WriteAllBytes(int fd, const QByteArray &bytes)
 
 namespace {
 
-constexpr auto DigestKind = QCryptographicHash::Blake2b_160;
+QByteArray DigestBytes(const XXH128_hash_t &h)
+{
+    XXH128_canonical_t c;
+    XXH128_canonicalFromHash(&c, h);
+    return QByteArray(reinterpret_cast<const char *>(c.digest), int(sizeof c.digest));
+}
 
 // Reads an open file to its end into the digest; false on a read error.
-bool DigestOpenFile(int fd, QCryptographicHash *hash)
+bool DigestOpenFile(int fd, XXH3_state_t *state)
 {
     QByteArray block(256 * 1024, Qt::Uninitialized);
     for (;;) {
@@ -85,7 +101,7 @@ bool DigestOpenFile(int fd, QCryptographicHash *hash)
             return false;
         if (n == 0)
             return true;
-        hash->addData(QByteArrayView(block.constData(), n));
+        XXH3_128bits_update(state, block.constData(), size_t(n));
     }
 }
 
@@ -95,18 +111,21 @@ QByteArray DigestAt(int dirFd, const QByteArray &name, const struct stat &held)
     if (fd < 0)
         return QByteArray();
     struct stat st;
-    QCryptographicHash hash(DigestKind);
-    const bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_dev == held.st_dev
-                 && st.st_ino == held.st_ino && DigestOpenFile(fd, &hash);
+    XXH3_state_t *state = XXH3_createState();
+    bool ok = state && XXH3_128bits_reset(state) == XXH_OK;
+    ok = ok && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_dev == held.st_dev && st.st_ino == held.st_ino
+      && DigestOpenFile(fd, state);
     ::close(fd);
-    return ok ? hash.result() : QByteArray();
+    const QByteArray digest = ok ? DigestBytes(XXH3_128bits_digest(state)) : QByteArray();
+    XXH3_freeState(state);
+    return digest;
 }
 
 }
 
 QByteArray DigestOf(const QByteArray &bytes)
 {
-    return QCryptographicHash::hash(bytes, DigestKind);
+    return DigestBytes(XXH3_128bits(bytes.constData(), size_t(bytes.size())));
 }
 
 QByteArray DigestOfFile(const QString &path, const struct stat &held)
@@ -262,57 +281,130 @@ bool ReadRegularFile(const QString &path, QByteArray *bytes, struct stat *state)
     return ok;
 }
 
-CopyResult PlaceBytes(const QString &targetPath, const QByteArray &bytes, const struct stat *source,
-                      const MayReplace &mayReplace, const BeforeWrite &beforeWrite, struct stat *state)
+namespace {
+
+// The bytes on their way to a target. To a name nothing holds they go at
+// once (O_EXCL: a name taken meanwhile, by a link too, is never opened),
+// the hook told first that the bytes are about to be written and then
+// where (the new file's identity), so that a run killed while it writes
+// them leaves a file it can tell as its own. In place of another file they
+// go to a new file of a name nothing holds, which then takes the target's
+// name: the file replaced is never left half written.
+class NewFile
 {
-    const QByteArray target = QFile::encodeName(targetPath);
-    const QByteArray folder = FolderOf(target);
-    // A name taken between the look and the move is looked at again.
-    for (int attempt = 0; attempt < 4; ++attempt) {
-        struct stat st;
-        const bool taken = ::lstat(target.constData(), &st) == 0;
-        if (!taken && errno != ENOENT)
-            return CopyResult::Failed;
-        if (taken) {
-            if (source && S_ISREG(st.st_mode) && SameInode(st, *source)) {
-                if (state)
-                    *state = st;
-                return CopyResult::IsSource;
+public:
+    NewFile(const QByteArray &folder, const QByteArray &bytes, const BeforeWrite &beforeWrite)
+        : m_folder(folder), m_bytes(bytes), m_beforeWrite(beforeWrite)
+    {
+    }
+    ~NewFile()
+    {
+        if (!m_part.isEmpty())
+            ::unlink(m_part.constData());
+    }
+    NewFile(const NewFile &) = delete;
+    NewFile &operator=(const NewFile &) = delete;
+
+    Moved toFreeName(const QByteArray &target, struct stat *state)
+    {
+        if (!m_part.isEmpty()) {
+            const Moved moved = MoveToFreeName(m_part, target);
+            if (moved == Moved::Yes) {
+                m_part.clear();
+                if (state && ::lstat(target.constData(), state) != 0)
+                    std::memset(state, 0, sizeof *state);
             }
-            if (S_ISLNK(st.st_mode))
-                return CopyResult::Kept;
-            if (IsProtected(st))
-                return CopyResult::Failed;
-            if (S_ISREG(st.st_mode) && st.st_nlink == 1 && qsizetype(st.st_size) == bytes.size()
-                && HoldsBytes(target, bytes)) {
-                if (state)
-                    *state = st;
-                return CopyResult::HeldBytes;
-            }
-            if (!mayReplace(st))
-                return CopyResult::Kept;
+            return moved;
         }
-        QByteArray part;
-        if (!WritePart(folder, bytes, beforeWrite, &part))
-            return CopyResult::Failed;
-        if (taken) {
-            if (std::rename(part.constData(), target.constData()) != 0) {
-                ::unlink(part.constData());
-                return CopyResult::Failed;
-            }
-        } else {
-            const Moved moved = MoveToFreeName(part, target);
-            if (moved != Moved::Yes) {
-                ::unlink(part.constData());
-                if (moved == Moved::Taken)
-                    continue;
-                return CopyResult::Failed;
-            }
+        if (m_beforeWrite && !m_noted) {
+            if (!m_beforeWrite(QString()))
+                return Moved::Failed;
+            m_noted = true;
         }
+        const int fd = ::open(target.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0)
+            return errno == EEXIST ? Moved::Taken : Moved::Failed;
+        // The new file's identity: device, inode and birth time (a file
+        // made later with the same inode number has another).
+        struct stat made;
+        bool ok = ::fstat(fd, &made) == 0
+               && (!m_beforeWrite
+                   || m_beforeWrite(QLatin1Char('@') + QString::number(qulonglong(made.st_dev)) + QLatin1Char(':')
+                                    + QString::number(qulonglong(made.st_ino)) + QLatin1Char(':')
+                                    + QString::number(BirthTime(fd))));
+        ok = ok && WriteAllBytes(fd, m_bytes) && (!state || ::fstat(fd, state) == 0);
+        if (::close(fd) != 0 || !ok) {
+            // Nothing is left where nothing was.
+            ::unlink(target.constData());
+            return Moved::Failed;
+        }
+        return Moved::Yes;
+    }
+    bool replace(const QByteArray &target, struct stat *state)
+    {
+        if ((m_part.isEmpty() && !WritePart(m_folder, m_bytes, m_beforeWrite, &m_part))
+            || std::rename(m_part.constData(), target.constData()) != 0)
+            return false;
+        m_part.clear();
         // The state after the move, which changes the file's ctime.
         if (state && ::lstat(target.constData(), state) != 0)
             std::memset(state, 0, sizeof *state);
-        return CopyResult::Made;
+        return true;
+    }
+
+private:
+    const QByteArray m_folder;
+    const QByteArray &m_bytes;
+    const BeforeWrite &m_beforeWrite;
+    bool m_noted = false;
+    QByteArray m_part;
+};
+
+}
+
+CopyResult PlaceBytes(const QString &targetPath, const QByteArray &bytes, const struct stat *source,
+                      const MayReplace &mayReplace, const BeforeWrite &beforeWrite, struct stat *state, Expect expect)
+{
+    const QByteArray target = QFile::encodeName(targetPath);
+    NewFile file(FolderOf(target), bytes, beforeWrite);
+    // A name expected free is taken at once when it is; one expected taken
+    // is looked at first (a picture there already is not written again).
+    bool look = expect == Expect::Taken;
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        if (!look) {
+            switch (file.toFreeName(target, state)) {
+            case Moved::Yes: return CopyResult::Made;
+            case Moved::Failed: return CopyResult::Failed;
+            case Moved::Taken: break;
+            }
+        }
+        // A name taken (also between the look and the move): what holds it
+        // decides.
+        struct stat st;
+        if (::lstat(target.constData(), &st) != 0) {
+            if (errno != ENOENT)
+                return CopyResult::Failed;
+            look = false;
+            continue;
+        }
+        if (source && S_ISREG(st.st_mode) && SameInode(st, *source)) {
+            if (state)
+                *state = st;
+            return CopyResult::IsSource;
+        }
+        if (S_ISLNK(st.st_mode))
+            return CopyResult::Kept;
+        if (IsProtected(st))
+            return CopyResult::Failed;
+        if (S_ISREG(st.st_mode) && st.st_nlink == 1 && qsizetype(st.st_size) == bytes.size()
+            && HoldsBytes(target, bytes)) {
+            if (state)
+                *state = st;
+            return CopyResult::HeldBytes;
+        }
+        if (!mayReplace(st))
+            return CopyResult::Kept;
+        return file.replace(target, state) ? CopyResult::Made : CopyResult::Failed;
     }
     return CopyResult::Failed;
 }
@@ -320,7 +412,7 @@ CopyResult PlaceBytes(const QString &targetPath, const QByteArray &bytes, const 
 CopyResult WriteInto(const QString &path, const QByteArray &bytes, const MayReplace &mayReplace, struct stat *written,
                      const BeforeWrite &beforeWrite)
 {
-    return PlaceBytes(path, bytes, nullptr, mayReplace, beforeWrite, written);
+    return PlaceBytes(path, bytes, nullptr, mayReplace, beforeWrite, written, Expect::Free);
 }
 
 CopyResult CopyInto(const QString &source, const QString &target, const MayReplace &mayReplace, struct stat *state,
@@ -330,7 +422,7 @@ CopyResult CopyInto(const QString &source, const QString &target, const MayRepla
     struct stat from;
     if (!ReadRegularFile(source, &bytes, &from))
         return CopyResult::Failed;
-    return PlaceBytes(target, bytes, &from, mayReplace, beforeWrite, state);
+    return PlaceBytes(target, bytes, &from, mayReplace, beforeWrite, state, Expect::Taken);
 }
 
 bool ReplaceDurably(const QString &path, const QByteArray &bytes)
@@ -402,6 +494,29 @@ bool OpenFolder::stat(const QString &name, struct stat *st) const
 bool OpenFolder::remove(const QString &name) const
 {
     return m_fd >= 0 && ::unlinkat(m_fd, QFile::encodeName(name).constData(), 0) == 0;
+}
+
+QSet<QString> OpenFolder::names() const
+{
+    QSet<QString> names;
+    const int fd = m_fd < 0 ? -1 : ::openat(m_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR *dir = fd < 0 ? nullptr : ::fdopendir(fd);
+    if (!dir) {
+        if (fd >= 0)
+            ::close(fd);
+        return names;
+    }
+    while (const struct dirent *e = ::readdir(dir)) {
+        if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
+            names.insert(QFile::decodeName(e->d_name));
+    }
+    ::closedir(dir);
+    return names;
+}
+
+qlonglong OpenFolder::birthTime(const QString &name) const
+{
+    return m_fd < 0 ? -1 : BirthTime(m_fd, QFile::encodeName(name).constData());
 }
 
 QByteArray OpenFolder::digest(const QString &name, const struct stat &held) const

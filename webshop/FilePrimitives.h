@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QHashFunctions>
 #include <QLatin1String>
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -42,7 +43,9 @@ inline size_t qHash(const FileKey &k, size_t seed = 0)
 }
 FileKey KeyOf(const struct stat &st);
 
-// The digest a file's bytes are known by (BLAKE2b, 160 bits; raw bytes).
+// The digest a file's bytes are known by (XXH3, 128 bits; raw bytes): not
+// made to resist a forger, but two files of other bytes have the same
+// digest once in 2^128.
 QByteArray DigestOf(const QByteArray &bytes);
 // The digest of the regular file at path, read without following a link;
 // empty when it cannot be read or is no longer the file in state `held`
@@ -56,11 +59,15 @@ QByteArray DigestOfFile(const QString &path, const struct stat &held);
 // file changed since, are never replaced.
 using MayReplace = std::function<bool(const struct stat &held)>;
 
-// Called once a write is decided, before its bytes go to a new file of that
-// name beside the target (the write's own, which then takes the target's
-// place): false stops the write (Failed). A name that turns out to be taken
-// is never opened; the hook is then called again with another one.
-using BeforeWrite = std::function<bool(const QString &partName)>;
+// Called before bytes are written into the folder: with "" before a file
+// is made at a name nothing holds, then with "@dev:ino:birth", the new
+// file's identity (birth: when it was made, in ns; -1 not known), before
+// its bytes are written into it; with a name, before
+// they go to a new file of that name beside the target (the write's own,
+// which then takes the target's place). False stops the write (Failed).
+// A name that turns out to be taken is never opened; the hook is then
+// called again with another one.
+using BeforeWrite = std::function<bool(const QString &where)>;
 
 // How a copy or a write left its target.
 enum class CopyResult {
@@ -71,29 +78,37 @@ enum class CopyResult {
     Kept,        // the target is a file (or a link) that may not be replaced (mayReplace): left as it is
 };
 
-// Puts bytes at a target, whole: the bytes go to a new file of a name that
-// nothing holds (hidden, ".tlv-...part") that then takes the target's
-// name, so the target never holds part of them and a failed write leaves
-// it as it was. A missing target is created (never over a file that
-// appeared meanwhile); the source itself (source: its state, for a copy),
+// Puts bytes at a target, whole. A missing target is created (never over
+// a file that appeared meanwhile, O_EXCL); a file replaced is replaced
+// through a new file of a name that nothing holds (hidden,
+// ".tlv-...part") that then takes the target's name, so the target never
+// holds part of the bytes and a failed write leaves it as it was. The
+// source itself (source: its state, for a copy),
 // a file that already holds the bytes (one link only), a folder and a
 // write-protected file are kept as they are; another file is replaced when
 // mayReplace allows it, and kept otherwise; a link is never followed nor
 // replaced (Kept). *state (when given) gets the state of the target when
 // the result is Made, HeldBytes or IsSource. Safe from several threads at
 // once for different targets.
+// expect: whether a file likely holds the name already (Taken: it is looked
+// at before any byte is written), or not (Free: the bytes take the name at
+// once when nothing holds it).
+enum class Expect { Free, Taken };
 CopyResult PlaceBytes(const QString &target, const QByteArray &bytes, const struct stat *source,
-                      const MayReplace &mayReplace, const BeforeWrite &beforeWrite = {}, struct stat *state = nullptr);
+                      const MayReplace &mayReplace, const BeforeWrite &beforeWrite = {}, struct stat *state = nullptr,
+                      Expect expect = Expect::Taken);
 
 // The whole content of a regular file (following links) and its state;
 // false for anything else.
 bool ReadRegularFile(const QString &path, QByteArray *bytes, struct stat *state);
 
-// Copies a regular file to a target, as PlaceBytes puts its bytes.
+// Copies a regular file to a target, as PlaceBytes puts its bytes (a name
+// expected taken).
 CopyResult CopyInto(const QString &source, const QString &target, const MayReplace &mayReplace,
                     struct stat *state = nullptr, const BeforeWrite &beforeWrite = {});
 
-// Writes a file whole, as PlaceBytes does. Not forced to disk.
+// Writes a file whole, as PlaceBytes does (a name expected free). Not
+// forced to disk.
 CopyResult WriteInto(const QString &path, const QByteArray &bytes, const MayReplace &mayReplace,
                      struct stat *written = nullptr, const BeforeWrite &beforeWrite = {});
 
@@ -110,6 +125,10 @@ Take TargetTakes(const QString &source, const QString &target, const MayReplace 
 
 // Writes all the bytes to an open file, going on after partial writes.
 bool WriteAllBytes(int fd, const QByteArray &bytes);
+
+// When a file was made (ns), of an open file (name "") or of a name in the
+// folder fd; -1 when the file system does not tell.
+qlonglong BirthTime(int fd, const char *name = "");
 
 // The longest a file name may be, in bytes of the file system's encoding.
 constexpr int FileNameLimit = 255;
@@ -135,6 +154,11 @@ public:
     bool stat(const QString &name, struct stat *st) const;
     // Removes a name (a link as a link; never a folder).
     bool remove(const QString &name) const;
+    // The names the folder holds (links and folders too), "." and ".."
+    // aside; empty when it cannot be read.
+    QSet<QString> names() const;
+    // When a name's file was made, as BirthTime.
+    qlonglong birthTime(const QString &name) const;
     // The digest of a regular file of the folder, as DigestOfFile.
     QByteArray digest(const QString &name, const struct stat &held) const;
 

@@ -142,6 +142,8 @@ OutputFolders PrepareOutputFolder(const QString &programDir, const QString &logo
     // The copies are noted as a run's writes are, so that a later opening
     // tells a file the owner changed from its own.
     CopyFixedFiles(programDir, logoPath, files, failed);
+    if (!files.settle() && failed && !failed->contains(list.fileName()))
+        failed->append(list.fileName());
     if (kept) {
         for (const RunFileList::Kept &k : files.kept())
             kept->append(k.name);

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <mutex>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -43,14 +44,46 @@ bool SameFile(const Stamp &s, const struct stat &st)
         && (s.ctimeNs < 0 || s.ctimeNs == now.ctimeNs);
 }
 
+qlonglong BirthOf(const QString &path)
+{
+    return BirthTime(AT_FDCWD, QFile::encodeName(path).constData());
+}
+
+Known WrittenAs(const QByteArray &digest, qlonglong size, const struct stat &st)
+{
+    Known k;
+    k.digest = digest;
+    k.size = size;
+    k.stamp = StampOf(st);
+    return k;
+}
+
 bool IsPicture(const QString &name)
 {
     return !ImagesLeaf(name).isEmpty();
 }
 
+// A source path as one field of a line: UTF-8 with "%", blanks and the
+// control characters percent-encoded; "*" for none.
 QByteArray SourceField(const QString &source)
 {
-    return source.isEmpty() ? QByteArray("*") : QUrl::toPercentEncoding(source);
+    if (source.isEmpty())
+        return QByteArrayLiteral("*");
+    const QByteArray utf8 = source.toUtf8();
+    QByteArray out;
+    out.reserve(utf8.size() + 8);
+    static const char hex[] = "0123456789ABCDEF";
+    for (const char c : utf8) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u <= 0x20 || u == 0x7F || c == '%' || (out.isEmpty() && c == '*')) {
+            out += '%';
+            out += hex[u >> 4];
+            out += hex[u & 15];
+        } else {
+            out += c;
+        }
+    }
+    return out;
 }
 
 QString SourceOf(const QByteArray &field)
@@ -72,6 +105,19 @@ bool RoleOf(const QByteArray &field, Role *role)
     }
 }
 
+void AppendHex(QByteArray &out, const QByteArray &bytes)
+{
+    static const char hex[] = "0123456789abcdef";
+    const qsizetype at = out.size();
+    out.resize(at + 2 * bytes.size());
+    char *to = out.data() + at;
+    for (const char c : bytes) {
+        const auto u = static_cast<unsigned char>(c);
+        *to++ = hex[u >> 4];
+        *to++ = hex[u & 15];
+    }
+}
+
 void AppendName(QByteArray &out, const QString &name)
 {
     out += name.toUtf8();
@@ -85,7 +131,7 @@ void AppendFileLine(QByteArray &out, const QString &name, const Known &k, Role r
     const int n = std::snprintf(numbers, sizeof numbers, " %lld %llu %llu %lld %lld %c ", k.size, k.stamp.dev,
                                 k.stamp.ino, k.stamp.mtimeNs, k.stamp.ctimeNs, char(role));
     out += "f ";
-    out += k.digest.toHex();
+    AppendHex(out, k.digest);
     out.append(numbers, n);
     out += SourceField(source);
     out += ' ';
@@ -97,7 +143,7 @@ void AppendIntentLine(QByteArray &out, const QString &name, const QByteArray &di
                       const QString &source, const QString &part)
 {
     out += "+ ";
-    out += digest.toHex();
+    AppendHex(out, digest);
     out += ' ' + QByteArray::number(size) + ' ' + char(role) + ' ';
     out += SourceField(source);
     out += ' ';
@@ -127,7 +173,9 @@ void AppendEntryLines(QByteArray &out, const QString &name, const Entry &e)
         } else if (k.stamp.known && first) {
             AppendFileLine(out, name, k, e.role, e.source);
         } else if (!k.digest.isEmpty()) {
-            AppendIntentLine(out, name, k.digest, k.size, e.role, e.source, QString());
+            AppendIntentLine(out, name, k.digest, k.size, e.role, e.source,
+                             k.made ? QStringLiteral("@%1:%2:%3").arg(k.madeKey.dev).arg(k.madeKey.ino).arg(k.madeBirth)
+                                    : QString());
         }
         first = false;
     }
@@ -166,7 +214,7 @@ bool Unsigned(const QByteArray &field, qulonglong *n)
 
 bool Digest(const QByteArray &field, QByteArray *digest)
 {
-    if (field.size() != 40)
+    if (field.size() != 32)
         return false;
     for (const char c : field) {
         if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')))
@@ -196,7 +244,8 @@ bool RunFileList::IsListedName(const QString &name)
 }
 
 RunFileList::RunFileList(const QString &outputDir, const QString &listFile)
-    : m_outputDir(outputDir), m_listFile(listFile), m_active(!listFile.isEmpty() && !outputDir.isEmpty())
+    : m_outputDir(outputDir), m_listFile(listFile), m_active(!listFile.isEmpty() && !outputDir.isEmpty()),
+      m_journal(listFile)
 {
     if (!m_active)
         return;
@@ -220,7 +269,8 @@ RunFileList::RunFileList(const QString &outputDir, const QString &listFile)
     QList<QByteArray> f;
     QByteArray rest;
     for (const QByteArray &line : lines) {
-        if (line.size() < 3 || line.at(1) != ' ')
+        // Zero bytes: the room a killed run had reserved for its lines.
+        if (line.size() < 3 || line.at(1) != ' ' || line.contains('\0'))
             continue;
         const char kind = line.at(0);
         if (kind == '-' || kind == '!' || kind == '?') {
@@ -269,37 +319,55 @@ RunFileList::RunFileList(const QString &outputDir, const QString &listFile)
             const QString name = QString::fromUtf8(rest);
             if (!IsListedName(name))
                 continue;
+            const QByteArray &part = f.at(5);
+            if (part.startsWith('@')) {
+                // The new file the bytes went into.
+                const QList<QByteArray> id = part.mid(1).split(':');
+                if (id.size() != 3 || !Unsigned(id.at(0), &k.madeKey.dev) || !Unsigned(id.at(1), &k.madeKey.ino)
+                    || !Number(id.at(2), &k.madeBirth))
+                    continue;
+                k.made = true;
+            } else if (part != "*") {
+                // The run's new file, in the folder of the name.
+                const QString leftover = QString::fromUtf8(part);
+                if (IsPlainFileName(leftover) && leftover.startsWith(QLatin1String(".tlv-")))
+                    m_leftovers << (IsPicture(name) ? InImages(leftover) : leftover);
+            }
             Entry &e = m_earlier[name];
             e.known.append(k);
             e.role = role;
             e.source = SourceOf(f.at(4));
-            // The run's new file, in the folder of the name.
-            if (f.at(5) != "*") {
-                const QString part = QString::fromUtf8(f.at(5));
-                if (IsPlainFileName(part) && part.startsWith(QLatin1String(".tlv-")))
-                    m_leftovers << (IsPicture(name) ? InImages(part) : part);
-            }
         }
+    }
+    for (auto it = m_earlier.cbegin(); it != m_earlier.cend(); ++it) {
+        if (!IsPicture(it.key()))
+            continue;
+        if (!it->source.isEmpty())
+            m_sources.insert(it->source);
+        else if (it->role == Role::Unknown)
+            m_unsourced.insert(ImagesLeaf(it.key()));
     }
 }
 
-RunFileList::~RunFileList()
+RunFileList::~RunFileList() = default;
+
+void RunFileList::reserve(int files)
 {
-    if (m_journal >= 0)
-        ::close(m_journal);
+    const QMutexLocker lock(&m_mutex);
+    m_written.reserve(m_written.size() + files);
+}
+
+bool RunFileList::mayHaveEarlierCopy(const QString &source) const
+{
+    return m_sources.contains(source) || m_unsourced.contains(LastPathPart(source));
 }
 
 void RunFileList::appendJournal(const QByteArray &line)
 {
-    if (!m_active || m_journalFailed)
-        return;
-    if (m_journal < 0)
-        m_journal = ::open(QFile::encodeName(m_listFile).constData(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC,
-                           0666);
-    // One write to a file opened for appending lands whole, after the
-    // others, and before the file it tells of is made.
-    if (m_journal < 0 || !WriteAllBytes(m_journal, line))
-        m_journalFailed = true;
+    // The line is in the list before the file it tells of is made.
+    const std::lock_guard<SpinLock> lock(m_journalLock);
+    if (m_active)
+        m_journal.append(line);
 }
 
 QString RunFileList::pathOf(const QString &name) const
@@ -327,6 +395,17 @@ bool RunFileList::holdsKnown(const QVector<Known> &known, const QString &name, c
         now->size = qlonglong(st.st_size);
         now->stamp = StampOf(st);
         return !now->digest.isEmpty();
+    }
+    // A run killed while it wrote a new file leaves that very file, with
+    // no more than the bytes it set out to write.
+    for (const Known &k : known) {
+        if (k.made && KeyOf(st) == k.madeKey && qlonglong(st.st_size) <= k.size
+            && (k.madeBirth < 0 || k.madeBirth == (folder ? folder->birthTime(Folders::leaf(name)) : BirthOf(pathOf(name))))) {
+            now->digest = digestNow();
+            now->size = qlonglong(st.st_size);
+            now->stamp = StampOf(st);
+            return !now->digest.isEmpty();
+        }
     }
     // A run that did not end (a power cut) may leave a file it made empty,
     // its bytes never written to the disk: taking it loses nothing.
@@ -361,7 +440,7 @@ bool RunFileList::holdsKnown(const QVector<Known> &known, const QString &name, c
 
 bool RunFileList::isProtected(const QString &, const struct stat &st) const
 {
-    const QMutexLocker lock(&m_mutex);
+    // Set before any write (protect), read-only since.
     return m_protected.contains(KeyOf(st));
 }
 
@@ -372,9 +451,9 @@ bool RunFileList::mayReplace(const QString &name, const struct stat &st) const
     QVector<Known> known;
     {
         const QMutexLocker lock(&m_mutex);
-        if (m_disowned.contains(name))
-            return false;
         const auto mine = m_written.constFind(name);
+        if (mine != m_written.cend() && mine->disowned)
+            return false;
         if (mine != m_written.cend() && !mine->known.digest.isEmpty())
             known = {mine->known};
         else if (mine != m_written.cend() && mine->known.stamp.known)
@@ -403,10 +482,16 @@ BeforeWrite RunFileList::noteFor(const QString &name, const QByteArray &digest, 
 {
     if (!m_active)
         return {};
-    return [this, name, digest, size, role, source](const QString &part) {
+    // "+ digest size role source part name": all but the part made once.
+    QByteArray head = "+ " + digest.toHex() + ' ' + QByteArray::number(size) + ' ' + char(role) + ' ' + SourceField(source)
+                      + ' ';
+    QByteArray tail = ' ' + name.toUtf8() + '\n';
+    return [this, head = std::move(head), tail = std::move(tail)](const QString &part) {
         QByteArray line;
-        AppendIntentLine(line, name, digest, size, role, source, part);
-        const QMutexLocker lock(&m_mutex);
+        line.reserve(head.size() + part.size() + tail.size() + 2);
+        line += head;
+        line += part.isEmpty() ? QByteArray("*") : part.toUtf8();
+        line += tail;
         appendJournal(line);
         return true;
     };
@@ -417,38 +502,34 @@ CopyResult RunFileList::place(const QString &name, const QByteArray &bytes, cons
 {
     if (m_outputDir.isEmpty() || !IsListedName(name))
         return CopyResult::Failed;
-    {
-        const QMutexLocker lock(&m_mutex);
-        m_touched.insert(name);
-    }
     const QByteArray digest = m_active && givenDigest.isEmpty() ? DigestOf(bytes) : givenDigest;
     struct stat st;
+    // A name an earlier run wrote is likely there still.
+    const Expect expect = m_earlier.contains(name) || !m_active ? Expect::Taken : Expect::Free;
     const CopyResult result = PlaceBytes(pathOf(name), bytes, source, ruleFor(name),
-                                         noteFor(name, digest, qlonglong(bytes.size()), role, sourcePath), &st);
+                                         noteFor(name, digest, qlonglong(bytes.size()), role, sourcePath), &st, expect);
     Outcome outcome;
     outcome.role = role;
     outcome.source = sourcePath;
     switch (result) {
     case CopyResult::Made:
-        outcome.known = Known{digest, qlonglong(bytes.size()), StampOf(st)};
+        outcome.known = WrittenAs(digest, qlonglong(bytes.size()), st);
         break;
     case CopyResult::HeldBytes:
         // Found holding the bytes: the run's from now on, unless the
         // catalogue names that file.
         if (!isProtected(name, st)) {
-            outcome.known = Known{digest, qlonglong(bytes.size()), StampOf(st)};
-            bool noted = false;
-            {
-                const QMutexLocker lock(&m_mutex);
-                const Entry earlier = m_earlier.value(name);
-                noted = std::any_of(earlier.known.cbegin(), earlier.known.cend(),
-                                    [&](const Known &k) { return SameFile(k.stamp, st) && k.digest == digest; });
-            }
+            outcome.known = WrittenAs(digest, qlonglong(bytes.size()), st);
+            // m_earlier does not change while the list is in use.
+            const auto earlier = m_earlier.constFind(name);
+            const bool noted = earlier != m_earlier.cend()
+                            && std::any_of(earlier->known.cbegin(), earlier->known.cend(), [&](const Known &k) {
+                                   return SameFile(k.stamp, st) && k.digest == digest;
+                               });
             // Noted at once, so that it stays known if the run does not end.
             if (!noted && m_active) {
                 QByteArray line;
                 AppendIntentLine(line, name, digest, outcome.known.size, role, sourcePath, QString());
-                const QMutexLocker lock(&m_mutex);
                 appendJournal(line);
             }
             break;
@@ -459,8 +540,9 @@ CopyResult RunFileList::place(const QString &name, const QByteArray &bytes, cons
         if (result == CopyResult::Kept)
             keptInTheWay(name, QString());
         const QMutexLocker lock(&m_mutex);
-        m_disowned.insert(name);
-        m_written.insert(name, Outcome{});
+        Outcome disowned;
+        disowned.disowned = true;
+        m_written.insert(name, disowned);
         return result;
     }
     case CopyResult::Failed:
@@ -485,7 +567,6 @@ CopyResult RunFileList::copy(const QString &source, const QString &name, Role ro
         struct stat from;
         if (!ReadRegularFile(source, &bytes, &from)) {
             const QMutexLocker lock(&m_mutex);
-            m_touched.insert(name);
             if (!m_written.contains(name))
                 m_written.insert(name, Outcome{});
             return CopyResult::Failed;
@@ -529,7 +610,7 @@ QString RunFileList::useEarlierCopy(const QString &source)
     for (const QString &name : std::as_const(names)) {
         {
             const QMutexLocker lock(&m_mutex);
-            if (m_touched.contains(name))
+            if (m_written.contains(name))
                 continue;
         }
         const Entry &entry = m_earlier[name];
@@ -539,8 +620,11 @@ QString RunFileList::useEarlierCopy(const QString &source)
             || !holdsKnown(entry.known, name, st, &now, &folders.of(name)))
             continue;
         const QMutexLocker lock(&m_mutex);
-        m_touched.insert(name);
-        m_written.insert(name, Outcome{now, entry.role == Role::Unknown ? Role::Picture : entry.role, source});
+        Outcome outcome;
+        outcome.known = now;
+        outcome.role = entry.role == Role::Unknown ? Role::Picture : entry.role;
+        outcome.source = source;
+        m_written.insert(name, outcome);
         return ImagesLeaf(name);
     }
     return QString();
@@ -624,32 +708,25 @@ bool RunFileList::finish(const QSet<QString> &keep, QStringList *removed)
         return true;
     const Folders folders(m_outputDir);
     QHash<QString, Outcome> written;
-    QSet<QString> touched;
-    QSet<QString> disowned;
     bool journalFailed = false;
     {
+        const std::lock_guard<SpinLock> journal(m_journalLock);
         const QMutexLocker lock(&m_mutex);
-        if (m_journal >= 0) {
-            ::close(m_journal);
-            m_journal = -1;
-        }
+        m_journal.close();
         written = m_written;
-        touched = m_touched;
-        disowned = m_disowned;
-        journalFailed = m_journalFailed;
+        journalFailed = m_journal.failed();
     }
     removeLeftovers(folders);
     // The list anew: what this run wrote, and what earlier runs wrote that
     // is still there and still theirs.
     QByteArray text;
-    text.reserve((touched.size() + m_earlier.size()) * 120);
-    QStringList names(touched.cbegin(), touched.cend());
-    std::sort(names.begin(), names.end());
-    for (const QString &name : std::as_const(names)) {
-        const Outcome outcome = written.value(name);
+    text.reserve((written.size() + m_earlier.size()) * 120);
+    for (auto it = written.cbegin(); it != written.cend(); ++it) {
+        const QString &name = it.key();
+        const Outcome &outcome = it.value();
         if (!outcome.known.digest.isEmpty()) {
             AppendFileLine(text, name, outcome.known, outcome.role, outcome.source);
-        } else if (!disowned.contains(name)) {
+        } else if (!outcome.disowned) {
             // Not written: an earlier run's file may still be there, or the
             // opening's removal is still to be told.
             const Entry entry = m_earlier.value(name);
@@ -660,12 +737,11 @@ bool RunFileList::finish(const QSet<QString> &keep, QStringList *removed)
                 AppendFileLine(text, name, now, entry.role, entry.source);
         }
     }
-    names = m_earlier.keys();
-    std::sort(names.begin(), names.end());
-    for (const QString &name : std::as_const(names)) {
-        if (touched.contains(name))
+    for (auto it = m_earlier.cbegin(); it != m_earlier.cend(); ++it) {
+        const QString &name = it.key();
+        if (written.contains(name))
             continue;
-        const Entry &entry = m_earlier[name];
+        const Entry &entry = it.value();
         Known now;
         // What the opening copies stays, and stays noted while it is a run's.
         if (keep.contains(name)) {
@@ -690,38 +766,84 @@ bool RunFileList::finish(const QSet<QString> &keep, QStringList *removed)
     return ReplaceDurably(m_listFile, text) && m_opened && !journalFailed;
 }
 
+bool RunFileList::settle()
+{
+    if (!m_active)
+        return m_opened;
+    const Folders folders(m_outputDir);
+    QHash<QString, Outcome> written;
+    bool journalFailed = false;
+    {
+        const std::lock_guard<SpinLock> journal(m_journalLock);
+        const QMutexLocker lock(&m_mutex);
+        m_journal.close();
+        written = m_written;
+        journalFailed = m_journal.failed();
+    }
+    removeLeftovers(folders);
+    QByteArray text;
+    text.reserve((written.size() + m_earlier.size()) * 120);
+    for (auto it = written.cbegin(); it != written.cend(); ++it) {
+        if (!it->known.digest.isEmpty())
+            AppendFileLine(text, it.key(), it->known, it->role, it->source);
+        else if (!it->disowned && m_earlier.contains(it.key()))
+            AppendEntryLines(text, it.key(), m_earlier[it.key()]);
+    }
+    for (auto it = m_earlier.cbegin(); it != m_earlier.cend(); ++it) {
+        if (!written.contains(it.key()))
+            AppendEntryLines(text, it.key(), it.value());
+    }
+    return ReplaceDurably(m_listFile, text) && m_opened && !journalFailed;
+}
+
 bool RunFileList::clearPages(const QSet<QString> &keep)
 {
     if (!m_active)
         return m_opened;
     const Folders folders(m_outputDir);
     removeLeftovers(folders);
+    m_leftovers.clear();
+    // The list anew, and what this object knows from now on: its later
+    // writes and its end (settle) start from it.
+    QHash<QString, Entry> now;
     QByteArray text;
     text.reserve(m_earlier.size() * 120);
-    QStringList names = m_earlier.keys();
-    std::sort(names.begin(), names.end());
-    for (const QString &name : std::as_const(names)) {
-        const Entry &entry = m_earlier[name];
-        Known now;
+    const auto keepAs = [&](const QString &name, const Known &known, const Entry &entry) {
+        Entry e;
+        e.known.append(known);
+        e.role = entry.role;
+        e.source = entry.source;
+        AppendFileLine(text, name, known, e.role, e.source);
+        now.insert(name, e);
+    };
+    const auto keepLines = [&](const QString &name, const Entry &entry) {
+        AppendEntryLines(text, name, entry);
+        now.insert(name, entry);
+    };
+    for (auto it = m_earlier.cbegin(); it != m_earlier.cend(); ++it) {
+        const QString &name = it.key();
+        const Entry &entry = it.value();
+        Known found;
         if (keep.contains(name)) {
-            if (!entry.removedByOpening && stillRuns(name, entry, folders, &now))
-                AppendFileLine(text, name, now, entry.role, entry.source);
+            if (!entry.removedByOpening && stillRuns(name, entry, folders, &found))
+                keepAs(name, found, entry);
             continue;
         }
         if (IsPicture(name) || entry.removedByOpening) {
-            AppendEntryLines(text, name, entry);
+            keepLines(name, entry);
             continue;
         }
-        switch (sweep(name, entry, folders, &now)) {
-        case Fate::Removed: AppendEntryLines(text, name, Entry{{}, entry.role, entry.source, true}); break;
+        switch (sweep(name, entry, folders, &found)) {
+        case Fate::Removed: keepLines(name, Entry{{}, entry.role, entry.source, true}); break;
         case Fate::Kept:
-            if (!now.digest.isEmpty())
-                AppendFileLine(text, name, now, entry.role, entry.source);
+            if (!found.digest.isEmpty())
+                keepAs(name, found, entry);
             else
-                AppendEntryLines(text, name, entry);
+                keepLines(name, entry);
             break;
         case Fate::Dropped: break;
         }
     }
+    m_earlier = now;
     return ReplaceDurably(m_listFile, text) && m_opened;
 }

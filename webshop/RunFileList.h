@@ -1,11 +1,15 @@
 #pragma once
 
 #include "webshop/FilePrimitives.h"
+#include "webshop/ListJournal.h"
 
 #include <QByteArray>
 #include <QHash>
 #include <QMap>
 #include <QMutex>
+
+#include <atomic>
+#include <thread>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -38,10 +42,13 @@
 //       a run wrote the file with those bytes (digest in hex) and it was
 //       then so (device, inode, size, modification and change times in ns);
 //   "+ digest size role source part name"
-//       a run set out to write these bytes at the name, through the new
-//       file `part` of the same folder: added (and written to the disk)
-//       before the file is made, so a run that is killed part-way leaves
-//       what it wrote known, and its new file can be removed;
+//       a run set out to write these bytes at the name: added to the list
+//       before any file holds them, so a run that is killed part-way
+//       leaves what it wrote known. part: "*" before a new file is made at
+//       the name, "@dev:ino:birth" that new file once made (before its bytes are
+//       written into it: a file the kill left half written is known by
+//       it), or the hidden file of the same folder the bytes go through to
+//       replace a file (which the next run removes if it is left);
 //   "- name"
 //       a run's file that the window's opening removed, which the next run
 //       tells as removed unless it writes it again;
@@ -58,6 +65,24 @@
 // never removed nor replaced, nor a file the catalogue names (protect).
 // Without a usable list (none given, or a link) nothing is noted nor
 // removed, and only the files this object wrote are replaced.
+// A lock for a few instructions' work, taken by spinning (a few threads at
+// most wait on it): putting threads to sleep and waking them costs more.
+class SpinLock
+{
+public:
+    void lock()
+    {
+        for (int spins = 0; m_flag.test_and_set(std::memory_order_acquire); ++spins) {
+            if (spins >= 64)
+                std::this_thread::yield();
+        }
+    }
+    void unlock() { m_flag.clear(std::memory_order_release); }
+
+private:
+    std::atomic_flag m_flag = ATOMIC_FLAG_INIT;
+};
+
 class RunFileList
 {
 public:
@@ -98,10 +123,17 @@ public:
 
     // Files that the catalogue names (a product's picture, the logo, read
     // where they lie): never replaced nor removed, and no run's any more.
+    // Given before any write or copy.
     void protect(const QSet<FileKey> &files);
     // The catalogue could not be read: no picture is removed.
     void protectAllPictures();
 
+    // Makes room for that many files written, before the writes.
+    void reserve(int files);
+
+    // Whether the list tells of a copy an earlier run made of that source
+    // (or, for a list of an earlier version, of a picture of its name).
+    bool mayHaveEarlierCopy(const QString &source) const;
     // A picture whose source cannot be read: the name in images/ of the
     // copy an earlier run made of that source, if it is still as written,
     // which this run then keeps as its own; empty when there is none.
@@ -141,6 +173,12 @@ public:
     // does not copy again. False when the list could not be written.
     bool clearPages(const QSet<QString> &keep);
 
+    // Ends the writes of the window's opening or of the logo picker: writes
+    // the list anew with what this object wrote or took, removing nothing
+    // (the new files a run that did not end left behind aside). False when
+    // the list could not be written.
+    bool settle();
+
     // A name the list accepts: a plain file name, or "images/" and one.
     static bool IsListedName(const QString &name);
 
@@ -157,6 +195,9 @@ public:
         QByteArray digest;   // empty: an earlier version's line, told by the stamp alone
         qlonglong size = -1;
         Stamp stamp;         // the file as it was once written (unknown for what was set out)
+        bool made = false;   // what was set out went into this new file (madeKey), perhaps not whole
+        FileKey madeKey;
+        qlonglong madeBirth = -1;   // when that file was made (-1: not known)
     };
     // What the list tells of a name.
     struct Entry {
@@ -173,6 +214,7 @@ private:
         Known known;           // as written (or taken); no digest: not written
         Role role = Role::Unknown;
         QString source;
+        bool disowned = false;   // found in place and no run's (the copy's source, a file kept)
     };
 
     QString pathOf(const QString &name) const;
@@ -188,24 +230,24 @@ private:
     bool isProtected(const QString &name, const struct stat &st) const;
     Fate sweep(const QString &name, const Entry &entry, const Folders &folders, Known *now) const;
     bool stillRuns(const QString &name, const Entry &entry, const Folders &folders, Known *now) const;
-    void appendJournal(const QByteArray &line);   // with m_mutex held
+    void appendJournal(const QByteArray &line);
     void removeLeftovers(const Folders &folders) const;
 
     QString m_outputDir;
     QString m_listFile;
     bool m_active = false;
     bool m_opened = true;
-    int m_journal = -1;
-    bool m_journalFailed = false;
 
+    SpinLock m_journalLock;   // held for a copy of a few bytes: no sleep
+    ListJournal m_journal;    // the lines added to the list, in order
     mutable QMutex m_mutex;
     QHash<QString, Entry> m_earlier;       // what earlier runs wrote, or set out to write
+    QSet<QString> m_sources;               // the sources of its pictures
+    QSet<QString> m_unsourced;             // the names in images/ of its pictures of no known source
     QStringList m_leftovers;               // the new files of runs that did not end ("images/.tlv-...")
     QSet<FileKey> m_protected;             // files the catalogue names
     bool m_protectAllPictures = false;
     bool m_keepUnsourced = false;
-    QSet<QString> m_touched;               // the names this run wrote, copied or took
-    QHash<QString, Outcome> m_written;     // ... and how each ended
-    QSet<QString> m_disowned;              // ... found in place and not the run's
+    QHash<QString, Outcome> m_written;     // the names this run wrote, copied or took, and how each ended
     QMap<QString, QString> m_kept;         // the owner's files left in the way, and what took their place
 };

@@ -559,6 +559,7 @@ struct ShopGenerator::Plan {
     int seq = 0;
     QHash<QString, QString> pictureNames;   // source path -> name in images/ ("" when left out)
     QSet<QString> usedPictureNames;         // names in images/, case folded
+    QHash<QString, bool> readable;          // source path -> whether it could be read, when looked at
     QHash<QString, QString> earlierCopies;  // unreadable source path -> the name of its earlier copy ("" when none)
     QHash<QString, QString> pageNames;      // product page names, case folded -> "page (reference)"
 
@@ -606,6 +607,8 @@ void ShopGenerator::GenererPages()
     // walk has named it: a few threads, since the file system creates the
     // files of a folder one at a time, while the bytes of large pictures go
     // side by side.
+    if (m_catalogue)
+        m_files->reserve(int(m_catalogue->pictures.size()));
     Plan plan;
     TaskQueue copier(std::min(4, UsableCores()), std::numeric_limits<int>::max());   // ends before plan, whose copies it reads
     plan.copier = &copier;
@@ -632,6 +635,7 @@ void ShopGenerator::GenererPages()
         }
         jobs.append(Job{nullptr, &f});
     }
+    m_files->reserve(int(jobs.size()));
     std::vector<char> failed(size_t(jobs.size()), 0);
     TaskQueue writer(2);
     const auto work = [&](int i) {
@@ -735,14 +739,17 @@ void ShopGenerator::PlanPages(Plan &plan)
                 continue;
             for (const Catalogue::Product &data : *found) {
                 for (const QString &path : m_catalogue->pictures.value(data.id)) {
-                    if (plan.earlierCopies.contains(path) || !IsPlainFileName(LastPathPart(path)) || IsReadableFile(path))
+                    if (plan.readable.contains(path) || !m_files->mayHaveEarlierCopy(path)
+                        || !IsPlainFileName(LastPathPart(path)))
+                        continue;
+                    const bool readable = IsReadableFile(path);
+                    plan.readable.insert(path, readable);
+                    if (readable)
                         continue;
                     const QString earlier = m_files->useEarlierCopy(path);
                     plan.earlierCopies.insert(path, earlier);
                     if (!earlier.isEmpty())
                         plan.usedPictureNames.insert(earlier.toCaseFolded());
-                    else
-                        m_files->keepPicturesOfNoKnownSource();
                 }
             }
         }
@@ -837,11 +844,16 @@ QString ShopGenerator::PictureName(const QString &path, Plan &plan)
         plan.pictureNames.insert(path, QString());
         return QString();
     }
-    if (!IsReadableFile(path)) {
+    const auto looked = plan.readable.constFind(path);
+    if (!(looked != plan.readable.constEnd() ? *looked : IsReadableFile(path))) {
         // The copy an earlier run made stays and the pages show it; without
         // one the picture is left out of the pages, which then name no
         // missing picture.
         const QString earlier = plan.earlierCopies.value(path);
+        // A copy of it of which the list does not know the source may be
+        // there: no such picture is removed.
+        if (earlier.isEmpty())
+            m_files->keepPicturesOfNoKnownSource();
         plan.note(InImages(earlier.isEmpty() ? name : earlier),
                   earlier.isEmpty() ? RunReport::Reason::NoSource : RunReport::Reason::EarlierCopy, path);
         plan.pictureNames.insert(path, earlier);
@@ -856,6 +868,11 @@ QString ShopGenerator::PictureName(const QString &path, Plan &plan)
             if (plan.usedPictureNames.contains(n.toCaseFolded()))
                 return Take::Taken;
             if (plan.images.isEmpty())
+                return Take::Free;
+            // A name images/ did not hold when the run began, and that no
+            // picture of the run took, is free: not looked at again (the
+            // copy never goes over a file that appeared meanwhile).
+            if (m_inPlace && m_inPlace->imagesRead && !m_inPlace->inImages.contains(n) && NameFits(n))
                 return Take::Free;
             const Take take = m_files->canTake(path, InImages(n));
             if (n == name && take == Take::Taken)

@@ -665,6 +665,7 @@ void frmCatalogue::cmdAddPict_Click()
         }
         CopyLogo(sDossierSortie, txtLogo->text(), files, nullptr,
                  NamesTheLogoLeaves(ProgramFolder::path(), inPlace, &files));
+        files.settle();
     }
     bModeLogo = false;
 }

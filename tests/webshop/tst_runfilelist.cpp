@@ -5,6 +5,7 @@
 #include "mainwindow/ShopInfo.h"
 #include "platform/Recordset.h"
 #include "support/LogicTestEnv.h"
+#include "webshop/ListJournal.h"
 #include "webshop/RunFileList.h"
 #include "webshop/ShopRun.h"
 
@@ -153,6 +154,20 @@ QByteArray FileLine(const QString &path, const QString &name, bool moved = false
                  .arg(qlonglong(st.st_ctim.tv_sec) * 1000000000LL + qlonglong(st.st_ctim.tv_nsec))
                  .arg(name)
                  .toUtf8();
+}
+
+// The line a run adds once it has made the new file at path, before it
+// writes its bytes (it set out to write `more` bytes more than the file
+// holds now: a run killed while writing it).
+QByteArray MadeLine(const QString &path, const QString &name, int more)
+{
+    struct stat st;
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return QByteArray();
+    const QByteArray whole = ReadTestFile(path) + QByteArray(qMax(more, 0), 'x');
+    return "+ " + DigestOf(whole).toHex() + ' ' + QByteArray::number(qlonglong(st.st_size) + more) + " g * @"
+           + QByteArray::number(qulonglong(st.st_dev)) + ':' + QByteArray::number(qulonglong(st.st_ino)) + ':'
+           + QByteArray::number(BirthTime(AT_FDCWD, QFile::encodeName(path).constData())) + ' ' + name.toUtf8() + '\n';
 }
 
 // The line of an earlier version's list that tells the file at path as it
@@ -384,7 +399,7 @@ private slots:
         {
             QFile list(listFile);
             QVERIFY(list.open(QIODevice::Append));
-            list.write("+ " + DigestOf("page 999").toHex() + " 8 g * .tlv-leftover00.part k999.htm\n");
+            list.write("\n+ " + DigestOf("page 999").toHex() + " 8 g * .tlv-leftover00.part k999.htm\n");
         }
         QStringList removed;
         {
@@ -404,6 +419,48 @@ private slots:
         QCOMPARE(QDir(out + S("/images")).entryList(QDir::Files | QDir::Hidden), QStringList{S("mine.gif")});
         QCOMPARE(ReadTestFile(out + S("/k007.htm")), QByteArray("the owner's page"));
         QCOMPARE(ReadTestFile(listFile), QByteArray());
+    }
+
+    // The lines a run adds to the list are in the file as soon as they are
+    // added, also when the run is killed right after: what a killed run
+    // leaves after its last line is zero bytes, which no line is read
+    // from; the next run's lines follow on lines of their own. A journal
+    // closed leaves the file ending with its last line.
+    void journalOfAKilledRun()
+    {
+        LogicTestEnv env;
+        const QString path = env.dataFile(S("list.txt"));
+        QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+        WriteTestFile(path, "first");
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            auto *journal = new ListJournal(path);   // never closed: the kill
+            journal->append("+ a\n");
+            journal->append("+ b\n");
+            ::raise(SIGKILL);
+            ::_exit(0);
+        }
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY(WIFSIGNALED(status));
+        const QByteArray killed = ReadTestFile(path);
+        QVERIFY(killed.startsWith("first\n+ a\n+ b\n"));
+        QVERIFY(killed.endsWith('\0'));
+        {
+            ListJournal journal(path);
+            QVERIFY(journal.append("+ c\n"));
+            journal.close();
+            QVERIFY(!journal.failed());
+        }
+        const QByteArray after = ReadTestFile(path);
+        QVERIFY(after.endsWith("\n+ c\n"));
+        QStringList lines;
+        for (const QByteArray &line : after.split('\n')) {
+            if (!line.isEmpty() && !line.contains('\0'))
+                lines << QString::fromUtf8(line);
+        }
+        QCOMPARE(lines, (QStringList{S("first"), S("+ a"), S("+ b"), S("+ c")}));
     }
 
     // A copy of the folder (to another computer, a backup restored, cp -a
@@ -545,6 +602,12 @@ private slots:
             << false << S("");
         QTest::newRow("set out over an earlier run's file, not made") << QStringList{S("f"), S("+ other")} << S("")
             << S("") << true << false << false << S("");
+        QTest::newRow("made half by a run killed while writing it") << QStringList{S("+@ more")} << S("") << S("")
+            << true << false << false << S("");
+        QTest::newRow("made by a run killed, grown since") << QStringList{S("+@ less")} << S("") << S("") << false
+            << true << false << S("");
+        QTest::newRow("made by a run killed, replaced since") << QStringList{S("+@ more")} << S("replace") << S("")
+            << false << true << false << S("");
         QTest::newRow("set out, left empty by a power cut") << QStringList{S("+ other")} << S("empty") << S("") << true
             << false << false << S("");
         QTest::newRow("set out, the file is another's") << QStringList{S("+ other")} << S("") << S("") << false << true
@@ -576,6 +639,8 @@ private slots:
                     list += "= 1 2 10 4 " + name.toUtf8() + '\n';
                 else if (line == S("f") || line == S("f moved"))
                     list += FileLine(path, name, line == S("f moved"));
+                else if (line == S("+@ more") || line == S("+@ less"))
+                    list += MadeLine(path, name, line == S("+@ more") ? 4 : -1);
                 else if (line == S("+") || line == S("+ other"))
                     list += "+ " + DigestOf(line == S("+") ? ReadTestFile(path) : QByteArray("other")).toHex() + ' '
                             + QByteArray::number(line == S("+") ? ReadTestFile(path).size() : 5) + " g * * "

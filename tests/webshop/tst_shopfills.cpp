@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QtTest>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -368,11 +369,21 @@ private slots:
         QCOMPARE(ReadTestFile(d.filePath(QStringLiteral("index.htm"))), QByteArray("new page"));
         QCOMPARE(ReadTestFile(d.filePath(QStringLiteral("index.htm.part"))), QByteArray("a draft"));
         QCOMPARE(ReadTestFile(d.filePath(QStringLiteral("new.htm.part"))), QByteArray("another draft"));
-        QCOMPARE(parts.size(), 2);
-        for (const QString &part : std::as_const(parts)) {
-            QVERIFY2(part.startsWith(QStringLiteral(".tlv-")) && part.endsWith(QStringLiteral(".part")), qPrintable(part));
-            QVERIFY(!QFile::exists(d.filePath(part)));
-        }
+        // Each write is told before any file holds its bytes (""); index.htm,
+        // found taken, is replaced through a new file of a name of its own;
+        // new.htm is made at once, then told with the new file's identity.
+        QCOMPARE(parts.size(), 4);
+        QCOMPARE(parts.at(0), QString());
+        QVERIFY2(parts.at(1).startsWith(QStringLiteral(".tlv-")) && parts.at(1).endsWith(QStringLiteral(".part")),
+                 qPrintable(parts.at(1)));
+        QVERIFY(!QFile::exists(d.filePath(parts.at(1))));
+        QCOMPARE(parts.at(2), QString());
+        struct stat made;
+        QVERIFY(::stat(QFile::encodeName(d.filePath(QStringLiteral("new.htm"))).constData(), &made) == 0);
+        QCOMPARE(parts.at(3), QStringLiteral("@%1:%2:%3")
+                                  .arg(qulonglong(made.st_dev))
+                                  .arg(qulonglong(made.st_ino))
+                                  .arg(BirthTime(AT_FDCWD, QFile::encodeName(d.filePath(QStringLiteral("new.htm"))).constData())));
         QCOMPARE(d.entryList(QDir::Files | QDir::Hidden, QDir::Name),
                  (QStringList{QStringLiteral("index.htm"), QStringLiteral("index.htm.part"), QStringLiteral("new.htm"),
                               QStringLiteral("new.htm.part")}));

@@ -1,0 +1,120 @@
+#include "ListJournal.h"
+
+#include "webshop/FilePrimitives.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr size_t Room = 1 << 20;
+
+}
+
+ListJournal::ListJournal(const QString &path) : m_path(QFile::encodeName(path))
+{
+}
+
+ListJournal::~ListJournal()
+{
+    close();
+}
+
+bool ListJournal::open()
+{
+    m_fd = ::open(m_path.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+    struct stat st;
+    if (m_fd < 0 || ::fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        m_failed = true;
+        return false;
+    }
+    m_end = st.st_size;
+    m_roomEnd = m_end;
+    // A line of its own after what is there (the zero bytes a killed
+    // process left, a line without its end).
+    if (m_end > 0)
+        return append(QByteArrayLiteral("\n"));
+    return true;
+}
+
+bool ListJournal::map(size_t room)
+{
+    unmap();
+    if (::fallocate(m_fd, 0, m_end, off_t(room)) != 0) {
+        if (errno == ENOSPC || errno == EDQUOT)
+            m_failed = true;
+        else
+            m_plain = true;   // no room can be reserved here: a line a write
+        return false;
+    }
+    const off_t page = off_t(::sysconf(_SC_PAGESIZE));
+    m_mapStart = m_end - m_end % page;
+    m_mapLength = size_t(m_end - m_mapStart) + room;
+    void *map = ::mmap(nullptr, m_mapLength, PROT_READ | PROT_WRITE, MAP_SHARED, m_fd, m_mapStart);
+    if (map == MAP_FAILED) {
+        m_plain = true;
+        // The room stays reserved; what is beyond the lines goes at close.
+        m_roomEnd = m_end + off_t(room);
+        return false;
+    }
+    m_map = static_cast<char *>(map);
+    m_roomEnd = m_end + off_t(room);
+    return true;
+}
+
+void ListJournal::unmap()
+{
+    if (m_map) {
+        ::munmap(m_map, m_mapLength);
+        m_map = nullptr;
+    }
+}
+
+bool ListJournal::append(const QByteArray &line)
+{
+    if (m_failed || (m_fd < 0 && !open()))
+        return false;
+    const size_t n = size_t(line.size());
+    if (!m_plain && (!m_map || m_end + off_t(n) > m_roomEnd))
+        map(std::max(Room, n));
+    if (m_failed)
+        return false;
+    if (m_map) {
+        std::memcpy(m_map + (m_end - m_mapStart), line.constData(), n);
+        m_end += off_t(n);
+        return true;
+    }
+    for (size_t done = 0; done < n;) {
+        const ssize_t w = ::pwrite(m_fd, line.constData() + done, n - done, m_end + off_t(done));
+        if (w < 0 && errno == EINTR)
+            continue;
+        if (w <= 0) {
+            m_failed = true;
+            return false;
+        }
+        done += size_t(w);
+    }
+    m_end += off_t(n);
+    return true;
+}
+
+void ListJournal::close()
+{
+    unmap();
+    if (m_fd < 0)
+        return;
+    // The room reserved and not used goes.
+    if (m_roomEnd > m_end && ::ftruncate(m_fd, m_end) != 0)
+        m_failed = true;
+    ::close(m_fd);
+    m_fd = -1;
+    m_plain = false;
+}
