@@ -74,7 +74,8 @@ void ReadFamilyGrid(const DbConnectionPtr &cnx, QVector<QStringList> *rows)
     closeCategory();
 }
 
-FilesInPlace ReadFilesInPlace(const DbConnectionPtr &cnx, const QString &outputDir, const QStringList &logos)
+FilesInPlace ReadFilesInPlace(const DbConnectionPtr &cnx, const QString &outputDir, const QStringList &logos,
+                              bool lookInImages)
 {
     QStringList paths;
     Recordset rs(cnx, QStringLiteral("SELECT sImage FROM T_PRODUIT_IMAGE WHERE sImage IS NOT NULL ORDER BY rowid"));
@@ -90,10 +91,10 @@ FilesInPlace ReadFilesInPlace(const DbConnectionPtr &cnx, const QString &outputD
     const OpenFolder images(out, ImagesFolder);
     // The folders' names, read once: a path whose file name neither holds
     // is not looked at further.
-    const QSet<QString> inImages = images.names();
+    const QSet<QString> inImages = lookInImages ? images.names() : QSet<QString>();
     const QSet<QString> inFolder = out.names();
     found.inImages = inImages;
-    found.imagesRead = images.isOpen();
+    found.imagesRead = lookInImages && images.isOpen();
     QSet<QString> seen;
     for (int i = 0; i < paths.size(); ++i) {
         const QString path = paths.at(i).trimmed();

@@ -42,5 +42,8 @@ struct FilesInPlace {
     QSet<QString> inImages;
     bool imagesRead = false;
 };
-// Throws AppError when the pictures cannot be read.
-FilesInPlace ReadFilesInPlace(const DbConnectionPtr &cnx, const QString &outputDir, const QStringList &logos);
+// Throws AppError when the pictures cannot be read. inImages false: only
+// the files directly in the output folder are looked for (the window's
+// opening removes no picture).
+FilesInPlace ReadFilesInPlace(const DbConnectionPtr &cnx, const QString &outputDir, const QStringList &logos,
+                              bool inImages = true);

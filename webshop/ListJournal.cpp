@@ -82,6 +82,7 @@ bool ListJournal::append(const QByteArray &line)
 {
     if (m_failed || (m_fd < 0 && !open()))
         return false;
+    m_added = true;
     const size_t n = size_t(line.size());
     if (!m_plain && (!m_map || m_end + off_t(n) > m_roomEnd))
         map(std::max(Room, n));

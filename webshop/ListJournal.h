@@ -27,6 +27,8 @@ public:
     // The file ends with the last line; a later append opens it again.
     void close();
     bool failed() const { return m_failed; }
+    // Whether a line was added since this object was made.
+    bool added() const { return m_added; }
 
 private:
     bool open();
@@ -37,6 +39,7 @@ private:
     int m_fd = -1;
     bool m_failed = false;
     bool m_plain = false;      // a line a write
+    bool m_added = false;
     off_t m_end = 0;           // where the next line goes
     char *m_map = nullptr;     // the mapping, from a page boundary
     size_t m_mapLength = 0;

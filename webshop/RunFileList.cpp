@@ -86,12 +86,12 @@ QByteArray SourceField(const QString &source)
     return out;
 }
 
-QString SourceOf(const QByteArray &field)
+QString SourceOf(QByteArrayView field)
 {
-    return field == "*" ? QString() : QUrl::fromPercentEncoding(field);
+    return field == "*" ? QString() : QUrl::fromPercentEncoding(field.toByteArray());
 }
 
-bool RoleOf(const QByteArray &field, Role *role)
+bool RoleOf(QByteArrayView field, Role *role)
 {
     if (field.size() != 1)
         return false;
@@ -181,38 +181,37 @@ void AppendEntryLines(QByteArray &out, const QString &name, const Entry &e)
     }
 }
 
-// Splits the first `count` fields of a line off (blank-separated); *rest
-// gets what follows them (the name).
-bool Fields(const QByteArray &line, int count, QList<QByteArray> *fields, QByteArray *rest)
+// Splits the first `count` fields of a line off (blank-separated) into
+// fields; *rest gets what follows them (the name).
+bool Fields(QByteArrayView line, int count, QByteArrayView *fields, QByteArrayView *rest)
 {
     qsizetype at = 0;
-    fields->clear();
     for (int i = 0; i < count; ++i) {
         const qsizetype blank = line.indexOf(' ', at);
         if (blank < 0)
             return false;
-        fields->append(line.mid(at, blank - at));
+        fields[i] = line.sliced(at, blank - at);
         at = blank + 1;
     }
-    *rest = line.mid(at);
+    *rest = line.sliced(at);
     return true;
 }
 
-bool Number(const QByteArray &field, qlonglong *n)
+bool Number(QByteArrayView field, qlonglong *n)
 {
     bool ok = false;
     *n = field.toLongLong(&ok);
     return ok;
 }
 
-bool Unsigned(const QByteArray &field, qulonglong *n)
+bool Unsigned(QByteArrayView field, qulonglong *n)
 {
     bool ok = false;
     *n = field.toULongLong(&ok);
     return ok;
 }
 
-bool Digest(const QByteArray &field, QByteArray *digest)
+bool Digest(QByteArrayView field, QByteArray *digest)
 {
     if (field.size() != 32)
         return false;
@@ -220,7 +219,7 @@ bool Digest(const QByteArray &field, QByteArray *digest)
         if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')))
             return false;
     }
-    *digest = QByteArray::fromHex(field);
+    *digest = QByteArray::fromHex(field.toByteArray());
     return true;
 }
 
@@ -265,16 +264,22 @@ RunFileList::RunFileList(const QString &outputDir, const QString &listFile)
     }
     // A later line tells more of its name: a state anew ("f", "=", "-",
     // "!"), or bytes a run set out to write there ("+").
-    const QList<QByteArray> lines = file.readAll().split('\n');
-    QList<QByteArray> f;
-    QByteArray rest;
-    for (const QByteArray &line : lines) {
+    const QByteArray text = file.readAll();
+    m_earlier.reserve(text.count('\n'));
+    QByteArrayView f[9];
+    QByteArrayView rest;
+    for (qsizetype at = 0; at < text.size();) {
+        qsizetype end = text.indexOf('\n', at);
+        if (end < 0)
+            end = text.size();
+        const QByteArrayView line = QByteArrayView(text).sliced(at, end - at);
+        at = end + 1;
         // Zero bytes: the room a killed run had reserved for its lines.
         if (line.size() < 3 || line.at(1) != ' ' || line.contains('\0'))
             continue;
         const char kind = line.at(0);
         if (kind == '-' || kind == '!' || kind == '?') {
-            const QString name = QString::fromUtf8(line.mid(2));
+            const QString name = QString::fromUtf8(line.sliced(2));
             if (!IsListedName(name) || kind == '?')
                 continue;
             m_earlier.remove(name);
@@ -282,8 +287,8 @@ RunFileList::RunFileList(const QString &outputDir, const QString &listFile)
                 m_earlier[name].removedByOpening = true;
         } else if (kind == '=') {
             Known k;
-            if (!Fields(line, 5, &f, &rest) || !Unsigned(f.at(1), &k.stamp.dev) || !Unsigned(f.at(2), &k.stamp.ino)
-                || !Number(f.at(3), &k.stamp.size) || !Number(f.at(4), &k.stamp.mtimeNs))
+            if (!Fields(line, 5, f, &rest) || !Unsigned(f[1], &k.stamp.dev) || !Unsigned(f[2], &k.stamp.ino)
+                || !Number(f[3], &k.stamp.size) || !Number(f[4], &k.stamp.mtimeNs))
                 continue;
             const QString name = QString::fromUtf8(rest);
             if (!IsListedName(name))
@@ -296,9 +301,9 @@ RunFileList::RunFileList(const QString &outputDir, const QString &listFile)
         } else if (kind == 'f') {
             Known k;
             Role role;
-            if (!Fields(line, 9, &f, &rest) || !Digest(f.at(1), &k.digest) || !Number(f.at(2), &k.size)
-                || !Unsigned(f.at(3), &k.stamp.dev) || !Unsigned(f.at(4), &k.stamp.ino)
-                || !Number(f.at(5), &k.stamp.mtimeNs) || !Number(f.at(6), &k.stamp.ctimeNs) || !RoleOf(f.at(7), &role))
+            if (!Fields(line, 9, f, &rest) || !Digest(f[1], &k.digest) || !Number(f[2], &k.size)
+                || !Unsigned(f[3], &k.stamp.dev) || !Unsigned(f[4], &k.stamp.ino) || !Number(f[5], &k.stamp.mtimeNs)
+                || !Number(f[6], &k.stamp.ctimeNs) || !RoleOf(f[7], &role))
                 continue;
             const QString name = QString::fromUtf8(rest);
             if (!IsListedName(name))
@@ -308,23 +313,25 @@ RunFileList::RunFileList(const QString &outputDir, const QString &listFile)
             Entry e;
             e.known.append(k);
             e.role = role;
-            e.source = SourceOf(f.at(8));
+            e.source = SourceOf(f[8]);
             m_earlier.insert(name, e);
         } else if (kind == '+') {
             Known k;
             Role role;
-            if (!Fields(line, 6, &f, &rest) || !Digest(f.at(1), &k.digest) || !Number(f.at(2), &k.size)
-                || !RoleOf(f.at(3), &role))
+            if (!Fields(line, 6, f, &rest) || !Digest(f[1], &k.digest) || !Number(f[2], &k.size)
+                || !RoleOf(f[3], &role))
                 continue;
             const QString name = QString::fromUtf8(rest);
             if (!IsListedName(name))
                 continue;
-            const QByteArray &part = f.at(5);
+            const QByteArrayView part = f[5];
             if (part.startsWith('@')) {
-                // The new file the bytes went into.
-                const QList<QByteArray> id = part.mid(1).split(':');
-                if (id.size() != 3 || !Unsigned(id.at(0), &k.madeKey.dev) || !Unsigned(id.at(1), &k.madeKey.ino)
-                    || !Number(id.at(2), &k.madeBirth))
+                // The new file the bytes went into: "@dev:ino:birth".
+                QByteArrayView id[3];
+                QByteArrayView birth;
+                const QByteArray fields = part.sliced(1).toByteArray().replace(':', ' ') + ' ';
+                if (!Fields(fields, 3, id, &birth) || !birth.isEmpty() || !Unsigned(id[0], &k.madeKey.dev)
+                    || !Unsigned(id[1], &k.madeKey.ino) || !Number(id[2], &k.madeBirth))
                     continue;
                 k.made = true;
             } else if (part != "*") {
@@ -336,7 +343,7 @@ RunFileList::RunFileList(const QString &outputDir, const QString &listFile)
             Entry &e = m_earlier[name];
             e.known.append(k);
             e.role = role;
-            e.source = SourceOf(f.at(4));
+            e.source = SourceOf(f[4]);
         }
     }
     for (auto it = m_earlier.cbegin(); it != m_earlier.cend(); ++it) {
@@ -505,7 +512,9 @@ CopyResult RunFileList::place(const QString &name, const QByteArray &bytes, cons
     const QByteArray digest = m_active && givenDigest.isEmpty() ? DigestOf(bytes) : givenDigest;
     struct stat st;
     // A name an earlier run wrote is likely there still.
-    const Expect expect = m_earlier.contains(name) || !m_active ? Expect::Taken : Expect::Free;
+    const auto listed = m_earlier.constFind(name);
+    const Expect expect =
+        !m_active || (listed != m_earlier.cend() && !listed->removedByOpening) ? Expect::Taken : Expect::Free;
     const CopyResult result = PlaceBytes(pathOf(name), bytes, source, ruleFor(name),
                                          noteFor(name, digest, qlonglong(bytes.size()), role, sourcePath), &st, expect);
     Outcome outcome;
@@ -779,6 +788,9 @@ bool RunFileList::settle()
         m_journal.close();
         written = m_written;
         journalFailed = m_journal.failed();
+        // Nothing added to the list: it tells all this object did already.
+        if (!m_journal.added() && m_leftovers.isEmpty())
+            return m_opened;
     }
     removeLeftovers(folders);
     QByteArray text;

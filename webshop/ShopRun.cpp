@@ -49,7 +49,7 @@ OutputFolders PrepareShopOutput(RunReport *report, const QString &logoBox)
     // tells of them.
     QSet<FileKey> named;
     try {
-        named = ReadFilesInPlace(cnxBase, ShopFiles::outputFolder(), {logo, logoBox}).keys;
+        named = ReadFilesInPlace(cnxBase, ShopFiles::outputFolder(), {logo, logoBox}, false).keys;
     } catch (const AppError &) {
         // Only pages are removed here: a run tells the catalogue's failure.
     }
