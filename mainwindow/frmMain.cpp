@@ -268,6 +268,14 @@ void frmMain::ButtonBar1_ItemClick(const QString &key)
             if (bListeProduitOuverte) {
                 for (QMdiSubWindow *sub : mdiArea->subWindowList()) {
                     if (auto *liste = qobject_cast<frmListProduct *>(sub->widget())) {
+                        // A minimized list comes back as it was shown before.
+                        if (sub->isMinimized()) {
+                            if (m_listeAgrandie)
+                                sub->showMaximized();
+                            else
+                                sub->showNormal();
+                        }
+                        sub->raise();
                         mdiArea->setActiveSubWindow(sub);
                         liste->setFocus();
                         liste->RafraichirListe();
@@ -277,6 +285,12 @@ void frmMain::ButtonBar1_ItemClick(const QString &key)
                 auto *liste = new frmListProduct;
                 QMdiSubWindow *sub = mdiArea->addSubWindow(liste);
                 sub->setAttribute(Qt::WA_DeleteOnClose);
+                // Minimized, the sub-window forgets whether it was maximized.
+                connect(sub, &QMdiSubWindow::windowStateChanged, this,
+                        [this](Qt::WindowStates, Qt::WindowStates now) {
+                            if (!(now & Qt::WindowMinimized))
+                                m_listeAgrandie = now.testFlag(Qt::WindowMaximized);
+                        });
                 sub->showMaximized();
                 bListeProduitOuverte = true;
             }

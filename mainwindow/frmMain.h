@@ -105,6 +105,8 @@ private:
     QVector<QLabel *> m_panels;
     QTimer *m_horloge = nullptr;
     int m_impressionsEnAttente = 0;
+    // The product list was maximized when last shown other than minimized.
+    bool m_listeAgrandie = true;
 };
 
 // The main window instance, from start-up until the closing window releases

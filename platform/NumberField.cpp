@@ -24,7 +24,8 @@
 // What comes into the field. A key that is no part of a number is not
 // taken. Text from elsewhere (pasted, dropped) is taken as the same text
 // typed, without the blanks around it; when it makes no number the field
-// takes it as it is, and refuses the entry at once (onTextChanged). How
+// takes it as it is, then refuses it at once and shows again what it showed
+// before (onTextChanged). How
 // many digits fit is the format's business, told when the entry ends. A
 // "," becomes "." however it comes in.
 class NumberField::Shape : public QValidator
@@ -52,6 +53,12 @@ public:
         return Acceptable;
     }
 
+    // The number shape with "," for "." (as it comes in).
+    static bool isNumberShapeAnySeparator(QString text)
+    {
+        return isNumberShape(text.replace(QLatin1Char(','), QLatin1Char('.')));
+    }
+
     static bool isNumberShape(const QString &text)
     {
         static const QRegularExpression shape(QRegularExpression::anchoredPattern(QStringLiteral("-?\\d*(\\.\\d*)?")));
@@ -60,25 +67,17 @@ public:
 
 private:
     // The text now with the part that came in cut of the blanks around it,
-    // *cursor just after that part. The part took the place of the text
-    // selected before, or went in at the cursor; a text that is not such
-    // an insertion stays as it is.
+    // *cursor just after that part; a text that is no insertion stays as
+    // it is (see insertion).
     QString withoutBlanksAround(const QString &now, int *cursor) const
     {
-        const QString &before = m_field->m_shownText;
-        qsizetype from = m_field->m_shownCursor;
-        qsizetype to = from;
-        if (m_field->m_shownSelection.length > 0) {
-            from = m_field->m_shownSelection.start;
-            to = from + m_field->m_shownSelection.length;
-        }
-        const qsizetype kept = before.size() - (to - from);
-        if (from < 0 || to > before.size() || now.size() < kept || !now.startsWith(QStringView(before).left(from))
-            || !now.endsWith(QStringView(before).mid(to)))
+        qsizetype from = 0;
+        qsizetype size = 0;
+        if (!m_field->insertion(now, &from, &size))
             return now;
-        const QString part = now.mid(from, now.size() - kept).trimmed();
+        const QString part = now.mid(from, size).trimmed();
         *cursor = int(from + part.size());
-        return before.left(from) + part + before.mid(to);
+        return now.left(from) + part + now.mid(from + size);
     }
 
     NumberField *m_field;
@@ -329,6 +328,26 @@ bool NumberField::EndPendingEntries(QWidget *window)
     return EntryGuard::instance().endEntries(window);
 }
 
+bool NumberField::insertion(const QString &now, qsizetype *from, qsizetype *size) const
+{
+    // The part took the place of the text selected before, or went in at
+    // the cursor.
+    const QString &before = m_shownText;
+    qsizetype start = m_shownCursor;
+    qsizetype end = start;
+    if (m_shownSelection.length > 0) {
+        start = m_shownSelection.start;
+        end = start + m_shownSelection.length;
+    }
+    const qsizetype kept = before.size() - (end - start);
+    if (start < 0 || end > before.size() || now.size() < kept || !now.startsWith(QStringView(before).left(start))
+        || !now.endsWith(QStringView(before).mid(end)))
+        return false;
+    *from = start;
+    *size = now.size() - kept;
+    return true;
+}
+
 bool NumberField::isValueText(const QString &text) const
 {
     return text.trimmed().isEmpty() || (ParseNumberText(text, nullptr) && NumberFits(text, m_format));
@@ -352,14 +371,17 @@ void NumberField::setEntered(bool entered)
 
 void NumberField::onTextChanged(const QString &text)
 {
-    m_shownText = text;
-    const bool typed = std::exchange(m_typed, false);
-    if (typed && !Shape::isNumberShape(text) && !isValueText(text)) {
-        // Pasted or dropped, and no number: refused now, as a whole.
-        setEntered(true);
-        tidy();
+    if (m_restoring) {
+        m_shownText = text;
         return;
     }
+    const bool typed = std::exchange(m_typed, false);
+    if (typed && !Shape::isNumberShape(text) && !isValueText(text)) {
+        // Pasted or dropped, and no number: refused now.
+        refuseInsertion(text);
+        return;
+    }
+    m_shownText = text;
     double v = 0;
     bool isNull = !ParseNumberText(text, &v);
     if (typed) {
@@ -379,6 +401,36 @@ void NumberField::onTextChanged(const QString &text)
     m_null = isNull;
     m_value = isNull ? 0.0 : v;
     emit ValueChanged();
+}
+
+void NumberField::refuseInsertion(const QString &text)
+{
+    // The box names what came in, when that alone is no number; else the
+    // text it made.
+    QString refused = text.trimmed();
+    qsizetype from = 0;
+    qsizetype size = 0;
+    if (insertion(text, &from, &size)) {
+        const QString part = text.mid(from, size).trimmed();
+        if (!Shape::isNumberShapeAnySeparator(part))
+            refused = part;
+    }
+    // The field as it was just before: its text, cursor and selection; its
+    // value, and an entry being typed stays pending.
+    {
+        const QString before = m_shownText;
+        const int cursor = m_shownCursor;
+        const auto selection = m_shownSelection;
+        const QScopedValueRollback<bool> restoring(m_restoring, true);
+        setText(before);
+        if (selection.length > 0 && cursor == selection.start)
+            setSelection(selection.start + selection.length, -selection.length);
+        else if (selection.length > 0)
+            setSelection(selection.start, selection.length);
+        else
+            setCursorPosition(cursor);
+    }
+    MsgBox(UserText::key(QStringLiteral("num3"), {refused}).text(), MsgStyle::OKOnly | MsgStyle::Exclamation);
 }
 
 bool NumberField::tidy()

@@ -16,11 +16,13 @@
 // box and goes back to the value it held before the entry (Enter that ends
 // it then presses no default button). Until then the field keeps that value
 // (Value, Text). Keys that are no part of a number are not taken. Text that
-// comes from elsewhere (pasted by Ctrl+V or the field's menu, dropped) is
-// taken as the same text typed, without the blanks around it (" 12,50 " is
-// "12.50"); when it makes no number ("1 234,50", "abc") the entry is refused
-// at once, with the same box. Values given by code are taken and shown
-// whole, as FormatNumber shows them, even when they are wider.
+// comes from elsewhere (pasted by Ctrl+V, the field's menu or a middle
+// click, dropped) is taken as the same text typed, without the blanks around
+// it (" 12,50 " is "12.50"); when it makes no number ("1 234,50", "abc") it
+// is refused at once with the "no number" box naming it, and the field stays
+// as it was just before: its text, cursor and selection, and an entry being
+// typed stays pending. Values given by code are taken and shown whole, as
+// FormatNumber shows them, even when they are wider.
 //
 // An entry also ends before any command of its window acts, however the
 // command is given: a button clicked or pressed by its shortcut (Alt and its
@@ -79,6 +81,13 @@ private:
     class Shape;
 
     void onTextChanged(const QString &text);
+    // Text pasted or dropped that makes no number: told, and the field
+    // shown as it was before it came in.
+    void refuseInsertion(const QString &text);
+    // Where the part that came in lies in the text now, against the text,
+    // cursor and selection shown before; false when the text is no such
+    // insertion.
+    bool insertion(const QString &now, qsizetype *from, qsizetype *size) const;
     // Ends the entry; false when it was refused.
     bool tidy();
     void setEntered(bool entered);
@@ -108,6 +117,7 @@ private:
     // ended.
     bool m_entered = false;
     bool m_refusing = false;
+    bool m_restoring = false;   // the text shown before a refused paste comes back
     bool m_refused = false;   // the last key ended an entry that was refused
     bool m_popupFocusOut = false;   // a menu opened: the entry stays pending
 };

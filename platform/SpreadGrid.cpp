@@ -875,14 +875,29 @@ bool SpreadGrid::cellTakes(int col, int row, const QString &text, QString *shown
     return true;
 }
 
+QString SpreadGrid::itemNamed(int col, int row, const QString &text) const
+{
+    // The match an editable drop-down makes of a text ended by Enter: the
+    // first item that is the whole text, letter case aside.
+    if (text.isEmpty())
+        return text;
+    for (const QString &item : CellComboItems(col, row)) {
+        if (item.compare(text, Qt::CaseInsensitive) == 0)
+            return item;
+    }
+    return text;
+}
+
 bool SpreadGrid::EnterText(int col, int row, const QString &text)
 {
     if (row < 1 || !inGrid(col, row) || ColLocked(col))
         return false;
-    QString entry = text;
+    // However the entry ends (Enter, Tab, a click elsewhere, a command), a
+    // text that names an item of the cell's list is that item.
+    QString entry = itemNamed(col, row, text);
     const auto check = m_entryChecks.constFind(col);
     if (check != m_entryChecks.cend()) {
-        const std::optional<QString> taken = (*check)(text);
+        const std::optional<QString> taken = (*check)(entry);
         if (!taken) {
             emit EntryRefused(col, row, text);
             return false;

@@ -184,7 +184,9 @@ public:
     void SetCellNumber(int col, int row, double min, double max, int decimals);
     // A whole number from min to max.
     void SetCellInteger(int col, int row, qint64 min, qint64 max);
-    // An editable drop-down: the user picks one of the items or types any text.
+    // An editable drop-down: the user picks one of the items or types any
+    // text. A typed text that is an item but for letter case is taken as
+    // that item (the first such), however the entry ends.
     void SetCellComboEdit(int col, int row, const QStringList &items);
     int CellTypeOf(int col, int row) const;
     QStringList CellComboItems(int col, int row) const;
@@ -193,8 +195,9 @@ public:
     int CellDecimals(int col, int row) const;
 
     // The user's entry of a cell's text, as its editor commits it: the text
-    // as SetText takes it, then EditChange when the cell's text changed.
-    // False when the cell refused the text (or its column is locked).
+    // as SetText takes it (in an editable drop-down, the item it names),
+    // then EditChange when the cell's text changed. False when the cell
+    // refused the text (or its column is locked).
     bool EnterText(int col, int row, const QString &text);
 
     // A column whose entries by the user are checked as they end:
@@ -256,6 +259,8 @@ private:
                      const QStringList &items);
     // Whether the cell takes the text, and the text it then shows.
     bool cellTakes(int col, int row, const QString &text, QString *shown) const;
+    // The item of an editable drop-down cell that the text names; else the text.
+    QString itemNamed(int col, int row, const QString &text) const;
     bool inGrid(int col, int row) const;
     // Colours the current cell or block: kind 0 the text, 1 the background.
     void paintBlock(int kind, const QColor &color);

@@ -326,7 +326,7 @@ void ChildRowEditor::cmdValider_Click()
         return;
     if (resultat.clash) {
         // Nothing written: the box names the label and why it is refused.
-        QString cle = QStringLiteral("ref4");   // renamed to another item's label: rename in two steps
+        QString cle = QStringLiteral("ref4");   // a label another item holds until the Apply: two steps
         switch (resultat.clash->kind) {
         case ItemLabelClash::TakenByItem: break;
         case ItemLabelClash::ItemExists: cle = QStringLiteral("ref5"); break;

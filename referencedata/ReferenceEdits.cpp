@@ -94,12 +94,14 @@ std::optional<ItemLabelClash> ClashingItemLabel(const DbConnectionPtr &cnx, qint
         const QString label = TrimSpaces(row.label);
         bool same = false;
         bool held = false;    // by another item now
+        bool kept = false;    // by another item now and once the rows are written
         bool given = false;   // to another item by the rows
         for (const Item &item : items) {
             if (item.id == ids.at(i)) {
                 same = item.before == label;
             } else {
                 held = held || item.before == label;
+                kept = kept || (item.before == label && item.after == label);
                 given = given || item.after == label;
             }
         }
@@ -112,7 +114,11 @@ std::optional<ItemLabelClash> ClashingItemLabel(const DbConnectionPtr &cnx, qint
             continue;
         if (!held)
             return ItemLabelClash{label, ItemLabelClash::TwoItems};
-        return ItemLabelClash{label, row.state == STATE_NEW ? ItemLabelClash::ItemExists : ItemLabelClash::TakenByItem};
+        // A new item whose label an item renamed by the same rows still
+        // has: the list shows no such item, yet the label is taken until
+        // the rename is written.
+        return ItemLabelClash{label, row.state == STATE_NEW && kept ? ItemLabelClash::ItemExists
+                                                                    : ItemLabelClash::TakenByItem};
     }
     return std::nullopt;
 }

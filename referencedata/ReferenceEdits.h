@@ -44,8 +44,9 @@ ReferenceRows ReadReferenceEditRows(const DbConnectionPtr &cnx, ReferenceEditTab
 // aside, letter case counting), and why.
 struct ItemLabelClash {
     enum Kind {
-        TakenByItem,   // renamed to the label another item has now
-        ItemExists,    // a new item with the label an item has now
+        TakenByItem,   // renamed to the label another item has now, or a new
+                       // item with the label of an item the rows rename
+        ItemExists,    // a new item with the label an item has now and keeps
         TwoItems,      // the rows give the label to two items
         ProductsValue, // renamed to a label that products hold as a value of
                        // their own of a characteristic offering the list
@@ -87,8 +88,10 @@ ReferenceApplyResult ApplyReferenceEdits(const DbConnectionPtr &cnx, ReferenceEd
 // item of list idList has, as stored now or as the rows leave it; a row
 // whose label stays what is stored gives none. Spaces around aside, letter
 // case counting. Its kind: TakenByItem for a changed row whose label
-// another item has now, ItemExists for a new row whose label an item has
-// now, TwoItems otherwise (the rows give the label to a second item).
+// another item has now, and for a new row whose label an item has now but
+// gives up by the rows (it holds the label until they are written: two
+// steps); ItemExists for a new row whose label an item has now and keeps;
+// TwoItems otherwise (the rows give the label to a second item).
 std::optional<ItemLabelClash> ClashingItemLabel(const DbConnectionPtr &cnx, qint32 idList,
                                                 const QVector<ReferenceEditRow> &rows);
 

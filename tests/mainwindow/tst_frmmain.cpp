@@ -24,6 +24,7 @@
 #include "support/PrinterSetup.h"
 #include "support/TestEnv.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -246,6 +247,54 @@ private slots:
         // The sub-window's own close box closes it as well.
         f.mdiArea->subWindowList().first()->close();
         QVERIFY(!bListeProduitOuverte);
+    }
+
+    // A click on Produit in the bar brings back the product list the user
+    // minimized, as it was before (maximized, as it opens, or in a window
+    // of its own size), in front and active; no second list opens. (The
+    // list used to stay minimized.)
+    void minimizedProductListComesBack_data()
+    {
+        QTest::addColumn<bool>("maximized");
+        QTest::newRow("maximized, as it opens") << true;
+        QTest::newRow("shown in a window of its own size") << false;
+    }
+
+    void minimizedProductListComesBack()
+    {
+        QFETCH(bool, maximized);
+        TestEnv env;
+        env.openFrenchSession(QStringLiteral("bob"));
+        frmMain f;
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        int h = 0;
+        int i = 0;
+        QVERIFY(f.ButtonBar1->FindItem(QStringLiteral("produit"), &h, &i));
+        QAbstractButton *produit = f.ButtonBar1->ItemButton(h, i);
+        QVERIFY(produit && produit->isVisible());
+        QTest::mouseClick(produit, Qt::LeftButton);
+        QCOMPARE(f.mdiArea->subWindowList().size(), 1);
+        QMdiSubWindow *sub = f.mdiArea->subWindowList().first();
+        QPointer<frmListProduct> liste = f.ProductList();
+        QVERIFY(sub->isMaximized());
+        if (!maximized) {
+            sub->showNormal();
+            QVERIFY(!sub->isMaximized());
+        }
+        sub->showMinimized();
+        QVERIFY(sub->isMinimized());
+
+        QTest::mouseClick(produit, Qt::LeftButton);
+        QCOMPARE(f.mdiArea->subWindowList().size(), 1);
+        QCOMPARE(f.ProductList(), liste.data());
+        QVERIFY(!sub->isMinimized());
+        QCOMPARE(sub->isMaximized(), maximized);
+        QVERIFY(liste->isVisible());
+        QCOMPARE(f.mdiArea->activeSubWindow(), sub);
+        QCOMPARE(f.mdiArea->subWindowList(QMdiArea::StackingOrder).last(), sub);
+        QCOMPARE(env.boxes().count(), 0);
+        sub->close();
     }
 
     // The open product list follows the reference data: the groups of its

@@ -390,14 +390,16 @@ private slots:
         } else {
             QCOMPARE(boxes.count(), 1);
             const NumberFormat format = NumberFormat::parse(f->DisplayFormat());
-            const QString entry = over ? pasted.trimmed() : before + pasted.trimmed();
-            QCOMPARE(boxes.last().text, UserText::key(refused, {entry, QString::number(format.intDigits),
+            // The box names what was pasted.
+            QCOMPARE(boxes.last().text, UserText::key(refused, {pasted.trimmed(), QString::number(format.intDigits),
                                                                 QString::number(format.decimals)})
                                             .text());
             QCOMPARE(boxes.last().style, MsgStyle::OKOnly | MsgStyle::Exclamation);
-            // Nothing else was ever handed on.
+            // Nothing else was ever handed on, and the field is as it was.
             QCOMPARE(handedOn, QList<double>());
             QCOMPARE(f->Value(), before.toDouble());
+            QCOMPARE(f->selectedText(), over ? before : QString());
+            QCOMPARE(f->cursorPosition(), int(before.size()));
         }
         // The entry ends as the focus moves on.
         other->setFocus();
@@ -408,6 +410,118 @@ private slots:
         QCOMPARE(boxes.count(), refused.isEmpty() && refusedAtEnd.isEmpty() ? 0 : 1);
         if (!refusedAtEnd.isEmpty())
             QVERIFY2(boxes.last().text.contains(shown), qPrintable(boxes.dump()));
+    }
+
+    // A paste that makes no number, while an entry is being typed, leaves
+    // the field as it was just before the paste: the text typed, the cursor
+    // or the selection, and the entry still pending, which ends afterwards
+    // as it would have (taken, or refused when it does not fit). Pasted for
+    // real: Ctrl+V, Shift+Insert, the field's menu, a middle click from the
+    // selection. (The paste used to end the entry with it: "13" typed and
+    // "abc" pasted named "13abc" and brought the field back to its saved
+    // value.)
+    void refusedPasteKeepsTheEntryTyped_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<QString>("typed");      // over the value 10 given by code
+        QTest::addColumn<bool>("over");          // pasted over the text typed (selected), or at its end
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("named");      // by the box
+        QTest::addColumn<QString>("after");      // once the entry ended
+        QTest::addColumn<bool>("refusedAtEnd");
+        for (const char *way : {"Ctrl+V", "Shift+Insert", "menu", "middle click"}) {
+            const QString w = QString::fromLatin1(way);
+            QTest::addRow("%s, at the end of a number", way) << w << "13" << false << "abc" << "abc" << "13" << false;
+            QTest::addRow("%s, over a number", way) << w << "13" << true << " 1 234,50 " << "1 234,50" << "13" << false;
+        }
+        QTest::newRow("Ctrl+V, over an entry too wide") << "Ctrl+V" << "1234567" << true << "x" << "x" << "10" << true;
+        QTest::newRow("middle click, after an entry too wide")
+            << "middle click" << "1234567" << false << "x" << "x" << "10" << true;
+        // The box does not call "-5" no number.
+        QTest::newRow("Ctrl+V, a number that makes none with the text")
+            << "Ctrl+V" << "13" << false << "-5" << "13-5" << "13" << false;
+    }
+
+    void refusedPasteKeepsTheEntryTyped()
+    {
+        QFETCH(QString, way);
+        QFETCH(QString, typed);
+        QFETCH(bool, over);
+        QFETCH(QString, pasted);
+        QFETCH(QString, named);
+        QFETCH(QString, after);
+        QFETCH(bool, refusedAtEnd);
+        QClipboard *clipboard = QGuiApplication::clipboard();
+        const bool middle = way == QLatin1String("middle click");
+        if (middle && !clipboard->supportsSelection())
+            QSKIP("this platform has no selection to paste by a middle click");
+        MessageBoxRecorder boxes;
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *f = new NumberField(&window);
+        auto *other = new QLineEdit(&window);
+        layout->addWidget(f);
+        layout->addWidget(other);
+        f->SetText(QStringLiteral("10"));
+        QVERIFY(showActive(window));
+        f->setFocus();
+        QList<double> handedOn;
+        connect(f, &NumberField::ValueChanged, f, [&] { handedOn << (f->ValueIsNull() ? -1e9 : f->Value()); });
+        QTest::keyClick(f, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(f, typed);
+        if (over)
+            QTest::keyClick(f, Qt::Key_Home, Qt::ShiftModifier);
+        const QList<double> typedOn = handedOn;
+        int cursor = f->cursorPosition();
+        const QString pending = f->Text();
+        // The text pasted, held by the clipboard or by the selection.
+        if (middle)
+            clipboard->setText(pasted, QClipboard::Selection);
+        else
+            clipboard->setText(pasted);
+        if (way == QLatin1String("Ctrl+V")) {
+            QTest::keyClick(f, Qt::Key_V, Qt::ControlModifier);
+        } else if (way == QLatin1String("Shift+Insert")) {
+            QTest::keyClick(f, Qt::Key_Insert, Qt::ShiftModifier);
+        } else if (way == QLatin1String("menu")) {
+            rightClick(f);
+            QMenu *menu = openMenu();
+            QVERIFY(menu);
+            QAction *paste = entryOf(menu, QStringLiteral("Paste"));
+            QVERIFY(paste);
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(paste).center());
+            QTRY_VERIFY(!menu->isVisible());
+        } else {
+            // The press puts the cursor where it lands (the selection goes),
+            // the release pastes there.
+            const QPoint at(f->width() - 4, f->height() / 2);
+            QTest::mousePress(f, Qt::MiddleButton, {}, at);
+            QVERIFY(!f->hasSelectedText());
+            cursor = f->cursorPosition();
+            QTest::mouseRelease(f, Qt::MiddleButton, {}, at);
+        }
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(boxes.last().text, UserText::key(QStringLiteral("num3"), {named}).text());
+        QCOMPARE(f->text(), typed);
+        QCOMPARE(f->selectedText(), over && !middle ? typed : QString());
+        QCOMPARE(f->cursorPosition(), cursor);
+        QCOMPARE(f->Text(), pending);
+        QCOMPARE(handedOn, typedOn);
+        QVERIFY(f->hasFocus());
+
+        // The entry is still being typed: a key goes on with it, and leaving
+        // the field ends it.
+        QTest::keyClick(f, Qt::Key_End);
+        QTest::keyClick(f, Qt::Key_Backspace);
+        QTest::keyClicks(f, typed.right(1));
+        QCOMPARE(f->text(), typed);
+        other->setFocus();
+        QVERIFY(other->hasFocus());
+        QCOMPARE(f->text(), after);
+        QCOMPARE(f->Value(), after.toDouble());
+        QCOMPARE(boxes.count(), refusedAtEnd ? 2 : 1);
+        if (refusedAtEnd)
+            QVERIFY2(boxes.last().text.contains(typed), qPrintable(boxes.dump()));
     }
 
     // Enter ends the entry; after a refusal it does not also press the

@@ -503,6 +503,72 @@ private slots:
         QVERIFY(g.EnterText(4, 1, QStringLiteral("free")));
     }
 
+    // An editable drop-down cell takes a typed text that is one of its
+    // items but for letter case as that item, the first such in the list,
+    // as Enter in its editor does; and so does every other way the entry
+    // ends: Tab, EndEdit, a click on another cell, EnterText. A text that
+    // is no item stays as typed; code's texts are never changed.
+    void comboCellTakesTheItemNamed_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("taken");
+        QTest::newRow("small letters") << "noir" << "Noir";
+        QTest::newRow("capitals: the first item but for case, as Enter takes")
+            << "NOIR" << "Noir";
+        QTest::newRow("accented capitals") << QStringLiteral("ÉCRU") << QStringLiteral("Écru");
+        QTest::newRow("no item") << "bleu" << "bleu";
+        QTest::newRow("a blank after: no item") << "noir " << "noir ";
+    }
+
+    void comboCellTakesTheItemNamed()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, taken);
+        QWidget window;
+        SpreadGrid g(&window);
+        g.SetMaxCols(2);
+        g.SetMaxRows(2);
+        g.SetOperationMode(SpreadGrid::OperationNormal);
+        const QStringList items = {QStringLiteral("Noir"), QStringLiteral("NOIR"), QStringLiteral("Écru")};
+        g.SetCellComboEdit(2, 1, items);
+        g.SetCellComboEdit(2, 2, items);
+        g.setGeometry(0, 0, 500, 200);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+
+        for (const QString &way : {QStringLiteral("Enter"), QStringLiteral("Tab"), QStringLiteral("EndEdit"),
+                                  QStringLiteral("click")}) {
+            g.SetText(2, 1, QString());
+            g.setFocus();
+            g.setCurrentCell(0, 1);
+            QTest::keyClick(&g, Qt::Key_F2);
+            auto *editor = qobject_cast<QComboBox *>(QApplication::focusWidget());
+            QVERIFY2(editor, qPrintable(way));
+            QTest::keyClicks(editor, typed);
+            QCOMPARE(editor->currentText(), typed);
+            if (way == QLatin1String("Enter")) {
+                QTest::keyClick(editor, Qt::Key_Return);
+            } else if (way == QLatin1String("Tab")) {
+                QTest::keyClick(editor, Qt::Key_Tab);
+            } else if (way == QLatin1String("EndEdit")) {
+                g.EndEdit();
+            } else {
+                const QPoint other = g.visualRect(g.model()->index(1, 0)).center();
+                QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, other);
+            }
+            QTRY_COMPARE(g.GetText(2, 1), taken);
+        }
+        QVERIFY(g.EnterText(2, 2, typed));
+        QCOMPARE(g.GetText(2, 2), taken);
+        // Not in a plain cell, nor by code.
+        QVERIFY(g.EnterText(1, 1, typed));
+        QCOMPARE(g.GetText(1, 1), typed);
+        g.SetText(2, 2, typed);
+        QCOMPARE(g.GetText(2, 2), typed);
+    }
+
     void saveTabFile()
     {
         TestEnv env(TestEnv::EmptyProgramFolder);

@@ -10,6 +10,7 @@
 #include "platform/SpreadGrid.h"
 #include "platform/UserText.h"
 #include "product/frmArticle.h"
+#include "referencedata/ReferenceEdits.h"
 #include "support/DesktopOpener.h"
 #include "support/PdfTools.h"
 #include "support/TestEnv.h"
@@ -1058,6 +1059,83 @@ private slots:
 
         f.cmdValider0->click();
         QCOMPARE(storedValues(7).first(), QStringLiteral("40=Hiver"));
+    }
+
+    // A value typed into a cell of a value list that names one of its items
+    // but for letter case is that item, however the cell is left: Enter,
+    // Tab, a click elsewhere, a click on Valider or its Alt letter, Fiche's
+    // Alt letter, while the cell is being typed in. The product then holds
+    // the item's value, which follows a rename of the item, and the sheet
+    // prints it. (Only Enter used to take the item: the other ways kept the
+    // typed text as the product's own value, and an Alt letter did not even
+    // end the cell: the command read the value from before.)
+    void listValueTypedIsTheItem_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("item");   // id of the item it is, "" none
+        for (const char *way : {"Enter", "Tab", "click elsewhere", "Alt+V", "Valider clicked", "Alt+I"})
+            QTest::addRow("%s", way) << QString::fromLatin1(way) << "printemps" << "Printemps" << "101";
+        QTest::newRow("Tab, accented capitals") << "Tab" << QStringLiteral("l'ÉTÉ") << QStringLiteral("L'été") << "102";
+        QTest::newRow("click elsewhere, no item") << "click elsewhere" << "printanier" << "printanier" << "";
+    }
+
+    void listValueTypedIsTheItem()
+    {
+        QFETCH(QString, way);
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        QFETCH(QString, item);
+        World w;
+        productSeven(2);
+        frmArticle f;
+        showActive(f);
+        SpreadGrid *g = f.fpSpread1;
+        QCOMPARE(g->CellTypeOf(2, 1), int(SpreadGrid::CellComboEdit));
+        g->setFocus();
+        g->setCurrentCell(0, 1);
+        QTest::keyClick(g, Qt::Key_F2);
+        QWidget *editor = QApplication::focusWidget();
+        QVERIFY(qobject_cast<QComboBox *>(editor));
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editor, typed);
+        QCOMPARE(qobject_cast<QComboBox *>(editor)->currentText(), typed);
+        if (way == QLatin1String("Enter"))
+            QTest::keyClick(editor, Qt::Key_Return);
+        else if (way == QLatin1String("Tab"))
+            QTest::keyClick(editor, Qt::Key_Tab);
+        else if (way == QLatin1String("click elsewhere"))
+            QTest::mouseClick(f.txtMarque, Qt::LeftButton);
+        else if (way == QLatin1String("Alt+V"))
+            QTest::keyClick(editor, Qt::Key_V, Qt::AltModifier);
+        else if (way == QLatin1String("Alt+I"))
+            QTest::keyClick(editor, Qt::Key_I, Qt::AltModifier);
+        else
+            QTest::mouseClick(f.cmdValider0, Qt::LeftButton);
+        QTRY_COMPARE(g->GetText(2, 1), stored);
+        if (way == QLatin1String("Alt+I")) {
+            // The sheet prints the item.
+            QTRY_VERIFY(f.PrintDoc1->DocumentOpen());
+            const QString sheet = w.env.file(QStringLiteral("fiche.pdf"));
+            f.PrintDoc1->WritePdf(sheet);
+            const QString text = PdfText(sheet);
+            QVERIFY2(text.contains(stored), qPrintable(text));
+        }
+        if (way == QLatin1String("Alt+V") || way == QLatin1String("Valider clicked"))
+            QTRY_VERIFY(!f.cmdValider0->isEnabled());   // the save ran
+        else
+            QTest::mouseClick(f.cmdValider0, Qt::LeftButton);
+        QCOMPARE(w.env.boxes().count(), 0);
+        QCOMPARE(storedValues(7).first(), QStringLiteral("40=") + stored);
+
+        // The item renamed: the product's value follows it.
+        const ReferenceApplyResult renamed = ApplyReferenceEdits(
+            cnxBase, ReferenceEditTable::ValueLists, 100, 2,
+            {{QString(), QStringLiteral("Renouveau"), STATE_MOD, item.isEmpty() ? QStringLiteral("101") : item,
+              QString(), QString()}});
+        QVERIFY(!renamed.clash);
+        QCOMPARE(storedValues(7).first(), QStringLiteral("40=") + (item.isEmpty() ? stored : QStringLiteral("Renouveau")));
     }
 
     // Consult mode: no entry field takes typing or a choice (modify mode,

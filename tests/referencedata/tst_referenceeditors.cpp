@@ -556,6 +556,94 @@ private slots:
         QCOMPARE(QueryRows(cnxBase, sql).join(QLatin1Char(' ')), afterwards);
     }
 
+    // An item renamed away from a label and a new item given that label in
+    // the same window: the grid shows no item with it, but the renamed item
+    // holds it until the Apply, so the box is the one that advises two
+    // steps, and nothing is written. Done by the user's hands: a double
+    // click on the row, the label typed, the buttons clicked. The two steps
+    // then go through.
+    void newItemTakesTheLabelOfARenamedOne()
+    {
+        TestEnv env;
+        fixture(env);
+        Sql({QStringLiteral("INSERT INTO T_PRODUIT (idProduit, sRef) VALUES (1, 'a')"),
+             QStringLiteral("INSERT INTO REF_LISTE VALUES (20, 11, '', 'Rouge'), (21, 11, '', 'Bleu')"),
+             QStringLiteral("INSERT INTO REF_EXTENSION VALUES (40000, 1, 'Rouge')")});
+        const auto stored = [] {
+            return Rows(QStringLiteral("REF_LISTE"))
+                + QueryRows(cnxBase, QStringLiteral("SELECT idRef_Categorie, idRef_produit, sValeur FROM REF_EXTENSION "
+                                                    "ORDER BY rowid"));
+        };
+        const QStringList before = stored();
+        bModeCategorie = false;
+        lIdNoeud = 11;
+        iNiveauNoeud = 2;
+        sLibelleNoeud = QStringLiteral("Couleurs");
+        const auto showActive = [](QWidget &w) {
+            w.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            w.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&w));
+        };
+        const auto type = [](QLineEdit *box, const QString &text) {
+            QTest::mouseClick(box, Qt::LeftButton);
+            QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(box, text);
+            QTest::keyClick(box, Qt::Key_Tab);
+        };
+        // A double click as the window system delivers it.
+        const auto pick = [](ChildRowEditor &e, int row) {
+            QWidget *area = e.fpSpread4->viewport();
+            const QPoint at = e.fpSpread4->visualRect(e.fpSpread4->model()->index(row - 1, 1)).center();
+            QTest::mousePress(area, Qt::LeftButton, {}, at);
+            QTest::mouseRelease(area, Qt::LeftButton, {}, at);
+            QTest::mouseDClick(area, Qt::LeftButton, {}, at);
+            QTest::mouseRelease(area, Qt::LeftButton, {}, at);
+        };
+        {
+            frmRMParamDetail e;
+            showActive(e);
+            pick(e, 1);
+            QCOMPARE(e.txtLibelle->text(), QStringLiteral("Rouge"));
+            type(e.txtLibelle, QStringLiteral("Carmin"));
+            QTest::mouseClick(e.cmdModifier6, Qt::LeftButton);
+            type(e.txtLibelle, QStringLiteral("Rouge"));
+            QTest::mouseClick(e.cmdAjouter6, Qt::LeftButton);
+            const QString rows = QStringLiteral("Carmin|MOD|20 Bleu|OLD|21 Rouge|NEW|");
+            QCOMPARE(grid(e), rows);
+            QCOMPARE(env.boxes().count(), 0);
+            QTest::mouseClick(e.cmdValider, Qt::LeftButton);
+            QCOMPARE(env.boxes().count(), 1);
+            QCOMPARE(env.boxes().last().text, UserText::key(QStringLiteral("ref4"), {QStringLiteral("Rouge")}).text());
+            QVERIFY2(env.boxes().last().text.contains(QStringLiteral("deux temps")), qPrintable(env.boxes().last().text));
+            QVERIFY(e.isVisible());
+            QCOMPARE(grid(e), rows);
+            QCOMPARE(stored(), before);
+
+            // First step: the new row taken out, the rename applied.
+            pick(e, 3);
+            QTest::mouseClick(e.cmdSupprimer6, Qt::LeftButton);
+            QCOMPARE(grid(e), QStringLiteral("Carmin|MOD|20 Bleu|OLD|21"));
+            QTest::mouseClick(e.cmdValider, Qt::LeftButton);
+            QCOMPARE(env.boxes().count(), 1);
+            QVERIFY(!e.isVisible());
+        }
+        QCOMPARE(QueryRows(cnxBase, QStringLiteral("SELECT sValeur FROM REF_EXTENSION")), QStringList{QStringLiteral("Carmin")});
+        {
+            // Second step: the label is free.
+            frmRMParamDetail e;
+            showActive(e);
+            type(e.txtLibelle, QStringLiteral("Rouge"));
+            QTest::mouseClick(e.cmdAjouter6, Qt::LeftButton);
+            QTest::mouseClick(e.cmdValider, Qt::LeftButton);
+            QCOMPARE(env.boxes().count(), 1);
+            QVERIFY(!e.isVisible());
+        }
+        QCOMPARE(QueryRows(cnxBase, QStringLiteral("SELECT sLibelle FROM REF_LISTE WHERE idRef_parent = 11 ORDER BY sLibelle")),
+                 QStringList({QStringLiteral("Bleu"), QStringLiteral("Carmin"), QStringLiteral("Rouge")}));
+        QCOMPARE(QueryRows(cnxBase, QStringLiteral("SELECT sValeur FROM REF_EXTENSION")), QStringList{QStringLiteral("Carmin")});
+    }
+
     // Each opening fills the list choice anew: entries and ids stay paired.
     void listChoiceReopened()
     {

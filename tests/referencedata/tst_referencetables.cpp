@@ -287,8 +287,14 @@ private slots:
         QTest::newRow("item renamed, another item still offers the old label")
             << true << L({"INSERT INTO REF_LISTE VALUES (10, 7, '', 'M')"}) << L({"MOD 8 Moyen"}) << "" << "" << ""
             << "" << false;
-        QTest::newRow("item renamed, a new item takes the old label: refused")
-            << true << QStringList() << L({"MOD 8 Moyen", "NEW - M"}) << "" << "" << "" << "exists M" << false;
+        // The renamed item holds its label until the Apply: the new one can
+        // have it in a second step.
+        QTest::newRow("item renamed, a new item takes the old label: refused, two steps")
+            << true << QStringList() << L({"MOD 8 Moyen", "NEW - M"}) << "" << "" << "" << "taken M" << false;
+        QTest::newRow("a new item takes the old label of an item renamed after it: refused, two steps")
+            << true << QStringList() << L({"NEW - M", "MOD 8 Moyen"}) << "" << "" << "" << "taken M" << false;
+        QTest::newRow("item changed keeping its label, a new item takes it: refused")
+            << true << QStringList() << L({"MOD 8  M ", "NEW - M"}) << "" << "" << "" << "exists M" << false;
         QTest::newRow("two items swap their labels: refused")
             << true << L({"INSERT INTO REF_LISTE VALUES (10, 7, '', 'L')"}) << L({"MOD 8 L", "MOD 10 M"}) << ""
             << "" << "" << "taken L" << false;
