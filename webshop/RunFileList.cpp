@@ -711,6 +711,13 @@ void RunFileList::removeLeftovers(const Folders &folders) const
     }
 }
 
+void RunFileList::endJournal(QHash<QString, Outcome> *written, bool *failed)
+{
+    m_journal.close();
+    *written = m_written;
+    *failed = m_journal.failed();
+}
+
 bool RunFileList::finish(const QSet<QString> &keep, QStringList *removed)
 {
     if (!m_active)
@@ -721,9 +728,7 @@ bool RunFileList::finish(const QSet<QString> &keep, QStringList *removed)
     {
         const std::lock_guard<SpinLock> journal(m_journalLock);
         const QMutexLocker lock(&m_mutex);
-        m_journal.close();
-        written = m_written;
-        journalFailed = m_journal.failed();
+        endJournal(&written, &journalFailed);
     }
     removeLeftovers(folders);
     // The list anew: what this run wrote, and what earlier runs wrote that
@@ -785,9 +790,7 @@ bool RunFileList::settle()
     {
         const std::lock_guard<SpinLock> journal(m_journalLock);
         const QMutexLocker lock(&m_mutex);
-        m_journal.close();
-        written = m_written;
-        journalFailed = m_journal.failed();
+        endJournal(&written, &journalFailed);
         // Nothing added to the list: it tells all this object did already.
         if (!m_journal.added() && m_leftovers.isEmpty())
             return m_opened;

@@ -40,6 +40,19 @@ bool showActive(QWidget &window)
     return QTest::qWaitForWindowActive(&window);
 }
 
+// A window with a number field above another field.
+struct FieldWindow {
+    QWidget window;
+    NumberField *field = new NumberField(&window);
+    QLineEdit *other = new QLineEdit(&window);
+    FieldWindow()
+    {
+        auto *layout = new QVBoxLayout(&window);
+        layout->addWidget(field);
+        layout->addWidget(other);
+    }
+};
+
 QMenu *openMenu()
 {
     return qobject_cast<QMenu *>(QApplication::activePopupWidget());
@@ -359,12 +372,10 @@ private slots:
         QFETCH(QString, after);
         QFETCH(QString, refusedAtEnd);
         MessageBoxRecorder boxes;
-        QWidget window;
-        auto *layout = new QVBoxLayout(&window);
-        auto *f = new NumberField(&window);
-        auto *other = new QLineEdit(&window);
-        layout->addWidget(f);
-        layout->addWidget(other);
+        FieldWindow w;
+        QWidget &window = w.window;
+        NumberField *f = w.field;
+        QLineEdit *other = w.other;
         f->SetText(before);
         QVERIFY(showActive(window));
         f->setFocus();
@@ -456,12 +467,10 @@ private slots:
         if (middle && !clipboard->supportsSelection())
             QSKIP("this platform has no selection to paste by a middle click");
         MessageBoxRecorder boxes;
-        QWidget window;
-        auto *layout = new QVBoxLayout(&window);
-        auto *f = new NumberField(&window);
-        auto *other = new QLineEdit(&window);
-        layout->addWidget(f);
-        layout->addWidget(other);
+        FieldWindow w;
+        QWidget &window = w.window;
+        NumberField *f = w.field;
+        QLineEdit *other = w.other;
         f->SetText(QStringLiteral("10"));
         QVERIFY(showActive(window));
         f->setFocus();

@@ -52,6 +52,22 @@ void Open(TestEnv &env)
     LoadShopInfo();
 }
 
+// In the picker the "..." button opens: the GIF pictures, the folder, the
+// file of that name, and a confirmation.
+void PickGif(QDialog *d, const QString &folder, const QString &name)
+{
+    auto *picker = qobject_cast<frmDlgOpenDoc *>(d);
+    QVERIFY(picker);
+    const int gif = picker->cbType->findText(QStringLiteral("GIF - *.gif"));
+    picker->cbType->setCurrentIndex(gif);
+    emit picker->cbType->activated(gif);
+    QVERIFY(picker->setDirPath(folder));
+    const QList<QListWidgetItem *> items = picker->File1->findItems(name, Qt::MatchExactly);
+    QCOMPARE(items.size(), 1);
+    picker->File1->setCurrentItem(items.first());
+    picker->cmdValider->click();
+}
+
 // Appends the owner's change to a file of the shop.
 void ChangeOf(const QString &path, const QByteArray &bytes)
 {
@@ -888,18 +904,7 @@ private slots:
         // the same way.
         QVERIFY(QFile::remove(temp("images/banner-2.gif")));
         f.txtLogo->clear();
-        ModalSeam::push([&](QDialog *d) {
-            auto *picker = qobject_cast<frmDlgOpenDoc *>(d);
-            QVERIFY(picker);
-            const int gif = picker->cbType->findText(S("GIF - *.gif"));
-            picker->cbType->setCurrentIndex(gif);
-            emit picker->cbType->activated(gif);
-            QVERIFY(picker->setDirPath(pics.path()));
-            const QList<QListWidgetItem *> items = picker->File1->findItems(S("banner.gif"), Qt::MatchExactly);
-            QCOMPARE(items.size(), 1);
-            picker->File1->setCurrentItem(items.first());
-            picker->cmdValider->click();
-        });
+        ModalSeam::push([folder = pics.path()](QDialog *d) { PickGif(d, folder, S("banner.gif")); });
         QTest::mouseClick(f.cmdAddPict, Qt::LeftButton);
         QCOMPARE(f.txtLogo->text(), pics.filePath(S("banner.gif")));
         QCOMPARE(ReadTestFile(temp("images/banner.gif")), QByteArray("the owner's banner"));
@@ -967,18 +972,7 @@ private slots:
         productsShowTheirOwn();
         QTemporaryDir logos;
         WriteTestFile(logos.filePath(name), "the logo");
-        ModalSeam::push([&](QDialog *d) {
-            auto *picker = qobject_cast<frmDlgOpenDoc *>(d);
-            QVERIFY(picker);
-            const int gif = picker->cbType->findText(S("GIF - *.gif"));
-            picker->cbType->setCurrentIndex(gif);
-            emit picker->cbType->activated(gif);
-            QVERIFY(picker->setDirPath(logos.path()));
-            const QList<QListWidgetItem *> items = picker->File1->findItems(name, Qt::MatchExactly);
-            QCOMPARE(items.size(), 1);
-            picker->File1->setCurrentItem(items.first());
-            picker->cmdValider->click();
-        });
+        ModalSeam::push([folder = logos.path(), name](QDialog *d) { PickGif(d, folder, name); });
         QTest::mouseClick(f.cmdAddPict, Qt::LeftButton);
         QCOMPARE(f.txtFile->text(), name);
         QCOMPARE(ReadTestFile(temp(S("images/") + placed)), QByteArray("the logo"));
