@@ -711,11 +711,14 @@ void RunFileList::removeLeftovers(const Folders &folders) const
     }
 }
 
-void RunFileList::endJournal(QHash<QString, Outcome> *written, bool *failed)
+bool RunFileList::endJournal(QHash<QString, Outcome> *written, bool *failed)
 {
+    const std::lock_guard<SpinLock> journal(m_journalLock);
+    const QMutexLocker lock(&m_mutex);
     m_journal.close();
     *written = m_written;
     *failed = m_journal.failed();
+    return m_journal.added();
 }
 
 bool RunFileList::finish(const QSet<QString> &keep, QStringList *removed)
@@ -725,11 +728,7 @@ bool RunFileList::finish(const QSet<QString> &keep, QStringList *removed)
     const Folders folders(m_outputDir);
     QHash<QString, Outcome> written;
     bool journalFailed = false;
-    {
-        const std::lock_guard<SpinLock> journal(m_journalLock);
-        const QMutexLocker lock(&m_mutex);
-        endJournal(&written, &journalFailed);
-    }
+    endJournal(&written, &journalFailed);
     removeLeftovers(folders);
     // The list anew: what this run wrote, and what earlier runs wrote that
     // is still there and still theirs.
@@ -787,14 +786,9 @@ bool RunFileList::settle()
     const Folders folders(m_outputDir);
     QHash<QString, Outcome> written;
     bool journalFailed = false;
-    {
-        const std::lock_guard<SpinLock> journal(m_journalLock);
-        const QMutexLocker lock(&m_mutex);
-        endJournal(&written, &journalFailed);
-        // Nothing added to the list: it tells all this object did already.
-        if (!m_journal.added() && m_leftovers.isEmpty())
-            return m_opened;
-    }
+    // Nothing added to the list: it tells all this object did already.
+    if (!endJournal(&written, &journalFailed) && m_leftovers.isEmpty())
+        return m_opened;
     removeLeftovers(folders);
     QByteArray text;
     text.reserve((written.size() + m_earlier.size()) * 120);

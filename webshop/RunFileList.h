@@ -231,9 +231,9 @@ private:
     Fate sweep(const QString &name, const Entry &entry, const Folders &folders, Known *now) const;
     bool stillRuns(const QString &name, const Entry &entry, const Folders &folders, Known *now) const;
     void appendJournal(const QByteArray &line);
-    // Closes the lines added (both locks held) and hands what this object
-    // wrote over.
-    void endJournal(QHash<QString, Outcome> *written, bool *failed);
+    // Closes the lines added and hands what this object wrote over; true
+    // when it added lines to the list.
+    bool endJournal(QHash<QString, Outcome> *written, bool *failed);
     void removeLeftovers(const Folders &folders) const;
 
     QString m_outputDir;

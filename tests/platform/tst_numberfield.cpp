@@ -68,6 +68,18 @@ QAction *entryOf(QMenu *menu, const QString &text)
     return nullptr;
 }
 
+// Paste, chosen in the field's own menu opened by a right click.
+void pasteFromMenu(QWidget *f)
+{
+    rightClick(f);
+    QMenu *menu = openMenu();
+    QVERIFY(menu);
+    QAction *paste = entryOf(menu, QStringLiteral("Paste"));
+    QVERIFY(paste);
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(paste).center());
+    QTRY_VERIFY(!menu->isVisible());
+}
+
 }
 
 class TestNumberField : public QObject
@@ -387,13 +399,7 @@ private slots:
         if (way == QLatin1String("Ctrl+V")) {
             QTest::keyClick(f, Qt::Key_V, Qt::ControlModifier);
         } else {
-            rightClick(f);
-            QMenu *menu = openMenu();
-            QVERIFY(menu);
-            QAction *paste = entryOf(menu, QStringLiteral("Paste"));
-            QVERIFY(paste);
-            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(paste).center());
-            QTRY_VERIFY(!menu->isVisible());
+            pasteFromMenu(f);
         }
         QCOMPARE(f->text(), shown);
         if (refused.isEmpty()) {
@@ -493,13 +499,7 @@ private slots:
         } else if (way == QLatin1String("Shift+Insert")) {
             QTest::keyClick(f, Qt::Key_Insert, Qt::ShiftModifier);
         } else if (way == QLatin1String("menu")) {
-            rightClick(f);
-            QMenu *menu = openMenu();
-            QVERIFY(menu);
-            QAction *paste = entryOf(menu, QStringLiteral("Paste"));
-            QVERIFY(paste);
-            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(paste).center());
-            QTRY_VERIFY(!menu->isVisible());
+            pasteFromMenu(f);
         } else {
             // The press puts the cursor where it lands (the selection goes),
             // the release pastes there.

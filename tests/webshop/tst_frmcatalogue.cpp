@@ -52,6 +52,16 @@ void Open(TestEnv &env)
     LoadShopInfo();
 }
 
+// Opens the catalogue with one product of "Outils / Vis" and generates the
+// shop once, with a real click on "Valider" in a window then closed.
+void OpenAfterARun(TestEnv &env)
+{
+    Open(env);
+    Product(1, 3, 12, QStringLiteral("Outils"), QStringLiteral("Vis"));
+    frmCatalogue first;
+    QTest::mouseClick(first.cmdValider, Qt::LeftButton);
+}
+
 // In the picker the "..." button opens: the GIF pictures, the folder, the
 // file of that name, and a confirmation.
 void PickGif(QDialog *d, const QString &folder, const QString &name)
@@ -636,13 +646,8 @@ private slots:
     void deletedFixedFileComesBackWithValider()
     {
         TestEnv env;
-        Open(env);
-        Product(1, 3, 12, QStringLiteral("Outils"), QStringLiteral("Vis"));
+        OpenAfterARun(env);
         const auto temp = [&env](const char *name) { return env.dataFile(S("temp/") + S(name)); };
-        {
-            frmCatalogue first;
-            QTest::mouseClick(first.cmdValider, Qt::LeftButton);
-        }
         ChangeOf(temp("store.css"), "\nbody { background-color: #010203; }\n");
         frmCatalogue f;
         QTest::mouseClick(f.cmdValider, Qt::LeftButton);
@@ -867,13 +872,8 @@ private slots:
     void ownersFilesInTheWayAreKept()
     {
         TestEnv env;
-        Open(env);
-        Product(1, 3, 12, QStringLiteral("Outils"), QStringLiteral("Vis"));
+        OpenAfterARun(env);
         const auto temp = [&env](const char *name) { return env.dataFile(S("temp/") + S(name)); };
-        {
-            frmCatalogue first;
-            QTest::mouseClick(first.cmdValider, Qt::LeftButton);
-        }
         {
             QFile css(temp("store.css"));
             QVERIFY(css.open(QIODevice::Append));
