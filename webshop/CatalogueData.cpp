@@ -74,6 +74,14 @@ void ReadFamilyGrid(const DbConnectionPtr &cnx, QVector<QStringList> *rows)
     closeCategory();
 }
 
+QSet<QString> FilesInPlace::pictureNames() const
+{
+    QSet<QString> names;
+    for (const QString &name : pictures)
+        names.insert(name.toCaseFolded());
+    return names;
+}
+
 FilesInPlace ReadFilesInPlace(const DbConnectionPtr &cnx, const QString &outputDir, const QStringList &logos,
                               bool lookInImages)
 {

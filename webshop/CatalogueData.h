@@ -38,6 +38,8 @@ struct FilesInPlace {
     // A product picture's path -> its name in images/, when the path is
     // the file of images/ of its own name.
     QHash<QString, QString> pictures;
+    // The names in images/ of those pictures, case folded.
+    QSet<QString> pictureNames() const;
     // The names images/ held when it was read.
     QSet<QString> inImages;
     bool imagesRead = false;

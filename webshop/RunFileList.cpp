@@ -327,11 +327,9 @@ RunFileList::RunFileList(const QString &outputDir, const QString &listFile)
             const QByteArrayView part = f[5];
             if (part.startsWith('@')) {
                 // The new file the bytes went into: "@dev:ino:birth".
-                QByteArrayView id[3];
-                QByteArrayView birth;
-                const QByteArray fields = part.sliced(1).toByteArray().replace(':', ' ') + ' ';
-                if (!Fields(fields, 3, id, &birth) || !birth.isEmpty() || !Unsigned(id[0], &k.madeKey.dev)
-                    || !Unsigned(id[1], &k.madeKey.ino) || !Number(id[2], &k.madeBirth))
+                const QList<QByteArray> id = part.sliced(1).toByteArray().split(':');
+                if (id.size() != 3 || !Unsigned(id.at(0), &k.madeKey.dev) || !Unsigned(id.at(1), &k.madeKey.ino)
+                    || !Number(id.at(2), &k.madeBirth))
                     continue;
                 k.made = true;
             } else if (part != "*") {
@@ -398,9 +396,7 @@ bool RunFileList::holdsKnown(const QVector<Known> &known, const QString &name, c
     for (const Known &k : known) {
         if (!SameFile(k.stamp, st))
             continue;
-        now->digest = k.digest.isEmpty() ? digestNow() : k.digest;
-        now->size = qlonglong(st.st_size);
-        now->stamp = StampOf(st);
+        *now = WrittenAs(k.digest.isEmpty() ? digestNow() : k.digest, qlonglong(st.st_size), st);
         return !now->digest.isEmpty();
     }
     // A run killed while it wrote a new file leaves that very file, with
@@ -408,9 +404,7 @@ bool RunFileList::holdsKnown(const QVector<Known> &known, const QString &name, c
     for (const Known &k : known) {
         if (k.made && KeyOf(st) == k.madeKey && qlonglong(st.st_size) <= k.size
             && (k.madeBirth < 0 || k.madeBirth == (folder ? folder->birthTime(Folders::leaf(name)) : BirthOf(pathOf(name))))) {
-            now->digest = digestNow();
-            now->size = qlonglong(st.st_size);
-            now->stamp = StampOf(st);
+            *now = WrittenAs(digestNow(), qlonglong(st.st_size), st);
             return !now->digest.isEmpty();
         }
     }
@@ -419,9 +413,7 @@ bool RunFileList::holdsKnown(const QVector<Known> &known, const QString &name, c
     const bool setOut = std::any_of(known.cbegin(), known.cend(),
                                     [](const Known &k) { return !k.digest.isEmpty() && !k.stamp.known; });
     if (setOut && st.st_size == 0) {
-        now->digest = DigestOf(QByteArray());
-        now->size = 0;
-        now->stamp = StampOf(st);
+        *now = WrittenAs(DigestOf(QByteArray()), 0, st);
         return true;
     }
     // Not the file as noted (a copy of the folder, a restored backup, a run
@@ -436,16 +428,14 @@ bool RunFileList::holdsKnown(const QVector<Known> &known, const QString &name, c
         return false;
     for (const Known &k : known) {
         if (k.digest == digest && k.size == qlonglong(st.st_size)) {
-            now->digest = digest;
-            now->size = k.size;
-            now->stamp = StampOf(st);
+            *now = WrittenAs(digest, k.size, st);
             return true;
         }
     }
     return false;
 }
 
-bool RunFileList::isProtected(const QString &, const struct stat &st) const
+bool RunFileList::isProtected(const struct stat &st) const
 {
     // Set before any write (protect), read-only since.
     return m_protected.contains(KeyOf(st));
@@ -453,7 +443,7 @@ bool RunFileList::isProtected(const QString &, const struct stat &st) const
 
 bool RunFileList::mayReplace(const QString &name, const struct stat &st) const
 {
-    if (!S_ISREG(st.st_mode) || isProtected(name, st))
+    if (!S_ISREG(st.st_mode) || isProtected(st))
         return false;
     QVector<Known> known;
     {
@@ -461,10 +451,9 @@ bool RunFileList::mayReplace(const QString &name, const struct stat &st) const
         const auto mine = m_written.constFind(name);
         if (mine != m_written.cend() && mine->disowned)
             return false;
-        if (mine != m_written.cend() && !mine->known.digest.isEmpty())
+        // This object's own write (with no list kept, known by its state).
+        if (mine != m_written.cend() && (!mine->known.digest.isEmpty() || mine->known.stamp.known))
             known = {mine->known};
-        else if (mine != m_written.cend() && mine->known.stamp.known)
-            known = {mine->known};   // a list not kept: this object's own write
         else
             known = m_earlier.value(name).known;
     }
@@ -527,7 +516,7 @@ CopyResult RunFileList::place(const QString &name, const QByteArray &bytes, cons
     case CopyResult::HeldBytes:
         // Found holding the bytes: the run's from now on, unless the
         // catalogue names that file.
-        if (!isProtected(name, st)) {
+        if (!isProtected(st)) {
             outcome.known = WrittenAs(digest, qlonglong(bytes.size()), st);
             // m_earlier does not change while the list is in use.
             const auto earlier = m_earlier.constFind(name);
@@ -625,7 +614,7 @@ QString RunFileList::useEarlierCopy(const QString &source)
         const Entry &entry = m_earlier[name];
         struct stat st;
         Known now;
-        if (!folders.of(name).stat(Folders::leaf(name), &st) || isProtected(name, st)
+        if (!folders.of(name).stat(Folders::leaf(name), &st) || isProtected(st)
             || !holdsKnown(entry.known, name, st, &now, &folders.of(name)))
             continue;
         const QMutexLocker lock(&m_mutex);
@@ -675,7 +664,7 @@ bool RunFileList::stillRuns(const QString &name, const Entry &entry, const Folde
 {
     struct stat st;
     const OpenFolder &folder = folders.of(name);
-    return folder.stat(Folders::leaf(name), &st) && S_ISREG(st.st_mode) && !isProtected(name, st)
+    return folder.stat(Folders::leaf(name), &st) && S_ISREG(st.st_mode) && !isProtected(st)
         && holdsKnown(entry.known, name, st, now, &folder);
 }
 
@@ -692,7 +681,7 @@ RunFileList::Fate RunFileList::sweep(const QString &name, const Entry &entry, co
         return Fate::Kept;   // the catalogue could not tell which pictures it names
     if (m_keepUnsourced && IsPicture(name) && entry.role == Role::Unknown && entry.source.isEmpty())
         return Fate::Kept;   // perhaps the only copy of a picture that cannot be read now
-    if (!S_ISREG(st.st_mode) || isProtected(name, st) || !holdsKnown(entry.known, name, st, now, &folder))
+    if (!S_ISREG(st.st_mode) || isProtected(st) || !holdsKnown(entry.known, name, st, now, &folder))
         return entry.removedByOpening ? Fate::Removed : Fate::Dropped;   // no longer what a run wrote
     // A write-protected file stays, as the opening leaves it; it is still
     // a run's and a later run may remove it.

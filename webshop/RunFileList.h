@@ -227,7 +227,7 @@ private:
     // gets the one it holds, with the file's present state.
     bool holdsKnown(const QVector<Known> &known, const QString &name, const struct stat &st, Known *now,
                     const OpenFolder *folder = nullptr) const;
-    bool isProtected(const QString &name, const struct stat &st) const;
+    bool isProtected(const struct stat &st) const;
     Fate sweep(const QString &name, const Entry &entry, const Folders &folders, Known *now) const;
     bool stillRuns(const QString &name, const Entry &entry, const Folders &folders, Known *now) const;
     void appendJournal(const QByteArray &line);

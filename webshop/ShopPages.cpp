@@ -819,18 +819,15 @@ void ShopGenerator::PlanPages(Plan &plan)
 const FilesInPlace &ShopGenerator::ReadFilesInPlace()
 {
     if (!m_inPlace) {
-        const QString infoLogo = m_s.info.size() >= INFO_LOGO ? m_s.info.at(INFO_LOGO - 1) : QString();
-        m_inPlace = ::ReadFilesInPlace(m_cnx, m_s.outputUsable ? m_s.outputDir : QString(), {m_s.params.logo, infoLogo});
+        m_inPlace = ::ReadFilesInPlace(m_cnx, m_s.outputUsable ? m_s.outputDir : QString(),
+                                       {m_s.params.logo, m_s.info.value(INFO_LOGO - 1)});
     }
     return *m_inPlace;
 }
 
 QSet<QString> ShopGenerator::PicturesInPlace()
 {
-    QSet<QString> names;
-    for (const QString &name : std::as_const(ReadFilesInPlace().pictures))
-        names.insert(name.toCaseFolded());
-    return names;
+    return ReadFilesInPlace().pictureNames();
 }
 
 QString ShopGenerator::PictureName(const QString &path, Plan &plan)
@@ -872,7 +869,7 @@ QString ShopGenerator::PictureName(const QString &path, Plan &plan)
             // A name images/ did not hold when the run began, and that no
             // picture of the run took, is free: not looked at again (the
             // copy never goes over a file that appeared meanwhile).
-            if (m_inPlace && m_inPlace->imagesRead && !m_inPlace->inImages.contains(n) && NameFits(n))
+            if (m_inPlace && m_inPlace->imagesRead && !m_inPlace->inImages.contains(n))
                 return Take::Free;
             const Take take = m_files->canTake(path, InImages(n));
             if (n == name && take == Take::Taken)

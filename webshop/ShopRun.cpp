@@ -42,9 +42,24 @@ void CompleteSnapshot(ShopSnapshot &s, const QString &catalogueLanguage, const Q
     s.year = QDate::currentDate().year();
 }
 
+void CopyPickedLogo(const QString &outputDir, const QString &logoBox)
+{
+    RunFileList files(outputDir, ShopFiles::runListFile());
+    QSet<QString> inPlace;
+    try {
+        const FilesInPlace named = ReadFilesInPlace(cnxBase, outputDir, {logoBox, clInfo.value(INFO_LOGO - 1)});
+        files.protect(named.keys);
+        inPlace = named.pictureNames();
+    } catch (const AppError &) {
+        // A catalogue that cannot be read: what the list tells is left alone.
+    }
+    CopyLogo(outputDir, logoBox, files, nullptr, NamesTheLogoLeaves(ProgramFolder::path(), inPlace, &files));
+    files.settle();
+}
+
 OutputFolders PrepareShopOutput(RunReport *report, const QString &logoBox)
 {
-    const QString logo = clInfo.size() >= INFO_LOGO ? clInfo.at(INFO_LOGO - 1) : QString();
+    const QString logo = clInfo.value(INFO_LOGO - 1);
     // The files the catalogue names in the folder stay, whatever a list
     // tells of them.
     QSet<FileKey> named;
@@ -175,9 +190,8 @@ ShopRunResult RunShopGeneration(const ShopSnapshot &snapshot, const DbConnection
         }
         // The fixed files of the shop, as the opening copies them: one the
         // folder lacks (deleted to get the shipped one back) is there again.
-        const QString infoLogo = snapshot.info.size() >= INFO_LOGO ? snapshot.info.at(INFO_LOGO - 1) : QString();
         QStringList failed;
-        CopyFixedFiles(snapshot.programDir, infoLogo, files, &failed);
+        CopyFixedFiles(snapshot.programDir, snapshot.info.value(INFO_LOGO - 1), files, &failed);
         for (const QString &name : std::as_const(failed))
             gen.report().addFile(name, RunReport::Reason::Unwritable);
     }

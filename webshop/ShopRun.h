@@ -24,6 +24,13 @@ int SiteLanguageIndex(const QVector<SiteLanguage> &languages, const QString &pro
 // checks the output folder. params, langueNom and groupGrid are the caller's.
 void CompleteSnapshot(ShopSnapshot &snapshot, const QString &catalogueLanguage, const QString &outputDir);
 
+// The copy the "..." button of the "Logo" box makes between runs: the
+// picture the box names goes into images/ of outputDir through the list of
+// the files runs wrote (CopyLogo), leaving alone the names the pages show
+// and the files the catalogue names (NamesTheLogoLeaves), and the list is
+// written anew.
+void CopyPickedLogo(const QString &outputDir, const QString &logoBox);
+
 // The load's output folder (PrepareOutputFolder, with the shop's logo of
 // clInfo): the copies that failed, and temp when it is no usable folder,
 // told in *report as files not written; the files of the owner's it left

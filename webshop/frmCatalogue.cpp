@@ -6,7 +6,6 @@
 #include "core/ShopFiles.h"
 #include "ftp/frmFTP.h"
 #include "product/frmDlgOpenDoc.h"
-#include "platform/AppError.h"
 #include "platform/ErrorBox.h"
 #include "platform/Modal.h"
 #include "platform/MsgBox.h"
@@ -652,20 +651,7 @@ void frmCatalogue::cmdAddPict_Click()
         // run leaves it or removes it by the same rule. It leaves alone the
         // pictures the pages show (a product's, read in place or copied by
         // the last run) until the next run names them anew.
-        RunFileList files(sDossierSortie, ShopFiles::runListFile());
-        QSet<QString> inPlace;
-        try {
-            const QString infoLogo = clInfo.size() >= INFO_LOGO ? clInfo.at(INFO_LOGO - 1) : QString();
-            const FilesInPlace named = ReadFilesInPlace(cnxBase, sDossierSortie, {txtLogo->text(), infoLogo});
-            files.protect(named.keys);
-            for (const QString &name : named.pictures)
-                inPlace.insert(name.toCaseFolded());
-        } catch (const AppError &) {
-            // A catalogue that cannot be read: what the list tells is left alone.
-        }
-        CopyLogo(sDossierSortie, txtLogo->text(), files, nullptr,
-                 NamesTheLogoLeaves(ProgramFolder::path(), inPlace, &files));
-        files.settle();
+        CopyPickedLogo(sDossierSortie, txtLogo->text());
     }
     bModeLogo = false;
 }
