@@ -29,13 +29,15 @@ BUILD_PACKAGES=(
     qt6-translations-l10n
 )
 
-# Extra packages the tests need (real peers: FTP server, browser; pdftotext
+# Extra packages the tests need (real peers: FTP server, browser; an X server
+# for the window tests where focus matters; pdftotext
 # reads printed pages back; PDF pictures and barcodes are read back from the
 # print layer's PDF files).
 TEST_PACKAGES=(
     python3 python3-pyftpdlib pure-ftpd
     libxml2-dev qt6-declarative-dev
     poppler-utils zbar-tools
+    xvfb
     chromium chromium-driver python3-selenium
 )
 

@@ -1,3 +1,5 @@
+// Display: Xvfb
+
 #include "platform/NumberField.h"
 #include "platform/NumberFormat.h"
 #include "platform/ProgramDialog.h"
