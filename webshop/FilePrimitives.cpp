@@ -50,15 +50,6 @@ FileKey KeyOf(const struct stat &st)
     return FileKey{qulonglong(st.st_dev), qulonglong(st.st_ino)};
 }
 
-qlonglong BirthTime(int fd, const char *name)
-{
-    struct statx sx;
-    if (::statx(fd, name, (*name ? 0 : AT_EMPTY_PATH) | AT_SYMLINK_NOFOLLOW, STATX_BTIME, &sx) != 0
-        || !(sx.stx_mask & STATX_BTIME))
-        return -1;
-    return qlonglong(sx.stx_btime.tv_sec) * 1000000000LL + qlonglong(sx.stx_btime.tv_nsec);
-}
-
 bool NameFits(const QString &name)
 {
     return QFile::encodeName(name).size() <= FileNameLimit;
@@ -135,17 +126,10 @@ QByteArray DigestOfFile(const QString &path, const struct stat &held)
 
 namespace {
 
-// A name for the bytes on their way to a target, in its folder: hidden,
-// and random, so that it is no name anybody uses.
-QByteArray PartName()
-{
-    static const char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    QByteArray name(".tlv-");
-    QRandomGenerator *random = QRandomGenerator::system();
-    for (int i = 0; i < 12; ++i)
-        name += letters[random->bounded(int(sizeof letters) - 1)];
-    return name + ".part";
-}
+const QLatin1String HiddenPrefix(".tlv-");
+const QLatin1String HiddenSuffix(".part");
+constexpr int HiddenLetters = 12;
+const char Letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
 
 QByteArray FolderOf(const QByteArray &path)
 {
@@ -153,65 +137,9 @@ QByteArray FolderOf(const QByteArray &path)
     return cut < 0 ? QByteArray(".") : cut == 0 ? QByteArray("/") : path.left(cut);
 }
 
-// Writes the bytes to a new file of a name nothing holds, in the folder;
-// *part gets its path. O_EXCL: a name that is taken, by a link too, is
-// never opened, and another is tried. A failed write removes the new file.
-bool WritePart(const QByteArray &folder, const QByteArray &bytes, const BeforeWrite &beforeWrite, QByteArray *part)
+// True when the open file holds exactly these bytes.
+bool FileHolds(int fd, const QByteArray &bytes)
 {
-    for (int attempt = 0; attempt < 16; ++attempt) {
-        const QByteArray name = PartName();
-        if (beforeWrite && !beforeWrite(QString::fromLatin1(name)))
-            return false;
-        *part = folder + '/' + name;
-        const int fd = ::open(part->constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (fd < 0) {
-            if (errno == EEXIST)
-                continue;
-            return false;
-        }
-        const bool written = WriteAllBytes(fd, bytes);
-        if (::close(fd) != 0 || !written) {
-            ::unlink(part->constData());
-            return false;
-        }
-        return true;
-    }
-    return false;
-}
-
-enum class Moved { Yes, Taken, Failed };
-
-// The new file takes a name nothing holds: never over a file that appeared
-// there meanwhile.
-Moved MoveToFreeName(const QByteArray &part, const QByteArray &target)
-{
-    if (::renameat2(AT_FDCWD, part.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
-        return Moved::Yes;
-    if (errno == EEXIST)
-        return Moved::Taken;
-    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
-        return Moved::Failed;
-    // A file system that cannot refuse to replace on a rename: a second
-    // link does refuse.
-    if (::link(part.constData(), target.constData()) == 0) {
-        ::unlink(part.constData());
-        return Moved::Yes;
-    }
-    if (errno == EEXIST)
-        return Moved::Taken;
-    // Nor links (FAT): the name is looked at just before.
-    struct stat st;
-    if (::lstat(target.constData(), &st) == 0)
-        return Moved::Taken;
-    return std::rename(part.constData(), target.constData()) == 0 ? Moved::Yes : Moved::Failed;
-}
-
-// True when the file at path holds exactly these bytes.
-bool HoldsBytes(const QByteArray &path, const QByteArray &bytes)
-{
-    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-    if (fd < 0)
-        return false;
     QByteArray held(bytes.size() + 1, Qt::Uninitialized);
     qsizetype got = 0;
     for (;;) {
@@ -224,22 +152,31 @@ bool HoldsBytes(const QByteArray &path, const QByteArray &bytes)
         if (got == held.size())
             break;
     }
-    ::close(fd);
     return got == bytes.size() && std::memcmp(held.constData(), bytes.constData(), size_t(got)) == 0;
 }
 
-// A folder or a file without the owner's write permission: a target that
-// is never replaced.
-bool IsProtected(const struct stat &st)
-{
-    return S_ISDIR(st.st_mode) || !(st.st_mode & S_IWUSR);
 }
 
-bool SameInode(const struct stat &a, const struct stat &b)
+QString HiddenFileName()
 {
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+    QString name = HiddenPrefix;
+    QRandomGenerator *random = QRandomGenerator::system();
+    for (int i = 0; i < HiddenLetters; ++i)
+        name += QLatin1Char(Letters[random->bounded(int(sizeof Letters) - 1)]);
+    return name + HiddenSuffix;
 }
 
+bool IsHiddenFileName(const QString &name)
+{
+    if (name.size() != HiddenPrefix.size() + HiddenLetters + HiddenSuffix.size() || !name.startsWith(HiddenPrefix)
+        || !name.endsWith(HiddenSuffix))
+        return false;
+    for (int i = 0; i < HiddenLetters; ++i) {
+        const QChar c = name.at(HiddenPrefix.size() + i);
+        if (!((c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('0') && c <= QLatin1Char('9'))))
+            return false;
+    }
+    return true;
 }
 
 bool ReadRegularFile(const QString &path, QByteArray *bytes, struct stat *state)
@@ -281,155 +218,11 @@ bool ReadRegularFile(const QString &path, QByteArray *bytes, struct stat *state)
     return ok;
 }
 
-namespace {
-
-// The bytes on their way to a target. To a name nothing holds they go at
-// once (O_EXCL: a name taken meanwhile, by a link too, is never opened),
-// the hook told first that the bytes are about to be written and then
-// where (the new file's identity), so that a run killed while it writes
-// them leaves a file it can tell as its own. In place of another file they
-// go to a new file of a name nothing holds, which then takes the target's
-// name: the file replaced is never left half written.
-class NewFile
-{
-public:
-    NewFile(const QByteArray &folder, const QByteArray &bytes, const BeforeWrite &beforeWrite)
-        : m_folder(folder), m_bytes(bytes), m_beforeWrite(beforeWrite)
-    {
-    }
-    ~NewFile()
-    {
-        if (!m_part.isEmpty())
-            ::unlink(m_part.constData());
-    }
-    NewFile(const NewFile &) = delete;
-    NewFile &operator=(const NewFile &) = delete;
-
-    Moved toFreeName(const QByteArray &target, struct stat *state)
-    {
-        if (!m_part.isEmpty()) {
-            const Moved moved = MoveToFreeName(m_part, target);
-            if (moved == Moved::Yes) {
-                m_part.clear();
-                if (state && ::lstat(target.constData(), state) != 0)
-                    std::memset(state, 0, sizeof *state);
-            }
-            return moved;
-        }
-        if (m_beforeWrite && !m_noted) {
-            if (!m_beforeWrite(QString()))
-                return Moved::Failed;
-            m_noted = true;
-        }
-        const int fd = ::open(target.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (fd < 0)
-            return errno == EEXIST ? Moved::Taken : Moved::Failed;
-        // The new file's identity: device, inode and birth time (a file
-        // made later with the same inode number has another).
-        struct stat made;
-        bool ok = ::fstat(fd, &made) == 0
-               && (!m_beforeWrite
-                   || m_beforeWrite(QLatin1Char('@') + QString::number(qulonglong(made.st_dev)) + QLatin1Char(':')
-                                    + QString::number(qulonglong(made.st_ino)) + QLatin1Char(':')
-                                    + QString::number(BirthTime(fd))));
-        ok = ok && WriteAllBytes(fd, m_bytes) && (!state || ::fstat(fd, state) == 0);
-        if (::close(fd) != 0 || !ok) {
-            // Nothing is left where nothing was.
-            ::unlink(target.constData());
-            return Moved::Failed;
-        }
-        return Moved::Yes;
-    }
-    bool replace(const QByteArray &target, struct stat *state)
-    {
-        if ((m_part.isEmpty() && !WritePart(m_folder, m_bytes, m_beforeWrite, &m_part))
-            || std::rename(m_part.constData(), target.constData()) != 0)
-            return false;
-        m_part.clear();
-        // The state after the move, which changes the file's ctime.
-        if (state && ::lstat(target.constData(), state) != 0)
-            std::memset(state, 0, sizeof *state);
-        return true;
-    }
-
-private:
-    const QByteArray m_folder;
-    const QByteArray &m_bytes;
-    const BeforeWrite &m_beforeWrite;
-    bool m_noted = false;
-    QByteArray m_part;
-};
-
-}
-
-CopyResult PlaceBytes(const QString &targetPath, const QByteArray &bytes, const struct stat *source,
-                      const MayReplace &mayReplace, const BeforeWrite &beforeWrite, struct stat *state, Expect expect)
-{
-    const QByteArray target = QFile::encodeName(targetPath);
-    NewFile file(FolderOf(target), bytes, beforeWrite);
-    // A name expected free is taken at once when it is; one expected taken
-    // is looked at first (a picture there already is not written again).
-    bool look = expect == Expect::Taken;
-    for (int attempt = 0; attempt < 4; ++attempt) {
-        if (!look) {
-            switch (file.toFreeName(target, state)) {
-            case Moved::Yes: return CopyResult::Made;
-            case Moved::Failed: return CopyResult::Failed;
-            case Moved::Taken: break;
-            }
-        }
-        // A name taken (also between the look and the move): what holds it
-        // decides.
-        struct stat st;
-        if (::lstat(target.constData(), &st) != 0) {
-            if (errno != ENOENT)
-                return CopyResult::Failed;
-            look = false;
-            continue;
-        }
-        if (source && S_ISREG(st.st_mode) && SameInode(st, *source)) {
-            if (state)
-                *state = st;
-            return CopyResult::IsSource;
-        }
-        if (S_ISLNK(st.st_mode))
-            return CopyResult::Kept;
-        if (IsProtected(st))
-            return CopyResult::Failed;
-        if (S_ISREG(st.st_mode) && st.st_nlink == 1 && qsizetype(st.st_size) == bytes.size()
-            && HoldsBytes(target, bytes)) {
-            if (state)
-                *state = st;
-            return CopyResult::HeldBytes;
-        }
-        if (!mayReplace(st))
-            return CopyResult::Kept;
-        return file.replace(target, state) ? CopyResult::Made : CopyResult::Failed;
-    }
-    return CopyResult::Failed;
-}
-
-CopyResult WriteInto(const QString &path, const QByteArray &bytes, const MayReplace &mayReplace, struct stat *written,
-                     const BeforeWrite &beforeWrite)
-{
-    return PlaceBytes(path, bytes, nullptr, mayReplace, beforeWrite, written, Expect::Free);
-}
-
-CopyResult CopyInto(const QString &source, const QString &target, const MayReplace &mayReplace, struct stat *state,
-                    const BeforeWrite &beforeWrite)
-{
-    QByteArray bytes;
-    struct stat from;
-    if (!ReadRegularFile(source, &bytes, &from))
-        return CopyResult::Failed;
-    return PlaceBytes(target, bytes, &from, mayReplace, beforeWrite, state, Expect::Taken);
-}
-
 bool ReplaceDurably(const QString &path, const QByteArray &bytes)
 {
     const QByteArray target = QFile::encodeName(path);
     for (int attempt = 0; attempt < 16; ++attempt) {
-        const QByteArray part = FolderOf(target) + '/' + PartName();
+        const QByteArray part = FolderOf(target) + '/' + QFile::encodeName(HiddenFileName());
         const int fd = ::open(part.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd < 0) {
             if (errno == EEXIST)
@@ -444,28 +237,6 @@ bool ReplaceDurably(const QString &path, const QByteArray &bytes)
         return true;
     }
     return false;
-}
-
-Take TargetTakes(const QString &source, const QString &target, const MayReplace &mayReplace)
-{
-    const QByteArray dst = QFile::encodeName(target);
-    if (dst.size() - FolderOf(dst).size() - 1 > FileNameLimit)
-        return Take::Error;
-    struct stat st;
-    if (::lstat(dst.constData(), &st) != 0)
-        return errno == ENOENT ? Take::Free : Take::Error;
-    struct stat from;
-    if (S_ISREG(st.st_mode) && ::stat(QFile::encodeName(source).constData(), &from) == 0 && SameInode(st, from))
-        return Take::Free;
-    if (S_ISLNK(st.st_mode) || IsProtected(st))
-        return Take::Taken;
-    if (mayReplace(st))
-        return Take::Free;
-    QByteArray bytes;
-    return S_ISREG(st.st_mode) && st.st_nlink == 1 && ReadRegularFile(source, &bytes, &from)
-                   && qsizetype(st.st_size) == bytes.size() && HoldsBytes(dst, bytes)
-               ? Take::Free
-               : Take::Taken;
 }
 
 OpenFolder::OpenFolder(const QString &path)
@@ -514,12 +285,128 @@ QSet<QString> OpenFolder::names() const
     return names;
 }
 
-qlonglong OpenFolder::birthTime(const QString &name) const
-{
-    return m_fd < 0 ? -1 : BirthTime(m_fd, QFile::encodeName(name).constData());
-}
-
 QByteArray OpenFolder::digest(const QString &name, const struct stat &held) const
 {
     return m_fd < 0 ? QByteArray() : DigestAt(m_fd, QFile::encodeName(name), held);
+}
+
+bool OpenFolder::holdsBytes(const QString &name, const QByteArray &bytes) const
+{
+    struct stat st;
+    if (!stat(name, &st) || !S_ISREG(st.st_mode) || st.st_nlink != 1 || qsizetype(st.st_size) != bytes.size())
+        return false;
+    const int fd = ::openat(m_fd, QFile::encodeName(name).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    struct stat opened;
+    const bool holds = ::fstat(fd, &opened) == 0 && opened.st_ino == st.st_ino && FileHolds(fd, bytes);
+    ::close(fd);
+    return holds;
+}
+
+int OpenFolder::makeFile(const QString &name, const QByteArray &bytes) const
+{
+    if (m_fd < 0)
+        return EBADF;
+    const QByteArray leaf = QFile::encodeName(name);
+    const int fd = ::openat(m_fd, leaf.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return errno;
+    int error = WriteAllBytes(fd, bytes) ? 0 : (errno ? errno : EIO);
+    if (::close(fd) != 0 && error == 0)
+        error = errno;
+    if (error != 0)
+        ::unlinkat(m_fd, leaf.constData(), 0);
+    return error;
+}
+
+OpenFolder::Named OpenFolder::giveName(const QString &from, const QString &to, int *error) const
+{
+    const QByteArray a = QFile::encodeName(from);
+    const QByteArray b = QFile::encodeName(to);
+    const auto failed = [error](int e) {
+        if (error)
+            *error = e;
+        return Named::Failed;
+    };
+    if (m_fd < 0)
+        return failed(EBADF);
+    if (::renameat2(m_fd, a.constData(), m_fd, b.constData(), RENAME_NOREPLACE) == 0)
+        return Named::Yes;
+    if (errno == EEXIST)
+        return Named::Taken;
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+        return failed(errno);
+    // A file system that cannot refuse to replace on a rename: a second
+    // link does refuse.
+    if (::linkat(m_fd, a.constData(), m_fd, b.constData(), 0) == 0) {
+        ::unlinkat(m_fd, a.constData(), 0);
+        return Named::Yes;
+    }
+    if (errno == EEXIST)
+        return Named::Taken;
+    // Nor links (FAT): the name is looked at just before.
+    struct stat st;
+    if (::fstatat(m_fd, b.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0)
+        return Named::Taken;
+    return ::renameat(m_fd, a.constData(), m_fd, b.constData()) == 0 ? Named::Yes : failed(errno);
+}
+
+namespace {
+
+// The file whose state `held` was taken, still as it was then, as far as
+// a rename leaves it (its change time moves).
+bool StillTheFile(const struct stat &now, const struct stat &held)
+{
+    return now.st_dev == held.st_dev && now.st_ino == held.st_ino && now.st_size == held.st_size
+        && now.st_mtim.tv_sec == held.st_mtim.tv_sec && now.st_mtim.tv_nsec == held.st_mtim.tv_nsec;
+}
+
+}
+
+OpenFolder::Named OpenFolder::replace(const QString &from, const QString &to, const struct stat &expected, int *error) const
+{
+    const QByteArray a = QFile::encodeName(from);
+    const QByteArray b = QFile::encodeName(to);
+    const auto failed = [error](int e) {
+        if (error)
+            *error = e;
+        return Named::Failed;
+    };
+    if (m_fd < 0)
+        return failed(EBADF);
+    struct stat st;
+    if (::renameat2(m_fd, a.constData(), m_fd, b.constData(), RENAME_EXCHANGE) == 0) {
+        // `from` now names what held `to`: the file expected goes; another
+        // one, put there meanwhile, gets its name back.
+        if (::fstatat(m_fd, a.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && StillTheFile(st, expected)) {
+            ::unlinkat(m_fd, a.constData(), 0);
+            return Named::Yes;
+        }
+        if (::renameat2(m_fd, a.constData(), m_fd, b.constData(), RENAME_EXCHANGE) != 0)
+            return failed(errno);
+        return Named::Taken;
+    }
+    if (errno == ENOENT && ::fstatat(m_fd, a.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0)
+        return giveName(from, to, error);   // nothing holds `to` any more
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+        return failed(errno);
+    // A file system that cannot exchange names: the name is looked at just
+    // before.
+    if (::fstatat(m_fd, b.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno == ENOENT ? giveName(from, to, error) : failed(errno);
+    if (!StillTheFile(st, expected))
+        return Named::Taken;
+    return ::renameat(m_fd, a.constData(), m_fd, b.constData()) == 0 ? Named::Yes : failed(errno);
+}
+
+bool OpenFolder::syncFileSystem() const
+{
+    return m_fd >= 0 && ::syncfs(m_fd) == 0;
+}
+
+qulonglong OpenFolder::device() const
+{
+    struct stat st;
+    return m_fd >= 0 && ::fstat(m_fd, &st) == 0 ? qulonglong(st.st_dev) : 0;
 }

@@ -6,14 +6,12 @@
 #include <QSet>
 #include <QString>
 
-#include <functional>
-
 #include <sys/stat.h>
 
 // The file operations the generator's output is made with, below the page
-// writer and the list of the files runs wrote. A file whose permission bits
-// forbid writing (for anyone, root included) is never replaced nor deleted;
-// a symbolic link in the output is never followed.
+// writer and the list of the files runs wrote (RunFileList), which decides
+// what they do and notes it: they know nothing of the list. A symbolic
+// link in the output is never followed.
 
 // The output folder's subfolder of pictures, and a picture's place in the
 // output folder as the pages and the list of written files name it
@@ -52,83 +50,38 @@ QByteArray DigestOf(const QByteArray &bytes);
 // (same device and inode).
 QByteArray DigestOfFile(const QString &path, const struct stat &held);
 
-// Whether a file that holds a target's name may be replaced, told from its
-// state (lstat, a link's own). Every write into the shop folder asks the
-// list of the files runs wrote (RunFileList), which allows only a file a
-// run wrote and that is still as written: the owner's files, and a run's
-// file changed since, are never replaced.
-using MayReplace = std::function<bool(const struct stat &held)>;
-
-// Called before bytes are written into the folder: with "" before a file
-// is made at a name nothing holds, then with "@dev:ino:birth", the new
-// file's identity (birth: when it was made, in ns; -1 not known), before
-// its bytes are written into it; with a name, before
-// they go to a new file of that name beside the target (the write's own,
-// which then takes the target's place). False stops the write (Failed).
-// A name that turns out to be taken is never opened; the hook is then
-// called again with another one.
-using BeforeWrite = std::function<bool(const QString &where)>;
-
-// How a copy or a write left its target.
+// How a write or a copy into the shop folder left its target (the list
+// of the files runs wrote, RunFileList, decides; the operations below only
+// do what it decides).
 enum class CopyResult {
     Failed,      // the source is no readable regular file, the target is protected, or the write failed
     Made,        // the target was created, or another file in its place replaced
     HeldBytes,   // the target already held the bytes and was kept as it is
     IsSource,    // the target is the source file itself
-    Kept,        // the target is a file (or a link) that may not be replaced (mayReplace): left as it is
+    Kept,        // the target is a file (or a link) that may not be replaced: left as it is
 };
 
-// Puts bytes at a target, whole. A missing target is created (never over
-// a file that appeared meanwhile, O_EXCL); a file replaced is replaced
-// through a new file of a name that nothing holds (hidden,
-// ".tlv-...part") that then takes the target's name, so the target never
-// holds part of the bytes and a failed write leaves it as it was. The
-// source itself (source: its state, for a copy),
-// a file that already holds the bytes (one link only), a folder and a
-// write-protected file are kept as they are; another file is replaced when
-// mayReplace allows it, and kept otherwise; a link is never followed nor
-// replaced (Kept). *state (when given) gets the state of the target when
-// the result is Made, HeldBytes or IsSource. Safe from several threads at
-// once for different targets.
-// expect: whether a file likely holds the name already (Taken: it is looked
-// at before any byte is written), or not (Free: the bytes take the name at
-// once when nothing holds it).
-enum class Expect { Free, Taken };
-CopyResult PlaceBytes(const QString &target, const QByteArray &bytes, const struct stat *source,
-                      const MayReplace &mayReplace, const BeforeWrite &beforeWrite = {}, struct stat *state = nullptr,
-                      Expect expect = Expect::Taken);
+// Whether a copy could go to a name now. Error: the name cannot be looked
+// at (a name too long, a folder that cannot be searched, a disk error).
+enum class Take { Free, Taken, Error };
 
 // The whole content of a regular file (following links) and its state;
 // false for anything else.
 bool ReadRegularFile(const QString &path, QByteArray *bytes, struct stat *state);
-
-// Copies a regular file to a target, as PlaceBytes puts its bytes (a name
-// expected taken).
-CopyResult CopyInto(const QString &source, const QString &target, const MayReplace &mayReplace,
-                    struct stat *state = nullptr, const BeforeWrite &beforeWrite = {});
-
-// Writes a file whole, as PlaceBytes does (a name expected free). Not
-// forced to disk.
-CopyResult WriteInto(const QString &path, const QByteArray &bytes, const MayReplace &mayReplace,
-                     struct stat *written = nullptr, const BeforeWrite &beforeWrite = {});
 
 // Replaces a file of the program's own (outside the shop folder) whole and
 // forces it to disk before it takes the old one's place, so that a power
 // cut leaves the old file or the new one.
 bool ReplaceDurably(const QString &path, const QByteArray &bytes);
 
-// Whether a copy of source could go to target now without replacing a file
-// mayReplace refuses. Error: the target's name cannot be looked at (a name
-// too long, a folder that cannot be searched, a disk error).
-enum class Take { Free, Taken, Error };
-Take TargetTakes(const QString &source, const QString &target, const MayReplace &mayReplace);
-
 // Writes all the bytes to an open file, going on after partial writes.
 bool WriteAllBytes(int fd, const QByteArray &bytes);
 
-// When a file was made (ns), of an open file (name "") or of a name in the
-// folder fd; -1 when the file system does not tell.
-qlonglong BirthTime(int fd, const char *name = "");
+// A name for bytes on their way to a name of a folder: hidden, and
+// random, so that it is no name anybody uses (".tlv-....part").
+QString HiddenFileName();
+// Whether a name is one HiddenFileName makes.
+bool IsHiddenFileName(const QString &name);
 
 // The longest a file name may be, in bytes of the file system's encoding.
 constexpr int FileNameLimit = 255;
@@ -157,10 +110,32 @@ public:
     // The names the folder holds (links and folders too), "." and ".."
     // aside; empty when it cannot be read.
     QSet<QString> names() const;
-    // When a name's file was made, as BirthTime.
-    qlonglong birthTime(const QString &name) const;
     // The digest of a regular file of the folder, as DigestOfFile.
     QByteArray digest(const QString &name, const struct stat &held) const;
+    // Whether the name is a regular file with one link holding exactly the
+    // bytes.
+    bool holdsBytes(const QString &name, const QByteArray &bytes) const;
+
+    // Makes a file of that name, which nothing may hold (a link neither),
+    // holding the bytes whole; a write that fails removes it. 0, or the
+    // error (EEXIST: the name is taken, ENOSPC: the disk is full).
+    int makeFile(const QString &name, const QByteArray &bytes) const;
+    // Gives the file `from` the name `to`, never over a file that holds
+    // `to`: a rename that refuses to replace, or where the file system
+    // cannot refuse, a second link and then the first one removed. Taken:
+    // `to` is held (and `from` stays). *error gets the error of a failure.
+    enum class Named { Yes, Taken, Failed };
+    Named giveName(const QString &from, const QString &to, int *error = nullptr) const;
+    // Puts the file `from` in the place of the file at `to` when that is
+    // still the file `expected` was the state of (the same device, inode,
+    // size and modification time; the names are exchanged, then the file
+    // that held `to` is removed). Taken: another file holds `to` now; it
+    // stays as it is, and `from` too.
+    Named replace(const QString &from, const QString &to, const struct stat &expected, int *error = nullptr) const;
+    // Forces what is written on the folder's file system to the disk.
+    bool syncFileSystem() const;
+    // The folder's device, as its files' st_dev; 0 when not open.
+    qulonglong device() const;
 
 private:
     int m_fd = -1;

@@ -33,15 +33,16 @@ bool ListJournal::open()
     m_fd = ::open(m_path.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
     struct stat st;
     if (m_fd < 0 || ::fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        m_error = m_fd < 0 ? errno : EINVAL;
         m_failed = true;
         return false;
     }
+    m_device = qulonglong(st.st_dev);
     m_end = st.st_size;
     m_roomEnd = m_end;
     // A line of its own after what is there (the zero bytes a killed
     // process left, a line without its end).
-    if (m_end > 0)
-        return append(QByteArrayLiteral("\n"));
+    m_newline = m_end > 0;
     return true;
 }
 
@@ -49,10 +50,9 @@ bool ListJournal::map(size_t room)
 {
     unmap();
     if (::fallocate(m_fd, 0, m_end, off_t(room)) != 0) {
-        if (errno == ENOSPC || errno == EDQUOT)
-            m_failed = true;
-        else
-            m_plain = true;   // no room can be reserved here: a line a write
+        // No room can be reserved here (the file system cannot, or the disk
+        // is too full for a room): a line a write.
+        m_plain = true;
         return false;
     }
     const off_t page = off_t(::sysconf(_SC_PAGESIZE));
@@ -82,12 +82,17 @@ bool ListJournal::append(const QByteArray &line)
 {
     if (m_failed || (m_fd < 0 && !open()))
         return false;
+    if (m_newline) {
+        m_newline = false;
+        if (!append(QByteArrayLiteral("\n"))) {
+            m_newline = true;
+            return false;
+        }
+    }
     m_added = true;
     const size_t n = size_t(line.size());
     if (!m_plain && (!m_map || m_end + off_t(n) > m_roomEnd))
         map(std::max(Room, n));
-    if (m_failed)
-        return false;
     if (m_map) {
         std::memcpy(m_map + (m_end - m_mapStart), line.constData(), n);
         m_end += off_t(n);
@@ -98,13 +103,21 @@ bool ListJournal::append(const QByteArray &line)
         if (w < 0 && errno == EINTR)
             continue;
         if (w <= 0) {
-            m_failed = true;
+            // No part of a line stays (a full disk): a later line may fit.
+            m_error = w < 0 ? errno : ENOSPC;
+            if (done > 0 && ::ftruncate(m_fd, m_end) != 0)
+                m_failed = true;
             return false;
         }
         done += size_t(w);
     }
     m_end += off_t(n);
     return true;
+}
+
+bool ListJournal::sync()
+{
+    return m_fd < 0 || ::fdatasync(m_fd) == 0;
 }
 
 void ListJournal::close()

@@ -2,6 +2,7 @@
 
 #include "webshop/FilePrimitives.h"
 #include "webshop/PublishingParams.h"
+#include "webshop/RunReport.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,6 +10,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <mutex>
 
@@ -42,11 +44,6 @@ bool SameFile(const Stamp &s, const struct stat &st)
     const Stamp now = StampOf(st);
     return s.known && s.dev == now.dev && s.ino == now.ino && s.size == now.size && s.mtimeNs == now.mtimeNs
         && (s.ctimeNs < 0 || s.ctimeNs == now.ctimeNs);
-}
-
-qlonglong BirthOf(const QString &path)
-{
-    return BirthTime(AT_FDCWD, QFile::encodeName(path).constData());
 }
 
 Known WrittenAs(const QByteArray &digest, qlonglong size, const struct stat &st)
@@ -173,9 +170,7 @@ void AppendEntryLines(QByteArray &out, const QString &name, const Entry &e)
         } else if (k.stamp.known && first) {
             AppendFileLine(out, name, k, e.role, e.source);
         } else if (!k.digest.isEmpty()) {
-            AppendIntentLine(out, name, k.digest, k.size, e.role, e.source,
-                             k.made ? QStringLiteral("@%1:%2:%3").arg(k.madeKey.dev).arg(k.madeKey.ino).arg(k.madeBirth)
-                                    : QString());
+            AppendIntentLine(out, name, k.digest, k.size, e.role, e.source, QString());
         }
         first = false;
     }
@@ -324,18 +319,13 @@ RunFileList::RunFileList(const QString &outputDir, const QString &listFile)
             const QString name = QString::fromUtf8(rest);
             if (!IsListedName(name))
                 continue;
+            // The hidden file the bytes went into, in the folder of the
+            // name, before it took the name ("*": none; an earlier version's
+            // "@dev:ino:birth" told a file made at the name itself).
             const QByteArrayView part = f[5];
-            if (part.startsWith('@')) {
-                // The new file the bytes went into: "@dev:ino:birth".
-                const QList<QByteArray> id = part.sliced(1).toByteArray().split(':');
-                if (id.size() != 3 || !Unsigned(id.at(0), &k.madeKey.dev) || !Unsigned(id.at(1), &k.madeKey.ino)
-                    || !Number(id.at(2), &k.madeBirth))
-                    continue;
-                k.made = true;
-            } else if (part != "*") {
-                // The run's new file, in the folder of the name.
+            if (part != "*" && !part.startsWith('@')) {
                 const QString leftover = QString::fromUtf8(part);
-                if (IsPlainFileName(leftover) && leftover.startsWith(QLatin1String(".tlv-")))
+                if (IsHiddenFileName(leftover))
                     m_leftovers << (IsPicture(name) ? InImages(leftover) : leftover);
             }
             Entry &e = m_earlier[name];
@@ -367,12 +357,11 @@ bool RunFileList::mayHaveEarlierCopy(const QString &source) const
     return m_sources.contains(source) || m_unsourced.contains(LastPathPart(source));
 }
 
-void RunFileList::appendJournal(const QByteArray &line)
+bool RunFileList::appendJournal(const QByteArray &line)
 {
     // The line is in the list before the file it tells of is made.
     const std::lock_guard<SpinLock> lock(m_journalLock);
-    if (m_active)
-        m_journal.append(line);
+    return !m_active || m_journal.append(line);
 }
 
 QString RunFileList::pathOf(const QString &name) const
@@ -398,23 +387,6 @@ bool RunFileList::holdsKnown(const QVector<Known> &known, const QString &name, c
             continue;
         *now = WrittenAs(k.digest.isEmpty() ? digestNow() : k.digest, qlonglong(st.st_size), st);
         return !now->digest.isEmpty();
-    }
-    // A run killed while it wrote a new file leaves that very file, with
-    // no more than the bytes it set out to write.
-    for (const Known &k : known) {
-        if (k.made && KeyOf(st) == k.madeKey && qlonglong(st.st_size) <= k.size
-            && (k.madeBirth < 0 || k.madeBirth == (folder ? folder->birthTime(Folders::leaf(name)) : BirthOf(pathOf(name))))) {
-            *now = WrittenAs(digestNow(), qlonglong(st.st_size), st);
-            return !now->digest.isEmpty();
-        }
-    }
-    // A run that did not end (a power cut) may leave a file it made empty,
-    // its bytes never written to the disk: taking it loses nothing.
-    const bool setOut = std::any_of(known.cbegin(), known.cend(),
-                                    [](const Known &k) { return !k.digest.isEmpty() && !k.stamp.known; });
-    if (setOut && st.st_size == 0) {
-        *now = WrittenAs(DigestOf(QByteArray()), 0, st);
-        return true;
     }
     // Not the file as noted (a copy of the folder, a restored backup, a run
     // that did not end): its bytes tell.
@@ -461,36 +433,57 @@ bool RunFileList::mayReplace(const QString &name, const struct stat &st) const
     return holdsKnown(known, name, st, &now);
 }
 
+std::shared_ptr<const RunFileList::Folders> RunFileList::folders() const
+{
+    const QMutexLocker lock(&m_foldersMutex);
+    // images/ may be made after this object (the window's opening).
+    if (!m_folders || !m_folders->images.isOpen())
+        m_folders = std::make_shared<const Folders>(m_outputDir);
+    return m_folders;
+}
+
 Take RunFileList::canTake(const QString &source, const QString &name) const
 {
-    if (m_outputDir.isEmpty() || !IsListedName(name))
+    if (m_outputDir.isEmpty() || !IsListedName(name) || !NameFits(Folders::leaf(name)))
         return Take::Error;
-    return TargetTakes(source, pathOf(name), ruleFor(name));
+    const std::shared_ptr<const Folders> open = folders();
+    const OpenFolder &folder = open->of(name);
+    const QString leaf = Folders::leaf(name);
+    struct stat st;
+    if (!folder.isOpen())
+        return Take::Error;
+    if (!folder.stat(leaf, &st))
+        return errno == ENOENT ? Take::Free : Take::Error;
+    struct stat from;
+    const bool sourceThere = ::stat(QFile::encodeName(source).constData(), &from) == 0;
+    if (S_ISREG(st.st_mode) && sourceThere && KeyOf(st) == KeyOf(from))
+        return Take::Free;
+    if (!S_ISREG(st.st_mode))
+        return Take::Taken;
+    if (mayReplace(name, st))
+        return Take::Free;
+    // A file holding the copy's bytes already (write-protected too) is
+    // taken as the copy.
+    QByteArray bytes;
+    return sourceThere && st.st_size == from.st_size && ReadRegularFile(source, &bytes, &from)
+                   && folder.holdsBytes(leaf, bytes)
+               ? Take::Free
+               : Take::Taken;
 }
 
-MayReplace RunFileList::ruleFor(const QString &name) const
+QByteArray RunFileList::intentLine(const QString &name, const QByteArray &digest, qlonglong size, Role role,
+                                   const QString &source, const QString &part)
 {
-    return [this, name](const struct stat &held) { return mayReplace(name, held); };
+    QByteArray line;
+    AppendIntentLine(line, name, digest, size, role, source, part);
+    return line;
 }
 
-BeforeWrite RunFileList::noteFor(const QString &name, const QByteArray &digest, qlonglong size, Role role,
-                                 const QString &source)
+void RunFileList::notWritten(const QString &name, int error)
 {
-    if (!m_active)
-        return {};
-    // "+ digest size role source part name": all but the part made once.
-    QByteArray head = "+ " + digest.toHex() + ' ' + QByteArray::number(size) + ' ' + char(role) + ' ' + SourceField(source)
-                      + ' ';
-    QByteArray tail = ' ' + name.toUtf8() + '\n';
-    return [this, head = std::move(head), tail = std::move(tail)](const QString &part) {
-        QByteArray line;
-        line.reserve(head.size() + part.size() + tail.size() + 2);
-        line += head;
-        line += part.isEmpty() ? QByteArray("*") : part.toUtf8();
-        line += tail;
-        appendJournal(line);
-        return true;
-    };
+    const QMutexLocker lock(&m_mutex);
+    m_written.insert(name, Outcome{});
+    m_unwritten.insert(name, error == ENOSPC || error == EDQUOT);
 }
 
 CopyResult RunFileList::place(const QString &name, const QByteArray &bytes, const QByteArray &givenDigest,
@@ -498,25 +491,44 @@ CopyResult RunFileList::place(const QString &name, const QByteArray &bytes, cons
 {
     if (m_outputDir.isEmpty() || !IsListedName(name))
         return CopyResult::Failed;
+    const std::shared_ptr<const Folders> open = folders();
+    const OpenFolder &folder = open->of(name);
+    const QString leaf = Folders::leaf(name);
     const QByteArray digest = m_active && givenDigest.isEmpty() ? DigestOf(bytes) : givenDigest;
-    struct stat st;
-    // A name an earlier run wrote is likely there still.
-    const auto listed = m_earlier.constFind(name);
-    const Expect expect =
-        !m_active || (listed != m_earlier.cend() && !listed->removedByOpening) ? Expect::Taken : Expect::Free;
-    const CopyResult result = PlaceBytes(pathOf(name), bytes, source, ruleFor(name),
-                                         noteFor(name, digest, qlonglong(bytes.size()), role, sourcePath), &st, expect);
     Outcome outcome;
     outcome.role = role;
     outcome.source = sourcePath;
-    switch (result) {
-    case CopyResult::Made:
-        outcome.known = WrittenAs(digest, qlonglong(bytes.size()), st);
-        break;
-    case CopyResult::HeldBytes:
-        // Found holding the bytes: the run's from now on, unless the
-        // catalogue names that file.
-        if (!isProtected(st)) {
+    const auto disown = [&](CopyResult result) {
+        if (result == CopyResult::Kept)
+            keptInTheWay(name, QString());
+        const QMutexLocker lock(&m_mutex);
+        Outcome disowned;
+        disowned.disowned = true;
+        m_written.insert(name, disowned);
+        return result;
+    };
+    bool replace = false;
+    struct stat expected {};
+    struct stat st;
+    if (!folder.isOpen()) {
+        notWritten(name, EBADF);
+        return CopyResult::Failed;
+    }
+    if (folder.stat(leaf, &st)) {
+        // A name taken: what holds it decides.
+        if (source && S_ISREG(st.st_mode) && KeyOf(st) == KeyOf(*source))
+            return disown(CopyResult::IsSource);
+        if (S_ISLNK(st.st_mode))
+            return disown(CopyResult::Kept);
+        if (!S_ISREG(st.st_mode)) {
+            notWritten(name, EISDIR);
+            return CopyResult::Failed;
+        }
+        if (folder.holdsBytes(leaf, bytes)) {
+            // Found holding the bytes: the run's from now on, unless the
+            // catalogue names that file.
+            if (isProtected(st))
+                return disown(CopyResult::HeldBytes);
             outcome.known = WrittenAs(digest, qlonglong(bytes.size()), st);
             // m_earlier does not change while the list is in use.
             const auto earlier = m_earlier.constFind(name);
@@ -525,30 +537,133 @@ CopyResult RunFileList::place(const QString &name, const QByteArray &bytes, cons
                                    return SameFile(k.stamp, st) && k.digest == digest;
                                });
             // Noted at once, so that it stays known if the run does not end.
-            if (!noted && m_active) {
-                QByteArray line;
-                AppendIntentLine(line, name, digest, outcome.known.size, role, sourcePath, QString());
-                appendJournal(line);
+            if (!noted && m_active && !appendJournal(intentLine(name, digest, outcome.known.size, role, sourcePath, QString()))) {
+                notWritten(name, m_journal.error());
+                return CopyResult::Failed;
+            }
+            const QMutexLocker lock(&m_mutex);
+            m_written.insert(name, outcome);
+            return CopyResult::HeldBytes;
+        }
+        if (!mayReplace(name, st)) {
+            if (st.st_mode & S_IWUSR)
+                return disown(CopyResult::Kept);
+            notWritten(name, EACCES);   // write-protected, and no run's
+            return CopyResult::Failed;
+        }
+        replace = true;
+        expected = st;
+    } else if (errno != ENOENT) {
+        notWritten(name, errno);
+        return CopyResult::Failed;
+    }
+    // The bytes go to a hidden file of a name nothing holds, noted in the
+    // list first (a run killed now leaves it known, and the next run
+    // removes it); the batch gives them their name (commit).
+    Naming naming{name, QString(), replace, expected, outcome, qlonglong(bytes.size())};
+    naming.outcome.known.digest = digest;
+    naming.outcome.known.size = qlonglong(bytes.size());
+    int error = EEXIST;
+    for (int attempt = 0; attempt < 16 && error == EEXIST; ++attempt) {
+        naming.part = HiddenFileName();
+        if (m_active && !appendJournal(intentLine(name, digest, naming.size, role, sourcePath, naming.part))) {
+            error = m_journal.error();
+            break;
+        }
+        error = folder.makeFile(naming.part, bytes);
+    }
+    if (error != 0) {
+        notWritten(name, error);
+        return CopyResult::Failed;
+    }
+    {
+        const QMutexLocker lock(&m_mutex);
+        m_written.insert(name, naming.outcome);
+    }
+    std::vector<Naming> full;
+    {
+        const QMutexLocker lock(&m_batchMutex);
+        m_batch.push_back(std::move(naming));
+        m_batchBytes += qlonglong(bytes.size());
+        // Without a list there is nothing to order before the names.
+        if (!m_active || int(m_batch.size()) >= BatchFiles || m_batchBytes >= BatchBytes) {
+            full.swap(m_batch);
+            m_batchBytes = 0;
+        }
+    }
+    if (!full.empty())
+        nameBatch(std::move(full));
+    return CopyResult::Made;
+}
+
+void RunFileList::commit()
+{
+    std::vector<Naming> batch;
+    {
+        const QMutexLocker lock(&m_batchMutex);
+        batch.swap(m_batch);
+        m_batchBytes = 0;
+    }
+    if (!batch.empty())
+        nameBatch(std::move(batch));
+}
+
+void RunFileList::nameBatch(std::vector<Naming> batch)
+{
+    const QMutexLocker naming(&m_namingMutex);
+    const std::shared_ptr<const Folders> open = folders();
+    // What the list tells of the batch, and the batch's bytes, reach the
+    // disk before any of its files has its name: one forced write.
+    bool durable = true;
+    if (m_active) {
+        const qulonglong device = open->out.device();
+        durable = open->out.syncFileSystem();
+        if (open->images.isOpen() && open->images.device() != device)
+            durable = open->images.syncFileSystem() && durable;
+        if (m_journal.device() != 0 && m_journal.device() != device)
+            durable = m_journal.sync() && durable;
+        ++m_forcedWrites;
+    }
+    for (Naming &n : batch) {
+        const OpenFolder &folder = open->of(n.name);
+        const QString leaf = Folders::leaf(n.name);
+        int error = EIO;
+        OpenFolder::Named named = OpenFolder::Named::Failed;
+        if (durable)
+            named = n.replace ? folder.replace(n.part, leaf, n.expected, &error) : folder.giveName(n.part, leaf, &error);
+        struct stat st;
+        switch (named) {
+        case OpenFolder::Named::Yes:
+            if (folder.stat(leaf, &st)) {
+                n.outcome.known.stamp = StampOf(st);
+            } else {
+                n.outcome.known.stamp = Stamp{};
+            }
+            {
+                const QMutexLocker lock(&m_mutex);
+                m_written.insert(n.name, n.outcome);
+            }
+            break;
+        case OpenFolder::Named::Taken: {
+            // Another process put a file there meanwhile: it stays.
+            folder.remove(n.part);
+            keptInTheWay(n.name, QString());
+            const QMutexLocker lock(&m_mutex);
+            Outcome disowned;
+            disowned.disowned = true;
+            m_written.insert(n.name, disowned);
+            break;
+        }
+        case OpenFolder::Named::Failed:
+            folder.remove(n.part);
+            notWritten(n.name, error);
+            {
+                const QMutexLocker lock(&m_mutex);
+                m_late.append(n.name);
             }
             break;
         }
-        [[fallthrough]];
-    case CopyResult::IsSource:
-    case CopyResult::Kept: {
-        if (result == CopyResult::Kept)
-            keptInTheWay(name, QString());
-        const QMutexLocker lock(&m_mutex);
-        Outcome disowned;
-        disowned.disowned = true;
-        m_written.insert(name, disowned);
-        return result;
     }
-    case CopyResult::Failed:
-        break;
-    }
-    const QMutexLocker lock(&m_mutex);
-    m_written.insert(name, outcome);
-    return result;
 }
 
 CopyResult RunFileList::write(const QString &name, const QByteArray &bytes, const QByteArray &digest)
@@ -712,6 +827,7 @@ bool RunFileList::endJournal(QHash<QString, Outcome> *written, bool *failed)
 
 bool RunFileList::finish(const QSet<QString> &keep, QStringList *removed)
 {
+    commit();
     if (!m_active)
         return true;
     const Folders folders(m_outputDir);
@@ -770,6 +886,7 @@ bool RunFileList::finish(const QSet<QString> &keep, QStringList *removed)
 
 bool RunFileList::settle()
 {
+    commit();
     if (!m_active)
         return m_opened;
     const Folders folders(m_outputDir);
@@ -844,4 +961,21 @@ bool RunFileList::clearPages(const QSet<QString> &keep)
     }
     m_earlier = now;
     return ReplaceDurably(m_listFile, text) && m_opened;
+}
+
+int RunFileList::forcedWrites() const
+{
+    const QMutexLocker lock(&m_namingMutex);
+    return m_forcedWrites;
+}
+
+void RunFileList::tellUnwritten(RunReport &report) const
+{
+    const QMutexLocker lock(&m_mutex);
+    for (const QString &name : m_late)
+        report.addFile(name, RunReport::Reason::Unwritable);
+    for (RunReport::File &f : report.notWritten) {
+        if (f.reason == RunReport::Reason::Unwritable && m_unwritten.value(f.name, false))
+            f.reason = RunReport::Reason::DiskFull;
+    }
 }

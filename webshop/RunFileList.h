@@ -9,13 +9,17 @@
 #include <QMutex>
 
 #include <atomic>
+#include <memory>
 #include <thread>
+#include <vector>
 #include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVector>
 
 #include <sys/stat.h>
+
+struct RunReport;
 
 // The files of the output folder that generation runs wrote, so that a run
 // removes what earlier runs wrote and it does not write again (the pages
@@ -44,11 +48,10 @@
 //   "+ digest size role source part name"
 //       a run set out to write these bytes at the name: added to the list
 //       before any file holds them, so a run that is killed part-way
-//       leaves what it wrote known. part: "*" before a new file is made at
-//       the name, "@dev:ino:birth" that new file once made (before its bytes are
-//       written into it: a file the kill left half written is known by
-//       it), or the hidden file of the same folder the bytes go through to
-//       replace a file (which the next run removes if it is left);
+//       leaves what it wrote known. part: the hidden file of the name's
+//       folder the bytes go to before they take the name (which the next
+//       run removes if it is left), or "*" (a file found holding the bytes,
+//       taken; an earlier version's "@dev:ino:birth" is read as "*");
 //   "- name"
 //       a run's file that the window's opening removed, which the next run
 //       tells as removed unless it writes it again;
@@ -111,8 +114,30 @@ public:
     // unless it is the copy's own source or one the catalogue names. Safe
     // from several threads at once for different names. digest: digestFor
     // the bytes, when the caller made it.
+    //
+    // The bytes go to a hidden file of a name of their own (noted in the
+    // list before it is made), which gets its name with the batch it is in
+    // (commit), never over a file another process put there meanwhile. Made
+    // then means that it is to be named: a name taken meanwhile keeps its
+    // file (told in kept), a naming that fails is told by tellUnwritten.
+    // Without a list kept, each file is named at once.
     CopyResult write(const QString &name, const QByteArray &bytes, const QByteArray &digest = QByteArray());
     CopyResult copy(const QString &source, const QString &name, Role role);
+    // Names the files written since the last batch: the list's lines that
+    // tell them, and their bytes, reach the disk first, in one forced write
+    // for the whole batch, so that a power cut leaves every file whole
+    // under its name, or absent, and known. A batch is also named whenever
+    // it holds BatchFiles files or BatchBytes bytes, and by finish and
+    // settle.
+    void commit();
+    static constexpr int BatchFiles = 4096;
+    static constexpr qlonglong BatchBytes = 64LL << 20;
+    // How many forced writes the batches took.
+    int forcedWrites() const;
+    // The files whose naming failed (in the report as not written), and
+    // every file of the report not written for want of room on the disk
+    // told so (RunReport::Reason::DiskFull).
+    void tellUnwritten(RunReport &report) const;
     // Whether a file found at a name, in this state, may be replaced: it is
     // a run's (this run's write, or what the list tells) and the catalogue
     // does not name it.
@@ -195,9 +220,6 @@ public:
         QByteArray digest;   // empty: an earlier version's line, told by the stamp alone
         qlonglong size = -1;
         Stamp stamp;         // the file as it was once written (unknown for what was set out)
-        bool made = false;   // what was set out went into this new file (madeKey), perhaps not whole
-        FileKey madeKey;
-        qlonglong madeBirth = -1;   // when that file was made (-1: not known)
     };
     // What the list tells of a name.
     struct Entry {
@@ -217,10 +239,22 @@ private:
         bool disowned = false;   // found in place and no run's (the copy's source, a file kept)
     };
 
+    // A file written under a hidden name, to be given its name.
+    struct Naming {
+        QString name;
+        QString part;          // the hidden name, in the folder of name
+        bool replace = false;  // in the place of the file expected
+        struct stat expected;
+        Outcome outcome;
+        qlonglong size = 0;
+    };
+
     QString pathOf(const QString &name) const;
-    MayReplace ruleFor(const QString &name) const;
-    BeforeWrite noteFor(const QString &name, const QByteArray &digest, qlonglong size, Role role,
-                        const QString &source);
+    std::shared_ptr<const Folders> folders() const;
+    static QByteArray intentLine(const QString &name, const QByteArray &digest, qlonglong size, Role role,
+                                 const QString &source, const QString &part);
+    void notWritten(const QString &name, int error);
+    void nameBatch(std::vector<Naming> batch);
     CopyResult place(const QString &name, const QByteArray &bytes, const QByteArray &digest,
                      const struct stat *source, Role role, const QString &sourcePath);
     // Whether the file (state st) holds bytes of one of the known; *now
@@ -230,7 +264,7 @@ private:
     bool isProtected(const struct stat &st) const;
     Fate sweep(const QString &name, const Entry &entry, const Folders &folders, Known *now) const;
     bool stillRuns(const QString &name, const Entry &entry, const Folders &folders, Known *now) const;
-    void appendJournal(const QByteArray &line);
+    bool appendJournal(const QByteArray &line);
     // Closes the lines added and hands what this object wrote over; true
     // when it added lines to the list.
     bool endJournal(QHash<QString, Outcome> *written, bool *failed);
@@ -253,4 +287,14 @@ private:
     bool m_keepUnsourced = false;
     QHash<QString, Outcome> m_written;     // the names this run wrote, copied or took, and how each ended
     QMap<QString, QString> m_kept;         // the owner's files left in the way, and what took their place
+    QHash<QString, bool> m_unwritten;      // the names not written: true for want of room
+    QStringList m_late;                    // the names whose naming failed
+
+    mutable QMutex m_foldersMutex;
+    mutable std::shared_ptr<const Folders> m_folders;
+    QMutex m_batchMutex;
+    std::vector<Naming> m_batch;           // written, to be named
+    qlonglong m_batchBytes = 0;
+    mutable QMutex m_namingMutex;          // one batch named at a time
+    int m_forcedWrites = 0;
 };

@@ -2,6 +2,8 @@
 
 #include "core/Langue.h"
 
+#include <algorithm>
+
 namespace {
 
 // The report is the program's own text: in the program language, also
@@ -20,6 +22,7 @@ QString ReasonText(const RunReport::File &f)
     case RunReport::Reason::NoSource: return Message("175").arg(f.detail);
     case RunReport::Reason::EarlierCopy: return f.detail;
     case RunReport::Reason::Failed: return f.detail;
+    case RunReport::Reason::DiskFull: return Message("172");
     }
     return QString();
 }
@@ -59,10 +62,18 @@ QStringList RunReport::fileNames() const
 QString FormatRunReport(const RunReport &report)
 {
     QStringList parts;
-    if (!report.notWritten.isEmpty()) {
+    // A full disk is told once, with the number of files it kept from being
+    // written; the others are named.
+    const auto diskFull = std::count_if(report.notWritten.cbegin(), report.notWritten.cend(),
+                                        [](const RunReport::File &f) { return f.reason == RunReport::Reason::DiskFull; });
+    if (diskFull > 0)
+        parts << Message("shop6").arg(diskFull);
+    if (report.notWritten.size() > diskFull) {
         QString part = Message("140");
-        for (const RunReport::File &f : report.notWritten)
-            part += QLatin1Char('\n') + f.name + QLatin1String(" : ") + ReasonText(f);
+        for (const RunReport::File &f : report.notWritten) {
+            if (f.reason != RunReport::Reason::DiskFull)
+                part += QLatin1Char('\n') + f.name + QLatin1String(" : ") + ReasonText(f);
+        }
         parts << part;
     }
     if (!report.earlier.isEmpty()) {

@@ -22,6 +22,7 @@ struct RunReport {
         NoSource,     // the picture to copy is missing or unreadable (detail: its path)
         EarlierCopy,  // the same, and the copy an earlier run made was used: told apart (detail: its path)
         Failed,       // a generator stopped on an error (detail: number and description)
+        DiskFull,     // the disk (or the owner's share of it) is full: told once, with the number of such files
     };
     struct File {
         QString name;

@@ -32,6 +32,24 @@
 
 namespace {
 
+// The files a generator writes get their names together when it ends, as
+// one batch (RunFileList::commit), also when it stops on an error.
+class BatchOfTheStep
+{
+public:
+    explicit BatchOfTheStep(RunFileList &files) : m_files(files) {}
+    ~BatchOfTheStep() { m_files.commit(); }
+    BatchOfTheStep(const BatchOfTheStep &) = delete;
+    BatchOfTheStep &operator=(const BatchOfTheStep &) = delete;
+
+private:
+    RunFileList &m_files;
+};
+
+}
+
+namespace {
+
 const QLatin1String CRLF("\r\n");
 
 QString Html(const QString &v)
@@ -311,6 +329,7 @@ void ShopGenerator::AppendIndexRow(const QString &fileName, const QString &text)
 void ShopGenerator::GenererMenu()
 {
     m_steps << QStringLiteral("GenererMenu");
+    const BatchOfTheStep batch(*m_files);
     QString m[9];
     for (int i = 1; i <= 8; ++i)
         m[i] = MenuText(Texte(QStringLiteral("m%1").arg(i)));
@@ -390,6 +409,7 @@ void ShopGenerator::GenererMenu()
 void ShopGenerator::GenererHome()
 {
     m_steps << QStringLiteral("GenererHome");
+    const BatchOfTheStep batch(*m_files);
     QString page = LireModele(1, 1) + CRLF;
     FillThemeAndLogo(page);
     QString message = m_s.params.message;
@@ -417,6 +437,7 @@ void ShopGenerator::GenererHome()
 void ShopGenerator::GenererContact()
 {
     m_steps << QStringLiteral("GenererContact");
+    const BatchOfTheStep batch(*m_files);
     QString base = LireModele(1, 2);
     FillThemeAndLogo(base);
     FillCommon(base, FillOrder::Common);
@@ -577,6 +598,7 @@ struct ShopGenerator::Plan {
 void ShopGenerator::GenererPages()
 {
     m_steps << QStringLiteral("GenererPages");
+    const BatchOfTheStep batch(*m_files);
     pumpEvents();
     const bool pictures = m_s.params.optPhoto == 1;
     const bool purchase = m_s.params.optAchat == 1;
@@ -931,6 +953,7 @@ QString ShopGenerator::Thumbnails(const QStringList &names) const
 void ShopGenerator::GenererSearch()
 {
     m_steps << QStringLiteral("GenererSearch");
+    const BatchOfTheStep batch(*m_files);
     const QString title = EscapeScriptString(m_s.params.titre);
     QVector<const SearchIndexRow *> rows;
     for (const SearchIndexRow &row : std::as_const(m_index)) {
@@ -980,6 +1003,7 @@ QString ScriptNumber(double v)
 void ShopGenerator::GenererCart()
 {
     m_steps << QStringLiteral("GenererCart");
+    const BatchOfTheStep batch(*m_files);
     const PublishingParams &p = m_s.params;
     QString script = LireModele(3, 12);
     if (p.optTrans != 0) {
@@ -1037,6 +1061,7 @@ void ShopGenerator::GenererCart()
 void ShopGenerator::GenererCheck()
 {
     m_steps << QStringLiteral("GenererCheck");
+    const BatchOfTheStep batch(*m_files);
     const PublishingParams &p = m_s.params;
     QString fragment;
     QString addShip;

@@ -194,6 +194,8 @@ ShopRunResult RunShopGeneration(const ShopSnapshot &snapshot, const DbConnection
         CopyFixedFiles(snapshot.programDir, snapshot.info.value(INFO_LOGO - 1), files, &failed);
         for (const QString &name : std::as_const(failed))
             gen.report().addFile(name, RunReport::Reason::Unwritable);
+        // Named before the logo's copy looks at the names of images/.
+        files.commit();
     }
     // The logo the "Logo" box names goes into images/ as the picker copies
     // it (under another name when a file of the owner's holds its own, or a
@@ -211,6 +213,7 @@ ShopRunResult RunShopGeneration(const ShopSnapshot &snapshot, const DbConnection
         else if (copy == LogoCopy::Failed)
             gen.report().addFile(logo, RunReport::Reason::Unwritable);
         gen.setLogoFile(copy == LogoCopy::Copied || copy == LogoCopy::Earlier ? placed : QString());
+        files.commit();
     }
     for (const Step &step : steps) {
         if (progress)
@@ -234,6 +237,7 @@ ShopRunResult RunShopGeneration(const ShopSnapshot &snapshot, const DbConnection
     QStringList removed;
     if (!files.finish(keep, &removed) || !files.opened())
         gen.report().addFile(QFileInfo(snapshot.runList).fileName(), RunReport::Reason::Unwritable);
+    files.tellUnwritten(gen.report());
     // The owner's files left in the way, each told once.
     for (const RunFileList::Kept &k : files.kept())
         gen.report().addKept(k.name, k.instead);

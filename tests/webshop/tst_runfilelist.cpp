@@ -134,9 +134,6 @@ QString ResultName(CopyResult result)
     return QString();
 }
 
-// Any file may be replaced: a write of the test's own.
-const MayReplace AnyFile = [](const struct stat &) { return true; };
-
 // The line of this version's list that tells the file at path as it is now
 // under name; moved: as it was somewhere else (a folder copied).
 QByteArray FileLine(const QString &path, const QString &name, bool moved = false)
@@ -156,9 +153,9 @@ QByteArray FileLine(const QString &path, const QString &name, bool moved = false
                  .toUtf8();
 }
 
-// The line a run adds once it has made the new file at path, before it
-// writes its bytes (it set out to write `more` bytes more than the file
-// holds now: a run killed while writing it).
+// The line the last version added once it had made a new file at path,
+// before it wrote its bytes (it set out to write `more` bytes more than the
+// file holds now).
 QByteArray MadeLine(const QString &path, const QString &name, int more)
 {
     struct stat st;
@@ -166,8 +163,8 @@ QByteArray MadeLine(const QString &path, const QString &name, int more)
         return QByteArray();
     const QByteArray whole = ReadTestFile(path) + QByteArray(qMax(more, 0), 'x');
     return "+ " + DigestOf(whole).toHex() + ' ' + QByteArray::number(qlonglong(st.st_size) + more) + " g * @"
-           + QByteArray::number(qulonglong(st.st_dev)) + ':' + QByteArray::number(qulonglong(st.st_ino)) + ':'
-           + QByteArray::number(BirthTime(AT_FDCWD, QFile::encodeName(path).constData())) + ' ' + name.toUtf8() + '\n';
+           + QByteArray::number(qulonglong(st.st_dev)) + ':' + QByteArray::number(qulonglong(st.st_ino)) + ":-1 "
+           + name.toUtf8() + '\n';
 }
 
 // The line of an earlier version's list that tells the file at path as it
@@ -368,9 +365,10 @@ private slots:
     }
 
     // A run killed part-way (a crash, a power cut) has noted each file in
-    // the list before making it: the next run knows every file it wrote,
-    // removes those it does not write again and the new files it left half
-    // made, and takes nothing the owner put there.
+    // the list before making it: the next run knows every file it named,
+    // removes those it does not write again and the hidden files the batch
+    // not yet named left (never under a name of the folder), and takes
+    // nothing the owner put there.
     void runKilledPartWay()
     {
         LogicTestEnv env;
@@ -384,8 +382,11 @@ private slots:
         QVERIFY(child >= 0);
         if (child == 0) {
             auto *files = new RunFileList(out, listFile);   // never ended: the kill
-            for (int i = 0; i < count; ++i)
+            for (int i = 0; i < count; ++i) {
                 files->write(QStringLiteral("k%1.htm").arg(i, 3, 10, QLatin1Char('0')), "page " + QByteArray::number(i));
+                if (i == count / 2)
+                    files->commit();
+            }
             files->copy(out + S("/k001.htm"), S("images/copy.gif"), RunFileList::Role::Picture);
             ::raise(SIGKILL);
             ::_exit(0);
@@ -394,12 +395,20 @@ private slots:
         QCOMPARE(::waitpid(child, &status, 0), child);
         QVERIFY(WIFSIGNALED(status));
         QCOMPARE(ReadTestFile(out + S("/k007.htm")), QByteArray("the owner's page"));
-        // A new file the kill left half made, noted before it was made.
-        WriteTestFile(out + S("/.tlv-leftover00.part"), "page 1");
+        // Every file under a name is whole.
+        for (int i = 0; i < count; ++i) {
+            const QString page = out + QStringLiteral("/k%1.htm").arg(i, 3, 10, QLatin1Char('0'));
+            QCOMPARE(Exists(page), i <= count / 2);
+            if (i != 7 && Exists(page))
+                QCOMPARE(ReadTestFile(page), "page " + QByteArray::number(i));
+        }
+        QVERIFY(!QDir(out).entryList({S(".tlv-*")}, QDir::Files | QDir::Hidden).isEmpty());
+        // A hidden file the kill left, noted before it was made.
+        WriteTestFile(out + S("/.tlv-leftover0000.part"), "page 1");
         {
             QFile list(listFile);
             QVERIFY(list.open(QIODevice::Append));
-            list.write("\n+ " + DigestOf("page 999").toHex() + " 8 g * .tlv-leftover00.part k999.htm\n");
+            list.write("\n+ " + DigestOf("page 999").toHex() + " 8 g * .tlv-leftover0000.part k999.htm\n");
         }
         QStringList removed;
         {
@@ -408,11 +417,10 @@ private slots:
         }
         removed.sort();
         QStringList expected;
-        for (int i = 0; i < count; ++i) {
+        for (int i = 0; i <= count / 2; ++i) {
             if (i != 7)
                 expected << QStringLiteral("k%1.htm").arg(i, 3, 10, QLatin1Char('0'));
         }
-        expected << S("images/copy.gif");
         expected.sort();
         QCOMPARE(removed, expected);
         QCOMPARE(QDir(out).entryList(QDir::Files | QDir::Hidden), QStringList{S("k007.htm")});
@@ -602,14 +610,14 @@ private slots:
             << false << S("");
         QTest::newRow("set out over an earlier run's file, not made") << QStringList{S("f"), S("+ other")} << S("")
             << S("") << true << false << false << S("");
-        QTest::newRow("made half by a run killed while writing it") << QStringList{S("+@ more")} << S("") << S("")
-            << true << false << false << S("");
-        QTest::newRow("made by a run killed, grown since") << QStringList{S("+@ less")} << S("") << S("") << false
+        // A file the last version made at its name and was writing when it
+        // was killed is told by its bytes alone: no larger file is taken
+        // for the run's (the owner's edit of it, say).
+        QTest::newRow("made by the last version, killed while writing it") << QStringList{S("+@ more")} << S("")
+            << S("") << false << true << false << S("");
+        // An empty file is no run's either (the owner's, made before a kill).
+        QTest::newRow("set out, an empty file there") << QStringList{S("+ other")} << S("empty") << S("") << false
             << true << false << S("");
-        QTest::newRow("made by a run killed, replaced since") << QStringList{S("+@ more")} << S("replace") << S("")
-            << false << true << false << S("");
-        QTest::newRow("set out, left empty by a power cut") << QStringList{S("+ other")} << S("empty") << S("") << true
-            << false << false << S("");
         QTest::newRow("set out, the file is another's") << QStringList{S("+ other")} << S("") << S("") << false << true
             << false << S("");
         QTest::newRow("set out, then removed by the opening") << QStringList{S("-"), S("+")} << S("") << S("") << true
@@ -639,8 +647,8 @@ private slots:
                     list += "= 1 2 10 4 " + name.toUtf8() + '\n';
                 else if (line == S("f") || line == S("f moved"))
                     list += FileLine(path, name, line == S("f moved"));
-                else if (line == S("+@ more") || line == S("+@ less"))
-                    list += MadeLine(path, name, line == S("+@ more") ? 4 : -1);
+                else if (line == S("+@ more"))
+                    list += MadeLine(path, name, 4);
                 else if (line == S("+") || line == S("+ other"))
                     list += "+ " + DigestOf(line == S("+") ? ReadTestFile(path) : QByteArray("other")).toHex() + ' '
                             + QByteArray::number(line == S("+") ? ReadTestFile(path).size() : 5) + " g * * "

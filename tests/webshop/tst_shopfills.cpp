@@ -6,6 +6,7 @@
 #include "webshop/CatalogueTemplates.h"
 #include "webshop/PageWriter.h"
 #include "webshop/PublishingParams.h"
+#include "webshop/RunFileList.h"
 #include "webshop/ShopGenerator.h"
 #include "webshop/WebText.h"
 
@@ -13,21 +14,13 @@
 #include <QFile>
 #include <QtTest>
 
+#include <cerrno>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
-
-// A rule that lets every file be replaced, and one that lets none.
-const MayReplace AnyFile = [](const struct stat &) { return true; };
-const MayReplace NoFile = [](const struct stat &) { return false; };
-
-// A copy that lets every file be replaced: true unless it failed.
-bool Copied(const QString &source, const QString &target)
-{
-    return CopyInto(source, target, AnyFile) != CopyResult::Failed;
-}
 
 QString S(const char *text)
 {
@@ -243,155 +236,196 @@ private slots:
         QCOMPARE(LireModele(8, 1), QString());
     }
 
-    // A copy lands whatever stands at the target's name: a new file, a file
-    // that already holds the bytes (kept as it is), another file, a second
-    // name of another file (replaced, the other file untouched); a link, a
-    // folder or a write-protected file stays, and only regular files are
-    // read. It tells what it did: a file it made, one it found holding the
-    // bytes, or the source itself at the target's name.
+    // A copy through the list of the files runs wrote lands whatever stands
+    // at the target's name: a new file, a file that already holds the
+    // bytes (kept as it is), a file the run wrote, also under a second name
+    // (replaced, the other name keeps its file); a link, a folder, the
+    // owner's file or a write-protected one stays, and only regular files
+    // are read. It tells what it did: a file it made, one it found holding
+    // the bytes, or the source itself at the target's name.
     void copyReplacing()
     {
         QTemporaryDir dir;
         const QDir d(dir.path());
+        QVERIFY(d.mkpath(QStringLiteral("out/images")));
+        const QDir out(d.filePath(QStringLiteral("out")));
         const auto inode = [](const QString &path) {
             struct stat st;
             return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? qint64(st.st_ino) : qint64(-1);
         };
-        const QString src = d.filePath(QStringLiteral("src.gif"));
+        const QString src = out.filePath(QStringLiteral("src.gif"));
         WriteTestFile(src, "picture");
-        QVERIFY(Copied(src, d.filePath(QStringLiteral("new.gif"))));
-        QCOMPARE(ReadTestFile(d.filePath(QStringLiteral("new.gif"))), QByteArray("picture"));
-        QVERIFY(QFile::remove(d.filePath(QStringLiteral("new.gif"))));
-        struct stat st;
-        QCOMPARE(CopyInto(src, d.filePath(QStringLiteral("new.gif")), AnyFile, &st), CopyResult::Made);
-        QCOMPARE(qint64(st.st_ino), inode(d.filePath(QStringLiteral("new.gif"))));
+        const QString older = d.filePath(QStringLiteral("older.gif"));
+        WriteTestFile(older, "older picture");
+        RunFileList files(out.path(), d.filePath(QStringLiteral("list.txt")));
+        const auto copy = [&](const QString &from, const char *name) {
+            const CopyResult result = files.copy(from, S(name), RunFileList::Role::Picture);
+            files.commit();
+            return result;
+        };
+        QCOMPARE(copy(src, "new.gif"), CopyResult::Made);
+        QCOMPARE(ReadTestFile(out.filePath(QStringLiteral("new.gif"))), QByteArray("picture"));
 
-        WriteTestFile(d.filePath(QStringLiteral("same.gif")), "picture");
-        const qint64 same = inode(d.filePath(QStringLiteral("same.gif")));
-        QVERIFY(Copied(src, d.filePath(QStringLiteral("same.gif"))));
-        QCOMPARE(inode(d.filePath(QStringLiteral("same.gif"))), same);
-        QCOMPARE(CopyInto(src, d.filePath(QStringLiteral("same.gif")), AnyFile, &st), CopyResult::HeldBytes);
-        QCOMPARE(qint64(st.st_ino), same);
+        WriteTestFile(out.filePath(QStringLiteral("same.gif")), "picture");
+        const qint64 same = inode(out.filePath(QStringLiteral("same.gif")));
+        QCOMPARE(copy(src, "same.gif"), CopyResult::HeldBytes);
+        QCOMPARE(inode(out.filePath(QStringLiteral("same.gif"))), same);
         // The source named as its own target is left as it is.
         const qint64 source = inode(src);
-        QCOMPARE(CopyInto(src, src, AnyFile, &st), CopyResult::IsSource);
-        QCOMPARE(qint64(st.st_ino), source);
+        QCOMPARE(copy(src, "src.gif"), CopyResult::IsSource);
         QCOMPARE(inode(src), source);
         QCOMPARE(ReadTestFile(src), QByteArray("picture"));
 
-        WriteTestFile(d.filePath(QStringLiteral("old.gif")), "older picture");
-        QVERIFY(Copied(src, d.filePath(QStringLiteral("old.gif"))));
-        QCOMPARE(ReadTestFile(d.filePath(QStringLiteral("old.gif"))), QByteArray("picture"));
-        WriteTestFile(d.filePath(QStringLiteral("old.gif")), "older picture");
-        QCOMPARE(CopyInto(src, d.filePath(QStringLiteral("old.gif")), AnyFile), CopyResult::Made);
-
-        WriteTestFile(d.filePath(QStringLiteral("mine.gif")), "mine");
-        QVERIFY(::link(QFile::encodeName(d.filePath(QStringLiteral("mine.gif"))).constData(),
-                       QFile::encodeName(d.filePath(QStringLiteral("second.gif"))).constData()) == 0);
-        QVERIFY(Copied(src, d.filePath(QStringLiteral("second.gif"))));
-        QCOMPARE(ReadTestFile(d.filePath(QStringLiteral("second.gif"))), QByteArray("picture"));
-        QCOMPARE(ReadTestFile(d.filePath(QStringLiteral("mine.gif"))), QByteArray("mine"));
+        // The run's own file is replaced, also under a second name of it.
+        QCOMPARE(copy(older, "old.gif"), CopyResult::Made);
+        QCOMPARE(copy(src, "old.gif"), CopyResult::Made);
+        QCOMPARE(ReadTestFile(out.filePath(QStringLiteral("old.gif"))), QByteArray("picture"));
+        QCOMPARE(copy(older, "second.gif"), CopyResult::Made);
+        QVERIFY(::link(QFile::encodeName(out.filePath(QStringLiteral("second.gif"))).constData(),
+                       QFile::encodeName(out.filePath(QStringLiteral("mine.gif"))).constData()) == 0);
+        QCOMPARE(copy(src, "second.gif"), CopyResult::Made);
+        QCOMPARE(ReadTestFile(out.filePath(QStringLiteral("second.gif"))), QByteArray("picture"));
+        QCOMPARE(ReadTestFile(out.filePath(QStringLiteral("mine.gif"))), QByteArray("older picture"));
 
         QTemporaryDir outside;
         const QString victim = QDir(outside.path()).filePath(QStringLiteral("victim"));
         WriteTestFile(victim, "v");
-        QVERIFY(QFile::link(victim, d.filePath(QStringLiteral("link.gif"))));
-        QCOMPARE(CopyInto(src, d.filePath(QStringLiteral("link.gif")), AnyFile), CopyResult::Kept);
-        QVERIFY(QFileInfo(d.filePath(QStringLiteral("link.gif"))).isSymLink());
+        QVERIFY(QFile::link(victim, out.filePath(QStringLiteral("link.gif"))));
+        QCOMPARE(copy(src, "link.gif"), CopyResult::Kept);
+        QVERIFY(QFileInfo(out.filePath(QStringLiteral("link.gif"))).isSymLink());
         QCOMPARE(ReadTestFile(victim), QByteArray("v"));
+        QCOMPARE(files.canTake(src, S("link.gif")), Take::Taken);
 
-        WriteTestFile(d.filePath(QStringLiteral("ro.gif")), "kept");
-        MakeReadOnly(d.filePath(QStringLiteral("ro.gif")));
-        QVERIFY(!Copied(src, d.filePath(QStringLiteral("ro.gif"))));
-        QCOMPARE(CopyInto(src, d.filePath(QStringLiteral("ro.gif")), AnyFile), CopyResult::Failed);
-        QCOMPARE(ReadTestFile(d.filePath(QStringLiteral("ro.gif"))), QByteArray("kept"));
-        QVERIFY(d.mkdir(QStringLiteral("folder.gif")));
-        QVERIFY(!Copied(src, d.filePath(QStringLiteral("folder.gif"))));
-        QVERIFY(QFileInfo(d.filePath(QStringLiteral("folder.gif"))).isDir());
-
-        QVERIFY(!Copied(d.filePath(QStringLiteral("missing.gif")), d.filePath(QStringLiteral("x.gif"))));
-        // A file the rule refuses to replace is kept as it is, a link too;
-        // the bytes it holds already, its own source and a new name are
-        // taken as with any rule.
-        WriteTestFile(d.filePath(QStringLiteral("theirs.gif")), "theirs");
-        const qint64 theirs = inode(d.filePath(QStringLiteral("theirs.gif")));
-        QCOMPARE(CopyInto(src, d.filePath(QStringLiteral("theirs.gif")), NoFile), CopyResult::Kept);
-        QCOMPARE(ReadTestFile(d.filePath(QStringLiteral("theirs.gif"))), QByteArray("theirs"));
-        QCOMPARE(inode(d.filePath(QStringLiteral("theirs.gif"))), theirs);
-        QCOMPARE(TargetTakes(src, d.filePath(QStringLiteral("theirs.gif")), NoFile), Take::Taken);
-        QCOMPARE(TargetTakes(src, d.filePath(QStringLiteral("theirs.gif")), AnyFile), Take::Free);
-        QVERIFY(QFile::link(victim, d.filePath(QStringLiteral("link2.gif"))));
-        QCOMPARE(CopyInto(src, d.filePath(QStringLiteral("link2.gif")), NoFile), CopyResult::Kept);
-        QVERIFY(QFileInfo(d.filePath(QStringLiteral("link2.gif"))).isSymLink());
-        QCOMPARE(TargetTakes(src, d.filePath(QStringLiteral("link2.gif")), AnyFile), Take::Taken);
-        QCOMPARE(CopyInto(src, d.filePath(QStringLiteral("same.gif")), NoFile), CopyResult::HeldBytes);
-        QCOMPARE(TargetTakes(src, d.filePath(QStringLiteral("same.gif")), NoFile), Take::Free);
-        QCOMPARE(CopyInto(src, src, NoFile), CopyResult::IsSource);
-        QCOMPARE(TargetTakes(src, src, NoFile), Take::Free);
-        QCOMPARE(TargetTakes(src, d.filePath(QStringLiteral("free.gif")), NoFile), Take::Free);
-        // A name that cannot be looked at: too long, or under a file.
-        QCOMPARE(TargetTakes(src, d.filePath(QString(256, QLatin1Char('n'))), AnyFile), Take::Error);
-        QCOMPARE(TargetTakes(src, d.filePath(QStringLiteral("src.gif/x.gif")), AnyFile), Take::Error);
-        QCOMPARE(CopyInto(src, d.filePath(QStringLiteral("free.gif")), NoFile), CopyResult::Made);
-        QCOMPARE(WriteInto(d.filePath(QStringLiteral("theirs.gif")), "page", NoFile), CopyResult::Kept);
-        QCOMPARE(WriteInto(d.filePath(QStringLiteral("theirs.gif")), "theirs", NoFile), CopyResult::HeldBytes);
-        QCOMPARE(ReadTestFile(d.filePath(QStringLiteral("theirs.gif"))), QByteArray("theirs"));
-        QCOMPARE(WriteInto(d.filePath(QStringLiteral("theirs.gif")), "page", AnyFile), CopyResult::Made);
-        QCOMPARE(ReadTestFile(d.filePath(QStringLiteral("theirs.gif"))), QByteArray("page"));
-        QCOMPARE(WriteInto(d.filePath(QStringLiteral("link2.gif")), "page", AnyFile), CopyResult::Kept);
-        QVERIFY(QFileInfo(d.filePath(QStringLiteral("link2.gif"))).isSymLink());
+        WriteTestFile(out.filePath(QStringLiteral("ro.gif")), "kept");
+        MakeReadOnly(out.filePath(QStringLiteral("ro.gif")));
+        QCOMPARE(copy(src, "ro.gif"), CopyResult::Failed);
+        QCOMPARE(ReadTestFile(out.filePath(QStringLiteral("ro.gif"))), QByteArray("kept"));
+        QVERIFY(out.mkdir(QStringLiteral("folder.gif")));
+        QCOMPARE(copy(src, "folder.gif"), CopyResult::Failed);
+        QVERIFY(QFileInfo(out.filePath(QStringLiteral("folder.gif"))).isDir());
+        QCOMPARE(copy(d.filePath(QStringLiteral("missing.gif")), "x.gif"), CopyResult::Failed);
         QVERIFY(::mkfifo(QFile::encodeName(d.filePath(QStringLiteral("fifo"))).constData(), 0600) == 0);
-        QVERIFY(!Copied(d.filePath(QStringLiteral("fifo")), d.filePath(QStringLiteral("y.gif"))));
-        QVERIFY(!QFile::exists(d.filePath(QStringLiteral("x.gif"))) && !QFile::exists(d.filePath(QStringLiteral("y.gif"))));
-        // The new files the writes went through are gone.
-        QCOMPARE(d.entryList({QStringLiteral(".tlv-*")}, QDir::AllEntries | QDir::Hidden | QDir::System), QStringList());
+        QCOMPARE(copy(d.filePath(QStringLiteral("fifo")), "y.gif"), CopyResult::Failed);
+        QVERIFY(!QFile::exists(out.filePath(QStringLiteral("x.gif"))) && !QFile::exists(out.filePath(QStringLiteral("y.gif"))));
+
+        // The owner's file is kept as it is; the bytes it holds already,
+        // its own source and a new name are taken.
+        WriteTestFile(out.filePath(QStringLiteral("theirs.gif")), "theirs");
+        const qint64 theirs = inode(out.filePath(QStringLiteral("theirs.gif")));
+        QCOMPARE(files.canTake(src, S("theirs.gif")), Take::Taken);
+        QCOMPARE(copy(src, "theirs.gif"), CopyResult::Kept);
+        QCOMPARE(ReadTestFile(out.filePath(QStringLiteral("theirs.gif"))), QByteArray("theirs"));
+        QCOMPARE(inode(out.filePath(QStringLiteral("theirs.gif"))), theirs);
+        QCOMPARE(files.write(S("theirs.gif"), "page"), CopyResult::Kept);
+        QCOMPARE(files.write(S("theirs.gif"), "theirs"), CopyResult::HeldBytes);
+        QCOMPARE(files.canTake(src, S("same.gif")), Take::Free);
+        QCOMPARE(files.canTake(src, S("src.gif")), Take::Free);
+        QCOMPARE(files.canTake(src, S("free.gif")), Take::Free);
+        // A name that cannot be looked at: too long, or no plain name.
+        QCOMPARE(files.canTake(src, QString(256, QLatin1Char('n'))), Take::Error);
+        QCOMPARE(files.canTake(src, S("src.gif/x.gif")), Take::Error);
+        QVERIFY(files.finish({}));
+        // The hidden files the writes went through are gone.
+        for (const QString &folder : {out.path(), out.filePath(QStringLiteral("images"))})
+            QCOMPARE(QDir(folder).entryList({QStringLiteral(".tlv-*")}, QDir::AllEntries | QDir::Hidden | QDir::System),
+                     QStringList());
     }
 
-    // A write never takes a name that exists for the new file it goes
+    // A file gets its name from the hidden file it was written to, never
+    // over a name that another process made meanwhile: a name taken stays
+    // with its file (a link too), and a replacement goes only over the
+    // very file it was meant to replace.
+    void namesNeverReplaceAnotherFile()
+    {
+        QTemporaryDir dir;
+        const QDir d(dir.path());
+        const OpenFolder folder(d.path());
+        QVERIFY(folder.isOpen());
+        QCOMPARE(folder.makeFile(S(".new"), "new bytes"), 0);
+        QCOMPARE(folder.makeFile(S(".new"), "again"), EEXIST);
+        QCOMPARE(ReadTestFile(d.filePath(S(".new"))), QByteArray("new bytes"));
+        // A free name.
+        QCOMPARE(folder.giveName(S(".new"), S("free.htm")), OpenFolder::Named::Yes);
+        QCOMPARE(ReadTestFile(d.filePath(S("free.htm"))), QByteArray("new bytes"));
+        QVERIFY(!QFile::exists(d.filePath(S(".new"))));
+        // A name another process took: both stay as they are.
+        QCOMPARE(folder.makeFile(S(".new"), "new bytes"), 0);
+        WriteTestFile(d.filePath(S("theirs.htm")), "theirs");
+        QCOMPARE(folder.giveName(S(".new"), S("theirs.htm")), OpenFolder::Named::Taken);
+        QCOMPARE(ReadTestFile(d.filePath(S("theirs.htm"))), QByteArray("theirs"));
+        QCOMPARE(ReadTestFile(d.filePath(S(".new"))), QByteArray("new bytes"));
+        QVERIFY(QFile::link(d.filePath(S("theirs.htm")), d.filePath(S("link.htm"))));
+        QCOMPARE(folder.giveName(S(".new"), S("link.htm")), OpenFolder::Named::Taken);
+        QVERIFY(QFileInfo(d.filePath(S("link.htm"))).isSymLink());
+        // A replacement of the file expected; of another one put in its
+        // place meanwhile, nothing.
+        struct stat expected;
+        QVERIFY(folder.stat(S("free.htm"), &expected));
+        QVERIFY(QFile::remove(d.filePath(S("free.htm"))));
+        WriteTestFile(d.filePath(S("free.htm")), "put there meanwhile");
+        QCOMPARE(folder.replace(S(".new"), S("free.htm"), expected), OpenFolder::Named::Taken);
+        QCOMPARE(ReadTestFile(d.filePath(S("free.htm"))), QByteArray("put there meanwhile"));
+        QCOMPARE(ReadTestFile(d.filePath(S(".new"))), QByteArray("new bytes"));
+        struct stat st;
+        QVERIFY(folder.stat(S("free.htm"), &st));
+        QCOMPARE(folder.replace(S(".new"), S("free.htm"), st), OpenFolder::Named::Yes);
+        QCOMPARE(ReadTestFile(d.filePath(S("free.htm"))), QByteArray("new bytes"));
+        // The file replaced is gone, and so is the hidden name.
+        QCOMPARE(d.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name),
+                 (QStringList{S("free.htm"), S("link.htm"), S("theirs.htm")}));
+        // A replacement whose file is gone meanwhile takes the free name.
+        QCOMPARE(folder.makeFile(S(".new"), "newer"), 0);
+        QVERIFY(QFile::remove(d.filePath(S("free.htm"))));
+        QCOMPARE(folder.replace(S(".new"), S("free.htm"), st), OpenFolder::Named::Yes);
+        QCOMPARE(ReadTestFile(d.filePath(S("free.htm"))), QByteArray("newer"));
+        QVERIFY(folder.holdsBytes(S("free.htm"), "newer"));
+        QVERIFY(!folder.holdsBytes(S("free.htm"), "newe"));
+        QVERIFY(!folder.holdsBytes(S("link.htm"), "theirs"));
+    }
+
+    // A write never takes a name that exists for the hidden file it goes
     // through: a file named like the page and ".part" (a download, a
-    // draft) stays as it is, and so does any file of the folder; a write
-    // told to stop before that new file is made leaves the target as it
-    // was.
+    // draft) stays as it is, and so does any file of the folder. Each
+    // hidden file is named in the list before it is made, and none is
+    // left once the files have their names.
     void writesLeaveEveryOtherName()
     {
         QTemporaryDir dir;
         const QDir d(dir.path());
-        WriteTestFile(d.filePath(QStringLiteral("index.htm")), "old page");
-        WriteTestFile(d.filePath(QStringLiteral("index.htm.part")), "a draft");
-        WriteTestFile(d.filePath(QStringLiteral("new.htm.part")), "another draft");
+        QVERIFY(d.mkpath(S("out/images")));
+        const QDir out(d.filePath(S("out")));
+        const QString list = d.filePath(S("list.txt"));
+        WriteTestFile(out.filePath(S("index.htm.part")), "a draft");
+        WriteTestFile(out.filePath(S("new.htm.part")), "another draft");
+        {
+            RunFileList files(out.path(), list);
+            QCOMPARE(files.write(S("index.htm"), "old page"), CopyResult::Made);
+            QVERIFY(files.finish({}));
+        }
+        RunFileList files(out.path(), list);
+        QCOMPARE(files.write(S("index.htm"), "new page"), CopyResult::Made);
+        QCOMPARE(files.write(S("new.htm"), "new"), CopyResult::Made);
+        // Not named yet: the old page is whole under its name.
+        QCOMPARE(ReadTestFile(out.filePath(S("index.htm"))), QByteArray("old page"));
+        QVERIFY(!QFile::exists(out.filePath(S("new.htm"))));
         QStringList parts;
-        const BeforeWrite note = [&parts](const QString &part) {
-            parts << part;
-            return true;
-        };
-        QCOMPARE(WriteInto(d.filePath(QStringLiteral("index.htm")), "new page", AnyFile, nullptr, note), CopyResult::Made);
-        QCOMPARE(WriteInto(d.filePath(QStringLiteral("new.htm")), "new", AnyFile, nullptr, note), CopyResult::Made);
-        QCOMPARE(ReadTestFile(d.filePath(QStringLiteral("index.htm"))), QByteArray("new page"));
-        QCOMPARE(ReadTestFile(d.filePath(QStringLiteral("index.htm.part"))), QByteArray("a draft"));
-        QCOMPARE(ReadTestFile(d.filePath(QStringLiteral("new.htm.part"))), QByteArray("another draft"));
-        // Each write is told before any file holds its bytes (""); index.htm,
-        // found taken, is replaced through a new file of a name of its own;
-        // new.htm is made at once, then told with the new file's identity.
-        QCOMPARE(parts.size(), 4);
-        QCOMPARE(parts.at(0), QString());
-        QVERIFY2(parts.at(1).startsWith(QStringLiteral(".tlv-")) && parts.at(1).endsWith(QStringLiteral(".part")),
-                 qPrintable(parts.at(1)));
-        QVERIFY(!QFile::exists(d.filePath(parts.at(1))));
-        QCOMPARE(parts.at(2), QString());
-        struct stat made;
-        QVERIFY(::stat(QFile::encodeName(d.filePath(QStringLiteral("new.htm"))).constData(), &made) == 0);
-        QCOMPARE(parts.at(3), QStringLiteral("@%1:%2:%3")
-                                  .arg(qulonglong(made.st_dev))
-                                  .arg(qulonglong(made.st_ino))
-                                  .arg(BirthTime(AT_FDCWD, QFile::encodeName(d.filePath(QStringLiteral("new.htm"))).constData())));
-        QCOMPARE(d.entryList(QDir::Files | QDir::Hidden, QDir::Name),
-                 (QStringList{QStringLiteral("index.htm"), QStringLiteral("index.htm.part"), QStringLiteral("new.htm"),
-                              QStringLiteral("new.htm.part")}));
-        const BeforeWrite refuse = [](const QString &) { return false; };
-        QCOMPARE(WriteInto(d.filePath(QStringLiteral("index.htm")), "third", AnyFile, nullptr, refuse), CopyResult::Failed);
-        QCOMPARE(WriteInto(d.filePath(QStringLiteral("other.htm")), "third", AnyFile, nullptr, refuse), CopyResult::Failed);
-        QCOMPARE(ReadTestFile(d.filePath(QStringLiteral("index.htm"))), QByteArray("new page"));
-        QVERIFY(!QFile::exists(d.filePath(QStringLiteral("other.htm"))));
+        for (const QByteArray &line : ReadTestFile(list).split('\n')) {
+            const QList<QByteArray> fields = line.split(' ');
+            if (fields.value(0) == "+")
+                parts << QString::fromUtf8(fields.value(5));
+        }
+        QCOMPARE(parts.size(), 2);
+        for (const QString &part : std::as_const(parts)) {
+            QVERIFY2(IsHiddenFileName(part), qPrintable(part));
+            QVERIFY(QFile::exists(out.filePath(part)));
+        }
+        files.commit();
+        QCOMPARE(ReadTestFile(out.filePath(S("index.htm"))), QByteArray("new page"));
+        QCOMPARE(ReadTestFile(out.filePath(S("new.htm"))), QByteArray("new"));
+        QCOMPARE(ReadTestFile(out.filePath(S("index.htm.part"))), QByteArray("a draft"));
+        QCOMPARE(ReadTestFile(out.filePath(S("new.htm.part"))), QByteArray("another draft"));
+        QCOMPARE(out.entryList(QDir::Files | QDir::Hidden, QDir::Name),
+                 (QStringList{S("index.htm"), S("index.htm.part"), S("new.htm"), S("new.htm.part")}));
     }
 
     // The search for a free picture name ends: on the first name that is
