@@ -19,8 +19,11 @@
 // is (" -> <name>" when a picture took another name), "ignored: <setting>=<value>", "shared: <page>:
 // <labels>", "removed: <pages> pages, <pictures> pictures" when it removed
 // files of earlier runs). threads: the threads the pages are made on (0, the default:
-// one per core). Exit status 1 when a run did not write some files, 2 on a
-// usage error.
+// one per core). When another program holds the shop folder (its window's
+// opening, a run, the logo picker's copy), the run waits for it and says
+// so first: "waiting: process <pid> holds the shop folder (<opening|run|
+// logo>)". Exit status 1 when a run did not write some files, 2 on a usage
+// error.
 
 #include "core/Globales.h"
 #include "core/Reglages.h"
@@ -79,11 +82,23 @@ int main(int argc, char **argv)
         return 2;
     }
 
+    // Told once for each work that waits.
+    bool told = false;
+    const FolderWait wait = [&told](const FolderHolder &holder) {
+        if (!told) {
+            const char *work = holder.work == FolderWork::Opening ? "opening" : holder.work == FolderWork::Logo ? "logo" : "run";
+            std::printf("waiting: process %lld holds the shop folder (%s)\n", static_cast<long long>(holder.pid), work);
+            std::fflush(stdout);
+            told = true;
+        }
+        return true;
+    };
     QElapsedTimer timer;
     timer.start();
     RunReport load;
-    ShopSnapshot snapshot = LoadShopSnapshot(cnx, &load);
-    QVector<ShopRunResult> runs{RunShopGeneration(snapshot, cnx, {}, load, threads)};
+    ShopSnapshot snapshot = LoadShopSnapshot(cnx, &load, wait);
+    told = false;
+    QVector<ShopRunResult> runs{RunShopGeneration(snapshot, cnx, {}, load, threads, wait)};
     std::printf("generated in %lld ms\n", static_cast<long long>(timer.elapsed()));
     if (!thenLeftOut.isEmpty()) {
         // A family row: its box in column 3, its id in column 6.
@@ -91,7 +106,8 @@ int main(int argc, char **argv)
             if (row.size() >= 6 && !row.at(5).isEmpty() && thenLeftOut.contains(row.at(5)))
                 row[2] = QStringLiteral("0");
         }
-        runs << RunShopGeneration(snapshot, cnx, {}, {}, threads);
+        told = false;
+        runs << RunShopGeneration(snapshot, cnx, {}, {}, threads, wait);
     }
     std::printf("open: %s\n",
                 qPrintable(QUrl::fromLocalFile(QDir(snapshot.outputDir).filePath(QStringLiteral("index.htm"))).toString()));

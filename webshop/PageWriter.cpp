@@ -114,7 +114,7 @@ void CopyFixedFiles(const QString &programDir, const QString &logoPath, RunFileL
 }
 
 OutputFolders PrepareOutputFolder(const QString &programDir, const QString &logoPath, QStringList *failed,
-                                  QStringList *kept, const QSet<FileKey> &namedFiles)
+                                  QStringList *kept, const QSet<FileKey> &namedFiles, const FolderWait &wait)
 {
     OutputFolders o;
     o.catalog = ShopFiles::catalogFolder();
@@ -129,7 +129,12 @@ OutputFolders PrepareOutputFolder(const QString &programDir, const QString &logo
     // the runs' files from the owner's: nothing goes.
     const QString listFile = ShopFiles::runListFile();
     const QFileInfo list(listFile);
-    RunFileList files(o.output, listFile);
+    RunFileList files(o.output, listFile, FolderWork::Opening, wait);
+    if (files.refused()) {
+        o.refused = true;
+        o.usable = IsRealFolder(o.images);
+        return o;
+    }
     files.protect(namedFiles);
     const bool listed = list.exists() || list.isSymLink();
     if ((!files.opened() || (listed && !files.clearPages(PreparedFileNames(programDir)))) && failed)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "webshop/FilePrimitives.h"
+#include "webshop/ShopFolderLock.h"
 
 #include <QByteArray>
 #include <QSet>
@@ -63,6 +64,7 @@ struct OutputFolders {
     QString output;    // ShopFiles::outputFolder(): temp
     QString images;    // temp/images
     bool usable = false;   // temp and images are real folders
+    bool refused = false;  // the folder was held by another and the wait gave up: nothing was done in it
 };
 
 // The load's preparation: creates catalog, temp and temp/images (in the
@@ -76,9 +78,12 @@ struct OutputFolders {
 // that the owner changed (or put there) is kept as the owner has it, and
 // named in *kept. When temp or images is a link or not a folder, nothing is
 // copied. Copies of existing sources that fail, and a list that cannot be
-// used, are added to *failed.
+// used, are added to *failed. The folder is held for the whole work
+// (RunFileList, FolderWork::Opening); when another holds it and wait gives
+// up, nothing is removed nor copied (refused).
 OutputFolders PrepareOutputFolder(const QString &programDir, const QString &logoPath, QStringList *failed,
-                                  QStringList *kept = nullptr, const QSet<FileKey> &namedFiles = {});
+                                  QStringList *kept = nullptr, const QSet<FileKey> &namedFiles = {},
+                                  const FolderWait &wait = {});
 
 // Copies the fixed files of the shop into the output folder through the
 // list, as the window's opening and every run do: the assets of img/

@@ -237,12 +237,25 @@ bool RunFileList::IsListedName(const QString &name)
     return IsPlainFileName(IsPicture(name) ? ImagesLeaf(name) : name);
 }
 
-RunFileList::RunFileList(const QString &outputDir, const QString &listFile)
+RunFileList::RunFileList(const QString &outputDir, const QString &listFile, FolderWork work, const FolderWait &wait)
     : m_outputDir(outputDir), m_listFile(listFile), m_active(!listFile.isEmpty() && !outputDir.isEmpty()),
       m_journal(listFile)
 {
     if (!m_active)
         return;
+    // The folder is this object's before anything of it is read.
+    m_lock = std::make_unique<ShopFolderLock>(ShopFolderLock::lockFileOf(listFile), work, wait);
+    if (m_lock->refused()) {
+        m_refused = true;
+        m_active = false;
+        m_outputDir.clear();
+        return;
+    }
+    if (!m_lock->held()) {
+        m_active = false;
+        m_opened = false;
+        return;
+    }
     // The list lives in the user's own folder; a link there is not written through.
     if (QFileInfo(listFile).isSymLink()) {
         m_active = false;

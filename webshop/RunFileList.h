@@ -2,6 +2,7 @@
 
 #include "webshop/FilePrimitives.h"
 #include "webshop/ListJournal.h"
+#include "webshop/ShopFolderLock.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -91,9 +92,12 @@ class RunFileList
 public:
     enum class Role : char { Page = 'g', Fixed = 'f', Picture = 'p', Logo = 'l', Unknown = 'u' };
 
-    // Reads the list earlier runs left. An empty listFile: no list is kept,
-    // nothing is noted nor removed.
-    RunFileList(const QString &outputDir, const QString &listFile);
+    // Holds the folder for work (ShopFolderLock, beside the list), waiting
+    // as wait says, then reads the list earlier runs left. An empty
+    // listFile: no list is kept, nothing is noted nor removed, and the
+    // folder is not held.
+    RunFileList(const QString &outputDir, const QString &listFile, FolderWork work = FolderWork::Run,
+                const FolderWait &wait = {});
     ~RunFileList();
     RunFileList(const RunFileList &) = delete;
     RunFileList &operator=(const RunFileList &) = delete;
@@ -103,6 +107,9 @@ public:
     bool opened() const { return m_opened; }
     // Whether the list is kept (a folder and a list file were given).
     bool keeps() const { return m_active; }
+    // Another holds the folder and the wait gave up: nothing is written,
+    // noted nor removed; the work this object was for is refused.
+    bool refused() const { return m_refused; }
 
     // The digest write() needs of the bytes, made beforehand by the caller
     // (on another thread); empty when no list is kept.
@@ -270,8 +277,10 @@ private:
     bool endJournal(QHash<QString, Outcome> *written, bool *failed);
     void removeLeftovers(const Folders &folders) const;
 
+    std::unique_ptr<ShopFolderLock> m_lock;   // first made, last let go
     QString m_outputDir;
     QString m_listFile;
+    bool m_refused = false;
     bool m_active = false;
     bool m_opened = true;
 

@@ -42,9 +42,11 @@ void CompleteSnapshot(ShopSnapshot &s, const QString &catalogueLanguage, const Q
     s.year = QDate::currentDate().year();
 }
 
-void CopyPickedLogo(const QString &outputDir, const QString &logoBox)
+bool CopyPickedLogo(const QString &outputDir, const QString &logoBox, const FolderWait &wait)
 {
-    RunFileList files(outputDir, ShopFiles::runListFile());
+    RunFileList files(outputDir, ShopFiles::runListFile(), FolderWork::Logo, wait);
+    if (files.refused())
+        return false;
     QSet<QString> inPlace;
     try {
         const FilesInPlace named = ReadFilesInPlace(cnxBase, outputDir, {logoBox, clInfo.value(INFO_LOGO - 1)});
@@ -55,9 +57,10 @@ void CopyPickedLogo(const QString &outputDir, const QString &logoBox)
     }
     CopyLogo(outputDir, logoBox, files, nullptr, NamesTheLogoLeaves(ProgramFolder::path(), inPlace, &files));
     files.settle();
+    return true;
 }
 
-OutputFolders PrepareShopOutput(RunReport *report, const QString &logoBox)
+OutputFolders PrepareShopOutput(RunReport *report, const QString &logoBox, const FolderWait &wait)
 {
     const QString logo = clInfo.value(INFO_LOGO - 1);
     // The files the catalogue names in the folder stay, whatever a list
@@ -70,7 +73,7 @@ OutputFolders PrepareShopOutput(RunReport *report, const QString &logoBox)
     }
     QStringList failed;
     QStringList kept;
-    const OutputFolders folders = PrepareOutputFolder(ProgramFolder::path(), logo, &failed, &kept, named);
+    const OutputFolders folders = PrepareOutputFolder(ProgramFolder::path(), logo, &failed, &kept, named, wait);
     for (const QString &name : std::as_const(failed))
         report->addFile(name, RunReport::Reason::Unwritable);
     for (const QString &name : std::as_const(kept))
@@ -100,7 +103,7 @@ QString BoxText(QString text)
 
 }
 
-ShopSnapshot LoadShopSnapshot(const DbConnectionPtr &cnx, RunReport *report)
+ShopSnapshot LoadShopSnapshot(const DbConnectionPtr &cnx, RunReport *report, const FolderWait &wait)
 {
     ShopSnapshot s;
     QVector<SiteLanguage> languages;
@@ -130,7 +133,7 @@ ShopSnapshot LoadShopSnapshot(const DbConnectionPtr &cnx, RunReport *report)
         report->addFile(QStringLiteral("AfficherFamille"), RunReport::Reason::Failed, e.boxText());
     }
 
-    const OutputFolders folders = PrepareShopOutput(report, p.logo);
+    const OutputFolders folders = PrepareShopOutput(report, p.logo, wait);
     CompleteSnapshot(s, index >= 0 ? languages.at(index).code : QString(), folders.output);
     return s;
 }
@@ -156,9 +159,15 @@ RunReport WithoutFixedFiles(RunReport report, const QString &programDir)
 }
 
 ShopRunResult RunShopGeneration(const ShopSnapshot &snapshot, const DbConnectionPtr &cnx,
-                                const std::function<void(int, int)> &progress, const RunReport &before, int threads)
+                                const std::function<void(int, int)> &progress, const RunReport &before, int threads,
+                                const FolderWait &wait)
 {
-    RunFileList files(snapshot.outputUsable ? snapshot.outputDir : QString(), snapshot.runList);
+    RunFileList files(snapshot.outputUsable ? snapshot.outputDir : QString(), snapshot.runList, FolderWork::Run, wait);
+    if (files.refused()) {
+        ShopRunResult refused;
+        refused.refused = true;
+        return refused;
+    }
     ShopGenerator gen(snapshot, cnx, &files);
     gen.report() = WithoutFixedFiles(before, snapshot.programDir);
     gen.setThreads(threads);

@@ -4,6 +4,7 @@
 #include "webshop/CatalogueData.h"
 #include "webshop/PageWriter.h"
 #include "webshop/RunReport.h"
+#include "webshop/ShopFolderLock.h"
 #include "webshop/ShopGenerator.h"
 
 #include <functional>
@@ -28,22 +29,24 @@ void CompleteSnapshot(ShopSnapshot &snapshot, const QString &catalogueLanguage, 
 // picture the box names goes into images/ of outputDir through the list of
 // the files runs wrote (CopyLogo), leaving alone the names the pages show
 // and the files the catalogue names (NamesTheLogoLeaves), and the list is
-// written anew.
-void CopyPickedLogo(const QString &outputDir, const QString &logoBox);
+// written anew. The folder is held for the copy (FolderWork::Logo); false
+// when another holds it and wait gave up (nothing copied).
+bool CopyPickedLogo(const QString &outputDir, const QString &logoBox, const FolderWait &wait = {});
 
 // The load's output folder (PrepareOutputFolder, with the shop's logo of
 // clInfo): the copies that failed, and temp when it is no usable folder,
 // told in *report as files not written; the files of the owner's it left
 // in place of its copies, as files kept.
 // logoBox: the "Logo" box's picture, which stays when it lies in the folder.
-OutputFolders PrepareShopOutput(RunReport *report, const QString &logoBox = QString());
+// wait: as PrepareOutputFolder.
+OutputFolders PrepareShopOutput(RunReport *report, const QString &logoBox = QString(), const FolderWait &wait = {});
 
 // The window's load without a window: the output folder prepared (in the
 // user's data folder, assets from beside the program), the parameters and
 // page texts restored, the site language chosen as the load chooses it,
 // every family that has products ticked. What could not be done is told in
-// *report.
-ShopSnapshot LoadShopSnapshot(const DbConnectionPtr &cnx, RunReport *report);
+// *report. wait: as PrepareOutputFolder.
+ShopSnapshot LoadShopSnapshot(const DbConnectionPtr &cnx, RunReport *report, const FolderWait &wait = {});
 
 // What a run leaves.
 struct ShopRunResult {
@@ -51,6 +54,7 @@ struct ShopRunResult {
     IndexRecherche index;    // the search index (IndexRecherche)
     QStringList steps;       // the generators that ran, then "SaveParam"
     RunReport report;
+    bool refused = false;    // another held the folder and the wait gave up: nothing ran, nothing was saved
 };
 
 // The driver: the logo of the "Logo" box copied into images/ (under
@@ -64,7 +68,9 @@ struct ShopRunResult {
 // in the report and the next one runs. progress(done, total) is called on
 // the calling thread before each step and now and then during the long
 // ones; threads is the number GenererPages uses (0: one per core). The
-// report starts with `before` (what the load could not do).
+// report starts with `before` (what the load could not do). The folder is
+// held for the whole run (FolderWork::Run); when another holds it and wait
+// gives up, the run is refused: nothing is written nor saved.
 ShopRunResult RunShopGeneration(const ShopSnapshot &snapshot, const DbConnectionPtr &cnx,
                                 const std::function<void(int done, int total)> &progress = {},
-                                const RunReport &before = {}, int threads = 0);
+                                const RunReport &before = {}, int threads = 0, const FolderWait &wait = {});

@@ -70,6 +70,28 @@ constexpr int ThemeCount = 30;
 
 }
 
+namespace {
+
+// A message of the window, in the program language (the generator's own
+// texts are in the site language while the window is open).
+QString ProgramMessage(const char *key)
+{
+    return ProgramText(QStringLiteral("MESSAGES"), QLatin1String(key));
+}
+
+// The shop folder held by another (a run in another window or program):
+// the box says by what, and the owner tries again once it is done, or
+// gives up the work (nothing is written).
+bool WaitForFolder(const FolderHolder &holder)
+{
+    const char *work = holder.work == FolderWork::Opening ? "shop8" : holder.work == FolderWork::Logo ? "shop10" : "shop9";
+    const QString pid = holder.pid > 0 ? QString::number(holder.pid) : QStringLiteral("?");
+    return MsgBox(ProgramMessage("shop7").arg(pid, ProgramMessage(work)), MsgStyle::RetryCancel | MsgStyle::Exclamation)
+        == MsgAnswer::Retry;
+}
+
+}
+
 frmCatalogue::frmCatalogue(QWidget *parent)
     : TranslatedDialog(parent, QStringLiteral("frmCatalogue"), QStringLiteral("CATALOG"), QStringLiteral("Catalogue"))
 {
@@ -320,7 +342,7 @@ void frmCatalogue::Form_Load()
     for (int col = 5; col <= 9; ++col)
         fpSpread2->SetColHidden(col, true);
 
-    const OutputFolders folders = PrepareShopOutput(&m_loadFailures, txtLogo->text());
+    const OutputFolders folders = PrepareShopOutput(&m_loadFailures, txtLogo->text(), WaitForFolder);
     sDossierCatalog = folders.catalog;
     sDossierSortie = folders.output;
 }
@@ -556,16 +578,7 @@ ShopSnapshot frmCatalogue::TakeSnapshot() const
     return s;
 }
 
-namespace {
 
-// A message of the window, in the program language (the generator's own
-// texts are in the site language while the window is open).
-QString ProgramMessage(const char *key)
-{
-    return ProgramText(QStringLiteral("MESSAGES"), QLatin1String(key));
-}
-
-}
 
 void frmCatalogue::fpSpread12_EntryRefused(int col, int row, const QString &text)
 {
@@ -614,19 +627,28 @@ void frmCatalogue::cmdValider_Click()
         // the snapshot taken now.
         const WaitCursor wait;
         const InputHold hold(this);
+        const bool ftpWasEnabled = cmdFtp->isEnabled();
+        const IndexRecherche index = fpSpread5;
         cmdFtp->setEnabled(false);
         cmdValider->setEnabled(false);
         cmdFermer->setEnabled(false);
         fpSpread5.clear();
         fpSpread5.append(SearchIndexRow{});
         const ShopRunResult run = RunShopGeneration(TakeSnapshot(), cnxBase,
-                                                    [](int, int) { QCoreApplication::processEvents(); }, m_loadFailures);
+                                                    [](int, int) { QCoreApplication::processEvents(); }, m_loadFailures,
+                                                    0, WaitForFolder);
+        cmdValider->setEnabled(true);
+        cmdFermer->setEnabled(true);
+        if (run.refused) {
+            // Nothing ran: the window is as it was.
+            cmdFtp->setEnabled(ftpWasEnabled);
+            fpSpread5 = index;
+            return;
+        }
         fpSpread4 = run.pages;
         fpSpread5 = run.index;
         m_lastSteps = run.steps;
         m_lastReport = run.report;
-        cmdValider->setEnabled(true);
-        cmdFermer->setEnabled(true);
     }
     if (!m_lastReport.isEmpty())
         MsgBox(FormatRunReport(m_lastReport), MsgStyle::Exclamation);
@@ -651,7 +673,7 @@ void frmCatalogue::cmdAddPict_Click()
         // run leaves it or removes it by the same rule. It leaves alone the
         // pictures the pages show (a product's, read in place or copied by
         // the last run) until the next run names them anew.
-        CopyPickedLogo(sDossierSortie, txtLogo->text());
+        CopyPickedLogo(sDossierSortie, txtLogo->text(), WaitForFolder);
     }
     bModeLogo = false;
 }

@@ -300,6 +300,105 @@ def lines(result, prefix):
     return sorted(line for line in result.stdout.splitlines() if line.startswith(prefix))
 
 
+def bulk_products(families, per_family, price="2.00"):
+    """Statements adding per_family products to each of `families` families
+    of the group "Vrac" (8), with references V<id>."""
+    extra = []
+    for f in range(families):
+        for i in range(per_family):
+            pid = 1000 + f * per_family + i
+            extra.append(("INSERT INTO T_PRODUIT (idProduit, sRef, sNomFR, sPrixVenteHT, sPrixVenteTTC, idCategorie, "
+                          "idFamille, sCategorie, sFamille) VALUES (?, ?, ?, ?, ?, 8, ?, 'Vrac', ?)",
+                          (pid, "V%d" % pid, "Vrac %d" % pid, price, price, 100 + f, "Lot %d" % f)))
+    return extra
+
+
+def set_price(db_path, price, where="1 = 1"):
+    db = sqlite3.connect(db_path)
+    db.execute("UPDATE T_PRODUIT SET sPrixVenteTTC = ?, sPrixVenteHT = ? WHERE " + where, (price, price))
+    db.commit()
+    db.close()
+
+
+def delete_product(db_path, ref):
+    db = sqlite3.connect(db_path)
+    db.execute("DELETE FROM T_PRODUIT WHERE sRef = ?", (ref,))
+    db.commit()
+    db.close()
+
+
+class TwoInstances(unittest.TestCase):
+    """Two instances of the program on one data folder (3,000 products): a
+    second run started while the first works waits for it, says so, and
+    then knows every file the first wrote; neither calls the other's pages
+    the owner's. From then on a price change reaches every family page, the
+    search index and the order forms, and a deleted product's page goes."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.work = tempfile.TemporaryDirectory()
+        cls.addClassCleanup(cls.work.cleanup)
+        cls.out, first = shopfixture.build(PROGRAM_DIR, SHOPRUN, cls.work.name, settings={"OPTACHAT": "1"},
+                                           extra_sql=bulk_products(20, 150))
+        assert first.returncode == 0, first.stdout + first.stderr
+        cls.data = os.path.join(cls.work.name, "data")
+        cls.db = os.path.join(cls.work.name, "program", "talvorine.db")
+        listed = os.path.join(cls.data, "temp-files.txt")
+        set_price(cls.db, "3.00")
+        args = [SHOPRUN] + [os.path.join(cls.work.name, n) for n in ("program", "settings", "data")]
+        # The first instance; the second once the first is writing pages.
+        a = subprocess.Popen(args, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        deadline = time.monotonic() + 60
+        cls.noted = 0
+        while time.monotonic() < deadline and a.poll() is None and cls.noted < 200:
+            try:
+                with open(listed, "rb") as f:
+                    cls.noted = f.read().count(b"\n+ ")
+            except OSError:
+                pass
+            time.sleep(0.001)
+        cls.first_running = a.poll() is None
+        b = subprocess.Popen(args, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        cls.runs = []
+        for p in (a, b):
+            out, err = p.communicate(timeout=180)
+            cls.runs.append(subprocess.CompletedProcess(p.args, p.returncode, out, err))
+        cls.after_both = tree(cls.out)
+        set_price(cls.db, "3.50")
+        delete_product(cls.db, "V1003")
+        cls.next = shoprun(cls.work.name, cls.data)
+        browser.serve(cls, cls.out)
+
+    def test_the_second_waits_and_neither_takes_the_others_files(self):
+        self.assertTrue(self.first_running, "the first run ended before the second began (%d files noted)" % self.noted)
+        for run in self.runs:
+            self.assertEqual(run.returncode, 0, run.stdout + run.stderr)
+            self.assertEqual(lines(run, "kept:"), [], run.stdout)
+            self.assertEqual(lines(run, "not written:"), [], run.stdout)
+        waited = [line for run in self.runs for line in run.stdout.splitlines() if line.startswith("waiting:")]
+        self.assertTrue(waited, "no instance waited: " + self.runs[1].stdout)
+        self.assertRegex(waited[0], r"^waiting: process \d+ holds the shop folder \((opening|run)\)$")
+        self.assertFalse([n for n in self.after_both if os.path.basename(n).startswith(".tlv-")])
+        self.assertIn(b"3.00", self.after_both["g8_s100.htm"])
+
+    def test_later_runs_know_every_file(self):
+        self.assertEqual(self.next.returncode, 0, self.next.stdout + self.next.stderr)
+        self.assertEqual(lines(self.next, "kept:"), [], self.next.stdout)
+        self.assertIn("removed: 1 pages, 0 pictures", self.next.stdout)
+        now = tree(self.out)
+        self.assertNotIn("V1003.htm", now)
+        for name in ("g8_s100.htm", "g8_s101.htm", "g7_s20.htm"):
+            self.assertIn(b"3.50", now[name], name)
+            self.assertNotIn(b"3.00", now[name], name)
+        self.assertNotIn(b"V1003", now["searchdb.js"])
+        self.assertEqual(shopfixture.broken_links(self.out), [])
+        self.d.get(self.server.url("g8_s100.htm"))
+        form = self.d.find_element(By.XPATH, "//form[.//input[@name='ID_NUM' and @value='V1000']]")
+        self.assertEqual(form.find_element(By.NAME, "PRICE").get_attribute("value"), "3.50")
+        self.assertNotIn("V1003.htm", self.d.page_source)
+        self.assertEqual(self.browser.errors(ALLOWED), [])
+
+
 class RealFolders(unittest.TestCase):
     """What happens to a shop folder in real life, one thing after the
     other: the program killed in the middle of a run, the data folder copied
@@ -317,13 +416,7 @@ class RealFolders(unittest.TestCase):
     def setUpClass(cls):
         cls.work = tempfile.TemporaryDirectory()
         cls.addClassCleanup(cls.work.cleanup)
-        extra = []
-        for f in range(cls.FAMILIES):
-            for i in range(cls.PER_FAMILY):
-                pid = 1000 + f * cls.PER_FAMILY + i
-                extra.append(("INSERT INTO T_PRODUIT (idProduit, sRef, sNomFR, sPrixVenteHT, sPrixVenteTTC, idCategorie, "
-                              "idFamille, sCategorie, sFamille) VALUES (?, ?, ?, '2.00', '2.00', 8, ?, 'Vrac', ?)",
-                              (pid, "V%d" % pid, "Vrac %d" % pid, 100 + f, "Lot %d" % f)))
+        extra = bulk_products(cls.FAMILIES, cls.PER_FAMILY)
         cls.out, first = shopfixture.build(PROGRAM_DIR, SHOPRUN, cls.work.name, settings={"OPTACHAT": "1"},
                                            extra_sql=extra)
         assert first.returncode == 0, first.stdout + first.stderr
@@ -392,17 +485,11 @@ class RealFolders(unittest.TestCase):
 
     @classmethod
     def price(cls, price):
-        db = sqlite3.connect(cls.db)
-        db.execute("UPDATE T_PRODUIT SET sPrixVenteTTC = ?, sPrixVenteHT = ?", (price, price))
-        db.commit()
-        db.close()
+        set_price(cls.db, price)
 
     @classmethod
     def delete(cls, ref):
-        db = sqlite3.connect(cls.db)
-        db.execute("DELETE FROM T_PRODUIT WHERE sRef = ?", (ref,))
-        db.commit()
-        db.close()
+        delete_product(cls.db, ref)
 
     def after(self, result, price, gone):
         self.assertEqual(result.returncode, 0, result.stdout + result.stderr)

@@ -1,11 +1,13 @@
 #include "core/Globales.h"
 #include "core/Langue.h"
 #include "core/Reglages.h"
+#include "core/ShopFiles.h"
 #include "mainwindow/ShopInfo.h"
 #include "platform/Modal.h"
 #include "platform/NumberField.h"
 #include "platform/Recordset.h"
 #include "platform/SpreadGrid.h"
+#include "support/FolderHolderProcess.h"
 #include "support/TestEnv.h"
 #include "product/frmDlgOpenDoc.h"
 #include "webshop/ShopRun.h"
@@ -983,6 +985,78 @@ private slots:
         productsShowTheirOwn();
         for (const char *page : {"index.htm", "R1.htm", "g3_s12.htm"})
             QCOMPARE(shown(S(page), "width=\"142\""), QByteArray("the logo"));
+    }
+
+    // The shop folder held by another program (its run): the window's
+    // opening, "Valider" (a real click) and the "..." picker each say by
+    // what in a box. "Annuler" gives the work up: the opening removes
+    // nothing, the run writes and saves nothing, the picker copies nothing.
+    // "Réessayer", once the other is done, goes on.
+    void folderHeldByAnotherProgram()
+    {
+        TestEnv env;
+        OpenAfterARun(env);
+        env.boxes().clear();
+        const QString home = env.dataFile(S("temp/index.htm"));
+        const QByteArray page = ReadTestFile(home);
+        const QString lockFile = ShopFolderLock::lockFileOf(ShopFiles::runListFile());
+        FolderHolderProcess other([lockFile](const std::function<void()> &held) {
+            const ShopFolderLock lock(lockFile, FolderWork::Run, {});
+            if (lock.held())
+                held();
+        });
+        QVERIFY(other.waitHeld());
+        const QString told = QStringLiteral("(processus %1 : génération du site)").arg(other.pid());
+
+        env.boxes().answerNext(MsgAnswer::Cancel);
+        frmCatalogue f;
+        QCOMPARE(env.boxes().count(), 1);
+        QVERIFY2(env.boxes().last().text.contains(told), qPrintable(env.boxes().dump()));
+        QCOMPARE(env.boxes().last().style & 7, int(MsgStyle::RetryCancel));
+        QCOMPARE(ReadTestFile(home), page);
+
+        f.txtTitre->setText(S("Un autre titre"));
+        env.boxes().answerNext(MsgAnswer::Cancel);
+        const qsizetype opened = env.openedUrls().size();
+        QTest::mouseClick(f.cmdValider, Qt::LeftButton);
+        QCOMPARE(env.boxes().count(), 2);
+        QVERIFY2(env.boxes().last().text.contains(told), qPrintable(env.boxes().dump()));
+        QCOMPARE(ReadTestFile(home), page);
+        QVERIFY(LireReglage(Settings::WebTitre) != S("Un autre titre"));
+        QCOMPARE(env.openedUrls().size(), opened);
+        QVERIFY(!f.cmdFtp->isEnabled() && f.cmdValider->isEnabled());
+
+        QTemporaryDir pics;
+        WriteTestFile(pics.filePath(S("shop.gif")), "the logo");
+        ModalSeam::push([folder = pics.path()](QDialog *d) { PickGif(d, folder, S("shop.gif")); });
+        env.boxes().answerNext(MsgAnswer::Cancel);
+        f.cmdAddPict->click();
+        QCOMPARE(env.boxes().count(), 3);
+        QVERIFY2(env.boxes().last().text.contains(told), qPrintable(env.boxes().dump()));
+        QCOMPARE(f.txtLogo->text(), pics.filePath(S("shop.gif")));
+        QVERIFY(!QFile::exists(env.dataFile(S("temp/images/shop.gif"))));
+
+        // "Réessayer" once the other program is done: the run goes on.
+        const MessageBoxSeam::Answerer recorder = MessageBoxSeam::current();
+        bool first = true;
+        MessageBoxSeam::install([&](const MessageBoxRecord &box) {
+            const int answer = recorder(box);
+            if (!first)
+                return answer;
+            first = false;
+            other.goOn();
+            other.finish();
+            return int(MsgAnswer::Retry);
+        });
+        QTest::mouseClick(f.cmdValider, Qt::LeftButton);
+        MessageBoxSeam::install(recorder);
+        QCOMPARE(other.finish(), 0);
+        QVERIFY2(env.boxes().count() == 4, qPrintable(env.boxes().dump()));
+        QVERIFY(ReadTestFile(home).contains("Un autre titre"));
+        QCOMPARE(LireReglage(Settings::WebTitre), S("Un autre titre"));
+        QCOMPARE(ReadTestFile(env.dataFile(S("temp/images/shop.gif"))), QByteArray("the logo"));
+        QCOMPARE(env.openedUrls().size(), opened + 1);
+        QVERIFY(f.cmdFtp->isEnabled());
     }
 
     void reportNamesWhatWasNotWritten()

@@ -4,6 +4,7 @@
 #include "core/ShopFiles.h"
 #include "mainwindow/ShopInfo.h"
 #include "platform/Recordset.h"
+#include "support/FolderHolderProcess.h"
 #include "support/LogicTestEnv.h"
 #include "webshop/ListJournal.h"
 #include "webshop/RunFileList.h"
@@ -427,6 +428,72 @@ private slots:
         QCOMPARE(QDir(out + S("/images")).entryList(QDir::Files | QDir::Hidden), QStringList{S("mine.gif")});
         QCOMPARE(ReadTestFile(out + S("/k007.htm")), QByteArray("the owner's page"));
         QCOMPARE(ReadTestFile(listFile), QByteArray());
+    }
+
+    // One run at a time on a shop folder: a run started while another
+    // program's run holds it waits, told by what, and then knows every file
+    // the other run wrote: the other's page that this run does not write
+    // goes, its home page is replaced, and nothing is taken for the
+    // owner's. A run that gives up writes and saves nothing; a holder that
+    // is killed lets the folder go.
+    void oneRunAtATime_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("waits for the other run") << S("waits");
+        QTest::newRow("gives up") << S("gives up");
+        QTest::newRow("the other run killed") << S("killed");
+    }
+    void oneRunAtATime()
+    {
+        QFETCH(QString, how);
+        LogicTestEnv env;
+        Catalogue(env, env.dataFile(S("pictures")));
+        const ShopSnapshot window = Load();
+        QVERIFY(Run(window).report.isEmpty());
+        const QByteArray home = ReadTestFile(Temp(env, "index.htm"));
+        const QString out = env.dataFile(S("temp"));
+        FolderHolderProcess other([&out](const std::function<void()> &held) {
+            RunFileList files(out, ShopFiles::runListFile());
+            held();
+            files.write(S("index.htm"), "the other run's home page");
+            files.write(S("extra.htm"), "a page of the other run");
+            files.finish({});
+        });
+        QVERIFY(other.waitHeld());
+        ExecuterSql(cnxBase, S("UPDATE T_PRODUIT SET sPrixVenteTTC = '7'"));
+        QList<FolderHolder> told;
+        const ShopRunResult run = RunShopGeneration(window, cnxBase, {}, {}, 0, [&](const FolderHolder &holder) {
+            told << holder;
+            if (how == S("gives up"))
+                return false;
+            if (how == S("killed"))
+                other.kill();
+            else if (told.size() == 1)
+                other.goOn();
+            return true;
+        });
+        QVERIFY(!told.isEmpty());
+        QCOMPARE(told.first().pid, qint64(other.pid()));
+        QVERIFY(told.first().work == FolderWork::Run);
+        if (how == S("gives up")) {
+            QVERIFY(run.refused);
+            QVERIFY(run.steps.isEmpty());
+            QCOMPARE(ReadTestFile(Temp(env, "index.htm")), home);
+            QVERIFY(ReadTestFile(Temp(env, "g3_s12.htm")).contains("5 EUR"));
+            other.goOn();
+            QCOMPARE(other.finish(), 0);
+            return;
+        }
+        QVERIFY(!run.refused);
+        QCOMPARE(other.finish(), how == S("killed") ? -SIGKILL : 0);
+        QVERIFY2(run.report.isEmpty() || (run.report.kept.isEmpty() && run.report.notWritten.isEmpty()),
+                 qPrintable(FormatRunReport(run.report)));
+        QCOMPARE(ReadTestFile(Temp(env, "index.htm")), home);
+        QVERIFY(ReadTestFile(Temp(env, "g3_s12.htm")).contains("7 EUR"));
+        QVERIFY(!Exists(Temp(env, "extra.htm")));
+        QCOMPARE(run.report.removedPages, how == S("killed") ? 0 : 1);
+        for (const char *folder : {"", "images"})
+            QCOMPARE(QDir(Temp(env, folder)).entryList({S(".tlv-*")}, QDir::Files | QDir::Hidden), QStringList());
     }
 
     // The lines a run adds to the list are in the file as soon as they are

@@ -311,8 +311,9 @@ private slots:
         s.params.ppEmail = S("pay@example.com\"><b>");
         s.params.ppDevise = S("EUR");
         s.params.lDest = S("orders@example.com");
-        ShopGenerator g(s, nullptr);
-        g.GenererCheck();
+        // One generator at a time holds the shop folder: each goes before the next.
+        auto g = std::make_unique<ShopGenerator>(s, nullptr);
+        g->GenererCheck();
         const QByteArray checkout = Out(env, "checkout.htm");
         QVERIFY(checkout.contains("if (selected==0){SetCookie ('kvship', 5, null, '/');}\r\n"
                                   "if (selected==1){SetCookie ('kvship', 12.50, null, '/');}\r\n"));
@@ -322,9 +323,9 @@ private slots:
         QVERIFY(!checkout.contains("1);x=1"));
         QVERIFY(!checkout.contains("012.50"));
         // The costs left out are settings ignored, no file.
-        QVERIFY(g.report().notWritten.isEmpty());
+        QVERIFY(g->report().notWritten.isEmpty());
         QStringList ignored;
-        for (const RunReport::Ignored &i : g.report().ignored)
+        for (const RunReport::Ignored &i : g->report().ignored)
             ignored << i.what + S("=") + i.value;
         QCOMPARE(ignored, (QStringList{S("4=5,50"), S("5=1);x=1//"), S("6=012.50")}));
         const HtmlDoc doc(checkout, "windows-1252");
@@ -349,6 +350,7 @@ private slots:
         s.params.langHtm = S("DE");
         s.params.optTrans = 1;
         s.params.lForm = S("http://127.0.0.1/order");
+        g.reset();
         ShopGenerator de(s, nullptr);
         de.GenererCheck();
         const HtmlDoc english(Out(env, "checkout_mf.htm"), "windows-1252");

@@ -233,16 +233,18 @@ private slots:
         s.params.message = S("Bonjour 'à' \"tous\"\r\n[titre] [SHIP] topbkg1 <b>gras</b>");
         s.params.shipping[1] = {S("Standard"), S("5.50")};
         s.params.shipping[2] = {S("Express"), S("8")};
-        ShopGenerator g(s, nullptr);
-        g.GenererHome();
+        // One generator at a time holds the shop folder: each goes before the next.
+        auto g = std::make_unique<ShopGenerator>(s, nullptr);
+        g->GenererHome();
         const QByteArray bytes = ReadTestFile(Out(env, S("index.htm")));
         QVERIFY(bytes.endsWith("</html>\r\n\r\n"));
         // Apostrophes and quotes of the message are kept.
         QVERIFY(bytes.contains("Bonjour '\xE0' \"tous\"\r<br>Boutique [SHIP] topbkg1 <b>gras</b>"));
         QVERIFY(bytes.contains("SetCookie(\"kvship\", \"5.50\", null, \"/\");"));
-        QCOMPARE(g.indexRecherche().size(), 2);
-        QCOMPARE(g.indexRecherche().at(0).fileName, S("index.htm"));
-        QVERIFY(!g.indexRecherche().at(0).text.contains(QLatin1Char('\n')));
+        QCOMPARE(g->indexRecherche().size(), 2);
+        QCOMPARE(g->indexRecherche().at(0).fileName, S("index.htm"));
+        QVERIFY(!g->indexRecherche().at(0).text.contains(QLatin1Char('\n')));
+        g.reset();
         const QByteArray search = ReadTestFile(Out(env, S("searchfunc.html")));
         QVERIFY(search.contains("charset=iso-8859-1"));
         QVERIFY(search.contains("2004 talvorine x"));
@@ -251,18 +253,22 @@ private slots:
         s.params.optTrans = 1;
         s.params.optSearch = 0;
         QFile::remove(Out(env, S("searchfunc.html")));
-        ShopGenerator free(s, nullptr);
-        free.GenererHome();
-        QVERIFY(ReadTestFile(Out(env, S("index.htm"))).contains("SetCookie(\"kvship\", \"0\", null, \"/\");"));
-        QVERIFY(!QFile::exists(Out(env, S("searchfunc.html"))));
-        QCOMPARE(free.indexRecherche().size(), 1);
+        {
+            ShopGenerator free(s, nullptr);
+            free.GenererHome();
+            QVERIFY(ReadTestFile(Out(env, S("index.htm"))).contains("SetCookie(\"kvship\", \"0\", null, \"/\");"));
+            QVERIFY(!QFile::exists(Out(env, S("searchfunc.html"))));
+            QCOMPARE(free.indexRecherche().size(), 1);
+        }
 
         // A cost that is no number is passed over for the next one.
         s.params.optTrans = 0;
         s.params.shipping[1] = {S("Standard"), S("1);x=1//")};
-        ShopGenerator odd(s, nullptr);
-        odd.GenererHome();
-        QVERIFY(ReadTestFile(Out(env, S("index.htm"))).contains("SetCookie(\"kvship\", \"8\", null, \"/\");"));
+        {
+            ShopGenerator odd(s, nullptr);
+            odd.GenererHome();
+            QVERIFY(ReadTestFile(Out(env, S("index.htm"))).contains("SetCookie(\"kvship\", \"8\", null, \"/\");"));
+        }
         s.params.shipping[2] = {S("Express"), S("huit")};
         ShopGenerator none(s, nullptr);
         none.GenererHome();
