@@ -291,9 +291,33 @@ class OwnersFilesStay(unittest.TestCase):
 
 def shoprun(workdir, data):
     """A run of the generator (a new opening and "Valider") on the fixture
-    built in workdir, with the data folder given."""
-    return subprocess.run([SHOPRUN, os.path.join(workdir, "program"), os.path.join(workdir, "settings"), data],
-                          capture_output=True, text=True, timeout=120)
+    built in workdir, with the data folder given. The result also holds
+    the shop folder as the run left it (folder: every name in it; pages:
+    the bytes of the home page, two family pages, the search index and the
+    owner's draft)."""
+    result = subprocess.run([SHOPRUN, os.path.join(workdir, "program"), os.path.join(workdir, "settings"), data],
+                            capture_output=True, text=True, timeout=120)
+    out = os.path.join(data, "temp")
+    result.folder = set(tree(out))
+    result.pages = {}
+    for name in ("index.htm", "g7_s20.htm", "g8_s100.htm", "searchdb.js", "index.htm.part"):
+        try:
+            with open(os.path.join(out, name), "rb") as f:
+                result.pages[name] = f.read()
+        except OSError:
+            pass
+    return result
+
+
+def set_setting(workdir, key, value):
+    """A setting of the program (section TALVORINE) in the fixture's store."""
+    path = os.path.join(workdir, "settings", "MORVELANTA.ini")
+    with open(path, encoding="utf-8") as f:
+        lines = f.read().splitlines()
+    lines = [line for line in lines if not line.startswith(key + "=")]
+    lines.insert(lines.index("[TALVORINE]") + 1, "%s=%s" % (key, value))
+    with open(path, "w", encoding="utf-8") as f:
+        f.write("\n".join(lines) + "\n")
 
 
 def lines(result, prefix):
@@ -485,16 +509,32 @@ class RealFolders(unittest.TestCase):
 
     @classmethod
     def price(cls, price):
+        """Every price, and the shop's title (so that every page changes)."""
         set_price(cls.db, price)
+        set_setting(cls.work.name, "TITRE", "Boutique " + price)
 
     @classmethod
     def delete(cls, ref):
         delete_product(cls.db, ref)
 
     def after(self, result, price, gone):
+        """The run went through, keeping only the owner's edited page, and
+        left every page at the price given (the home page replaced with the
+        title that goes with it, the owner's draft beside it as it was) and
+        the page of the product gone removed, out of the search index."""
         self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
         self.assertEqual(lines(result, "kept:"), ["kept: P07.htm"], result.stdout)
         self.assertEqual(lines(result, "not written:"), [], result.stdout)
+        self.assertIn(("<title>Boutique %s" % price).encode(), result.pages["index.htm"])
+        self.assertEqual(result.pages["index.htm.part"], b"the owner's draft")
+        for page, item in (("g7_s20.htm", "P00"), ("g8_s100.htm", "V1000")):
+            self.assertIn(('name=ID_NUM value="%s">\r\n      <input type=hidden name=NAME value="' % item).encode(),
+                          result.pages[page], page)
+            prices = set(re.findall(rb'name=PRICE value="([^"]*)"', result.pages[page]))
+            self.assertEqual(prices, {price.encode()}, page)
+        self.assertNotIn(gone, result.folder)
+        self.assertNotIn(gone.encode(), result.pages["searchdb.js"])
+        self.assertFalse([n for n in result.folder if os.path.basename(n).startswith(".tlv-")], result.folder)
 
     def test_a_killed_run_loses_no_knowledge(self):
         self.assertEqual(self.killed, -9, "the run ended before it could be killed (%d files noted)" % self.noted)

@@ -7,3 +7,8 @@ foreach(t webshop_tst_shopfills webshop_tst_frmcatalogue webshop_tst_shoppages w
         target_link_libraries(${t} PRIVATE LibXml2::LibXml2 Qt6::Qml)
     endif()
 endforeach()
+# The list's tests kill a real headless run (tools/shoprun).
+if(TARGET webshop_tst_runfilelist)
+    target_compile_definitions(webshop_tst_runfilelist PRIVATE TALVORINE_SHOPRUN="$<TARGET_FILE:shoprun>")
+    add_dependencies(webshop_tst_runfilelist shoprun)
+endif()

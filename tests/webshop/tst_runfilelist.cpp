@@ -13,7 +13,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QElapsedTimer>
 #include <QProcess>
+#include <QThread>
 #include <QtTest>
 
 #include <csignal>
@@ -494,6 +496,144 @@ private slots:
         QCOMPARE(run.report.removedPages, how == S("killed") ? 0 : 1);
         for (const char *folder : {"", "images"})
             QCOMPARE(QDir(Temp(env, folder)).entryList({S(".tlv-*")}, QDir::Files | QDir::Hidden), QStringList());
+    }
+
+    // A run killed while it writes a file (a kill, a crash) leaves every
+    // file under its name whole, or absent: the file being written is a
+    // hidden one, named in the list, which the next run removes. A page the
+    // killed run left that the owner then edits in place (ed, a script)
+    // stays the owner's: the next run keeps it and says so. An empty file
+    // of the owner's at a name the killed run set out to write stays too.
+    void killedRunLeavesEachFileWholeOrAbsent_data()
+    {
+        QTest::addColumn<bool>("over");   // the page killed in its writing replaces an earlier run's
+        QTest::newRow("killed writing a new page") << false;
+        QTest::newRow("killed writing a page over an earlier run's") << true;
+    }
+    void killedRunLeavesEachFileWholeOrAbsent()
+    {
+        QFETCH(bool, over);
+        LogicTestEnv env;
+        const QString out = env.dataFile(S("temp"));
+        QVERIFY(QDir().mkpath(out + S("/images")));
+        const QString listFile = env.dataFile(S("list.txt"));
+        if (over) {
+            RunFileList earlier(out, listFile);
+            QCOMPARE(earlier.write(S("big.htm"), "the earlier run's page"), CopyResult::Made);
+            QVERIFY(earlier.finish({}));
+        }
+        WriteTestFile(out + S("/k010.htm"), QByteArray());
+        const QByteArray big(128 << 20, 'x');
+        const int count = 50;
+        FolderHolderProcess run([&](const std::function<void()> &held) {
+            RunFileList files(out, listFile);
+            for (int i = 0; i < count; ++i)
+                files.write(QStringLiteral("k%1.htm").arg(i, 3, 10, QLatin1Char('0')), "page " + QByteArray::number(i));
+            files.commit();
+            held();
+            files.write(S("big.htm"), big);
+            held();
+        });
+        QVERIFY(run.waitHeld());
+        run.goOn();
+        // Killed as soon as the big page's bytes are on their way.
+        const auto writing = [&] {
+            for (const QFileInfo &fi : QDir(out).entryInfoList(QDir::Files | QDir::Hidden)) {
+                if ((fi.fileName().startsWith(S(".tlv-")) || fi.fileName() == S("big.htm")) && fi.size() > 100)
+                    return true;
+            }
+            return false;
+        };
+        QElapsedTimer timer;
+        timer.start();
+        while (!writing() && timer.elapsed() < 20000)
+            QThread::usleep(200);
+        QCOMPARE(run.kill(), -SIGKILL);
+        for (int i = 0; i < count; ++i) {
+            const QString page = out + QStringLiteral("/k%1.htm").arg(i, 3, 10, QLatin1Char('0'));
+            QCOMPARE(ReadTestFile(page), i == 10 ? QByteArray() : "page " + QByteArray::number(i));
+        }
+        if (over)
+            QCOMPARE(ReadTestFile(out + S("/big.htm")), QByteArray("the earlier run's page"));
+        else
+            QVERIFY(!Exists(out + S("/big.htm")));
+        // The owner edits pages the killed run left, in place.
+        QStringList edited{S("k005.htm")};
+        if (Exists(out + S("/big.htm")))
+            edited << S("big.htm");
+        for (const QString &name : std::as_const(edited)) {
+            QFile f(QDir(out).filePath(name));
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.resize(0));
+            f.write("the owner's " + name.toUtf8());
+        }
+        QStringList removed;
+        {
+            RunFileList next(out, listFile);
+            QCOMPARE(next.write(S("k005.htm"), "page 5 again"), CopyResult::Kept);
+            QCOMPARE(next.write(S("big.htm"), "the next run's page"), over ? CopyResult::Kept : CopyResult::Made);
+            QVERIFY(next.finish({}, &removed));
+            QStringList kept;
+            for (const RunFileList::Kept &k : next.kept())
+                kept << k.name;
+            const QStringList expected = over ? QStringList{S("big.htm"), S("k005.htm")} : QStringList{S("k005.htm")};
+            QCOMPARE(kept, expected);
+        }
+        QCOMPARE(removed.size(), count - 2);
+        for (const QString &name : std::as_const(edited))
+            QCOMPARE(ReadTestFile(QDir(out).filePath(name)), "the owner's " + name.toUtf8());
+        QVERIFY(Exists(out + S("/k010.htm")));
+        QCOMPARE(ReadTestFile(out + S("/k010.htm")), QByteArray());
+        QCOMPARE(QDir(out).entryList({S(".tlv-*")}, QDir::Files | QDir::Hidden), QStringList());
+    }
+
+    // A run killed while it copies a large picture, then the data folder
+    // copied (cp -a) before the next run, there: the picture was never
+    // under its name, so the next run removes the hidden file the kill
+    // left, copies the picture under its own name (no "-2") and tells no
+    // file of the owner's.
+    void killedRunThenFolderCopied()
+    {
+        LogicTestEnv env;
+        const QString pictures = env.dataFile(S("pictures"));
+        Catalogue(env, pictures);
+        const QByteArray big = ReadTestFile(env.file(S("img/topbkg2.gif"))) + QByteArray(128 << 20, 'b');
+        WriteTestFile(pictures + S("/big.gif"), big);
+        ExecuterSql(cnxBase, S("INSERT INTO T_PRODUIT_IMAGE (idProduit, sImage, iSmall) VALUES (1, ?, 0)"),
+                    {pictures + S("/big.gif")});
+        QProcess run;
+        run.start(S(TALVORINE_SHOPRUN), {env.programDir(), env.settingsDir(), env.dataDir()});
+        QVERIFY(run.waitForStarted());
+        const QString images = env.dataFile(S("temp/images"));
+        const auto copying = [&] {
+            for (const QFileInfo &fi : QDir(images).entryInfoList(QDir::Files | QDir::Hidden)) {
+                if (fi.size() > (1 << 20))
+                    return true;
+            }
+            return false;
+        };
+        QElapsedTimer timer;
+        timer.start();
+        while (!copying() && run.state() == QProcess::Running && timer.elapsed() < 60000)
+            QThread::usleep(200);
+        QCOMPARE(run.state(), QProcess::Running);
+        run.kill();
+        QVERIFY(run.waitForFinished());
+        QVERIFY(ReadTestFile(images + S("/big.gif")).isEmpty() || ReadTestFile(images + S("/big.gif")) == big);
+
+        const QString moved = env.dataFile(S("../moved"));
+        QCOMPARE(QProcess::execute(S("cp"), {S("-a"), env.dataDir(), moved}), 0);
+        QProcess next;
+        next.start(S(TALVORINE_SHOPRUN), {env.programDir(), env.settingsDir(), moved});
+        QVERIFY(next.waitForFinished(120000));
+        const QString told = QString::fromUtf8(next.readAllStandardOutput());
+        QCOMPARE(next.exitCode(), 0);
+        QVERIFY2(!told.contains(S("kept:")) && !told.contains(S("not written:")), qPrintable(told));
+        QCOMPARE(ReadTestFile(moved + S("/temp/images/big.gif")), big);
+        QVERIFY(ReadTestFile(moved + S("/temp/R1.htm")).contains("src=\"images/big.gif\""));
+        for (const char *folder : {"/temp", "/temp/images"})
+            QCOMPARE(QDir(moved + S(folder)).entryList({S(".tlv-*")}, QDir::Files | QDir::Hidden), QStringList());
+        QVERIFY(QDir(moved).removeRecursively());
     }
 
     // The lines a run adds to the list are in the file as soon as they are
@@ -1344,23 +1484,36 @@ private slots:
         QVERIFY(next.isEmpty());
     }
 
-    // A run's new file never takes a name that exists: the owner's file
+    // A run's file never goes through a name that exists: the owner's file
     // named like a page and ".part" (a browser's partial download, a draft)
-    // stays as it is over runs and openings, and no new file of a run is
-    // left behind.
+    // stays as it is over runs and openings, also when the run replaces
+    // the page and the picture (a new title, a new price, the picture
+    // changed), and no hidden file of a run is left behind.
     void ownersPartFilesStay()
     {
         LogicTestEnv env;
-        Catalogue(env, env.dataFile(S("pictures")));
+        const QString pictures = env.dataFile(S("pictures"));
+        Catalogue(env, pictures);
         QVERIFY(QDir().mkpath(Temp(env, "images")));
-        for (const char *name : {"index.htm.part", "R1.htm.part", "images/shared.gif.part"})
+        for (const char *name : {"index.htm.part", "R1.htm.part", "g3_s12.htm.part", "images/shared.gif.part"})
             WriteTestFile(Temp(env, name), "the owner's draft");
         for (int opening = 0; opening < 2; ++opening) {
-            const ShopSnapshot window = Load();
-            for (int run = 0; run < 2; ++run)
+            ShopSnapshot window = Load();
+            for (int run = 0; run < 2; ++run) {
+                const QString n = QString::number(opening * 2 + run + 1);
+                window.params.titre = S("Boutique ") + n;
+                ExecuterSql(cnxBase, S("UPDATE T_PRODUIT SET sPrixVenteTTC = ?"), {n});
+                QFile picture(pictures + S("/shared.gif"));
+                QVERIFY(picture.open(QIODevice::Append));
+                picture.write("changed");
+                picture.close();
                 QVERIFY(Run(window).report.isEmpty());
+                QVERIFY(ReadTestFile(Temp(env, "index.htm")).contains((S("Boutique ") + n).toUtf8()));
+                QVERIFY(ReadTestFile(Temp(env, "g3_s12.htm")).contains((n + S(" EUR")).toUtf8()));
+                QCOMPARE(ReadTestFile(Temp(env, "images/shared.gif")), ReadTestFile(pictures + S("/shared.gif")));
+            }
         }
-        for (const char *name : {"index.htm.part", "R1.htm.part", "images/shared.gif.part"})
+        for (const char *name : {"index.htm.part", "R1.htm.part", "g3_s12.htm.part", "images/shared.gif.part"})
             QCOMPARE(ReadTestFile(Temp(env, name)), QByteArray("the owner's draft"));
         for (const char *folder : {"", "images"}) {
             QCOMPARE(QDir(Temp(env, folder)).entryList({S(".tlv-*")}, QDir::AllEntries | QDir::Hidden | QDir::System),
