@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace {
@@ -46,10 +47,23 @@ bool ListJournal::open()
     return true;
 }
 
+size_t ListJournal::RoomFor(size_t line) const
+{
+    // A room that leaves the disk to the files the lines tell of: a small
+    // part of what is free.
+    struct statvfs fs;
+    size_t room = Room;
+    if (::fstatvfs(m_fd, &fs) == 0)
+        room = std::min(room, size_t(fs.f_bavail) * size_t(fs.f_frsize) / 32);
+    const size_t page = size_t(::sysconf(_SC_PAGESIZE));
+    room -= room % page;
+    return room < line ? 0 : room;
+}
+
 bool ListJournal::map(size_t room)
 {
     unmap();
-    if (::fallocate(m_fd, 0, m_end, off_t(room)) != 0) {
+    if (room == 0 || ::fallocate(m_fd, 0, m_end, off_t(room)) != 0) {
         // No room can be reserved here (the file system cannot, or the disk
         // is too full for a room): a line a write.
         m_plain = true;
@@ -92,7 +106,7 @@ bool ListJournal::append(const QByteArray &line)
     m_added = true;
     const size_t n = size_t(line.size());
     if (!m_plain && (!m_map || m_end + off_t(n) > m_roomEnd))
-        map(std::max(Room, n));
+        map(RoomFor(n));
     if (m_map) {
         std::memcpy(m_map + (m_end - m_mapStart), line.constData(), n);
         m_end += off_t(n);

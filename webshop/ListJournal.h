@@ -9,12 +9,13 @@
 // returns, so that another process reads it even when this one is killed
 // right after. The lines go into a shared mapping of the file's end (no
 // system call a line), whose room is reserved on the disk beforehand, so
-// that no write into the mapping meets a full disk. Where no room can be
-// reserved (the file system cannot, or the disk is too full for one), each
-// line is written with a write of its own, and a line that does not fit is
-// not added (nothing of it stays). A killed process leaves zero bytes after
-// its last line: a reader takes only the lines without one. Not safe from
-// several threads at once.
+// that no write into the mapping meets a full disk; the room is a small
+// part of what is free, so that the disk stays to the files the lines tell
+// of. Where no room can be reserved (the file system cannot, or the disk is
+// too full for one), each line is written with a write of its own, and a
+// line that does not fit is not added (nothing of it stays). A killed
+// process leaves zero bytes after its last line: a reader takes only the
+// lines without one. Not safe from several threads at once.
 class ListJournal
 {
 public:
@@ -42,6 +43,9 @@ public:
 
 private:
     bool open();
+    // The room to reserve for the next lines, one of them `line` bytes
+    // long; 0: too little is free.
+    size_t RoomFor(size_t line) const;
     bool map(size_t room);
     void unmap();
 

@@ -828,13 +828,12 @@ void RunFileList::removeLeftovers(const Folders &folders) const
     }
 }
 
-bool RunFileList::endJournal(QHash<QString, Outcome> *written, bool *failed)
+bool RunFileList::endJournal(QHash<QString, Outcome> *written)
 {
     const std::lock_guard<SpinLock> journal(m_journalLock);
     const QMutexLocker lock(&m_mutex);
     m_journal.close();
     *written = m_written;
-    *failed = m_journal.failed();
     return m_journal.added();
 }
 
@@ -845,8 +844,7 @@ bool RunFileList::finish(const QSet<QString> &keep, QStringList *removed)
         return true;
     const Folders folders(m_outputDir);
     QHash<QString, Outcome> written;
-    bool journalFailed = false;
-    endJournal(&written, &journalFailed);
+    endJournal(&written);
     removeLeftovers(folders);
     // The list anew: what this run wrote, and what earlier runs wrote that
     // is still there and still theirs.
@@ -894,7 +892,7 @@ bool RunFileList::finish(const QSet<QString> &keep, QStringList *removed)
         case Fate::Dropped: break;
         }
     }
-    return ReplaceDurably(m_listFile, text) && m_opened && !journalFailed;
+    return writeList(text);
 }
 
 bool RunFileList::settle()
@@ -904,9 +902,8 @@ bool RunFileList::settle()
         return m_opened;
     const Folders folders(m_outputDir);
     QHash<QString, Outcome> written;
-    bool journalFailed = false;
     // Nothing added to the list: it tells all this object did already.
-    if (!endJournal(&written, &journalFailed) && m_leftovers.isEmpty())
+    if (!endJournal(&written) && m_leftovers.isEmpty())
         return m_opened;
     removeLeftovers(folders);
     QByteArray text;
@@ -921,7 +918,7 @@ bool RunFileList::settle()
         if (!written.contains(it.key()))
             AppendEntryLines(text, it.key(), it.value());
     }
-    return ReplaceDurably(m_listFile, text) && m_opened && !journalFailed;
+    return writeList(text);
 }
 
 bool RunFileList::clearPages(const QSet<QString> &keep)
@@ -973,7 +970,18 @@ bool RunFileList::clearPages(const QSet<QString> &keep)
         }
     }
     m_earlier = now;
-    return ReplaceDurably(m_listFile, text) && m_opened;
+    return writeList(text);
+}
+
+bool RunFileList::writeList(const QByteArray &text)
+{
+    // A line that could not be added kept its file from being written: the
+    // list is whole once written anew.
+    if (!ReplaceDurably(m_listFile, text)) {
+        notWritten(QFileInfo(m_listFile).fileName(), errno);
+        return false;
+    }
+    return m_opened;
 }
 
 int RunFileList::forcedWrites() const
@@ -987,8 +995,25 @@ void RunFileList::tellUnwritten(RunReport &report) const
     const QMutexLocker lock(&m_mutex);
     for (const QString &name : m_late)
         report.addFile(name, RunReport::Reason::Unwritable);
-    for (RunReport::File &f : report.notWritten) {
-        if (f.reason == RunReport::Reason::Unwritable && m_unwritten.value(f.name, false))
-            f.reason = RunReport::Reason::DiskFull;
+    // The names not written for want of room, as the report names them (a
+    // fixed file of images/ by its file name alone).
+    QSet<QString> noRoom;
+    for (auto it = m_unwritten.cbegin(); it != m_unwritten.cend(); ++it) {
+        if (it.value()) {
+            noRoom.insert(it.key());
+            if (IsPicture(it.key()))
+                noRoom.insert(ImagesLeaf(it.key()));
+        }
     }
+    QVector<RunReport::File> files;
+    for (RunReport::File f : std::as_const(report.notWritten)) {
+        if (f.reason == RunReport::Reason::Unwritable && noRoom.contains(f.name))
+            f.reason = RunReport::Reason::DiskFull;
+        const bool told = std::any_of(files.cbegin(), files.cend(), [&f](const RunReport::File &g) {
+            return g.name == f.name && g.reason == f.reason && g.detail == f.detail;
+        });
+        if (!told)
+            files.append(f);
+    }
+    report.notWritten = files;
 }

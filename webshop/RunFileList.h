@@ -261,6 +261,9 @@ private:
     static QByteArray intentLine(const QString &name, const QByteArray &digest, qlonglong size, Role role,
                                  const QString &source, const QString &part);
     void notWritten(const QString &name, int error);
+    // Writes the list anew, whole; false when it could not be (told as not
+    // written) or was not read.
+    bool writeList(const QByteArray &text);
     void nameBatch(std::vector<Naming> batch);
     CopyResult place(const QString &name, const QByteArray &bytes, const QByteArray &digest,
                      const struct stat *source, Role role, const QString &sourcePath);
@@ -274,7 +277,7 @@ private:
     bool appendJournal(const QByteArray &line);
     // Closes the lines added and hands what this object wrote over; true
     // when it added lines to the list.
-    bool endJournal(QHash<QString, Outcome> *written, bool *failed);
+    bool endJournal(QHash<QString, Outcome> *written);
     void removeLeftovers(const Folders &folders) const;
 
     std::unique_ptr<ShopFolderLock> m_lock;   // first made, last let go

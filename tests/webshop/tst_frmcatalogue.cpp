@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -24,6 +25,9 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QUrl>
@@ -1057,6 +1061,59 @@ private slots:
         QCOMPARE(ReadTestFile(env.dataFile(S("temp/images/shop.gif"))), QByteArray("the logo"));
         QCOMPARE(env.openedUrls().size(), opened + 1);
         QVERIFY(f.cmdFtp->isEnabled());
+    }
+
+    // A report of thousands of lines (thousands of references that name no
+    // file) comes in a box that fits the screen: its text scrolls, and its
+    // OK, within reach, closes it with a real click.
+    void reportBoxFitsTheScreen()
+    {
+        TestEnv env;
+        Open(env);
+        cnxBase->beginTransaction();
+        for (int id = 1; id <= 3000; ++id) {
+            ExecuterSql(cnxBase,
+                        S("INSERT INTO T_PRODUIT (idProduit, sRef, sNomFR, idCategorie, idFamille, sCategorie, sFamille) "
+                          "VALUES (?, ?, ?, 3, 12, 'Outils', 'Vis')"),
+                        {id, S("R:%1").arg(id), S("P%1").arg(id)});
+        }
+        cnxBase->commit();
+        frmCatalogue f;
+        const MessageBoxSeam::Answerer recorder = MessageBoxSeam::current();
+        MessageBoxSeam::install(nullptr);
+        QRect shown;
+        QRect room;
+        bool scrolls = false;
+        bool okReached = false;
+        QTimer look;
+        look.setInterval(20);
+        QObject::connect(&look, &QTimer::timeout, [&] {
+            QWidget *box = QApplication::activeModalWidget();
+            if (!box)
+                return;
+            look.stop();
+            shown = box->frameGeometry();
+            room = box->screen()->availableGeometry();
+            const auto *text = box->findChild<QScrollArea *>();
+            scrolls = text && text->verticalScrollBar()->maximum() > 0;
+            auto *buttons = box->findChild<QDialogButtonBox *>();
+            QPushButton *ok = buttons ? buttons->button(QDialogButtonBox::Ok) : nullptr;
+            okReached = ok && ok->isVisible() && box->rect().contains(QRect(ok->mapTo(box, QPoint(0, 0)), ok->size()));
+            if (ok)
+                QTest::mouseClick(ok, Qt::LeftButton);
+            else
+                box->close();
+        });
+        look.start();
+        QTest::mouseClick(f.cmdValider, Qt::LeftButton);
+        look.stop();
+        MessageBoxSeam::install(recorder);
+        QVERIFY(!shown.isEmpty());
+        QVERIFY2(room.contains(shown), qPrintable(QStringLiteral("%1,%2 %3x%4").arg(shown.x()).arg(shown.y()).arg(shown.width()).arg(shown.height())));
+        QVERIFY(scrolls);
+        QVERIFY(okReached);
+        QVERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(f.lastReport().notWritten.size(), 3000);
     }
 
     void reportNamesWhatWasNotWritten()

@@ -21,7 +21,9 @@
 #include <csignal>
 
 #include <fcntl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -185,6 +187,42 @@ QByteArray StampLine(const QString &path, const QString &name)
         .arg(name)
         .toUtf8();
 }
+
+// A small disk for the data folder: a file system of its own (tmpfs)
+// mounted on the folder for the test, whose room is set as the test goes.
+// Mounting needs the right to (root); without it, mounted() is false.
+class SmallDisk
+{
+public:
+    explicit SmallDisk(const QString &path) : m_path(QFile::encodeName(path))
+    {
+        QDir().mkpath(path);
+        m_mounted = ::mount("tmpfs", m_path.constData(), "tmpfs", 0, "size=64m,mode=0755") == 0;
+    }
+    ~SmallDisk()
+    {
+        if (m_mounted)
+            ::umount2(m_path.constData(), MNT_DETACH);
+    }
+    SmallDisk(const SmallDisk &) = delete;
+    SmallDisk &operator=(const SmallDisk &) = delete;
+
+    bool mounted() const { return m_mounted; }
+    // Leaves that many bytes free from now on.
+    bool leave(qint64 free)
+    {
+        struct statvfs fs;
+        if (::statvfs(m_path.constData(), &fs) != 0)
+            return false;
+        const qint64 used = qint64(fs.f_blocks - fs.f_bfree) * qint64(fs.f_frsize);
+        const QByteArray size = "size=" + QByteArray::number(used + free);
+        return ::mount("tmpfs", m_path.constData(), "tmpfs", MS_REMOUNT, size.constData()) == 0;
+    }
+
+private:
+    QByteArray m_path;
+    bool m_mounted = false;
+};
 
 }
 
@@ -523,7 +561,7 @@ private slots:
             QVERIFY(earlier.finish({}));
         }
         WriteTestFile(out + S("/k010.htm"), QByteArray());
-        const QByteArray big(128 << 20, 'x');
+        const QByteArray big(64 << 20, 'x');
         const int count = 50;
         FolderHolderProcess run([&](const std::function<void()> &held) {
             RunFileList files(out, listFile);
@@ -597,7 +635,7 @@ private slots:
         LogicTestEnv env;
         const QString pictures = env.dataFile(S("pictures"));
         Catalogue(env, pictures);
-        const QByteArray big = ReadTestFile(env.file(S("img/topbkg2.gif"))) + QByteArray(128 << 20, 'b');
+        const QByteArray big = ReadTestFile(env.file(S("img/topbkg2.gif"))) + QByteArray(64 << 20, 'b');
         WriteTestFile(pictures + S("/big.gif"), big);
         ExecuterSql(cnxBase, S("INSERT INTO T_PRODUIT_IMAGE (idProduit, sImage, iSmall) VALUES (1, ?, 0)"),
                     {pictures + S("/big.gif")});
@@ -634,6 +672,101 @@ private slots:
         for (const char *folder : {"/temp", "/temp/images"})
             QCOMPARE(QDir(moved + S(folder)).entryList({S(".tlv-*")}, QDir::Files | QDir::Hidden), QStringList());
         QVERIFY(QDir(moved).removeRecursively());
+    }
+
+    // What the list tells of the files of a batch, and their bytes, reach
+    // the disk in one forced write before the batch's files get their
+    // names: one a batch, not one a file.
+    void oneForcedWriteABatch()
+    {
+        LogicTestEnv env;
+        const QString out = env.dataFile(S("temp"));
+        QVERIFY(QDir().mkpath(out + S("/images")));
+        const int count = RunFileList::BatchFiles + 10;
+        const auto page = [](int i) { return QStringLiteral("p%1.htm").arg(i); };
+        RunFileList files(out, env.dataFile(S("list.txt")));
+        for (int i = 0; i < count; ++i)
+            QCOMPARE(files.write(page(i), "page " + QByteArray::number(i)), CopyResult::Made);
+        QCOMPARE(files.forcedWrites(), 1);
+        QVERIFY(Exists(QDir(out).filePath(page(0))));
+        QVERIFY(!Exists(QDir(out).filePath(page(count - 1))));
+        QVERIFY(files.finish({}));
+        QCOMPARE(files.forcedWrites(), 2);
+        QCOMPARE(ReadTestFile(QDir(out).filePath(page(count - 1))), "page " + QByteArray::number(count - 1));
+    }
+
+    // A full disk is told once, with the number of files it kept from
+    // being written, and loses no knowledge: a file whose line could not
+    // be added to the list is not written, the list is told only when it
+    // could not be written whole, and once there is room again the next
+    // run writes what was missing and takes nothing for the owner's. With
+    // less than a mebibyte free and room enough, nothing is told. On a
+    // file system of its own (tmpfs), mounted for the test.
+    void fullDisk_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("less than a mebibyte free, room enough") << S("room enough");
+        QTest::newRow("a picture larger than the room left") << S("picture");
+        QTest::newRow("pages beyond the room left") << S("pages");
+    }
+    void fullDisk()
+    {
+        QFETCH(QString, how);
+        LogicTestEnv env;
+        QVERIFY(QDir().mkpath(env.dataDir()));
+        SmallDisk disk(env.dataDir());
+        if (!disk.mounted())
+            QSKIP("no right to mount a file system here");
+        QTemporaryDir elsewhere;
+        Catalogue(env, elsewhere.filePath(S("pictures")));
+        if (how == S("picture")) {
+            WriteTestFile(elsewhere.filePath(S("pictures/big.gif")),
+                          ReadTestFile(env.file(S("img/topbkg2.gif"))) + QByteArray(2 << 20, 'b'));
+            ExecuterSql(cnxBase, S("INSERT INTO T_PRODUIT_IMAGE (idProduit, sImage, iSmall) VALUES (1, ?, 0)"),
+                        {elsewhere.filePath(S("pictures/big.gif"))});
+        } else if (how == S("pages")) {
+            cnxBase->beginTransaction();
+            for (int id = 10; id < 600; ++id) {
+                ExecuterSql(cnxBase,
+                            S("INSERT INTO T_PRODUIT (idProduit, sRef, sNomFR, sPrixVenteTTC, idCategorie, idFamille, "
+                              "sCategorie, sFamille, sObservationFR) VALUES (?, ?, ?, '5', 3, 12, 'Outils', 'Vis', ?)"),
+                            {id, S("R%1").arg(id), S("P%1").arg(id), QString(2000, QLatin1Char('d'))});
+            }
+            cnxBase->commit();
+        }
+        const ShopSnapshot window = Load();
+        QVERIFY(disk.leave(how == S("room enough") ? 600 << 10 : 1 << 20));
+        const ShopRunResult full = Run(window);
+        const QString told = FormatRunReport(full.report);
+        if (how == S("room enough")) {
+            QVERIFY2(full.report.isEmpty(), qPrintable(told));
+        } else {
+            // Told once, with the number; no file named for it.
+            QVERIFY(!full.report.notWritten.isEmpty());
+            for (const RunReport::File &f : full.report.notWritten)
+                QVERIFY2(f.reason == RunReport::Reason::DiskFull, qPrintable(told));
+            QCOMPARE(told.count(ProgramText(S("MESSAGES"), S("shop6")).arg(full.report.notWritten.size())), 1);
+            QVERIFY2(!told.contains(ProgramText(S("MESSAGES"), S("140"))), qPrintable(told));
+            QVERIFY(full.report.kept.isEmpty());
+            if (how == S("picture"))
+                QVERIFY2(full.report.fileNames() == QStringList{S("images/big.gif")}, qPrintable(full.report.fileNames().join(S(" "))));
+            // Each file under its name is whole: a page the run wrote, or none.
+            for (const QString &name : QDir(Temp(env, "")).entryList({S("R*.htm")}, QDir::Files))
+                QVERIFY2(ReadTestFile(Temp(env, "") + name).endsWith("</html>\r\n"), qPrintable(name));
+        }
+        // Room again: what was missing is written, nothing is the owner's.
+        QVERIFY(disk.leave(64 << 20));
+        const ShopRunResult again = Run(window);
+        QVERIFY2(again.report.isEmpty() || (again.report.notWritten.isEmpty() && again.report.kept.isEmpty()),
+                 qPrintable(FormatRunReport(again.report)));
+        QVERIFY(again.report.kept.isEmpty());
+        QVERIFY(ReadTestFile(Temp(env, "g3_s12.htm")).contains("P1"));
+        if (how == S("picture"))
+            QCOMPARE(ReadTestFile(Temp(env, "images/big.gif")), ReadTestFile(elsewhere.filePath(S("pictures/big.gif"))));
+        if (how == S("pages"))
+            QVERIFY(ReadTestFile(Temp(env, "R599.htm")).contains("P599"));
+        for (const char *folder : {"", "images"})
+            QCOMPARE(QDir(Temp(env, folder)).entryList({S(".tlv-*")}, QDir::Files | QDir::Hidden), QStringList());
     }
 
     // The lines a run adds to the list are in the file as soon as they are
