@@ -93,6 +93,10 @@ FilesInPlace ReadFilesInPlace(const DbConnectionPtr &cnx, const QString &outputD
     paths << logos;
 
     FilesInPlace found;
+    for (const QString &path : std::as_const(paths)) {
+        if (!path.trimmed().isEmpty())
+            found.sources << path << path.trimmed();
+    }
     if (outputDir.isEmpty())
         return found;
     const OpenFolder out(outputDir);

@@ -43,6 +43,9 @@ struct FilesInPlace {
     // The names images/ held when it was read.
     QSet<QString> inImages;
     bool imagesRead = false;
+    // Every picture's path the catalogue names (each product's, published
+    // or not, and the logos), as stored.
+    QSet<QString> sources;
 };
 // Throws AppError when the pictures cannot be read. inImages false: only
 // the files directly in the output folder are looked for (the window's

@@ -179,6 +179,13 @@ bool IsHiddenFileName(const QString &name)
     return true;
 }
 
+bool IsReadableFile(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st;
+    return ::stat(name.constData(), &st) == 0 && S_ISREG(st.st_mode) && ::access(name.constData(), R_OK) == 0;
+}
+
 bool ReadRegularFile(const QString &path, QByteArray *bytes, struct stat *state)
 {
     const QByteArray name = QFile::encodeName(path);

@@ -65,6 +65,10 @@ enum class CopyResult {
 // at (a name too long, a folder that cannot be searched, a disk error).
 enum class Take { Free, Taken, Error };
 
+// Whether the path leads to a regular file that can be read (a picture's
+// source on a drive that is there).
+bool IsReadableFile(const QString &path);
+
 // The whole content of a regular file (following links) and its state;
 // false for anything else.
 bool ReadRegularFile(const QString &path, QByteArray *bytes, struct stat *state);

@@ -710,6 +710,12 @@ void RunFileList::protect(const QSet<FileKey> &files)
     m_protected.unite(files);
 }
 
+void RunFileList::keepCopiesOf(const QSet<QString> &sources)
+{
+    const QMutexLocker lock(&m_mutex);
+    m_catalogueSources.unite(sources);
+}
+
 void RunFileList::protectAllPictures()
 {
     const QMutexLocker lock(&m_mutex);
@@ -811,6 +817,12 @@ RunFileList::Fate RunFileList::sweep(const QString &name, const Entry &entry, co
         return Fate::Kept;   // perhaps the only copy of a picture that cannot be read now
     if (!S_ISREG(st.st_mode) || isProtected(st) || !holdsKnown(entry.known, name, st, now, &folder))
         return entry.removedByOpening ? Fate::Removed : Fate::Dropped;   // no longer what a run wrote
+    // The copy of a picture the catalogue still names, whose source cannot
+    // be read now (a product left out of this run, a stick unplugged): it
+    // may be the only one there is.
+    if (IsPicture(name) && !entry.source.isEmpty() && m_catalogueSources.contains(entry.source)
+        && !IsReadableFile(entry.source))
+        return Fate::Kept;
     // A write-protected file stays, as the opening leaves it; it is still
     // a run's and a later run may remove it.
     if (!(st.st_mode & S_IWUSR) || !folder.remove(leaf))

@@ -159,6 +159,11 @@ public:
     void protect(const QSet<FileKey> &files);
     // The catalogue could not be read: no picture is removed.
     void protectAllPictures();
+    // The pictures' paths the catalogue names (each product's, published
+    // or not, and the logos): a copy an earlier run made of one that cannot
+    // be read now stays, and stays the runs', though no picture of this run
+    // is it. Given before finish.
+    void keepCopiesOf(const QSet<QString> &sources);
 
     // Makes room for that many files written, before the writes.
     void reserve(int files);
@@ -296,6 +301,7 @@ private:
     QStringList m_leftovers;               // the new files of runs that did not end ("images/.tlv-...")
     QSet<FileKey> m_protected;             // files the catalogue names
     bool m_protectAllPictures = false;
+    QSet<QString> m_catalogueSources;      // keepCopiesOf
     bool m_keepUnsourced = false;
     QHash<QString, Outcome> m_written;     // the names this run wrote, copied or took, and how each ended
     QMap<QString, QString> m_kept;         // the owner's files left in the way, and what took their place

@@ -537,13 +537,6 @@ QString Unlinked(QString row)
     return row;
 }
 
-bool IsReadableFile(const QString &path)
-{
-    const QByteArray name = QFile::encodeName(path);
-    struct stat st;
-    return ::stat(name.constData(), &st) == 0 && S_ISREG(st.st_mode) && ::access(name.constData(), R_OK) == 0;
-}
-
 }
 
 // What GenererPages decides, in the order a single walk meets it, before

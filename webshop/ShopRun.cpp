@@ -193,6 +193,7 @@ ShopRunResult RunShopGeneration(const ShopSnapshot &snapshot, const DbConnection
     if (snapshot.outputUsable) {
         try {
             files.protect(gen.ReadFilesInPlace().keys);
+            files.keepCopiesOf(gen.ReadFilesInPlace().sources);
             inPlace = gen.PicturesInPlace();
         } catch (const AppError &) {
             files.protectAllPictures();

@@ -1541,6 +1541,51 @@ private slots:
         QVERIFY(!ReadTestFile(Temp(env, "R1.htm")).contains("shared.gif"));
     }
 
+    // A picture whose source cannot be read keeps the copy an earlier run
+    // made of it also while its product is not published: unticked, then
+    // ticked again, the product shows it from that copy. Once its source
+    // is back, or once no product names it, a run that does not copy it
+    // removes it.
+    void offlinePictureOfAProductLeftOutKeepsItsCopy()
+    {
+        LogicTestEnv env;
+        const QString pictures = env.dataFile(S("stick/pictures"));
+        Catalogue(env, pictures);
+        QVERIFY(Run(Load()).report.isEmpty());
+        const QByteArray clou = ReadTestFile(Temp(env, "images/clou.gif"));
+        QCOMPARE(clou, ReadTestFile(pictures + S("/clou.gif")));
+        QVERIFY(QDir().rename(env.dataFile(S("stick")), env.dataFile(S("stick-away"))));
+        // "Clous" unticked: its pages go, its picture's only copy stays.
+        const ShopSnapshot window = Load();
+        const ShopRunResult unticked = Run(window, {S("20")});
+        QCOMPARE(unticked.report.removedPages, 2);
+        QCOMPARE(unticked.report.removedPictures, 0);
+        QCOMPARE(ReadTestFile(Temp(env, "images/clou.gif")), clou);
+        QVERIFY(ReadTestFile(ShopFiles::runListFile()).contains(" images/clou.gif\n"));
+        // Ticked again, the stick still away: shown from that copy.
+        const ShopRunResult ticked = Run(window);
+        QVERIFY(ticked.report.notWritten.isEmpty());
+        QStringList earlier;
+        for (const RunReport::File &f : ticked.report.earlier)
+            earlier << f.name;
+        earlier.sort();
+        QCOMPARE(earlier, (QStringList{S("images/clou.gif"), S("images/shared.gif")}));
+        QVERIFY(ReadTestFile(Temp(env, "R2.htm")).contains("src=\"images/clou.gif\""));
+        // The stick back, "Clous" unticked: the copy goes.
+        QVERIFY(QDir().rename(env.dataFile(S("stick-away")), env.dataFile(S("stick"))));
+        QCOMPARE(Run(window, {S("20")}).report.removedPictures, 1);
+        QVERIFY(!Exists(Temp(env, "images/clou.gif")));
+        // Away again with the product gone from the catalogue: its copy goes.
+        QVERIFY(Run(window).report.notWritten.isEmpty());
+        QVERIFY(QDir().rename(env.dataFile(S("stick")), env.dataFile(S("stick-away"))));
+        ExecuterSql(cnxBase, S("DELETE FROM T_PRODUIT_IMAGE WHERE idProduit = 2"));
+        ExecuterSql(cnxBase, S("DELETE FROM T_PRODUIT WHERE idProduit = 2"));
+        const ShopRunResult gone = Run(Load());
+        QCOMPARE(gone.report.removedPictures, 1);
+        QVERIFY(!Exists(Temp(env, "images/clou.gif")));
+        QCOMPARE(ReadTestFile(Temp(env, "images/shared.gif")), ReadTestFile(env.dataFile(S("stick-away/pictures/shared.gif"))));
+    }
+
     // A picture that a product's record names inside the shop folder (the
     // owner picked the run's copy after losing the original) is no run's:
     // no run removes it, whether or not it publishes the product, and the
