@@ -37,6 +37,7 @@ TEST_PACKAGES=(
     python3 python3-pyftpdlib pure-ftpd
     libxml2-dev qt6-declarative-dev
     poppler-utils zbar-tools
+    rsync
     xvfb
     chromium chromium-driver python3-selenium
 )

@@ -46,6 +46,18 @@ bool SameFile(const Stamp &s, const struct stat &st)
         && (s.ctimeNs < 0 || s.ctimeNs == now.ctimeNs);
 }
 
+// An earlier version's line knows a file by its state alone: a copy of
+// the folder that keeps the files' times (cp -a, rsync -a, tar) moves it
+// to another device and inode, with its size and modification time (tar
+// keeping whole seconds only).
+bool CopiedKeepingTimes(const Stamp &s, const struct stat &st)
+{
+    const Stamp now = StampOf(st);
+    constexpr qlonglong Second = 1000000000LL;
+    return s.known && s.size == now.size
+        && (s.mtimeNs == now.mtimeNs || (now.mtimeNs % Second == 0 && s.mtimeNs / Second == now.mtimeNs / Second));
+}
+
 Known WrittenAs(const QByteArray &digest, qlonglong size, const struct stat &st)
 {
     Known k;
@@ -396,7 +408,7 @@ bool RunFileList::holdsKnown(const QVector<Known> &known, const QString &name, c
         return folder ? folder->digest(Folders::leaf(name), st) : DigestOfFile(pathOf(name), st);
     };
     for (const Known &k : known) {
-        if (!SameFile(k.stamp, st))
+        if (!SameFile(k.stamp, st) && !(k.digest.isEmpty() && CopiedKeepingTimes(k.stamp, st)))
             continue;
         *now = WrittenAs(k.digest.isEmpty() ? digestNow() : k.digest, qlonglong(st.st_size), st);
         return !now->digest.isEmpty();

@@ -854,6 +854,58 @@ private slots:
         QCOMPARE(run.report.removedPictures, 1);
     }
 
+    // A list an earlier version wrote (each file known by its state alone)
+    // copied with its data folder by a copy that keeps the files' times
+    // (the program updated and moved to a new computer): a file whose name,
+    // size and modification time are as the list tells is the run's,
+    // though its device and inode changed. A new price reaches the pages,
+    // a deleted product's page goes, the page the owner edited before the
+    // copy is the only one kept, and with the pictures' folder offline the
+    // copies the earlier version made are shown.
+    void copiedFolderWithAnEarlierVersionsList_data()
+    {
+        QTest::addColumn<QString>("copy");   // a shell command copying the folder $1 away to $2 and back
+        QTest::newRow("cp -a") << S("cp -a \"$1\" \"$2/d\" && rm -rf \"$1\"/* && cp -a \"$2/d/.\" \"$1/\"");
+        QTest::newRow("rsync -a") << S("rsync -a \"$1/\" \"$2/d/\" && rm -rf \"$1\"/* && rsync -a \"$2/d/\" \"$1/\"");
+        QTest::newRow("tar") << S("tar -C \"$1\" -cf \"$2/b.tar\" . && rm -rf \"$1\"/* && tar -C \"$1\" -xf \"$2/b.tar\"");
+    }
+    void copiedFolderWithAnEarlierVersionsList()
+    {
+        QFETCH(QString, copy);
+        LogicTestEnv env;
+        const QString pictures = env.dataFile(S("pictures"));
+        Catalogue(env, pictures);
+        QVERIFY(Run(Load()).report.isEmpty());
+        // The list as the earlier version left it.
+        QByteArray old;
+        for (const char *folder : {"", "images/"}) {
+            for (const QString &name : QDir(Temp(env, folder)).entryList(QDir::Files))
+                old += StampLine(Temp(env, folder) + name, S(folder) + name);
+        }
+        WriteTestFile(ShopFiles::runListFile(), old);
+        ChangeFile(Temp(env, "R1.htm"), S("edit"), "<!-- the owner's -->");
+        const QByteArray r1 = ReadTestFile(Temp(env, "R1.htm"));
+        QTemporaryDir away;
+        QCOMPARE(QProcess::execute(S("bash"), {S("-c"), S("set -e; ") + copy, S("copy"), env.dataDir(), away.path()}), 0);
+        QCOMPARE(ReadTestFile(ShopFiles::runListFile()), old);
+        // A price changed, a product gone, the pictures offline.
+        ExecuterSql(cnxBase, S("UPDATE T_PRODUIT SET sPrixVenteTTC = '7'"));
+        ExecuterSql(cnxBase, S("DELETE FROM T_PRODUIT_IMAGE WHERE idProduit = 2"));
+        ExecuterSql(cnxBase, S("DELETE FROM T_PRODUIT WHERE idProduit = 2"));
+        const QByteArray shared = ReadTestFile(Temp(env, "images/shared.gif"));
+        QVERIFY(QDir().rename(pictures, pictures + S("-away")));
+        const ShopRunResult run = Run(Load());
+        QVERIFY2(run.report.notWritten.isEmpty(), qPrintable(FormatRunReport(run.report)));
+        QCOMPARE(KeptNames(run.report), QStringList{S("R1.htm")});
+        QCOMPARE(ReadTestFile(Temp(env, "R1.htm")), r1);
+        QVERIFY(ReadTestFile(Temp(env, "g3_s12.htm")).contains("7 EUR"));
+        QVERIFY(!Exists(Temp(env, "R2.htm")) && !Exists(Temp(env, "g7_s20.htm")) && !Exists(Temp(env, "images/clou.gif")));
+        QCOMPARE(run.report.earlier.size(), 1);
+        QCOMPARE(run.report.earlier.first().name, S("images/shared.gif"));
+        QCOMPARE(ReadTestFile(Temp(env, "images/shared.gif")), shared);
+        QVERIFY(ReadTestFile(Temp(env, "g3_s12.htm")).contains("src=\"images/shared.gif\""));
+    }
+
     // What the list tells of a name, against the file as it is: a file is
     // removed or replaced only when it is exactly as a run wrote it. A page
     // the window's opening removed is told as removed unless the run writes
