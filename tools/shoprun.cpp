@@ -18,7 +18,8 @@
 // used, "kept: <name>" for a file of the owner's it left as it
 // is (" -> <name>" when a picture took another name), "ignored: <setting>=<value>", "shared: <page>:
 // <labels>", "removed: <pages> pages, <pictures> pictures" when it removed
-// files of earlier runs). threads: the threads the pages are made on (0, the default:
+// files of earlier runs), "list not read whole: temp-files.txt" (" (not a
+// file)" when it is a folder, a named pipe...). threads: the threads the pages are made on (0, the default:
 // one per core). When another program holds the shop folder (its window's
 // opening, a run, the logo picker's copy), the run waits for it and says
 // so first: "waiting: process <pid> holds the shop folder (<opening|run|
@@ -127,6 +128,9 @@ int main(int argc, char **argv)
             std::printf("ignored: %s=%s\n", qPrintable(i.what), qPrintable(i.value));
         for (const RunReport::SharedPage &p : run.report.shared)
             std::printf("shared: %s: %s\n", qPrintable(p.fileName), qPrintable(p.labels.join(QLatin1String(", "))));
+        if (run.report.list != ListState::Whole)
+            std::printf("list not read whole: %s%s\n", qPrintable(run.report.listName),
+                        run.report.list == ListState::NotAFile ? " (not a file)" : "");
         if (run.report.removedPages > 0 || run.report.removedPictures > 0)
             std::printf("removed: %d pages, %d pictures\n", run.report.removedPages, run.report.removedPictures);
         allWritten = allWritten && run.report.notWritten.isEmpty();

@@ -136,6 +136,7 @@ OutputFolders PrepareOutputFolder(const QString &programDir, const QString &logo
         return o;
     }
     files.protect(namedFiles);
+    o.list = files.listState();
     const bool listed = list.exists() || list.isSymLink();
     if ((!files.opened() || (listed && !files.clearPages(PreparedFileNames(programDir)))) && failed)
         failed->append(list.fileName());

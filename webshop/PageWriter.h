@@ -1,6 +1,7 @@
 #pragma once
 
 #include "webshop/FilePrimitives.h"
+#include "webshop/RunReport.h"
 #include "webshop/ShopFolderLock.h"
 
 #include <QByteArray>
@@ -13,7 +14,6 @@
 
 #include <sys/stat.h>
 
-struct RunReport;
 class RunFileList;
 
 // Writes the pages of one run into the output folder, through the run's
@@ -65,6 +65,7 @@ struct OutputFolders {
     QString images;    // temp/images
     bool usable = false;   // temp and images are real folders
     bool refused = false;  // the folder was held by another and the wait gave up: nothing was done in it
+    ListState list = ListState::Whole;   // whether the list of the files runs wrote could be read whole
 };
 
 // The load's preparation: creates catalog, temp and temp/images (in the

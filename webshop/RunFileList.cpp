@@ -230,6 +230,45 @@ bool Digest(QByteArrayView field, QByteArray *digest)
     return true;
 }
 
+// The first line of a list written whole.
+const QByteArrayView ListHeader("# talvorine shop files 3");
+
+enum class ListRead { Absent, Read, NotAFile, Failed };
+
+// The list's bytes, read without following a link, nor waiting on what is
+// no regular file (a named pipe).
+ListRead ReadListFile(const QString &path, QByteArray *text)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT ? ListRead::Absent : errno == ENXIO ? ListRead::NotAFile : ListRead::Failed;
+    struct stat st;
+    ListRead result = ListRead::Read;
+    if (::fstat(fd, &st) != 0) {
+        result = ListRead::Failed;
+    } else if (!S_ISREG(st.st_mode)) {
+        result = ListRead::NotAFile;
+    } else {
+        text->resize(qsizetype(st.st_size));
+        qsizetype got = 0;
+        for (;;) {
+            if (got == text->size())
+                text->resize(got + 65536);
+            const ssize_t n = ::read(fd, text->data() + got, size_t(text->size() - got));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                result = ListRead::Failed;
+            if (n <= 0)
+                break;
+            got += n;
+        }
+        text->resize(got);
+    }
+    ::close(fd);
+    return result;
+}
+
 }
 
 // The output folder and images/ held open while names are looked at.
@@ -274,26 +313,57 @@ RunFileList::RunFileList(const QString &outputDir, const QString &listFile, Fold
         m_opened = false;
         return;
     }
-    QFile file(listFile);
-    if (!file.exists())
+    QByteArray text;
+    switch (ReadListFile(listFile, &text)) {
+    case ListRead::Absent: return;
+    case ListRead::Read: break;
+    case ListRead::NotAFile:
+        // A folder, a named pipe...: neither read (nothing waits on it) nor
+        // written over; nothing is removed, and what is in the way is kept.
+        m_active = false;
+        m_listState = ListState::NotAFile;
         return;
-    if (!file.open(QIODevice::ReadOnly)) {
+    case ListRead::Failed:
         m_active = false;
         m_opened = false;
         return;
     }
     // A later line tells more of its name: a state anew ("f", "=", "-",
-    // "!"), or bytes a run set out to write there ("+").
-    const QByteArray text = file.readAll();
+    // "!"), or bytes a run set out to write there ("+"). A list written
+    // whole starts with ListHeader and ends its whole part with ". count";
+    // the lines runs added follow. An earlier version's has neither.
     m_earlier.reserve(text.count('\n'));
     QByteArrayView f[9];
     QByteArrayView rest;
+    bool whole = true;
+    bool inWholePart = false;
+    qlonglong wholeLines = 0;
+    if (text.isEmpty() || text.count('\0') == text.size() || (!text.endsWith('\n') && !text.endsWith('\0')))
+        whole = false;   // nothing read, zeros only, or a last line cut short
     for (qsizetype at = 0; at < text.size();) {
         qsizetype end = text.indexOf('\n', at);
         if (end < 0)
             end = text.size();
-        const QByteArrayView line = QByteArrayView(text).sliced(at, end - at);
+        QByteArrayView line = QByteArrayView(text).sliced(at, end - at);
         at = end + 1;
+        // Lines ended by CR LF (a text conversion of the folder).
+        if (line.endsWith('\r'))
+            line.chop(1);
+        if (line.data() == text.constData() && line == ListHeader) {
+            inWholePart = true;
+            continue;
+        }
+        if (inWholePart) {
+            if (line.startsWith(". ")) {
+                qlonglong count = -1;
+                whole = whole && Number(line.sliced(2), &count) && count == wholeLines;
+                inWholePart = false;
+                continue;
+            }
+            ++wholeLines;
+            if (line.contains('\0'))
+                whole = false;   // zeros where the list was written whole
+        }
         // Zero bytes: the room a killed run had reserved for its lines.
         if (line.size() < 3 || line.at(1) != ' ' || line.contains('\0'))
             continue;
@@ -359,6 +429,10 @@ RunFileList::RunFileList(const QString &outputDir, const QString &listFile, Fold
             e.source = SourceOf(f[4]);
         }
     }
+    // Cut short before its end: what it does not tell is taken for the
+    // owner's, and said so.
+    if (inWholePart || !whole)
+        m_listState = ListState::Damaged;
     for (auto it = m_earlier.cbegin(); it != m_earlier.cend(); ++it) {
         if (!IsPicture(it.key()))
             continue;
@@ -1001,7 +1075,13 @@ bool RunFileList::writeList(const QByteArray &text)
 {
     // A line that could not be added kept its file from being written: the
     // list is whole once written anew.
-    if (!ReplaceDurably(m_listFile, text)) {
+    QByteArray list;
+    list.reserve(text.size() + 64);
+    list += ListHeader;
+    list += '\n';
+    list += text;
+    list += ". " + QByteArray::number(text.count('\n')) + '\n';
+    if (!ReplaceDurably(m_listFile, list)) {
         notWritten(QFileInfo(m_listFile).fileName(), errno);
         return false;
     }
@@ -1016,6 +1096,10 @@ int RunFileList::forcedWrites() const
 
 void RunFileList::tellUnwritten(RunReport &report) const
 {
+    if (m_listState != ListState::Whole) {
+        report.list = m_listState;
+        report.listName = QFileInfo(m_listFile).fileName();
+    }
     const QMutexLocker lock(&m_mutex);
     for (const QString &name : m_late)
         report.addFile(name, RunReport::Reason::Unwritable);

@@ -2,6 +2,7 @@
 
 #include "webshop/FilePrimitives.h"
 #include "webshop/ListJournal.h"
+#include "webshop/RunReport.h"
 #include "webshop/ShopFolderLock.h"
 
 #include <QByteArray>
@@ -19,8 +20,6 @@
 #include <QVector>
 
 #include <sys/stat.h>
-
-struct RunReport;
 
 // The files of the output folder that generation runs wrote, so that a run
 // removes what earlier runs wrote and it does not write again (the pages
@@ -110,6 +109,12 @@ public:
     // Another holds the folder and the wait gave up: nothing is written,
     // noted nor removed; the work this object was for is refused.
     bool refused() const { return m_refused; }
+    // Whether the list could be read whole. Damaged (cut short, zeros
+    // where it was written whole, a last line cut): what it tells is used,
+    // the files it does not tell are the owner's, and it is written anew.
+    // NotAFile (a folder, a named pipe): neither read nor written, nothing
+    // is noted nor removed.
+    ListState listState() const { return m_listState; }
 
     // The digest write() needs of the bytes, made beforehand by the caller
     // (on another thread); empty when no list is kept.
@@ -141,9 +146,10 @@ public:
     static constexpr qlonglong BatchBytes = 64LL << 20;
     // How many forced writes the batches took.
     int forcedWrites() const;
-    // The files whose naming failed (in the report as not written), and
-    // every file of the report not written for want of room on the disk
-    // told so (RunReport::Reason::DiskFull).
+    // The files whose naming failed (in the report as not written), every
+    // file of the report not written for want of room on the disk told so
+    // (RunReport::Reason::DiskFull), and a list that could not be read
+    // whole.
     void tellUnwritten(RunReport &report) const;
     // Whether a file found at a name, in this state, may be replaced: it is
     // a run's (this run's write, or what the list tells) and the catalogue
@@ -289,6 +295,7 @@ private:
     QString m_outputDir;
     QString m_listFile;
     bool m_refused = false;
+    ListState m_listState = ListState::Whole;
     bool m_active = false;
     bool m_opened = true;
 

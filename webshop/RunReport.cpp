@@ -68,6 +68,8 @@ QString FormatRunReport(const RunReport &report)
                                         [](const RunReport::File &f) { return f.reason == RunReport::Reason::DiskFull; });
     if (diskFull > 0)
         parts << Message("shop6").arg(diskFull);
+    if (report.list != ListState::Whole)
+        parts << Message(report.list == ListState::Damaged ? "shop11" : "shop12").arg(report.listName);
     if (report.notWritten.size() > diskFull) {
         QString part = Message("140");
         for (const RunReport::File &f : report.notWritten) {

@@ -5,7 +5,9 @@
 #include <QVector>
 
 // What a run of the web shop generator tells the owner, in six parts:
-// the files it did not write (each with its reason), the pictures whose
+// the files it did not write (each with its reason; a full disk told once,
+// with their number), a list of the files runs wrote that could not be
+// read whole, the pictures whose
 // source could not be read and whose earlier copy it kept, the files of the
 // owner's it kept as they are where it would have written (a fixed file of
 // the shop the owner changed, a page edited, a picture whose name went to
@@ -14,6 +16,13 @@
 // many pages and pictures of earlier runs it removed from the folder
 // (publishing does not delete them on the server). Nothing that was written
 // is listed as not written.
+// Whether the list of the files runs wrote could be read whole.
+enum class ListState {
+    Whole,      // or there was none
+    Damaged,    // cut short, zeros where it was written whole: the files it does not tell were kept as the owner's
+    NotAFile,   // a folder, a named pipe...: neither read nor written; every file was kept as the owner's
+};
+
 struct RunReport {
     enum class Reason {
         Unwritable,   // the file could not be written or copied (the name, a folder or link in its place...)
@@ -54,11 +63,13 @@ struct RunReport {
     QVector<SharedPage> shared;
     int removedPages = 0;      // directly in the output folder
     int removedPictures = 0;   // in images/
+    ListState list = ListState::Whole;
+    QString listName;          // the list's file name, when it could not be read whole
 
     bool isEmpty() const
     {
         return notWritten.isEmpty() && earlier.isEmpty() && kept.isEmpty() && ignored.isEmpty() && shared.isEmpty() && removedPages == 0
-            && removedPictures == 0;
+            && removedPictures == 0 && list == ListState::Whole;
     }
     // Adds a file unless it is listed already for the same reason (a
     // picture shown from an earlier copy to `earlier`).

@@ -80,6 +80,10 @@ OutputFolders PrepareShopOutput(RunReport *report, const QString &logoBox, const
         report->addKept(name);
     if (!folders.usable)
         report->addFile(QStringLiteral("temp"), RunReport::Reason::Unwritable);
+    if (folders.list != ListState::Whole) {
+        report->list = folders.list;
+        report->listName = QFileInfo(ShopFiles::runListFile()).fileName();
+    }
     return folders;
 }
 

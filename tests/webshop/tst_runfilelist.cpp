@@ -172,6 +172,12 @@ QByteArray MadeLine(const QString &path, const QString &name, int more)
            + name.toUtf8() + '\n';
 }
 
+// A list as a run writes it whole, telling these lines.
+QByteArray WholeList(const QByteArray &lines)
+{
+    return "# talvorine shop files 3\n" + lines + ". " + QByteArray::number(lines.count('\n')) + '\n';
+}
+
 // The line of an earlier version's list that tells the file at path as it
 // is now, under name.
 QByteArray StampLine(const QString &path, const QString &name)
@@ -402,7 +408,7 @@ private slots:
         QCOMPARE(removed, QStringList{S("page.htm")});
         QCOMPARE(ReadTestFile(other + S("/pic.gif")), QByteArray("keep"));
         // Not looked at: kept in the list for a later run.
-        QCOMPARE(ReadTestFile(listFile), picture);
+        QCOMPARE(ReadTestFile(listFile), WholeList(picture));
     }
 
     // A run killed part-way (a crash, a power cut) has noted each file in
@@ -467,7 +473,7 @@ private slots:
         QCOMPARE(QDir(out).entryList(QDir::Files | QDir::Hidden), QStringList{S("k007.htm")});
         QCOMPARE(QDir(out + S("/images")).entryList(QDir::Files | QDir::Hidden), QStringList{S("mine.gif")});
         QCOMPARE(ReadTestFile(out + S("/k007.htm")), QByteArray("the owner's page"));
-        QCOMPARE(ReadTestFile(listFile), QByteArray());
+        QCOMPARE(ReadTestFile(listFile), WholeList(QByteArray()));
     }
 
     // One run at a time on a shop folder: a run started while another
@@ -1781,6 +1787,102 @@ private slots:
         QVERIFY(ReadTestFile(Temp(env, "index.htm")).contains(cutLogo.toUtf8()));
         for (const QString &name : {longName, logoName})
             QCOMPARE(ReadTestFile(Temp(env, "images/") + name), QByteArray("the owner's"));
+    }
+
+    // A list that cannot be read whole is said to be so, not taken as
+    // empty nor as whole: lines ended by CR LF (a text conversion of the
+    // folder) are read as lines; a list cut short, emptied or zero-filled
+    // is told, what it still tells is used and the rest is kept as the
+    // owner's, and the run writes it anew; a folder or a named pipe at its
+    // name is told, read by nothing (nothing waits on it) and written over
+    // by nothing, and nothing is removed.
+    void listThatCannotBeReadWhole_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("told");   // ListState
+        QTest::newRow("lines ended by CR LF") << S("crlf") << int(ListState::Whole);
+        QTest::newRow("cut short in a line") << S("cut") << int(ListState::Damaged);
+        QTest::newRow("cut short at a line's end") << S("cut at a line") << int(ListState::Damaged);
+        QTest::newRow("emptied") << S("empty") << int(ListState::Damaged);
+        QTest::newRow("zero-filled") << S("zeros") << int(ListState::Damaged);
+        QTest::newRow("a folder at its name") << S("folder") << int(ListState::NotAFile);
+        QTest::newRow("a named pipe at its name") << S("pipe") << int(ListState::NotAFile);
+    }
+    void listThatCannotBeReadWhole()
+    {
+        QFETCH(QString, how);
+        QFETCH(int, told);
+        LogicTestEnv env;
+        Catalogue(env, env.dataFile(S("pictures")));
+        const ShopSnapshot window = Load();
+        QVERIFY(Run(window).report.isEmpty());
+        const QString list = ShopFiles::runListFile();
+        const QByteArray bytes = ReadTestFile(list);
+        QVERIFY(QFile::remove(list));
+        if (how == S("crlf")) {
+            QByteArray crlf = bytes;
+            WriteTestFile(list, crlf.replace("\n", "\r\n"));
+        } else if (how == S("cut")) {
+            WriteTestFile(list, bytes.left(bytes.size() / 2));
+        } else if (how == S("cut at a line")) {
+            WriteTestFile(list, bytes.left(bytes.indexOf('\n', bytes.size() / 2) + 1));
+        } else if (how == S("empty")) {
+            WriteTestFile(list, QByteArray());
+        } else if (how == S("zeros")) {
+            WriteTestFile(list, QByteArray(bytes.size(), '\0'));
+        } else if (how == S("folder")) {
+            QVERIFY(QDir().mkpath(list));
+        } else if (how == S("pipe")) {
+            QVERIFY(::mkfifo(QFile::encodeName(list).constData(), 0600) == 0);
+        }
+        // The names the list still tells, and the folder before the run.
+        QSet<QString> stillListed;
+        if (QFileInfo(list).isFile()) {
+            for (QByteArray line : ReadTestFile(list).split('\n')) {
+                if (line.endsWith('\r'))
+                    line.chop(1);
+                if (line.size() > 2 && line.at(1) == ' ' && !line.contains('\0'))
+                    stillListed.insert(QString::fromUtf8(line.mid(line.lastIndexOf(' ') + 1)));
+            }
+        }
+        const QMap<QString, QByteArray> before = ReadTestTree(Temp(env, ""));
+        // A price changed and a family unticked: every page of the runs'
+        // would be written again, Clous's removed.
+        ExecuterSql(cnxBase, S("UPDATE T_PRODUIT SET sPrixVenteTTC = '7'"));
+        const ShopRunResult run = Run(window, {S("20")});
+        QCOMPARE(int(run.report.list), told);
+        QVERIFY(run.report.notWritten.isEmpty());
+        const QString text = FormatRunReport(run.report);
+        if (told == int(ListState::Whole)) {
+            QVERIFY2(run.report.isEmpty() || (run.report.kept.isEmpty() && run.report.removedPages == 2), qPrintable(text));
+            QVERIFY(ReadTestFile(Temp(env, "g3_s12.htm")).contains("7 EUR"));
+            QVERIFY(!Exists(Temp(env, "g7_s20.htm")));
+            return;
+        }
+        const char *key = told == int(ListState::Damaged) ? "shop11" : "shop12";
+        QCOMPARE(text.count(ProgramText(S("MESSAGES"), S(key)).arg(S("temp-files.txt"))), 1);
+        // What it does not tell is the owner's: neither replaced nor removed.
+        int untold = 0;
+        for (auto it = before.cbegin(); it != before.cend(); ++it) {
+            if (!stillListed.contains(it.key())) {
+                ++untold;
+                QCOMPARE(ReadTestFile(Temp(env, "") + it.key()), it.value());
+            }
+        }
+        QVERIFY(untold > 0);
+        for (const RunReport::Kept &k : run.report.kept)
+            QVERIFY2(Exists(Temp(env, "") + k.name), qPrintable(k.name));
+        if (told == int(ListState::NotAFile)) {
+            QCOMPARE(run.report.removedPages + run.report.removedPictures, 0);
+            QVERIFY(Exists(Temp(env, "g7_s20.htm")) && Exists(Temp(env, "R2.htm")));
+            QVERIFY(!QFileInfo(list).isFile());
+            QCOMPARE(int(Run(window).report.list), told);
+        } else {
+            // Written anew, whole: the next run says nothing of it.
+            const ShopRunResult next = Run(window, {S("20")});
+            QCOMPARE(int(next.report.list), int(ListState::Whole));
+            QVERIFY(ReadTestFile(list).startsWith("# talvorine shop files 3\n"));
+        }
     }
 
     // A list that cannot be kept is told; the run removes nothing then.
