@@ -912,6 +912,41 @@ private slots:
         QVERIFY(ReadTestFile(Temp(env, "g3_s12.htm")).contains("src=\"images/shared.gif\""));
     }
 
+    // A data folder restored with its files write-protected (a backup on a
+    // read-only medium, an archive made so): the files runs wrote are
+    // known by their bytes. A picture holding the bytes of its copy is kept
+    // as the run's (no other name, nothing told), one whose source changed
+    // is replaced, as the pages a new price changes are; nothing is called
+    // the owner's.
+    void restoredReadOnlyFolder()
+    {
+        LogicTestEnv env;
+        const QString pictures = env.dataFile(S("pictures"));
+        Catalogue(env, pictures);
+        QVERIFY(Run(Load()).report.isEmpty());
+        QTemporaryDir away;
+        const QString temp = env.dataFile(S("temp"));
+        QCOMPARE(QProcess::execute(S("bash"), {S("-c"), S("set -e; cp -a \"$1\" \"$2/t\"; rm -rf \"$1\"; cp -r \"$2/t\" \"$1\"; "
+                                                          "find \"$1\" -type f -exec chmod a-w {} +"),
+                                               S("restore"), temp, away.path()}),
+                 0);
+        QVERIFY(!(QFileInfo(Temp(env, "images/clou.gif")).permissions() & QFileDevice::WriteOwner));
+        for (int run = 0; run < 2; ++run) {
+            const ShopRunResult same = Run(Load());
+            QVERIFY2(same.report.isEmpty(), qPrintable(FormatRunReport(same.report)));
+            QVERIFY(!Exists(Temp(env, "images/clou-2.gif")) && !Exists(Temp(env, "images/shared-2.gif")));
+            QVERIFY(ReadTestFile(Temp(env, "R2.htm")).contains("src=\"images/clou.gif\""));
+        }
+        // A picture changed and a new price: replaced.
+        WriteTestFile(pictures + S("/clou.gif"), ReadTestFile(pictures + S("/clou.gif")) + "changed");
+        ExecuterSql(cnxBase, S("UPDATE T_PRODUIT SET sPrixVenteTTC = '7'"));
+        const ShopRunResult changed = Run(Load());
+        QVERIFY2(changed.report.isEmpty(), qPrintable(FormatRunReport(changed.report)));
+        QCOMPARE(ReadTestFile(Temp(env, "images/clou.gif")), ReadTestFile(pictures + S("/clou.gif")));
+        QVERIFY(ReadTestFile(Temp(env, "g7_s20.htm")).contains("7 EUR"));
+        QVERIFY(!Exists(Temp(env, "images/clou-2.gif")));
+    }
+
     // What the list tells of a name, against the file as it is: a file is
     // removed or replaced only when it is exactly as a run wrote it. A page
     // the window's opening removed is told as removed unless the run writes
