@@ -320,6 +320,11 @@ int OpenFolder::makeFile(const QString &name, const QByteArray &bytes) const
     if (fd < 0)
         return errno;
     int error = WriteAllBytes(fd, bytes) ? 0 : (errno ? errno : EIO);
+    // The bytes start on their way to the disk now (nothing waits for
+    // them): the file system then writes them before the record of where
+    // they lie, which the next forced write of that file system carries.
+    if (error == 0)
+        ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
     if (::close(fd) != 0 && error == 0)
         error = errno;
     if (error != 0)

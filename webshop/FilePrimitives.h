@@ -121,8 +121,9 @@ public:
     bool holdsBytes(const QString &name, const QByteArray &bytes) const;
 
     // Makes a file of that name, which nothing may hold (a link neither),
-    // holding the bytes whole; a write that fails removes it. 0, or the
-    // error (EEXIST: the name is taken, ENOSPC: the disk is full).
+    // holding the bytes whole, and starts their way to the disk; a write
+    // that fails removes it. 0, or the error (EEXIST: the name is taken,
+    // ENOSPC: the disk is full).
     int makeFile(const QString &name, const QByteArray &bytes) const;
     // Gives the file `from` the name `to`, never over a file that holds
     // `to`: a rename that refuses to replace, or where the file system

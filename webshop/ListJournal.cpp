@@ -129,11 +129,6 @@ bool ListJournal::append(const QByteArray &line)
     return true;
 }
 
-bool ListJournal::sync()
-{
-    return m_fd < 0 || ::fdatasync(m_fd) == 0;
-}
-
 void ListJournal::close()
 {
     unmap();

@@ -36,8 +36,8 @@ public:
     int error() const { return m_error; }
     // The file's device; 0 when it is not open.
     qulonglong device() const { return m_fd < 0 ? 0 : m_device; }
-    // Forces the lines to the disk.
-    bool sync();
+    // The open file (-1: none), to force the lines to the disk with.
+    int fd() const { return m_fd; }
     // Whether a line was added since this object was made.
     bool added() const { return m_added; }
 

@@ -711,16 +711,27 @@ void RunFileList::nameBatch(std::vector<Naming> batch)
 {
     const QMutexLocker naming(&m_namingMutex);
     const std::shared_ptr<const Folders> open = folders();
-    // What the list tells of the batch, and the batch's bytes, reach the
-    // disk before any of its files has its name: one forced write.
+    // The list's lines that tell the batch reach the disk before any of
+    // its files has its name: one forced write, which also carries the
+    // batch's bytes (on their way since each was written, makeFile). A
+    // folder on another file system than the list's is forced as a whole.
     bool durable = true;
     if (m_active) {
-        const qulonglong device = open->out.device();
-        durable = open->out.syncFileSystem();
-        if (open->images.isOpen() && open->images.device() != device)
-            durable = open->images.syncFileSystem() && durable;
-        if (m_journal.device() != 0 && m_journal.device() != device)
-            durable = m_journal.sync() && durable;
+        int journal = -1;
+        qulonglong device = 0;
+        {
+            const std::lock_guard<SpinLock> lock(m_journalLock);
+            journal = m_journal.fd();
+            device = m_journal.device();
+        }
+        durable = journal < 0 || ::fdatasync(journal) == 0;
+        QSet<qulonglong> forced{device};
+        for (const OpenFolder *folder : {&open->out, &open->images}) {
+            if (folder->isOpen() && !forced.contains(folder->device())) {
+                forced.insert(folder->device());
+                durable = folder->syncFileSystem() && durable;
+            }
+        }
         ++m_forcedWrites;
     }
     for (Naming &n : batch) {
