@@ -1,6 +1,7 @@
 #include "RunFileList.h"
 
 #include "webshop/FilePrimitives.h"
+#include "webshop/ParallelWork.h"
 #include "webshop/PublishingParams.h"
 #include "webshop/RunReport.h"
 
@@ -975,6 +976,7 @@ bool RunFileList::finish(const QSet<QString> &keep, QStringList *removed)
                 AppendFileLine(text, name, now, entry.role, entry.source);
         }
     }
+    QVector<QString> swept;
     for (auto it = m_earlier.cbegin(); it != m_earlier.cend(); ++it) {
         const QString &name = it.key();
         if (written.contains(name))
@@ -987,10 +989,17 @@ bool RunFileList::finish(const QSet<QString> &keep, QStringList *removed)
                 AppendFileLine(text, name, now, entry.role, entry.source);
             continue;
         }
-        switch (sweep(name, entry, folders, &now)) {
+        swept.append(name);
+    }
+    QVector<Known> now;
+    const QVector<Fate> fates = sweepAll(swept, folders, &now);
+    for (qsizetype i = 0; i < swept.size(); ++i) {
+        const QString &name = swept.at(i);
+        const Entry &entry = m_earlier.constFind(name).value();
+        switch (fates.at(i)) {
         case Fate::Kept:
-            if (!now.digest.isEmpty())
-                AppendFileLine(text, name, now, entry.role, entry.source);
+            if (!now.at(i).digest.isEmpty())
+                AppendFileLine(text, name, now.at(i), entry.role, entry.source);
             else
                 AppendEntryLines(text, name, entry);
             break;
@@ -1002,6 +1011,22 @@ bool RunFileList::finish(const QSet<QString> &keep, QStringList *removed)
         }
     }
     return writeList(text);
+}
+
+QVector<RunFileList::Fate> RunFileList::sweepAll(const QVector<QString> &names, const Folders &folders,
+                                                 QVector<Known> *now) const
+{
+    // Side by side: removing a file whose bytes are on the disk costs most
+    // in giving its room back, which goes on outside the folder's lock.
+    QVector<Fate> fates(names.size(), Fate::Kept);
+    now->resize(names.size());
+    Known *found = now->data();
+    Fate *fate = fates.data();
+    ParallelWork(int(names.size()), std::min(8, UsableCores()), [&](int i) {
+        const QString &name = names.at(i);
+        fate[i] = sweep(name, m_earlier.constFind(name).value(), folders, &found[i]);
+    });
+    return fates;
 }
 
 bool RunFileList::settle()
@@ -1054,6 +1079,7 @@ bool RunFileList::clearPages(const QSet<QString> &keep)
         AppendEntryLines(text, name, entry);
         now.insert(name, entry);
     };
+    QVector<QString> swept;
     for (auto it = m_earlier.cbegin(); it != m_earlier.cend(); ++it) {
         const QString &name = it.key();
         const Entry &entry = it.value();
@@ -1067,11 +1093,18 @@ bool RunFileList::clearPages(const QSet<QString> &keep)
             keepLines(name, entry);
             continue;
         }
-        switch (sweep(name, entry, folders, &found)) {
+        swept.append(name);
+    }
+    QVector<Known> found;
+    const QVector<Fate> fates = sweepAll(swept, folders, &found);
+    for (qsizetype i = 0; i < swept.size(); ++i) {
+        const QString &name = swept.at(i);
+        const Entry &entry = m_earlier.constFind(name).value();
+        switch (fates.at(i)) {
         case Fate::Removed: keepLines(name, Entry{{}, entry.role, entry.source, true}); break;
         case Fate::Kept:
-            if (!found.digest.isEmpty())
-                keepAs(name, found, entry);
+            if (!found.at(i).digest.isEmpty())
+                keepAs(name, found.at(i), entry);
             else
                 keepLines(name, entry);
             break;

@@ -284,6 +284,8 @@ private:
                     const OpenFolder *folder = nullptr) const;
     bool isProtected(const struct stat &st) const;
     Fate sweep(const QString &name, const Entry &entry, const Folders &folders, Known *now) const;
+    // sweep of each name, side by side; (*now)[i] as sweep's *now.
+    QVector<Fate> sweepAll(const QVector<QString> &names, const Folders &folders, QVector<Known> *now) const;
     bool stillRuns(const QString &name, const Entry &entry, const Folders &folders, Known *now) const;
     bool appendJournal(const QByteArray &line);
     // Closes the lines added and hands what this object wrote over; true
