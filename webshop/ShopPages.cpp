@@ -631,9 +631,10 @@ void ShopGenerator::GenererPages()
         plan.images = QDir(m_s.outputDir).filePath(ImagesFolder);
     PlanPages(plan);
 
-    // The pages are made on every core and written by two threads while the
-    // next ones are made (the file system creates the files of a folder one
-    // at a time: more writers would only wait on one another). Each failure
+    // The pages are made on every core and written by four threads while
+    // the next ones are made (the file system creates and names the files
+    // of a folder one at a time, but each write also sends its bytes on
+    // their way to the disk, which goes on side by side). Each failure
     // keeps its place in the report: the files and the report are those of
     // one thread.
     QVector<QString> indexTexts(plan.indexNames.size());
@@ -652,7 +653,7 @@ void ShopGenerator::GenererPages()
     }
     m_files->reserve(int(jobs.size()));
     std::vector<char> failed(size_t(jobs.size()), 0);
-    TaskQueue writer(2);
+    TaskQueue writer(std::min(4, UsableCores()));
     const auto work = [&](int i) {
         const Job &job = jobs.at(i);
         try {
