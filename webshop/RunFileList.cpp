@@ -183,7 +183,7 @@ void AppendEntryLines(QByteArray &out, const QString &name, const Entry &e)
         } else if (k.stamp.known && first) {
             AppendFileLine(out, name, k, e.role, e.source);
         } else if (!k.digest.isEmpty()) {
-            AppendIntentLine(out, name, k.digest, k.size, e.role, e.source, QString());
+            AppendIntentLine(out, name, k.digest, k.size, e.role, e.source, k.part);
         }
         first = false;
     }
@@ -421,8 +421,10 @@ RunFileList::RunFileList(const QString &outputDir, const QString &listFile, Fold
             const QByteArrayView part = f[5];
             if (part != "*" && !part.startsWith('@')) {
                 const QString leftover = QString::fromUtf8(part);
-                if (IsHiddenFileName(leftover))
+                if (IsHiddenFileName(leftover)) {
                     m_leftovers << (IsPicture(name) ? InImages(leftover) : leftover);
+                    k.part = leftover;
+                }
             }
             Entry &e = m_earlier[name];
             e.known.append(k);
@@ -664,6 +666,18 @@ CopyResult RunFileList::place(const QString &name, const QByteArray &bytes, cons
     naming.outcome.known.digest = digest;
     naming.outcome.known.size = qlonglong(bytes.size());
     int error = EEXIST;
+    // A page the window's opening set aside holding these very bytes gets
+    // its name back: nothing is written again.
+    const auto earlier = m_earlier.constFind(name);
+    if (!replace && m_active && earlier != m_earlier.cend() && earlier->removedByOpening) {
+        for (const Known &k : earlier->known) {
+            if (!k.part.isEmpty() && k.digest == digest && k.size == naming.size && folder.holdsBytes(k.part, bytes)) {
+                naming.part = k.part;
+                error = 0;
+                break;
+            }
+        }
+    }
     for (int attempt = 0; attempt < 16 && error == EEXIST; ++attempt) {
         naming.part = HiddenFileName();
         if (m_active && !appendJournal(intentLine(name, digest, naming.size, role, sourcePath, naming.part))) {
@@ -718,14 +732,12 @@ void RunFileList::nameBatch(std::vector<Naming> batch)
     // folder on another file system than the list's is forced as a whole.
     bool durable = true;
     if (m_active) {
-        int journal = -1;
         qulonglong device = 0;
         {
             const std::lock_guard<SpinLock> lock(m_journalLock);
-            journal = m_journal.fd();
             device = m_journal.device();
         }
-        durable = journal < 0 || ::fdatasync(journal) == 0;
+        durable = syncJournal();
         QSet<qulonglong> forced{device};
         for (const OpenFolder *folder : {&open->out, &open->images}) {
             if (folder->isOpen() && !forced.contains(folder->device())) {
@@ -900,7 +912,8 @@ bool RunFileList::stillRuns(const QString &name, const Entry &entry, const Folde
         && holdsKnown(entry.known, name, st, now, &folder);
 }
 
-RunFileList::Fate RunFileList::sweep(const QString &name, const Entry &entry, const Folders &folders, Known *now) const
+RunFileList::Fate RunFileList::sweep(const QString &name, const Entry &entry, const Folders &folders, Known *now,
+                                     bool remove) const
 {
     const OpenFolder &folder = folders.of(name);
     if (!folder.isOpen())
@@ -923,14 +936,38 @@ RunFileList::Fate RunFileList::sweep(const QString &name, const Entry &entry, co
         return Fate::Kept;
     // A write-protected file stays, as the opening leaves it; it is still
     // a run's and a later run may remove it.
-    if (!(st.st_mode & S_IWUSR) || !folder.remove(leaf))
+    if (!(st.st_mode & S_IWUSR))
         return Fate::Kept;
-    return Fate::Removed;
+    if (!remove)
+        return Fate::Removable;
+    return folder.remove(leaf) ? Fate::Removed : Fate::Kept;
 }
 
-void RunFileList::removeLeftovers(const Folders &folders) const
+QStringList RunFileList::leftovers(bool setAsideToo) const
 {
+    if (setAsideToo)
+        return m_leftovers;
+    // The pages the opening set aside stay for the run to give back.
+    QSet<QString> aside;
+    for (const Entry &e : m_earlier) {
+        if (!e.removedByOpening)
+            continue;
+        for (const Known &k : e.known) {
+            if (!k.part.isEmpty())
+                aside.insert(k.part);
+        }
+    }
+    QStringList out;
     for (const QString &part : m_leftovers) {
+        if (!aside.contains(part))
+            out << part;
+    }
+    return out;
+}
+
+void RunFileList::removeLeftovers(const Folders &folders, bool setAsideToo) const
+{
+    for (const QString &part : leftovers(setAsideToo)) {
         struct stat st;
         const OpenFolder &folder = folders.of(part);
         if (folder.stat(Folders::leaf(part), &st) && S_ISREG(st.st_mode))
@@ -955,7 +992,7 @@ bool RunFileList::finish(const QSet<QString> &keep, QStringList *removed)
     const Folders folders(m_outputDir);
     QHash<QString, Outcome> written;
     endJournal(&written);
-    removeLeftovers(folders);
+    removeLeftovers(folders, true);
     // The list anew: what this run wrote, and what earlier runs wrote that
     // is still there and still theirs.
     QByteArray text;
@@ -1007,14 +1044,15 @@ bool RunFileList::finish(const QSet<QString> &keep, QStringList *removed)
             if (removed)
                 removed->append(name);
             break;
-        case Fate::Dropped: break;
+        case Fate::Dropped:
+        case Fate::Removable: break;
         }
     }
     return writeList(text);
 }
 
 QVector<RunFileList::Fate> RunFileList::sweepAll(const QVector<QString> &names, const Folders &folders,
-                                                 QVector<Known> *now) const
+                                                 QVector<Known> *now, bool remove) const
 {
     // Side by side: removing a file whose bytes are on the disk costs most
     // in giving its room back, which goes on outside the folder's lock.
@@ -1024,9 +1062,19 @@ QVector<RunFileList::Fate> RunFileList::sweepAll(const QVector<QString> &names, 
     Fate *fate = fates.data();
     ParallelWork(int(names.size()), std::min(8, UsableCores()), [&](int i) {
         const QString &name = names.at(i);
-        fate[i] = sweep(name, m_earlier.constFind(name).value(), folders, &found[i]);
+        fate[i] = sweep(name, m_earlier.constFind(name).value(), folders, &found[i], remove);
     });
     return fates;
+}
+
+bool RunFileList::syncJournal()
+{
+    int journal = -1;
+    {
+        const std::lock_guard<SpinLock> lock(m_journalLock);
+        journal = m_journal.fd();
+    }
+    return journal < 0 || ::fdatasync(journal) == 0;
 }
 
 bool RunFileList::settle()
@@ -1037,9 +1085,9 @@ bool RunFileList::settle()
     const Folders folders(m_outputDir);
     QHash<QString, Outcome> written;
     // Nothing added to the list: it tells all this object did already.
-    if (!endJournal(&written) && m_leftovers.isEmpty())
+    if (!endJournal(&written) && leftovers(false).isEmpty())
         return m_opened;
-    removeLeftovers(folders);
+    removeLeftovers(folders, false);
     QByteArray text;
     text.reserve((written.size() + m_earlier.size()) * 120);
     for (auto it = written.cbegin(); it != written.cend(); ++it) {
@@ -1060,7 +1108,7 @@ bool RunFileList::clearPages(const QSet<QString> &keep)
     if (!m_active)
         return m_opened;
     const Folders folders(m_outputDir);
-    removeLeftovers(folders);
+    removeLeftovers(folders, false);
     m_leftovers.clear();
     // The list anew, and what this object knows from now on: its later
     // writes and its end (settle) start from it.
@@ -1096,19 +1144,46 @@ bool RunFileList::clearPages(const QSet<QString> &keep)
         swept.append(name);
     }
     QVector<Known> found;
-    const QVector<Fate> fates = sweepAll(swept, folders, &found);
+    QVector<Fate> fates = sweepAll(swept, folders, &found, false);
+    // A page to remove is set aside under a hidden name of its own, noted
+    // first (and forced to the disk with the rest of the list's lines): a
+    // run that writes the same bytes gives it its name back rather than
+    // write it again, and the end of the run removes what is left.
+    for (qsizetype i = 0; i < swept.size(); ++i) {
+        if (fates.at(i) != Fate::Removable)
+            continue;
+        const Entry &entry = m_earlier.constFind(swept.at(i)).value();
+        found[i].part = HiddenFileName();
+        if (!appendJournal(intentLine(swept.at(i), found.at(i).digest, found.at(i).size, entry.role, entry.source,
+                                      found.at(i).part)))
+            fates[i] = Fate::Kept;
+    }
+    const bool noted = syncJournal();
     for (qsizetype i = 0; i < swept.size(); ++i) {
         const QString &name = swept.at(i);
         const Entry &entry = m_earlier.constFind(name).value();
+        if (fates.at(i) == Fate::Removable) {
+            const OpenFolder &folder = folders.of(name);
+            fates[i] = noted && folder.giveName(Folders::leaf(name), found.at(i).part) == OpenFolder::Named::Yes
+                           ? Fate::Removed
+                           : Fate::Kept;
+        }
         switch (fates.at(i)) {
-        case Fate::Removed: keepLines(name, Entry{{}, entry.role, entry.source, true}); break;
+        case Fate::Removed: {
+            Known aside = found.at(i);
+            aside.stamp = Stamp{};
+            keepLines(name, Entry{{aside}, entry.role, entry.source, true});
+            break;
+        }
         case Fate::Kept:
+            found[i].part.clear();
             if (!found.at(i).digest.isEmpty())
                 keepAs(name, found.at(i), entry);
             else
                 keepLines(name, entry);
             break;
-        case Fate::Dropped: break;
+        case Fate::Dropped:
+        case Fate::Removable: break;
         }
     }
     m_earlier = now;

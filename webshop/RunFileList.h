@@ -238,6 +238,7 @@ public:
         QByteArray digest;   // empty: an earlier version's line, told by the stamp alone
         qlonglong size = -1;
         Stamp stamp;         // the file as it was once written (unknown for what was set out)
+        QString part;        // the hidden file of the name's folder that holds (or was to hold) the bytes
     };
     // What the list tells of a name.
     struct Entry {
@@ -248,7 +249,7 @@ public:
     };
 
 private:
-    enum class Fate { Removed, Kept, Dropped };
+    enum class Fate { Removed, Kept, Dropped, Removable };
     class Folders;
     struct Outcome {
         Known known;           // as written (or taken); no digest: not written
@@ -283,15 +284,24 @@ private:
     bool holdsKnown(const QVector<Known> &known, const QString &name, const struct stat &st, Known *now,
                     const OpenFolder *folder = nullptr) const;
     bool isProtected(const struct stat &st) const;
-    Fate sweep(const QString &name, const Entry &entry, const Folders &folders, Known *now) const;
+    // What becomes of a file earlier runs wrote that this run does not write
+    // again; remove false: Removable instead of removing it.
+    Fate sweep(const QString &name, const Entry &entry, const Folders &folders, Known *now, bool remove = true) const;
     // sweep of each name, side by side; (*now)[i] as sweep's *now.
-    QVector<Fate> sweepAll(const QVector<QString> &names, const Folders &folders, QVector<Known> *now) const;
+    QVector<Fate> sweepAll(const QVector<QString> &names, const Folders &folders, QVector<Known> *now,
+                           bool remove = true) const;
+    // Forces the list's lines to the disk; false when that failed.
+    bool syncJournal();
     bool stillRuns(const QString &name, const Entry &entry, const Folders &folders, Known *now) const;
     bool appendJournal(const QByteArray &line);
     // Closes the lines added and hands what this object wrote over; true
     // when it added lines to the list.
     bool endJournal(QHash<QString, Outcome> *written);
-    void removeLeftovers(const Folders &folders) const;
+    // The hidden files the list tells of that a run that did not end left
+    // (in images/: "images/.tlv-..."), and with setAsideToo the pages the
+    // opening set aside; removed from the folders.
+    QStringList leftovers(bool setAsideToo) const;
+    void removeLeftovers(const Folders &folders, bool setAsideToo) const;
 
     std::unique_ptr<ShopFolderLock> m_lock;   // first made, last let go
     QString m_outputDir;

@@ -1205,6 +1205,51 @@ private slots:
         QVERIFY(ReadTestFile(Temp(env, "R1.htm")).contains("P1"));
     }
 
+    // The opening's removal of the runs' pages sets each aside under a
+    // hidden name of its own, named in the list: the pages are gone from
+    // their names, and a run that writes the same bytes gives a page its
+    // name back (the very file: nothing written again), writes the others
+    // anew and removes what is left. An opening again without a run
+    // removes what the one before set aside.
+    void openingSetsPagesAside()
+    {
+        LogicTestEnv env;
+        Catalogue(env, env.dataFile(S("pictures")));
+        QVERIFY(Run(Load()).report.isEmpty());
+        const auto inode = [&](const char *name) {
+            struct stat st;
+            return ::lstat(QFile::encodeName(Temp(env, name)).constData(), &st) == 0 ? qint64(st.st_ino) : qint64(-1);
+        };
+        const auto hidden = [&] {
+            return QDir(Temp(env, "")).entryList({S(".tlv-*")}, QDir::Files | QDir::Hidden);
+        };
+        const qint64 r1 = inode("R1.htm");
+        const qint64 clous = inode("g7_s20.htm");
+        const QStringList pages = QDir(Temp(env, "")).entryList({S("*.htm"), S("*.html"), S("menu_var.js"), S("searchdb.js"),
+                                                                  S("cart.js")}, QDir::Files);
+        ShopSnapshot window = Load();
+        for (const char *name : {"R1.htm", "g7_s20.htm", "index.htm"})
+            QVERIFY2(!Exists(Temp(env, name)), name);
+        QCOMPARE(hidden().size(), pages.size());
+        // The window closed and opened again: what the first opening set
+        // aside stays aside.
+        window = Load();
+        QCOMPARE(hidden().size(), pages.size());
+        // Clous's price changes.
+        ExecuterSql(cnxBase, S("UPDATE T_PRODUIT SET sPrixVenteTTC = '7' WHERE idProduit = 2"));
+        const ShopRunResult run = Run(window);
+        QVERIFY2(run.report.isEmpty(), qPrintable(FormatRunReport(run.report)));
+        QCOMPARE(inode("R1.htm"), r1);
+        QVERIFY(inode("g7_s20.htm") != clous);
+        QVERIFY(ReadTestFile(Temp(env, "g7_s20.htm")).contains("7 EUR"));
+        QCOMPARE(hidden(), QStringList());
+        // Unticked, Clous's pages go with the run; nothing is left aside.
+        Load();
+        QCOMPARE(Run(Load(), {S("20")}).report.removedPages, 2);
+        QVERIFY(!Exists(Temp(env, "g7_s20.htm")) && !Exists(Temp(env, "R2.htm")));
+        QCOMPARE(hidden(), QStringList());
+    }
+
     // Without a list (deleted, or never written) the opening removes
     // nothing, the owner's .htaccess, robots.txt and own pages included,
     // and nothing is replaced. A run then takes back as its own every file
