@@ -38,7 +38,6 @@ bool ListJournal::open()
         m_failed = true;
         return false;
     }
-    m_device = qulonglong(st.st_dev);
     m_end = st.st_size;
     m_roomEnd = m_end;
     // A line of its own after what is there (the zero bytes a killed

@@ -34,8 +34,6 @@ public:
     // The error of the last line that could not be added (ENOSPC: the disk
     // is full).
     int error() const { return m_error; }
-    // The file's device; 0 when it is not open.
-    qulonglong device() const { return m_fd < 0 ? 0 : m_device; }
     // The open file (-1: none), to force the lines to the disk with.
     int fd() const { return m_fd; }
     // Whether a line was added since this object was made.
@@ -53,7 +51,6 @@ private:
     int m_fd = -1;
     bool m_failed = false;
     int m_error = 0;
-    qulonglong m_device = 0;
     bool m_plain = false;      // a line a write
     bool m_added = false;
     bool m_newline = false;    // a line end goes before the next line

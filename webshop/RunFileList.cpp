@@ -308,6 +308,10 @@ RunFileList::RunFileList(const QString &outputDir, const QString &listFile, Fold
         m_opened = false;
         return;
     }
+    // The list's file system, which its forced writes reach.
+    struct stat folder;
+    if (::stat(QFile::encodeName(QFileInfo(listFile).path()).constData(), &folder) == 0)
+        m_listDevice = qulonglong(folder.st_dev);
     // The list lives in the user's own folder; a link there is not written through.
     if (QFileInfo(listFile).isSymLink()) {
         m_active = false;
@@ -732,13 +736,8 @@ void RunFileList::nameBatch(std::vector<Naming> batch)
     // folder on another file system than the list's is forced as a whole.
     bool durable = true;
     if (m_active) {
-        qulonglong device = 0;
-        {
-            const std::lock_guard<SpinLock> lock(m_journalLock);
-            device = m_journal.device();
-        }
         durable = syncJournal();
-        QSet<qulonglong> forced{device};
+        QSet<qulonglong> forced{m_listDevice};
         for (const OpenFolder *folder : {&open->out, &open->images}) {
             if (folder->isOpen() && !forced.contains(folder->device())) {
                 forced.insert(folder->device());

@@ -308,6 +308,7 @@ private:
     QString m_listFile;
     bool m_refused = false;
     ListState m_listState = ListState::Whole;
+    qulonglong m_listDevice = 0;
     bool m_active = false;
     bool m_opened = true;
 
