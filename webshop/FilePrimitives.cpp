@@ -332,23 +332,29 @@ int OpenFolder::makeFile(const QString &name, const QByteArray &bytes) const
     return error;
 }
 
+namespace {
+
+OpenFolder::Named NamingFailed(int *error, int e)
+{
+    if (error)
+        *error = e;
+    return OpenFolder::Named::Failed;
+}
+
+}
+
 OpenFolder::Named OpenFolder::giveName(const QString &from, const QString &to, int *error) const
 {
     const QByteArray a = QFile::encodeName(from);
     const QByteArray b = QFile::encodeName(to);
-    const auto failed = [error](int e) {
-        if (error)
-            *error = e;
-        return Named::Failed;
-    };
     if (m_fd < 0)
-        return failed(EBADF);
+        return NamingFailed(error, EBADF);
     if (::renameat2(m_fd, a.constData(), m_fd, b.constData(), RENAME_NOREPLACE) == 0)
         return Named::Yes;
     if (errno == EEXIST)
         return Named::Taken;
     if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
-        return failed(errno);
+        return NamingFailed(error, errno);
     // A file system that cannot refuse to replace on a rename: a second
     // link does refuse.
     if (::linkat(m_fd, a.constData(), m_fd, b.constData(), 0) == 0) {
@@ -361,7 +367,7 @@ OpenFolder::Named OpenFolder::giveName(const QString &from, const QString &to, i
     struct stat st;
     if (::fstatat(m_fd, b.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0)
         return Named::Taken;
-    return ::renameat(m_fd, a.constData(), m_fd, b.constData()) == 0 ? Named::Yes : failed(errno);
+    return ::renameat(m_fd, a.constData(), m_fd, b.constData()) == 0 ? Named::Yes : NamingFailed(error, errno);
 }
 
 namespace {
@@ -380,13 +386,8 @@ OpenFolder::Named OpenFolder::replace(const QString &from, const QString &to, co
 {
     const QByteArray a = QFile::encodeName(from);
     const QByteArray b = QFile::encodeName(to);
-    const auto failed = [error](int e) {
-        if (error)
-            *error = e;
-        return Named::Failed;
-    };
     if (m_fd < 0)
-        return failed(EBADF);
+        return NamingFailed(error, EBADF);
     struct stat st;
     if (::renameat2(m_fd, a.constData(), m_fd, b.constData(), RENAME_EXCHANGE) == 0) {
         // `from` now names what held `to`: the file expected goes; another
@@ -396,20 +397,20 @@ OpenFolder::Named OpenFolder::replace(const QString &from, const QString &to, co
             return Named::Yes;
         }
         if (::renameat2(m_fd, a.constData(), m_fd, b.constData(), RENAME_EXCHANGE) != 0)
-            return failed(errno);
+            return NamingFailed(error, errno);
         return Named::Taken;
     }
     if (errno == ENOENT && ::fstatat(m_fd, a.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0)
         return giveName(from, to, error);   // nothing holds `to` any more
     if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
-        return failed(errno);
+        return NamingFailed(error, errno);
     // A file system that cannot exchange names: the name is looked at just
     // before.
     if (::fstatat(m_fd, b.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
-        return errno == ENOENT ? giveName(from, to, error) : failed(errno);
+        return errno == ENOENT ? giveName(from, to, error) : NamingFailed(error, errno);
     if (!StillTheFile(st, expected))
         return Named::Taken;
-    return ::renameat(m_fd, a.constData(), m_fd, b.constData()) == 0 ? Named::Yes : failed(errno);
+    return ::renameat(m_fd, a.constData(), m_fd, b.constData()) == 0 ? Named::Yes : NamingFailed(error, errno);
 }
 
 bool OpenFolder::syncFileSystem() const
