@@ -475,8 +475,7 @@ private slots:
         Fields f;
         f.port = QString::number(server.port());
         f.timeout = QStringLiteral("1");
-        ModalSeam::push([f](QDialog *d) { FillConnect(d, f); });
-        w.mnuLogin_Click();
+        Login(w, f);
         QCOMPARE(w.Ftp1->timeout(), 1000);
         Focus(w, w.lvwLocal);
         Select(w.lvwLocal);
@@ -526,8 +525,7 @@ private slots:
         Fields f;
         f.port = QString::number(server.port());
         f.timeout = QStringLiteral("4");
-        ModalSeam::push([f](QDialog *d) { FillConnect(d, f); });
-        w.mnuLogin_Click();
+        Login(w, f);
         QCOMPARE(w.Ftp1->state(), int(FtpState::Connected));
         QCOMPARE(w.Ftp1->timeout(), 4000);
         Focus(w, w.lvwLocal);
