@@ -1244,8 +1244,7 @@ private slots:
         Fields f;
         f.port = QString::number(server.port());
         f.timeout = QStringLiteral("1");
-        ModalSeam::push([f](QDialog *d) { FillConnect(d, f); });
-        w.mnuLogin_Click();
+        Login(w, f);
         QCOMPARE(w.Ftp1->state(), int(FtpState::Connected));
         Focus(w, w.lvwRemote);
         QTest::qWait(1500);
