@@ -270,6 +270,78 @@ private slots:
         QVERIFY2(LogLine(w, named).mid(named.size()).contains(QLatin1String("550")), qPrintable(w.txtLog->toPlainText()));
     }
 
+    // A name that begins or ends with a blank is itself, beside its twin
+    // without the blanks, on the computer and on the server: opened, a name
+    // given in it, deleted (a folder with all it holds, and a file), the
+    // twin and what it holds untouched.
+    void namesWithBlanksAtTheirEnds_data()
+    {
+        QTest::addColumn<QString>("blanked");   // "%1" in it is the twin's name
+        QTest::newRow("a blank at the end") << QStringLiteral("%1 ");
+        QTest::newRow("a blank at the start") << QStringLiteral(" %1");
+        QTest::newRow("blanks at both ends") << QStringLiteral("  %1  ");
+    }
+
+    void namesWithBlanksAtTheirEnds()
+    {
+        QFETCH(QString, blanked);
+        const QString folder = blanked.arg(QStringLiteral("photos"));
+        const QString file = blanked.arg(QStringLiteral("index.htm"));
+        TestEnv env;
+        StoreGuard guard;
+        FtpTestServer server;
+        QVERIFY(server.ok());
+        const QString temp = env.dataFile(QStringLiteral("temp"));
+        QDir(temp).removeRecursively();
+        for (const QString &root : {temp, server.root()}) {
+            QVERIFY(WriteFile(root + QStringLiteral("/photos/twin.jpg"), "twin"));
+            QVERIFY(WriteFile(root + QStringLiteral("/photos/deep/twin.jpg"), "twin"));
+            QVERIFY(WriteFile(root + QStringLiteral("/index.htm"), "twin"));
+            QVERIFY(WriteFile(root + QLatin1Char('/') + folder + QStringLiteral("/own.jpg"), "own"));
+            QVERIFY(WriteFile(root + QLatin1Char('/') + folder + QStringLiteral("/deep/own.jpg"), "own"));
+            QVERIFY(WriteFile(root + QLatin1Char('/') + file, "own"));
+        }
+        const QMap<QString, QByteArray> twinOnDisk = Tree(temp + QStringLiteral("/photos"));
+        frmFTP w;
+        Login(w, server.port());
+
+        for (QTreeWidget *pane : {w.lvwLocal, w.lvwRemote}) {
+            const bool local = pane == w.lvwLocal;
+            const QString root = local ? temp : server.root();
+            const QString shown = local ? temp + QLatin1Char('/') : QStringLiteral("/");
+            Focus(w, pane);
+            // Opened: the folder's own entries; a name given in it stays in it.
+            DoubleClick(pane, folder);
+            QCOMPARE(local ? w.localFolder() : w.remoteFolder(), shown + folder + QLatin1Char('/'));
+            QCOMPARE(Names(pane), (QStringList{QString(), QStringLiteral("deep"), QStringLiteral("own.jpg")}));
+            QTest::mouseClick(pane->viewport(), Qt::LeftButton, {}, RowPoint(pane, QStringLiteral("own.jpg")));
+            TypeKey(&w, Qt::Key_F2);
+            QTRY_VERIFY(NameEditor(pane));
+            TypeName(&w, QStringLiteral("mine.jpg"));
+            TypeKey(&w, Qt::Key_Return);
+            QTRY_VERIFY(!NameEditor(pane));
+            QCOMPARE(ReadAll(root + QLatin1Char('/') + folder + QStringLiteral("/mine.jpg")), QByteArray("own"));
+            QCOMPARE(ReadAll(root + QStringLiteral("/photos/twin.jpg")), QByteArray("twin"));
+            QVERIFY(!Exists(root + QStringLiteral("/photos/mine.jpg")));
+            DoubleClick(pane, QString());
+            QCOMPARE(local ? w.localFolder() : w.remoteFolder(), shown);
+
+            // Deleted, the folder with all it holds and the file; the twins stay whole.
+            Select(pane, {folder, file});
+            env.boxes().answerNext(MsgAnswer::OK);
+            QTest::keyClick(pane, Qt::Key_Delete);
+            QCOMPARE(StatusOf(w, folder), QStringLiteral("Delete"));
+            QCOMPARE(StatusOf(w, file), QStringLiteral("Delete"));
+            QVERIFY(!Exists(root + QLatin1Char('/') + folder));
+            QVERIFY(!Exists(root + QLatin1Char('/') + file));
+            QCOMPARE(Tree(root + QStringLiteral("/photos")), twinOnDisk);
+            QCOMPARE(ReadAll(root + QStringLiteral("/index.htm")), QByteArray("twin"));
+            QCOMPARE(Names(pane), (QStringList{QString(), QStringLiteral("photos"), QStringLiteral("index.htm")}));
+        }
+        QVERIFY2(!Log(w).contains(QLatin1String("RMD /photos/")) && !Log(w).contains(QLatin1String("DELE /photos/")),
+                 qPrintable(Log(w)));
+    }
+
     // Through the status list's Delete key as well: one question per key.
     void statusListDeleteKey()
     {
