@@ -213,10 +213,21 @@ private slots:
     }
 
     // A folder kept by an entry the pane does not show (a socket of its
-    // own): its line names that entry, not the folder alone, and what the
-    // pane showed of it went.
+    // own, or a pipe whose Latin-1 name of an old archive is not text):
+    // its line names that entry, not the folder alone, with its Latin-1
+    // letters; what else it held went, a name that is not text too.
+    void localFolderKeptByAnEntryItDoesNotShow_data()
+    {
+        QTest::addColumn<QByteArray>("kept");   // the entry's name on the disk
+        QTest::addColumn<QString>("shown");     // ... in the log line
+        QTest::newRow("a socket") << QByteArray("preview.sock") << QStringLiteral("preview.sock");
+        QTest::newRow("a pipe whose name is not text") << QByteArray("\xe9t\xe9.fifo") << QStringLiteral("\u00e9t\u00e9.fifo");
+    }
+
     void localFolderKeptByAnEntryItDoesNotShow()
     {
+        QFETCH(QByteArray, kept);
+        QFETCH(QString, shown);
         TestEnv env;
         StoreGuard guard;
         const QString temp = env.dataFile(QStringLiteral("temp"));
@@ -224,7 +235,9 @@ private slots:
         const QString site = temp + QStringLiteral("/site");
         QVERIFY(WriteFile(site + QStringLiteral("/index.htm"), "i"));
         QVERIFY(WriteFile(site + QStringLiteral("/images/x.gif"), "x"));
-        QVERIFY(MakeSocket(site + QStringLiteral("/preview.sock")));
+        QVERIFY(WriteRawFile(RawPath(site, "caf\xe9.htm"), "c"));
+        const QByteArray entry = RawPath(site, kept);
+        QVERIFY(kept.endsWith(".sock") ? MakeSocket(QFile::decodeName(entry)) : ::mkfifo(entry.constData(), 0600) == 0);
         frmFTP w;
         Focus(w, w.lvwLocal);
         QTest::mouseClick(w.lvwLocal->viewport(), Qt::LeftButton, {}, RowPoint(w.lvwLocal, QStringLiteral("site")));
@@ -232,13 +245,40 @@ private slots:
         QTest::keyClick(w.lvwLocal, Qt::Key_Delete);
         QCOMPARE(env.boxes().count(), 1);
         QCOMPARE(StatusOf(w, QStringLiteral("site")), QStringLiteral("Delete Denied"));
-        const QString named = Said("ftp53", {site, site + QStringLiteral("/preview.sock")});
+        const QString named = Said("ftp53", {site, site + QLatin1Char('/') + shown});
         QVERIFY2(LogLine(w, named) == named, qPrintable(w.txtLog->toPlainText()));
         QVERIFY(!w.txtLog->toPlainText().split(QLatin1Char('\n')).contains(Said("ftp46", {site})));
-        QVERIFY(Exists(site + QStringLiteral("/preview.sock")));
+        QVERIFY(RawExists(entry));
         QVERIFY(!Exists(site + QStringLiteral("/index.htm")));
         QVERIFY(!Exists(site + QStringLiteral("/images")));
+        QVERIFY(!RawExists(RawPath(site, "caf\xe9.htm")));
         QCOMPARE(Names(w.lvwLocal), (QStringList{QString(), QStringLiteral("site")}));
+        QVERIFY(::unlink(entry.constData()) == 0);
+    }
+
+    // A tree deeper than the system takes a path whole (250 folders) goes
+    // from the pane like any other: one "Delete" line, nothing in the log,
+    // the pane on its folder again.
+    void localDeepTree()
+    {
+        TestEnv env;
+        StoreGuard guard;
+        const QString temp = env.dataFile(QStringLiteral("temp"));
+        QDir(temp).removeRecursively();
+        QVERIFY(MakeDeepTree(temp + QStringLiteral("/archive"), 250, "a folder of an old archive, with a long name"));
+        QVERIFY(WriteFile(temp + QStringLiteral("/stays.txt"), "s"));
+        frmFTP w;
+        Focus(w, w.lvwLocal);
+        const QString logBefore = Log(w);
+        QTest::mouseClick(w.lvwLocal->viewport(), Qt::LeftButton, {}, RowPoint(w.lvwLocal, QStringLiteral("archive")));
+        env.boxes().answerNext(MsgAnswer::OK);
+        QTest::keyClick(w.lvwLocal, Qt::Key_Delete);
+        QCOMPARE(StatusLines(w).size(), 1);
+        QCOMPARE(StatusOf(w, QStringLiteral("archive")), QStringLiteral("Delete"));
+        QVERIFY2(Log(w) == logBefore, qPrintable(Log(w)));
+        QVERIFY(!Exists(temp + QStringLiteral("/archive")));
+        QCOMPARE(Names(w.lvwLocal), (QStringList{QString(), QStringLiteral("stays.txt")}));
+        QCOMPARE(w.localFolder(), temp + QLatin1Char('/'));
     }
 
     // The same on the server: sub2 holds a link, so it stays.
