@@ -57,14 +57,16 @@ QString JoinRemote(const QString &folder, const QString &name)
     return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
 }
 
-// "folder/*" (or "folder\*" for a local mask), possibly in double quotes.
+// "folder/*" (or "folder\*" for a local mask), possibly in double quotes
+// (blanks around them aside); a mask without them keeps its blanks, which
+// a folder's name may end with.
 // The last part is a wildcard pattern when it holds "*" or "?"; otherwise
 // the whole mask is the folder and every entry is taken.
 void SplitMask(QString mask, bool local, QString *folder, QString *pattern)
 {
-    mask = mask.trimmed();
-    if (mask.size() >= 2 && mask.startsWith(QLatin1Char('"')) && mask.endsWith(QLatin1Char('"')))
-        mask = mask.mid(1, mask.size() - 2);
+    const QString quoted = mask.trimmed();
+    if (quoted.size() >= 2 && quoted.startsWith(QLatin1Char('"')) && quoted.endsWith(QLatin1Char('"')))
+        mask = quoted.mid(1, quoted.size() - 2);
     int cut = mask.lastIndexOf(QLatin1Char('/'));
     if (local)
         cut = qMax(cut, int(mask.lastIndexOf(QLatin1Char('\\'))));

@@ -215,6 +215,15 @@ private slots:
         // The server's current folder is where it was.
         QCOMPARE(client.currentFolder(), QStringLiteral("/"));
 
+        // A mask without quotes keeps its blanks: the folder whose name
+        // ends with one, not its twin.
+        QVERIFY(WriteFile(server.path(QStringLiteral("twin/t.txt")), "twin"));
+        QVERIFY(WriteFile(server.path(QStringLiteral("twin /own.txt")), "own"));
+        const QString own = local.filePath(QStringLiteral("own"));
+        QVERIFY(QDir().mkpath(own));
+        CALL(client.getFiles(QStringLiteral("/twin "), own));
+        QCOMPARE(QDir(own).entryList(QDir::Files), QStringList{QStringLiteral("own.txt")});
+
         // A missing local folder or remote folder fails.
         QCOMPARE(ErrorOf([&] { client.getFiles(QStringLiteral("/pub site/*"),
                                                local.filePath(QStringLiteral("none"))); }),
