@@ -1,5 +1,6 @@
 #include "SpreadGrid.h"
 
+#include "platform/ItemName.h"
 #include "platform/NumberFormat.h"
 #include "platform/PrinterDocument.h"
 #include "platform/WholeFile.h"
@@ -877,15 +878,11 @@ bool SpreadGrid::cellTakes(int col, int row, const QString &text, QString *shown
 
 QString SpreadGrid::itemNamed(int col, int row, const QString &text) const
 {
-    // The match an editable drop-down makes of a text ended by Enter: the
-    // first item that is the whole text, letter case aside.
-    if (text.isEmpty())
-        return text;
-    for (const QString &item : CellComboItems(col, row)) {
-        if (item.compare(text, Qt::CaseInsensitive) == 0)
-            return item;
-    }
-    return text;
+    // The first item that the text names (ItemNamed: letter case, and blanks
+    // and line ends at either end, aside).
+    const QStringList items = CellComboItems(col, row);
+    const qsizetype named = ItemNamed(items, text);
+    return named >= 0 ? items.at(named) : text;
 }
 
 bool SpreadGrid::EnterText(int col, int row, const QString &text)

@@ -6,6 +6,7 @@
 
 #include <QDialog>
 #include <QApplication>
+#include <QClipboard>
 #include <QFile>
 #include <QLineEdit>
 #include <QHeaderView>
@@ -503,25 +504,35 @@ private slots:
         QVERIFY(g.EnterText(4, 1, QStringLiteral("free")));
     }
 
-    // An editable drop-down cell takes a typed text that is one of its
-    // items but for letter case as that item, the first such in the list,
-    // as Enter in its editor does; and so does every other way the entry
-    // ends: Tab, EndEdit, a click on another cell, EnterText. A text that
-    // is no item stays as typed; code's texts are never changed.
+    // An editable drop-down cell takes a text that names one of its items
+    // (letter case, and blanks and line ends at either end, aside) as that
+    // item, the first such in the list, as Enter in its editor does; and so
+    // does every other way the entry ends: Tab, EndEdit, a click on another
+    // cell, EnterText. The text is typed or pasted (a cell copied from a
+    // spreadsheet comes with its line end). A text that is no item stays as
+    // it came; code's texts are never changed. (Blanks and line ends used to
+    // make the text a value of its own, stored with them.)
     void comboCellTakesTheItemNamed_data()
     {
+        QTest::addColumn<bool>("pasted");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("taken");
-        QTest::newRow("small letters") << "noir" << "Noir";
+        QTest::newRow("small letters") << false << "noir" << "Noir";
         QTest::newRow("capitals: the first item but for case, as Enter takes")
-            << "NOIR" << "Noir";
-        QTest::newRow("accented capitals") << QStringLiteral("ÉCRU") << QStringLiteral("Écru");
-        QTest::newRow("no item") << "bleu" << "bleu";
-        QTest::newRow("a blank after: no item") << "noir " << "noir ";
+            << false << "NOIR" << "Noir";
+        QTest::newRow("accented capitals") << false << QStringLiteral("ÉCRU") << QStringLiteral("Écru");
+        QTest::newRow("no item") << false << "bleu" << "bleu";
+        QTest::newRow("blanks around") << false << " noir " << "Noir";
+        QTest::newRow("a blank inside: no item") << false << "no ir" << "no ir";
+        QTest::newRow("pasted with a line end") << true << "Noir\n" << "Noir";
+        QTest::newRow("pasted with CR LF, other letters") << true << "noir\r\n" << "Noir";
+        QTest::newRow("pasted with a tab before") << true << "\tnoir" << "Noir";
+        QTest::newRow("pasted, no item, with a line end") << true << "bleu\n" << "bleu\n";
     }
 
     void comboCellTakesTheItemNamed()
     {
+        QFETCH(bool, pasted);
         QFETCH(QString, typed);
         QFETCH(QString, taken);
         QWidget window;
@@ -546,7 +557,12 @@ private slots:
             QTest::keyClick(&g, Qt::Key_F2);
             auto *editor = qobject_cast<QComboBox *>(QApplication::focusWidget());
             QVERIFY2(editor, qPrintable(way));
-            QTest::keyClicks(editor, typed);
+            if (pasted) {
+                QGuiApplication::clipboard()->setText(typed);
+                QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+            } else {
+                QTest::keyClicks(editor, typed);
+            }
             QCOMPARE(editor->currentText(), typed);
             if (way == QLatin1String("Enter")) {
                 QTest::keyClick(editor, Qt::Key_Return);
