@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFocusEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -286,6 +287,38 @@ private:
 
 namespace {
 
+// The editor of an editable drop-down cell, which the user types into as
+// into a text cell: it opens with its text selected, so that typing
+// replaces it (SpreadCellDelegate::setEditorData), and the keys that move
+// between rows (Up, Down, Page Up, Page Down) are the grid's: they end the
+// entry with what was typed and move the current cell, where a combo box
+// would put the items of its list in the cell. Alt+Down and F4 open the
+// list.
+class SpreadComboEditor : public QComboBox
+{
+public:
+    using QComboBox::QComboBox;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        switch (event->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+            if (!(event->modifiers() & Qt::AltModifier)) {
+                event->ignore();   // on to the grid
+                return;
+            }
+            break;
+        default:
+            break;
+        }
+        QComboBox::keyPressEvent(event);
+    }
+};
+
 // The editors of the cells: every entry of the user goes through
 // SpreadGrid::EnterText, which applies the cell's kind and signals the change.
 class SpreadCellDelegate : public QStyledItemDelegate
@@ -355,7 +388,7 @@ public:
         }
         switch (m_grid->CellTypeOf(col, row)) {
         case SpreadGrid::CellComboEdit: {
-            auto *combo = new QComboBox(parent);
+            auto *combo = new SpreadComboEditor(parent);
             combo->setEditable(true);
             combo->addItems(m_grid->CellComboItems(col, row));
             return combo;
@@ -379,9 +412,12 @@ public:
         const int col = index.column() + 1;
         const int row = index.row() + 1;
         if (auto *combo = qobject_cast<QComboBox *>(editor)) {
-            if (combo->isEditable())
+            if (combo->isEditable()) {
                 combo->setEditText(m_grid->GetText(col, row));
-            else
+                // As a text cell's editor opens (the view selects its text):
+                // the first key typed replaces what the cell held.
+                combo->lineEdit()->selectAll();
+            } else
                 combo->setCurrentIndex(m_grid->ComboIndex(col, row));
         } else if (auto *edit = qobject_cast<QLineEdit *>(editor)) {
             edit->setText(m_grid->GetText(col, row));

@@ -585,6 +585,122 @@ private slots:
         QCOMPARE(g.GetText(2, 2), typed);
     }
 
+    // A list cell is typed into as a text cell is: the first key typed over
+    // it (or after F2, or a double-click) replaces what it held, and an
+    // arrow key that moves between rows ends the typing with what was typed
+    // and moves the current cell, Enter and Tab as ever. Only Alt+Down opens
+    // the list. (The first key used to go after the text: "Anthracite" and
+    // "rouge" made "Anthraciterouge"; Down put the list's next item in the
+    // cell whatever was typed.)
+    void listCellTypedAsATextCell_data()
+    {
+        QTest::addColumn<int>("col");       // 1 a text cell, 2 a list cell
+        QTest::addColumn<QString>("opened"); // how the typing starts: "key", "F2", "double-click"
+        QTest::addColumn<int>("key");        // how it ends
+        QTest::addColumn<int>("row");        // the current row afterwards (1-based), from row 2
+        QTest::addColumn<QString>("taken");
+        const struct {
+            Qt::Key key;
+            const char *name;
+            int row;
+        } ends[] = {{Qt::Key_Return, "Enter", 2}, {Qt::Key_Down, "Down", 3}, {Qt::Key_Up, "Up", 1},
+                    {Qt::Key_PageDown, "Page Down", 3}, {Qt::Key_PageUp, "Page Up", 1}};
+        for (int col : {1, 2}) {
+            for (const char *opened : {"key", "F2", "double-click"}) {
+                for (const auto &end : ends) {
+                    QTest::addRow("%s cell, %s, %s", col == 1 ? "text" : "list", opened, end.name)
+                        << col << QString::fromLatin1(opened) << int(end.key) << end.row
+                        << (col == 1 ? "rouge" : "Rouge");
+                }
+            }
+        }
+        QTest::newRow("list cell, no item, Down") << 2 << "key" << int(Qt::Key_Down) << 3 << "bleu";
+    }
+
+    void listCellTypedAsATextCell()
+    {
+        QFETCH(int, col);
+        QFETCH(QString, opened);
+        QFETCH(int, key);
+        QFETCH(int, row);
+        QFETCH(QString, taken);
+        const QString typed = taken == QLatin1String("bleu") ? taken : QStringLiteral("rouge");
+        QWidget window;
+        SpreadGrid g(&window);
+        g.SetMaxCols(2);
+        g.SetMaxRows(3);
+        g.SetOperationMode(SpreadGrid::OperationNormal);
+        const QStringList items = {QStringLiteral("Anthracite"), QStringLiteral("Rouge"), QStringLiteral("Vert")};
+        for (int r = 1; r <= 3; ++r) {
+            g.SetCellComboEdit(2, r, items);
+            g.SetText(1, r, QStringLiteral("Anthracite"));
+            g.SetText(2, r, QStringLiteral("Anthracite"));
+        }
+        g.setGeometry(0, 0, 500, 200);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        g.setFocus();
+        g.setCurrentCell(1, col - 1);
+        if (opened == QLatin1String("F2")) {
+            QTest::keyClick(&g, Qt::Key_F2);
+        } else if (opened == QLatin1String("double-click")) {
+            const QPoint at = g.visualRect(g.model()->index(1, col - 1)).center();
+            QTest::mouseDClick(g.viewport(), Qt::LeftButton, {}, at);
+        }
+        // Each key to the widget that has the focus, as the keyboard gives it.
+        for (const QChar c : typed)
+            QTest::keyClicks(QApplication::focusWidget(), QString(c));
+        QWidget *editor = QApplication::focusWidget();
+        QVERIFY(editor != &g);
+        if (auto *combo = qobject_cast<QComboBox *>(editor))
+            QCOMPARE(combo->currentText(), typed);
+        else
+            QCOMPARE(qobject_cast<QLineEdit *>(editor)->text(), typed);
+        QTest::keyClick(editor, Qt::Key(key));
+        QTRY_COMPARE(g.GetText(col, 2), taken);
+        QCOMPARE(g.currentRow() + 1, row);
+        QCOMPARE(g.currentColumn() + 1, col);
+        // The typing ended: the grid has the keys again.
+        QCOMPARE(QApplication::focusWidget(), &g);
+        // The other rows kept their texts.
+        QCOMPARE(g.GetText(col, 1), QStringLiteral("Anthracite"));
+        QCOMPARE(g.GetText(col, 3), QStringLiteral("Anthracite"));
+    }
+
+    // Alt+Down opens the list of a list cell being typed; the item chosen
+    // is the cell's.
+    void listCellOpensItsList()
+    {
+        QWidget window;
+        SpreadGrid g(&window);
+        g.SetMaxCols(2);
+        g.SetMaxRows(2);
+        g.SetOperationMode(SpreadGrid::OperationNormal);
+        g.SetCellComboEdit(2, 1, {QStringLiteral("Anthracite"), QStringLiteral("Rouge")});
+        g.SetText(2, 1, QStringLiteral("Anthracite"));
+        g.setGeometry(0, 0, 500, 200);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        g.setFocus();
+        g.setCurrentCell(0, 1);
+        QTest::keyClick(&g, Qt::Key_F2);
+        auto *editor = qobject_cast<QComboBox *>(QApplication::focusWidget());
+        QVERIFY(editor);
+        QTest::keyClick(editor, Qt::Key_Down, Qt::AltModifier);
+        QTRY_VERIFY(editor->view()->isVisible());
+        QCOMPARE(g.currentRow(), 0);
+        QTest::keyClick(editor->view(), Qt::Key_Down);
+        QTest::keyClick(editor->view(), Qt::Key_Return);
+        QTRY_VERIFY(!editor->view()->isVisible());
+        QCOMPARE(editor->currentText(), QStringLiteral("Rouge"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_COMPARE(g.GetText(2, 1), QStringLiteral("Rouge"));
+    }
+
     void saveTabFile()
     {
         TestEnv env(TestEnv::EmptyProgramFolder);
