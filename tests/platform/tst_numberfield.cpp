@@ -5,6 +5,7 @@
 #include "platform/ProgramDialog.h"
 #include "platform/UserText.h"
 #include "support/MessageBoxRecorder.h"
+#include "support/ShowActive.h"
 
 #include <QAction>
 #include <QApplication>
@@ -35,16 +36,6 @@ void rightClick(QWidget *w)
 {
     QWidget *window = w->window();
     QTest::mouseClick(window->windowHandle(), Qt::RightButton, {}, w->mapTo(window, w->rect().center()));
-}
-
-// Shows the window and makes it the active one, as the user's window is.
-bool showActive(QWidget &window)
-{
-    window.show();
-    if (!QTest::qWaitForWindowExposed(&window))
-        return false;
-    window.activateWindow();
-    return QTest::qWaitForWindowActive(&window);
 }
 
 // A window with a number field above another field.
@@ -294,7 +285,7 @@ private slots:
         auto *other = new QLineEdit(&window);
         f->SetDisplayFormat(pattern);
         f->SetText(before);
-        QVERIFY(showActive(window));
+        QVERIFY(ShowActive(window));
         f->setFocus();
         QList<double> handedOn;
         connect(f, &NumberField::ValueChanged, f, [&] { handedOn << (f->ValueIsNull() ? -1e9 : f->Value()); });
@@ -396,7 +387,7 @@ private slots:
         NumberField *f = w.field;
         QLineEdit *other = w.other;
         f->SetText(before);
-        QVERIFY(showActive(window));
+        QVERIFY(ShowActive(window));
         f->setFocus();
         QList<double> handedOn;
         connect(f, &NumberField::ValueChanged, f, [&] { handedOn << (f->ValueIsNull() ? -1e9 : f->Value()); });
@@ -485,7 +476,7 @@ private slots:
         NumberField *f = w.field;
         QLineEdit *other = w.other;
         f->SetText(QStringLiteral("10"));
-        QVERIFY(showActive(window));
+        QVERIFY(ShowActive(window));
         f->setFocus();
         QList<double> handedOn;
         connect(f, &NumberField::ValueChanged, f, [&] { handedOn << (f->ValueIsNull() ? -1e9 : f->Value()); });
@@ -573,7 +564,7 @@ private slots:
         QWidget &window = w.window;
         NumberField *f = w.field;
         f->SetText(QStringLiteral("10"));
-        QVERIFY(showActive(window));
+        QVERIFY(ShowActive(window));
         f->setFocus();
         QTest::keyClick(f, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(f, typed);
@@ -680,7 +671,7 @@ private slots:
         text->setPlainText(line.arg(dragged) + QStringLiteral("\nseconde ligne"));
         const auto firstLine = [&] { return text->toPlainText().section(QLatin1Char('\n'), 0, 0); };
         window.resize(400, 300);
-        QVERIFY(showActive(window));
+        QVERIFY(ShowActive(window));
         // The part dragged selected, and where it shows.
         const int start = int(line.indexOf(QLatin1Char('%')));
         QTextCursor selection = text->textCursor();
@@ -732,7 +723,7 @@ private slots:
         auto *ok = new QPushButton(QStringLiteral("OK"), &window);
         ok->setDefault(true);
         QSignalSpy pressed(ok, &QPushButton::clicked);
-        QVERIFY(showActive(window));
+        QVERIFY(ShowActive(window));
         f->setFocus();
         QTest::keyClicks(f, QStringLiteral("1234567"));
         QTest::keyClick(f, Qt::Key_Return);
@@ -867,7 +858,7 @@ private slots:
         connect(fromMenu, &QAction::triggered, &window, command);
         connect(shortcut, &QShortcut::activated, &window, command);
         f->SetText(QStringLiteral("10"));
-        QVERIFY(showActive(window));
+        QVERIFY(ShowActive(window));
         f->setFocus();
         QTest::keyClick(f, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(f, keys);
@@ -977,7 +968,7 @@ private slots:
         QList<double> seen;
         connect(command, &QAction::triggered, &window, [&] { seen << f->Value(); });
         f->SetText(QStringLiteral("10"));
-        QVERIFY(showActive(window));
+        QVERIFY(ShowActive(window));
         f->setFocus();
         QTest::keyClick(f, Qt::Key_End);
         QTest::keyClicks(f, QStringLiteral("4567.899"));

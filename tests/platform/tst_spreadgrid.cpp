@@ -2,6 +2,7 @@
 #include "platform/PrinterDocument.h"
 #include "platform/SpreadGrid.h"
 #include "support/PdfTools.h"
+#include "support/ShowActive.h"
 #include "support/TestEnv.h"
 
 #include <QDialog>
@@ -26,6 +27,22 @@ QString slurp(const QString &path)
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
+
+// A window holding a grid of two columns whose cells of column 2 are list
+// cells of the items.
+struct ListGrid {
+    QWidget window;
+    SpreadGrid grid{&window};
+    ListGrid(int rows, const QStringList &items)
+    {
+        grid.SetMaxCols(2);
+        grid.SetMaxRows(rows);
+        grid.SetOperationMode(SpreadGrid::OperationNormal);
+        for (int r = 1; r <= rows; ++r)
+            grid.SetCellComboEdit(2, r, items);
+        grid.setGeometry(0, 0, 500, 200);
+    }
+};
 
 // 4 columns, 3 rows, headers H1..H4, cells "c<col>r<row>".
 void fill(SpreadGrid &g)
@@ -384,10 +401,7 @@ private slots:
 
         before->setGeometry(0, 0, 100, 20);
         g.setGeometry(0, 30, 500, 200);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        window.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(ShowActive(window));
         // Tab into the grid: the first cell the user can enter.
         before->setFocus();
         QTest::keyClick(before, Qt::Key_Tab);
@@ -468,10 +482,7 @@ private slots:
         QCOMPARE(changes.count(), 2);
 
         g.setGeometry(0, 0, 500, 200);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        window.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(ShowActive(window));
         g.setFocus();
         g.setCurrentCell(2, 1);
         QTest::keyClicks(&g, QStringLiteral("x"));
@@ -535,19 +546,9 @@ private slots:
         QFETCH(bool, pasted);
         QFETCH(QString, typed);
         QFETCH(QString, taken);
-        QWidget window;
-        SpreadGrid g(&window);
-        g.SetMaxCols(2);
-        g.SetMaxRows(2);
-        g.SetOperationMode(SpreadGrid::OperationNormal);
-        const QStringList items = {QStringLiteral("Noir"), QStringLiteral("NOIR"), QStringLiteral("Écru")};
-        g.SetCellComboEdit(2, 1, items);
-        g.SetCellComboEdit(2, 2, items);
-        g.setGeometry(0, 0, 500, 200);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        window.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
+        ListGrid w(2, {QStringLiteral("Noir"), QStringLiteral("NOIR"), QStringLiteral("Écru")});
+        SpreadGrid &g = w.grid;
+        QVERIFY(ShowActive(w.window));
 
         for (const QString &way : {QStringLiteral("Enter"), QStringLiteral("Tab"), QStringLiteral("EndEdit"),
                                   QStringLiteral("click")}) {
@@ -625,22 +626,13 @@ private slots:
         QFETCH(int, row);
         QFETCH(QString, taken);
         const QString typed = taken == QLatin1String("bleu") ? taken : QStringLiteral("rouge");
-        QWidget window;
-        SpreadGrid g(&window);
-        g.SetMaxCols(2);
-        g.SetMaxRows(3);
-        g.SetOperationMode(SpreadGrid::OperationNormal);
-        const QStringList items = {QStringLiteral("Anthracite"), QStringLiteral("Rouge"), QStringLiteral("Vert")};
+        ListGrid w(3, {QStringLiteral("Anthracite"), QStringLiteral("Rouge"), QStringLiteral("Vert")});
+        SpreadGrid &g = w.grid;
         for (int r = 1; r <= 3; ++r) {
-            g.SetCellComboEdit(2, r, items);
             g.SetText(1, r, QStringLiteral("Anthracite"));
             g.SetText(2, r, QStringLiteral("Anthracite"));
         }
-        g.setGeometry(0, 0, 500, 200);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        window.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(ShowActive(w.window));
         g.setFocus();
         g.setCurrentCell(1, col - 1);
         if (opened == QLatin1String("F2")) {
@@ -673,18 +665,10 @@ private slots:
     // is the cell's.
     void listCellOpensItsList()
     {
-        QWidget window;
-        SpreadGrid g(&window);
-        g.SetMaxCols(2);
-        g.SetMaxRows(2);
-        g.SetOperationMode(SpreadGrid::OperationNormal);
-        g.SetCellComboEdit(2, 1, {QStringLiteral("Anthracite"), QStringLiteral("Rouge")});
+        ListGrid w(2, {QStringLiteral("Anthracite"), QStringLiteral("Rouge")});
+        SpreadGrid &g = w.grid;
         g.SetText(2, 1, QStringLiteral("Anthracite"));
-        g.setGeometry(0, 0, 500, 200);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        window.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(ShowActive(w.window));
         g.setFocus();
         g.setCurrentCell(0, 1);
         QTest::keyClick(&g, Qt::Key_F2);

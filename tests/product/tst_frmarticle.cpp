@@ -13,6 +13,7 @@
 #include "referencedata/ReferenceEdits.h"
 #include "support/DesktopOpener.h"
 #include "support/PdfTools.h"
+#include "support/ShowActive.h"
 #include "support/TestEnv.h"
 
 #include <QApplication>
@@ -285,15 +286,6 @@ void productSeven(int mode)
     lIdProduitCourant = 7;
 }
 
-// The window shown and active, so that the keys typed reach its fields.
-void showActive(QWidget &window)
-{
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    window.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
-}
-
 }
 
 class TestFrmArticle : public QObject
@@ -410,7 +402,7 @@ private slots:
         World w;
         iModeArticle = 1;
         frmArticle f;
-        showActive(f);
+        QVERIFY(ShowActive(f));
         for (int i : {0, 4}) {
             f.SSTab1->setCurrentIndex(i);
             QPlainTextEdit *text = f.txtObservation[i];
@@ -1010,7 +1002,7 @@ private slots:
         World w;
         productSeven(2);
         frmArticle f;
-        showActive(f);
+        QVERIFY(ShowActive(f));
         SpreadGrid *g = f.fpSpread1;
         QVERIFY(g->ColLocked(1));
         QVERIFY(!g->ColLocked(2));
@@ -1090,7 +1082,7 @@ private slots:
         World w;
         productSeven(2);
         frmArticle f;
-        showActive(f);
+        QVERIFY(ShowActive(f));
         SpreadGrid *g = f.fpSpread1;
         QCOMPARE(g->CellTypeOf(2, 1), int(SpreadGrid::CellComboEdit));
         g->setFocus();
@@ -1155,7 +1147,7 @@ private slots:
         productSeven(mode);
         const QHash<QString, QString> before = storedRow(7);
         frmArticle f;
-        showActive(f);
+        QVERIFY(ShowActive(f));
         const bool takes = mode == 2;
 
         // Every text and number field shown (the two dates are never typed in).
@@ -1349,7 +1341,7 @@ private slots:
         seedCharacteristics();
         iModeArticle = 1;
         frmArticle f;
-        showActive(f);
+        QVERIFY(ShowActive(f));
         fillNewProduct(f);
         SpreadGrid *g = f.fpSpread1;
         QVERIFY(g->EnterText(2, 1, QStringLiteral("L'été")));
@@ -1437,7 +1429,7 @@ private slots:
         if (mode == 1)
             fillNewProduct(f);
         const QHash<QString, QString> rowBefore = storedRow(id);
-        showActive(f);
+        QVERIFY(ShowActive(f));
         auto *n = f.findChild<NumberField *>(field);
         QVERIFY(n);
         const QString before = n->text();
@@ -1555,7 +1547,7 @@ private slots:
         iModeArticle = 3;
         lIdProduitCourant = 7;
         frmArticle f;
-        showActive(f);
+        QVERIFY(ShowActive(f));
         QCOMPARE(f.lstDoc->count(), 1);
         QListWidgetItem *item = f.lstDoc->item(0);
         // A double click as the window system delivers it.
