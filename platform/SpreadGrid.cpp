@@ -12,6 +12,7 @@
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QWheelEvent>
 #include <QLineEdit>
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -292,14 +293,19 @@ namespace {
 // replaces it (SpreadCellDelegate::setEditorData), and the keys that move
 // between rows (Up, Down, Page Up, Page Down) are the grid's: they end the
 // entry with what was typed and move the current cell, where a combo box
-// would put the items of its list in the cell. Alt+Down and F4 open the
-// list.
+// would put the items of its list in the cell; so is the mouse wheel, which
+// scrolls the grid. Alt+Down and F4 open the list.
 class SpreadComboEditor : public QComboBox
 {
 public:
     using QComboBox::QComboBox;
 
 protected:
+    void wheelEvent(QWheelEvent *event) override
+    {
+        event->ignore();   // on to the grid
+    }
+
     void keyPressEvent(QKeyEvent *event) override
     {
         switch (event->key()) {

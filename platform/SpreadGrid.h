@@ -190,7 +190,8 @@ public:
     // such), however it came in (typed, pasted) and however the entry ends;
     // any other text is taken as it is. Typing into the cell replaces what
     // it held, and the arrow keys end the entry and move, as in a text
-    // cell; the list opens with Alt+Down, F4 or a click on its arrow.
+    // cell (the mouse wheel scrolls the grid); the list opens with
+    // Alt+Down, F4 or a click on its arrow.
     void SetCellComboEdit(int col, int row, const QStringList &items);
     int CellTypeOf(int col, int row) const;
     QStringList CellComboItems(int col, int row) const;

@@ -19,6 +19,7 @@
 #include <QPixmap>
 #include <QStyle>
 #include <QStyleOptionViewItem>
+#include <QWheelEvent>
 #include <QtTest>
 
 namespace {
@@ -659,6 +660,31 @@ private slots:
         // The other rows kept their texts.
         QCOMPARE(g.GetText(col, 1), QStringLiteral("Anthracite"));
         QCOMPARE(g.GetText(col, 3), QStringLiteral("Anthracite"));
+    }
+
+    // The mouse wheel over a list cell being typed leaves the typing as it
+    // is (a combo box would put the list's items in it).
+    void wheelOverAListCellBeingTyped()
+    {
+        ListGrid w(2, {QStringLiteral("Anthracite"), QStringLiteral("Rouge"), QStringLiteral("Vert")});
+        SpreadGrid &g = w.grid;
+        g.SetText(2, 1, QStringLiteral("Anthracite"));
+        QVERIFY(ShowActive(w.window));
+        g.setFocus();
+        g.setCurrentCell(0, 1);
+        QTest::keyClick(&g, Qt::Key_F2);
+        auto *editor = qobject_cast<QComboBox *>(QApplication::focusWidget());
+        QVERIFY(editor);
+        QTest::keyClicks(editor, QStringLiteral("bleu"));
+        const QPoint at = editor->rect().center();
+        for (const int delta : {-120, -120, 120}) {
+            QWheelEvent wheel(at, editor->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                              Qt::NoScrollPhase, false);
+            QApplication::sendEvent(editor, &wheel);
+        }
+        QCOMPARE(editor->currentText(), QStringLiteral("bleu"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_COMPARE(g.GetText(2, 1), QStringLiteral("bleu"));
     }
 
     // Alt+Down opens the list of a list cell being typed; the item chosen
