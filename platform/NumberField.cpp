@@ -415,8 +415,11 @@ void NumberField::tellRefusal()
     const QString named = *std::exchange(m_refusal, std::nullopt);
     // The box takes the focus: that ends nothing, and an entry being typed
     // stays pending.
-    const QScopedValueRollback<bool> telling(m_telling, true);
+    const QPointer<NumberField> alive(this);
+    m_telling = true;
     MsgBox(UserText::key(QStringLiteral("num3"), {named}).text(), MsgStyle::OKOnly | MsgStyle::Exclamation);
+    if (alive)
+        m_telling = false;
 }
 
 bool NumberField::event(QEvent *event)
