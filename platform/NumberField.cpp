@@ -6,6 +6,8 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QFocusEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -23,11 +25,12 @@
 
 // What comes into the field. A key that is no part of a number is not
 // taken. Text from elsewhere (pasted, dropped) is taken as the same text
-// typed, without the blanks around it; when it makes no number the field
-// takes it as it is, then refuses it at once and shows again what it showed
-// before (onTextChanged). How
-// many digits fit is the format's business, told when the entry ends. A
-// "," becomes "." however it comes in.
+// typed, without the blanks around it; when it makes no number it is not
+// taken either: the line edit takes the change back itself, as it does for a
+// key it refuses (the text, cursor, selection and undo history as just
+// before), and the field tells it (noteRefusal). How many digits fit is the
+// format's business, told when the entry ends. A "," becomes "." however it
+// comes in.
 class NumberField::Shape : public QValidator
 {
 public:
@@ -44,13 +47,26 @@ public:
         }
         if (m_field->m_typingKey)
             return Invalid;
-        int cursor = 0;
-        const QString typed = withoutBlanksAround(shaped, &cursor);
+        // A text given by code is taken as it is; text that came in is the
+        // same text typed, without the blanks around it.
+        qsizetype from = 0;
+        qsizetype size = 0;
+        if (!m_field->insertion(shaped, &from, &size))
+            return Acceptable;
+        const QString part = shaped.mid(from, size).trimmed();
+        const QString typed = shaped.left(from) + part + shaped.mid(from + size);
         if (isNumberShape(typed)) {
             input = typed;
-            pos = cursor;
+            pos = int(from + part.size());
+            return Acceptable;
         }
-        return Acceptable;
+        if (m_field->isValueText(typed))
+            return Acceptable;
+        // The box names what came in, when that alone is no number; else
+        // the text it made.
+        const QString came = input.mid(from, size).trimmed();
+        m_field->noteRefusal(isNumberShapeAnySeparator(came) ? input.trimmed() : came);
+        return Invalid;
     }
 
     // The number shape with "," for "." (as it comes in).
@@ -66,20 +82,6 @@ public:
     }
 
 private:
-    // The text now with the part that came in cut of the blanks around it,
-    // *cursor just after that part; a text that is no insertion stays as
-    // it is (see insertion).
-    QString withoutBlanksAround(const QString &now, int *cursor) const
-    {
-        qsizetype from = 0;
-        qsizetype size = 0;
-        if (!m_field->insertion(now, &from, &size))
-            return now;
-        const QString part = now.mid(from, size).trimmed();
-        *cursor = int(from + part.size());
-        return now.left(from) + part + now.mid(from + size);
-    }
-
     NumberField *m_field;
 };
 
@@ -371,16 +373,10 @@ void NumberField::setEntered(bool entered)
 
 void NumberField::onTextChanged(const QString &text)
 {
-    if (m_restoring) {
-        m_shownText = text;
-        return;
-    }
     const bool typed = std::exchange(m_typed, false);
-    if (typed && !Shape::isNumberShape(text) && !isValueText(text)) {
-        // Pasted or dropped, and no number: refused now.
-        refuseInsertion(text);
-        return;
-    }
+    // What the line edit took: a refusal noted meanwhile was for a text
+    // that code gave after all.
+    m_refusal.reset();
     m_shownText = text;
     double v = 0;
     bool isNull = !ParseNumberText(text, &v);
@@ -403,39 +399,72 @@ void NumberField::onTextChanged(const QString &text)
     emit ValueChanged();
 }
 
-void NumberField::refuseInsertion(const QString &text)
+void NumberField::noteRefusal(const QString &named)
 {
-    // The box names what came in, when that alone is no number; else the
-    // text it made.
-    QString refused = text.trimmed();
-    qsizetype from = 0;
-    qsizetype size = 0;
-    if (insertion(text, &from, &size)) {
-        const QString part = text.mid(from, size).trimmed();
-        if (!Shape::isNumberShapeAnySeparator(part))
-            refused = part;
-    }
-    // The field as it was just before: its text, cursor and selection; its
-    // value, and an entry being typed stays pending.
-    {
-        const QString before = m_shownText;
-        const int cursor = m_shownCursor;
-        const auto selection = m_shownSelection;
-        const QScopedValueRollback<bool> restoring(m_restoring, true);
-        setText(before);
-        if (selection.length > 0 && cursor == selection.start)
-            setSelection(selection.start + selection.length, -selection.length);
-        else if (selection.length > 0)
-            setSelection(selection.start, selection.length);
-        else
-            setCursorPosition(cursor);
-    }
-    MsgBox(UserText::key(QStringLiteral("num3"), {refused}).text(), MsgStyle::OKOnly | MsgStyle::Exclamation);
+    m_refusal = named;
+    // Told once the change is taken back: at the end of the event that
+    // brought the text (event()), or else (a paste chosen in the field's
+    // menu) right after.
+    QMetaObject::invokeMethod(this, &NumberField::tellRefusal, Qt::QueuedConnection);
+}
+
+void NumberField::tellRefusal()
+{
+    if (!m_refusal)
+        return;
+    const QString named = *std::exchange(m_refusal, std::nullopt);
+    // The box takes the focus: that ends nothing, and an entry being typed
+    // stays pending.
+    const QPointer<NumberField> alive(this);
+    m_telling = true;
+    MsgBox(UserText::key(QStringLiteral("num3"), {named}).text(), MsgStyle::OKOnly | MsgStyle::Exclamation);
+    if (alive)
+        m_telling = false;
+}
+
+bool NumberField::event(QEvent *event)
+{
+    const bool handled = QLineEdit::event(event);
+    // A drop is told once it is over (its source waits for the answer).
+    if (event->type() != QEvent::Drop)
+        tellRefusal();
+    return handled;
+}
+
+void NumberField::contextMenuEvent(QContextMenuEvent *event)
+{
+    // The line edit's own menu; a paste chosen in it is told as soon as it
+    // is refused (after the line edit's own handling of the entry).
+    QMenu *menu = createStandardContextMenu();
+    for (QAction *entry : menu->actions())
+        connect(entry, &QAction::triggered, this, &NumberField::tellRefusal);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+}
+
+void NumberField::dropEvent(QDropEvent *event)
+{
+    const int cursor = cursorPosition();
+    const int selStart = selectionStart();
+    const int selLength = selectionLength();
+    QLineEdit::dropEvent(event);
+    if (!m_refusal)
+        return;
+    // Refused as a drop: the text stays where it was dragged from, and the
+    // field as it was (the drop moved the cursor where it landed).
+    event->setDropAction(Qt::IgnoreAction);
+    event->ignore();
+    if (selLength > 0 && cursor == selStart)
+        setSelection(selStart + selLength, -selLength);
+    else if (selLength > 0)
+        setSelection(selStart, selLength);
+    else
+        setCursorPosition(cursor);
 }
 
 bool NumberField::tidy()
 {
-    if (m_refusing || m_popupFocusOut)
+    if (m_refusing || m_keepPending)
         return true;
     if (m_entered && !isValueText(text())) {
         const QString refused = text().trimmed();
@@ -488,15 +517,17 @@ void NumberField::inputMethodEvent(QInputMethodEvent *event)
 
 void NumberField::focusOutEvent(QFocusEvent *event)
 {
-    // A menu that opens, or the menu bar that takes the keys to open one
-    // (Alt and a letter), leaves the entry pending.
-    const bool popup = event->reason() == Qt::PopupFocusReason || event->reason() == Qt::MenuBarFocusReason;
+    // A menu that opens, the menu bar that takes the keys to open one (Alt
+    // and a letter), or the box that tells of a refused paste leaves the
+    // entry pending.
+    const bool keep = event->reason() == Qt::PopupFocusReason || event->reason() == Qt::MenuBarFocusReason
+        || m_telling;
     {
-        const QScopedValueRollback<bool> pending(m_popupFocusOut, popup);
+        const QScopedValueRollback<bool> pending(m_keepPending, keep);
         QLineEdit::focusOutEvent(event);
     }
     // Leaving the field ends the entry (also where the line edit tells
     // nothing of it).
-    if (!popup)
+    if (!keep)
         tidy();
 }
