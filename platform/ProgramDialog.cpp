@@ -226,13 +226,13 @@ void ProgramDialog::keyPressEvent(QKeyEvent *event)
         event->accept();
         // The cancel button is a command too: an entry being typed ends first.
         if (event->modifiers() == Qt::NoModifier && m_cancel && m_cancel->isVisible() && m_cancel->isEnabled()
-            && CommandGuard::EndEntries(this))
+            && CommandGuard::EndEntries(window()))
             m_cancel->click();
         return;
     }
     // So is the default button that Enter presses.
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (enter && !CommandGuard::EndEntries(this)) {
+    if (enter && !CommandGuard::EndEntries(window())) {
         event->accept();
         return;
     }
