@@ -39,10 +39,19 @@ bool showActive(QWidget *window)
     return QTest::qWaitForWindowActive(window);
 }
 
+// The user types into the window in front: on a display without a window
+// manager a late activation of the window beneath may still come, so the
+// window is brought to the front again when it lost it.
+bool inFront(QWidget *window)
+{
+    return window->isActiveWindow() || showActive(window);
+}
+
 // Types into a grid's cell: the first key opens its editor over the text
 // the cell held, the others go into it.
 void typeIntoCell(SpreadGrid *grid, int col, int row, const QString &text)
 {
+    QVERIFY(inFront(grid->window()));
     grid->setFocus();
     grid->setCurrentIndex(grid->model()->index(row - 1, col - 1));
     QTest::keyClicks(grid, text.left(1));
@@ -53,6 +62,7 @@ void typeIntoCell(SpreadGrid *grid, int col, int row, const QString &text)
 // Types over the text of an editable list.
 void typeIntoList(QComboBox *list, const QString &text)
 {
+    QVERIFY(inFront(list->window()));
     list->setFocus();
     list->lineEdit()->selectAll();
     QTest::keyClicks(list->lineEdit(), text);
@@ -63,9 +73,7 @@ void typeIntoList(QComboBox *list, const QString &text)
 // typed, or by a click.
 void give(QPushButton *button, const QString &way)
 {
-    // The user acts in the window in front (a click on another one would
-    // bring it to the front first).
-    QTRY_VERIFY(button->window()->isActiveWindow());
+    QVERIFY(inFront(button->window()));
     if (way == QLatin1String("click")) {
         QTest::mouseClick(button, Qt::LeftButton);
         return;
@@ -176,8 +184,9 @@ private slots:
         TestEnv env;
         env.openFrenchSession(QStringLiteral("bob"));
         sMonnaieProgramme = QStringLiteral("EUR");
+        // The main window stays hidden: its bar's item is clicked by code,
+        // and Pays is the one window in front.
         frmMain f;
-        QVERIFY(showActive(&f));
         ModalSeam::push([&](QDialog *d) {
             auto *p = qobject_cast<frmPays *>(d);
             QVERIFY(p);
