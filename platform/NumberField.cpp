@@ -1,5 +1,6 @@
 #include "NumberField.h"
 
+#include "platform/CommandGuard.h"
 #include "platform/MsgBox.h"
 #include "platform/UserText.h"
 
@@ -12,13 +13,9 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QScopedValueRollback>
-#include <QShortcut>
-#include <QStyle>
-#include <QTimer>
 #include <QValidator>
 
 #include <utility>
@@ -87,55 +84,9 @@ private:
 
 namespace {
 
-// The entry that a letter typed into an open menu chooses, as the menu
-// reads its keys: the one shown entry whose underlined letter it is (Alt or
-// Shift may be held). A letter that several entries share only moves
-// between them, and a menu that searches by the letters typed chooses
-// nothing by one.
-const QAction *entryOfLetter(const QMenu *menu, const QKeyEvent *key)
-{
-    const Qt::KeyboardModifiers modifiers = key->modifiers();
-    if ((modifiers != Qt::NoModifier && modifiers != Qt::AltModifier && modifiers != Qt::ShiftModifier)
-        || key->text().size() != 1)
-        return nullptr;
-    if (modifiers == Qt::NoModifier && menu->style()->styleHint(QStyle::SH_Menu_KeyboardSearch, nullptr, menu))
-        return nullptr;
-    const char16_t letter = key->text().at(0).toUpper().unicode();
-    const QAction *found = nullptr;
-    int count = 0;
-    for (QAction *a : menu->actions()) {
-        if (menu->actionGeometry(a).isNull())
-            continue;
-        if ((QKeySequence::mnemonic(a->text())[0].toCombined() & 0xffff) == letter) {
-            found = a;
-            ++count;
-        }
-    }
-    return count == 1 ? found : nullptr;
-}
-
-// A menu of a number field itself (its context menu, and the menus that
-// open from it) edits the field's text: its entries are no commands.
-bool isFieldsOwnMenu(const QMenu *menu)
-{
-    for (const QWidget *w = menu; w; w = w->parentWidget()) {
-        if (qobject_cast<const NumberField *>(w))
-            return true;
-        if (!qobject_cast<const QMenu *>(w))
-            return false;
-    }
-    return false;
-}
-
-// Ends the entries being typed before a command of their window acts. While
-// a number field holds an entry (or just refused one), one filter on the
-// application looks at what gives a command: a press on a button, a
-// shortcut (a button's Alt letter, an action's or a QShortcut's keys), a
-// menu entry chosen by the mouse (a click on it: pressed, or reached with
-// the button held, and released there) or the keyboard (Enter, or its
-// underlined letter). The entries of the window end first; a refused one
-// eats the command. Opening a menu, and the field's own menu, end nothing.
-class EntryGuard : public QObject
+// The number fields holding an entry, which the window's commands end
+// first (see CommandGuard).
+class EntryGuard
 {
 public:
     static EntryGuard &instance()
@@ -146,37 +97,21 @@ public:
 
     void started(NumberField *field)
     {
+        m_pending.removeAll(nullptr);
         if (!m_pending.contains(field))
             m_pending.append(field);
-        update();
     }
 
     void ended(NumberField *field)
     {
         m_pending.removeAll(field);
-        update();
-    }
-
-    // A refusal: until the input being handled is done, the window's
-    // commands do not run (the click whose focus change ended the entry).
-    void refused(QWidget *window)
-    {
-        m_vetoed = window;
-        update();
-        QTimer::singleShot(0, this, [this, w = QPointer<QWidget>(window)] {
-            if (m_vetoed == w) {
-                m_vetoed = nullptr;
-                update();
-            }
-        });
+        m_pending.removeAll(nullptr);
     }
 
     bool endEntries(QWidget *window)
     {
         if (!window)
             return true;
-        if (m_vetoed && m_vetoed == window)
-            return false;
         const QList<QPointer<NumberField>> pending = m_pending;
         for (const QPointer<NumberField> &f : pending) {
             if (f && f->window() == window && !f->EndEntry())
@@ -185,94 +120,8 @@ public:
         return true;
     }
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        QWidget *window = nullptr;
-        QMenu *menu = nullptr;
-        switch (event->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonDblClick:
-            if (auto *button = qobject_cast<QAbstractButton *>(watched)) {
-                if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton && button->isEnabled())
-                    window = button->window();
-            } else if (auto *pressed = qobject_cast<QMenu *>(watched)) {
-                const QPoint at = static_cast<QMouseEvent *>(event)->position().toPoint();
-                m_pressedIn = pressed->rect().contains(at) ? pressed : nullptr;
-            }
-            break;
-        case QEvent::Shortcut:
-            if (auto *button = qobject_cast<QAbstractButton *>(watched)) {
-                window = button->window();
-            } else if (auto *shortcut = qobject_cast<QShortcut *>(watched)) {
-                if (QWidget *owner = qobject_cast<QWidget *>(shortcut->parent()))
-                    window = owner->window();
-            } else if (qobject_cast<QAction *>(watched)) {
-                window = QApplication::activeWindow();
-            }
-            break;
-        case QEvent::MouseMove:
-            if (auto *reached = qobject_cast<QMenu *>(watched)) {
-                if (static_cast<QMouseEvent *>(event)->buttons() != Qt::NoButton)
-                    m_pressedIn = reached;
-            }
-            break;
-        case QEvent::MouseButtonRelease:
-            // Only the release of a click on the menu chooses: not the one
-            // of the click that opened it.
-            if ((menu = qobject_cast<QMenu *>(watched)) && std::exchange(m_pressedIn, nullptr) == menu
-                && !isFieldsOwnMenu(menu)) {
-                const QAction *a = menu->actionAt(static_cast<QMouseEvent *>(event)->position().toPoint());
-                if (isCommand(a))
-                    window = QApplication::activeWindow();
-            }
-            break;
-        case QEvent::KeyPress:
-            if ((menu = qobject_cast<QMenu *>(watched)) && !isFieldsOwnMenu(menu)) {
-                const auto *key = static_cast<QKeyEvent *>(event);
-                const bool enter =
-                    key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space;
-                if (isCommand(enter ? menu->activeAction() : entryOfLetter(menu, key)))
-                    window = QApplication::activeWindow();
-            }
-            break;
-        default:
-            break;
-        }
-        if (!window || endEntries(window))
-            return false;
-        if (menu) {
-            while (QWidget *popup = QApplication::activePopupWidget())
-                popup->close();
-        }
-        return true;
-    }
-
 private:
-    static bool isCommand(const QAction *a)
-    {
-        return a && a->isEnabled() && !a->menu() && !a->isSeparator();
-    }
-
-    // Filters only while there is something to end or a refusal to keep.
-    void update()
-    {
-        m_pending.removeAll(nullptr);
-        const bool wanted = !m_pending.isEmpty() || m_vetoed;
-        if (wanted == m_installed)
-            return;
-        m_installed = wanted;
-        if (wanted)
-            QCoreApplication::instance()->installEventFilter(this);
-        else
-            QCoreApplication::instance()->removeEventFilter(this);
-    }
-
     QList<QPointer<NumberField>> m_pending;
-    QPointer<QWidget> m_vetoed;
-    // The menu a click began on (pressed, or reached with a button held).
-    QPointer<QMenu> m_pressedIn;
-    bool m_installed = false;
 };
 
 }
@@ -281,6 +130,7 @@ NumberField::NumberField(QWidget *parent) : QLineEdit(parent)
 {
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     setValidator(new Shape(this));
+    CommandGuard::Install();
     SetDisplayFormat(QStringLiteral("######.##"));
     // textEdited comes before textChanged, for the user's changes only.
     connect(this, &QLineEdit::textEdited, this, [this] { m_typed = true; });
@@ -477,7 +327,7 @@ bool NumberField::tidy()
             : f.decimals > 0                                   ? QStringLiteral("num1")
                                                                : QStringLiteral("num2");
         MsgBox(UserText::key(key, values).text(), MsgStyle::OKOnly | MsgStyle::Exclamation);
-        EntryGuard::instance().refused(window());
+        CommandGuard::EntryRefused(window());
         return false;
     }
     if (m_null) {

@@ -68,9 +68,8 @@ public:
     // was refused (the box was told and the field shows its value again).
     bool EndEntry();
     // Ends the entries being typed in the number fields of a window; false
-    // when one was refused, now or by the focus change of the input being
-    // handled (a click that took the focus from the field): the command
-    // that asks must not run.
+    // when one was refused (CommandGuard::EndEntries ends every kind of
+    // entry of a window).
     static bool EndPendingEntries(QWidget *window);
 
 signals:

@@ -1,5 +1,6 @@
 #include "SpreadGrid.h"
 
+#include "platform/CommandGuard.h"
 #include "platform/ItemName.h"
 #include "platform/NumberFormat.h"
 #include "platform/PrinterDocument.h"
@@ -939,6 +940,8 @@ bool SpreadGrid::EnterText(int col, int row, const QString &text)
         const std::optional<QString> taken = (*check)(entry);
         if (!taken) {
             emit EntryRefused(col, row, text);
+            // The command whose input ended the entry does not run.
+            CommandGuard::EntryRefused(window());
             return false;
         }
         entry = *taken;

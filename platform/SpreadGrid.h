@@ -207,8 +207,10 @@ public:
 
     // A column whose entries by the user are checked as they end:
     // check(text) gives the text the cell takes (the entry tidied), or none
-    // to refuse it: the cell keeps its text and EntryRefused tells it. Texts
-    // set by code are not checked. An empty function checks nothing.
+    // to refuse it: the cell keeps its text and EntryRefused tells it, and
+    // the command of the window whose input ended the entry does not run
+    // (CommandGuard). Texts set by code are not checked. An empty function
+    // checks nothing.
     void SetColEntryCheck(int col, std::function<std::optional<QString>(const QString &)> check);
 
     // Ends the user's entry in the cell being edited, as leaving the cell
