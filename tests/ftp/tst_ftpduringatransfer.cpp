@@ -449,15 +449,15 @@ private slots:
     {
         QTest::addColumn<QStringList>("serverOptions");
         QTest::addColumn<bool>("moving");
-        // 400 kB at 200 kB/s: two seconds a file, twice the time-out.
-        QTest::newRow("slow server") << QStringList{QStringLiteral("--read-rate"), QStringLiteral("200000")} << true;
+        // 400 kB at 100 kB/s: four seconds a file, twice the time-out.
+        QTest::newRow("slow server") << QStringList{QStringLiteral("--read-rate"), QStringLiteral("100000")} << true;
         QTest::newRow("server that stops reading")
             << QStringList{QStringLiteral("--stall-after"), QStringLiteral("100000")} << false;
     }
 
-    // Timeout: 1 second, and two files for a server slower than that: the
+    // Timeout: 2 seconds, and two files for a server slower than that: the
     // run goes on as long as the server takes more, however long each file
-    // takes; a server that takes nothing more for a second is left, with
+    // takes; a server that takes nothing more for two seconds is left, with
     // the time-out in the log.
     void slowServerPastTheTimeout()
     {
@@ -474,9 +474,9 @@ private slots:
         frmFTP w;
         Fields f;
         f.port = QString::number(server.port());
-        f.timeout = QStringLiteral("1");
+        f.timeout = QStringLiteral("2");
         Login(w, f);
-        QCOMPARE(w.Ftp1->timeout(), 1000);
+        QCOMPARE(w.Ftp1->timeout(), 2000);
         Focus(w, w.lvwLocal);
         Select(w.lvwLocal);
         w.lvwLocal->setCurrentItem(Row(w.lvwLocal, QStringLiteral("1.bin")), 0, QItemSelectionModel::NoUpdate);

@@ -509,8 +509,9 @@ private slots:
         QTest::addColumn<QStringList>("serverOptions");
         QTest::addColumn<bool>("passive");
         QTest::addColumn<bool>("cut");
-        // 600 kB at 200 kB/s: three seconds, three times the time-out.
-        const QStringList slow{QStringLiteral("--read-rate"), QStringLiteral("200000")};
+        // 600 kB at 120 kB/s: five seconds, two and a half times the
+        // time-out (long enough that a busy machine's pauses are no cut).
+        const QStringList slow{QStringLiteral("--read-rate"), QStringLiteral("120000")};
         QTest::newRow("slow server, passive") << slow << true << false;
         QTest::newRow("slow server, active") << slow << false << false;
         QTest::newRow("server that stops reading")
@@ -535,7 +536,7 @@ private slots:
         FtpClient client;
         CALL(LogIn(client, server));
         client.setPassive(passive);
-        const int timeout = 1000;
+        const int timeout = 2000;
         client.setTimeout(timeout);
         QElapsedTimer clock;
         clock.start();
