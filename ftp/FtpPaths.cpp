@@ -39,11 +39,19 @@ QString NormalizePath(QString &path, bool remote)
     if (!remote)
         p = DriveEntryRoot(path);
     if (p.isEmpty())
-        p = path.trimmed();
+        p = path;
     if (!p.endsWith(QLatin1Char('/')))
         p += QLatin1Char('/');
     path = p;
     return p;
+}
+
+QString TypedFolder(const QString &typed, const std::function<bool(const QString &)> &isFolder)
+{
+    const QString trimmed = typed.trimmed();
+    if (trimmed == typed || isFolder(typed))
+        return typed;
+    return trimmed;
 }
 
 QString IconByExtension(const QString &name)

@@ -3,14 +3,22 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // Path and name rules of the FTP window, without widgets.
 
-// Trims the path and makes it end with "/" (both forms); the result is also
-// left in the argument. An empty path gives "/". A local drive entry (a
-// volume root of SetDriveRoots, blanks, and its label in brackets) becomes
-// the root: only there is a bracketed part dropped, so "photos [2023]" and
-// remote names keep theirs.
+// Makes the path end with "/" (both forms); the result is also left in the
+// argument. An empty path gives "/". A local drive entry (a volume root of
+// SetDriveRoots, blanks, and its label in brackets) becomes the root: only
+// there are blanks and a bracketed part dropped. Every other path keeps its
+// blanks, since a name may begin or end with one ("photos " is not
+// "photos"), and "photos [2023]" and remote names keep their brackets.
 QString NormalizePath(QString &path, bool remote = false);
+
+// The folder that a path typed by the owner names: the text as typed when
+// `isFolder` says a folder bears it, else the text without the blanks at
+// its ends (a blank typed by mistake, where no name holds it).
+QString TypedFolder(const QString &typed, const std::function<bool(const QString &)> &isFolder);
 
 // The volume roots whose drive entries NormalizePath recognises.
 void SetDriveRoots(const QStringList &roots);

@@ -49,18 +49,25 @@ void RemoteOperations::onClientProgress(int operation, int status, const QString
     }
 }
 
-RemoteListing RemoteOperations::list(const QString &path)
+RemoteListing RemoteOperations::list(const QString &path, bool typed)
 {
-    RemoteListing out;
-    out.folder = path;
-    NormalizePath(out.folder, true);
-    if (ClientFolder(*m_client) != out.folder) {
+    const auto enter = [this](QString folder) {
+        NormalizePath(folder, true);
+        if (ClientFolder(*m_client) == folder)
+            return true;
         try {
-            m_client->setCurrentFolder(out.folder);
+            m_client->setCurrentFolder(folder);
         } catch (const AppError &) {
-            out.entered = false;
-            out.folder = ClientFolder(*m_client);
+            return false;
         }
+        return true;
+    };
+    RemoteListing out;
+    out.folder = typed ? TypedFolder(path, enter) : path;
+    NormalizePath(out.folder, true);
+    if (!enter(out.folder)) {
+        out.entered = false;
+        out.folder = ClientFolder(*m_client);
     }
     bool listed = true;
     try {

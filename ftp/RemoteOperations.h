@@ -67,8 +67,9 @@ public:
     // Lists the folder (normalised). When the server refuses to enter it,
     // the client's own folder is listed under its own name. A failing step
     // is passed over: a listing that fails lists nothing. sCurrentRemoteDir
-    // takes the client's folder.
-    RemoteListing list(const QString &path);
+    // takes the client's folder. A path the owner typed loses the blanks at
+    // its ends when the server has no folder that bears them (TypedFolder).
+    RemoteListing list(const QString &path, bool typed = false);
 
     // Enters the folder (a name in the current folder or a full path) and
     // returns the client's folder then; sCurrentRemoteDir takes it.

@@ -17,7 +17,7 @@ bool TreeDeletion::fail(DeletionFailure *failure, long number, const UserText &t
     return false;
 }
 
-UserText TreeDeletion::StoppedTreeText(const QString &top, const QString &entry)
+UserText StoppedTreeText(const QString &top, const QString &entry)
 {
     if (entry.isEmpty() || entry == top)
         return UserText::key(QStringLiteral("ftp46"), {top});

@@ -21,8 +21,13 @@ struct DeletionFailure {
     bool failed() const { return number != 0 || !text.isEmpty() || !entry.isEmpty(); }
 };
 
-// The walk that deletes a folder with everything below it, on the disk or
-// on the server (the side is the subclass's):
+// What is said of a tree at top that stayed: top alone when it resisted
+// itself (or nothing inside it was named), else the entry inside it that
+// resisted.
+UserText StoppedTreeText(const QString &top, const QString &entry);
+
+// The walk that deletes a folder with everything below it on the server
+// (RemoteOperations; the local disk has a walk of its own, LocalDeletion):
 // - the folder is listed into the working list; a path ending in "/" walks
 //   the folder again: what is left in it is deleted, not the folder itself;
 // - each sub-folder is deleted the same way, in the order of the pane that
@@ -76,10 +81,6 @@ protected:
     virtual bool stopped() const = 0;
 
     static bool fail(DeletionFailure *failure, long number, const UserText &text);
-    // What is said of a tree at top that stayed: top alone when it resisted
-    // itself (or nothing inside it was named), else the entry inside it
-    // that resisted.
-    static UserText StoppedTreeText(const QString &top, const QString &entry);
 
 private:
     bool walk(const QString &parent, QString &path, DeletionFailure *failure);

@@ -356,14 +356,8 @@ void frmFTP::buildControls()
     connect(lvwStatus->header(), &QHeaderView::sectionClicked, this, &frmFTP::lvwStatus_ColumnClick);
 
     // Local pane.
-    connect(cmbLocalDir, &QComboBox::editTextChanged, this, [this](const QString &text) {
-        QString copy = text;
-        ListLocalFolder(copy);
-    });
-    connect(cmbLocalDir, &QComboBox::activated, this, [this](int) {
-        QString copy = cmbLocalDir->currentText();
-        ListLocalFolder(copy);
-    });
+    connect(cmbLocalDir, &QComboBox::editTextChanged, this, &frmFTP::cmbLocalDir_Change);
+    connect(cmbLocalDir, &QComboBox::activated, this, [this](int) { cmbLocalDir_Change(cmbLocalDir->currentText()); });
     connect(lvwLocal, &QTreeWidget::itemDoubleClicked, this, [this] { lvwLocal_DblClick(); });
     connect(lvwLocal, &QTreeWidget::itemClicked, this, [this] { UpdateLocalCommands(); });
     connect(lvwLocal, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
@@ -378,7 +372,7 @@ void frmFTP::buildControls()
     // Enter on a typed folder lists it (a text of the list comes through activated).
     connect(cmbRemoteDir->lineEdit(), &QLineEdit::returnPressed, this, [this] {
         if (cmbRemoteDir->findText(cmbRemoteDir->currentText()) < 0)
-            cmbRemoteDir_Click();
+            cmbRemoteDir_Typed();
     });
     connect(lvwRemote, &QTreeWidget::itemDoubleClicked, this, [this] { lvwRemote_DblClick(); });
     connect(lvwRemote, &QTreeWidget::itemClicked, this, [this] {
@@ -1152,6 +1146,16 @@ void frmFTP::ListLocalFolder(QString &path)
     fitColumns(lvwLocal);
 }
 
+// The folder the combo box's text names is listed; its text stays as it is.
+void frmFTP::cmbLocalDir_Change(const QString &text)
+{
+    QString copy = TypedFolder(text, [](const QString &typed) {
+        QString folder = typed;
+        return QFileInfo(NormalizePath(folder)).isDir();
+    });
+    ListLocalFolder(copy);
+}
+
 void frmFTP::OpenLocalFolder(QString &path)
 {
     ListLocalFolder(path);
@@ -1374,10 +1378,10 @@ void frmFTP::UpdateLocalCommands()
 
 // Lists the folder; when the server refuses to enter it, the pane shows
 // the client's own folder under its own name and false is returned.
-bool frmFTP::ListRemoteFolder(QString &path)
+bool frmFTP::ListRemoteFolder(QString &path, bool typed)
 {
     const Operation operation(this);
-    const RemoteListing listing = m_remote->list(path);
+    const RemoteListing listing = m_remote->list(path, typed);
     path = listing.folder;
     showRemoteListing(listing);
     return listing.entered;
@@ -1527,6 +1531,18 @@ void frmFTP::cmbRemoteDir_Click()
 {
     QString path = cmbRemoteDir->currentText();
     if (!ListRemoteFolder(path))
+        cmbRemoteDir->setEditText(path);
+}
+
+// A folder typed into the combo box is listed; the box shows it as listed
+// when that is not as typed.
+void frmFTP::cmbRemoteDir_Typed()
+{
+    const QString typed = cmbRemoteDir->currentText();
+    QString path = typed;
+    ListRemoteFolder(path, true);
+    QString shown = typed;
+    if (path != NormalizePath(shown, true))
         cmbRemoteDir->setEditText(path);
 }
 

@@ -176,6 +176,7 @@ public:
     bool InLocalHistory(const QString &path) const;
     void RemoveLocalHistory(const QString &path);
     void FillDriveList();
+    void cmbLocalDir_Change(const QString &text);
     void SortLocalByName();
     void MakeLocalFolder();
     QString UniqueLocalName(const QString &base) const;
@@ -191,7 +192,8 @@ public:
     void lvwLocal_ColumnClick(int column);
 
     // Remote pane.
-    bool ListRemoteFolder(QString &path);
+    // A typed path loses the blanks at its ends where no folder bears them.
+    bool ListRemoteFolder(QString &path, bool typed = false);
     void ShowUnparsedListing(const QString &lines);
     void ChangeRemoteFolder(const QString &folder);
     void GoRemoteParent();
@@ -206,6 +208,7 @@ public:
     void lvwRemote_KeyUp(int key);
     void lvwRemote_ColumnClick(int column);
     void cmbRemoteDir_Click();
+    void cmbRemoteDir_Typed();
 
     // Remote entry operations.
     void MakeRemoteFolder();

@@ -172,6 +172,11 @@ frmMain::frmMain(QWidget *parent)
 
 frmMain::~frmMain()
 {
+    // The product list's window goes with the client area once this frame is
+    // gone: the state it passes through on its way out is no longer the
+    // frame's to remember.
+    for (QMdiSubWindow *sub : mdiArea->subWindowList())
+        disconnect(sub, nullptr, this, nullptr);
     // A Print Screen still waiting will not run: give the pointer back.
     for (; m_impressionsEnAttente > 0; --m_impressionsEnAttente)
         QApplication::restoreOverrideCursor();

@@ -1,6 +1,7 @@
 #include "DbConnection.h"
 
 #include "AppError.h"
+#include "ItemName.h"
 
 #include <QAtomicInt>
 #include <QFileInfo>
@@ -252,15 +253,33 @@ sqlite3 *sqliteHandle(const QSqlDatabase &db)
     return *static_cast<sqlite3 *const *>(handle.constData());
 }
 
-// Registers like() on the connection's SQLite handle.
-void registerLike(const QSqlDatabase &db)
+// item_key(text): the form that the texts naming one item of a value list
+// share (ItemKey); NULL for NULL.
+void itemKeyFunction(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
+    const QByteArray key = ItemKey(QString::fromUtf8(text, sqlite3_value_bytes(argv[0]))).toUtf8();
+    sqlite3_result_text(ctx, key.constData(), int(key.size()), SQLITE_TRANSIENT);
+}
+
+// Registers like() and item_key() on the connection's SQLite handle.
+void registerFunctions(const QSqlDatabase &db)
 {
     sqlite3 *h = sqliteHandle(db);
     if (!h)
         throw AppError(ErrorNumbers::GenericFailure, UserText::key(QStringLiteral("db1")));
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
-    for (int argc : {2, 3}) {
-        const int rc = sqlite3_create_function_v2(h, "like", argc, flags, nullptr, likeFunction, nullptr,
+    const struct {
+        const char *name;
+        int argc;
+        void (*function)(sqlite3_context *, int, sqlite3_value **);
+    } functions[] = {{"like", 2, likeFunction}, {"like", 3, likeFunction}, {"item_key", 1, itemKeyFunction}};
+    for (const auto &f : functions) {
+        const int rc = sqlite3_create_function_v2(h, f.name, f.argc, flags, nullptr, f.function, nullptr,
                                                   nullptr, nullptr);
         if (rc != SQLITE_OK)
             throw AppError(rc, UserText::outside(QString::fromUtf8(sqlite3_errstr(rc))));
@@ -303,7 +322,7 @@ void DbConnection::open(const QString &path)
         // Before any statement runs: SQLite refuses to define a function
         // while a statement is active.
         try {
-            registerLike(db);
+            registerFunctions(db);
         } catch (const AppError &) {
             db.close();
             db = QSqlDatabase();

@@ -18,6 +18,11 @@ struct sqlite3;
 // of the text takes the next value of the list. An invalid QVariant() is
 // NULL; a QString is always text (an empty or null QString is '', never
 // NULL), so a value typed by the user is stored as typed.
+//
+// Statements have two functions of the program's own: LIKE matches letters
+// whatever their case (every alphabet, not ASCII only), and item_key(text)
+// gives the form that the texts naming one item of a value list share
+// (ItemKey, platform/ItemName.h).
 class DbConnection
 {
 public:

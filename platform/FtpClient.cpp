@@ -16,12 +16,19 @@
 #include <cctype>
 #include <utility>
 
+#ifdef Q_OS_LINUX
+#include <linux/sockios.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#endif
+
 namespace {
 
 constexpr qint64 kChunk = 256 * 1024;          // bytes read from a local file at a time
 constexpr qint64 kMaxQueued = 1024 * 1024;     // upload bytes left in the socket before we wait
 constexpr int kMaxReplyBytes = 1024 * 1024;    // a reply longer than this is not FTP
 constexpr int kAbortGrace = 1000;              // ms a second reply to an ABOR may take
+constexpr int kDeliveryLook = 100;             // ms between two looks at what an upload's server took
 // Download bytes taken at a time, and the most a data socket holds for us
 // before it stops reading from the system (which then holds back the server).
 // One buffer of this size (m_readBuffer) takes every chunk of every transfer.
@@ -50,14 +57,16 @@ QString JoinRemote(const QString &folder, const QString &name)
     return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
 }
 
-// "folder/*" (or "folder\*" for a local mask), possibly in double quotes.
+// "folder/*" (or "folder\*" for a local mask), possibly in double quotes
+// (blanks around them aside); a mask without them keeps its blanks, which
+// a folder's name may end with.
 // The last part is a wildcard pattern when it holds "*" or "?"; otherwise
 // the whole mask is the folder and every entry is taken.
 void SplitMask(QString mask, bool local, QString *folder, QString *pattern)
 {
-    mask = mask.trimmed();
-    if (mask.size() >= 2 && mask.startsWith(QLatin1Char('"')) && mask.endsWith(QLatin1Char('"')))
-        mask = mask.mid(1, mask.size() - 2);
+    const QString quoted = mask.trimmed();
+    if (quoted.size() >= 2 && quoted.startsWith(QLatin1Char('"')) && quoted.endsWith(QLatin1Char('"')))
+        mask = quoted.mid(1, quoted.size() - 2);
     int cut = mask.lastIndexOf(QLatin1Char('/'));
     if (local)
         cut = qMax(cut, int(mask.lastIndexOf(QLatin1Char('\\'))));
@@ -79,6 +88,39 @@ bool MatchesPattern(const QString &name, const QString &pattern)
         return true;
     const QRegularExpression re(QRegularExpression::wildcardToRegularExpression(pattern));
     return re.match(name).hasMatch();
+}
+
+// Bytes given to an upload's data socket that its server has not taken yet:
+// those in the socket's own buffer and, where the system tells them, those
+// in the system's (sent but not acknowledged, or not sent yet).
+qint64 QueuedForServer(QTcpSocket *socket)
+{
+    qint64 queued = socket->bytesToWrite();
+#ifdef Q_OS_LINUX
+    const qintptr descriptor = socket->socketDescriptor();
+    int inSystem = 0;
+    if (descriptor >= 0 && ::ioctl(int(descriptor), SIOCOUTQ, &inSystem) == 0 && inSystem > 0)
+        queued += inSystem;
+#endif
+    return queued;
+}
+
+// Ends an upload's data once the socket has handed all of it to the system:
+// the server then reads the end of the file after the rest. Where the
+// system's queue can be read, only the sending side is closed, so that the
+// queue stays readable until the server answers. False while the socket
+// still holds bytes (call again when it has written more).
+bool EndUploadData(QTcpSocket *socket)
+{
+#ifdef Q_OS_LINUX
+    if (socket->bytesToWrite() > 0)
+        return false;
+    const qintptr descriptor = socket->socketDescriptor();
+    if (descriptor >= 0 && ::shutdown(int(descriptor), SHUT_WR) == 0)
+        return true;
+#endif
+    socket->disconnectFromHost();
+    return true;
 }
 
 QHostAddress Plain(QHostAddress a)
@@ -836,7 +878,13 @@ void FtpClient::wireData(QTcpSocket *socket)
     socket->setReadBufferSize(kDataRead);
     connect(socket, &QTcpSocket::readyRead, this, &FtpClient::onDataSignal);
     connect(socket, &QTcpSocket::disconnected, this, &FtpClient::onDataSignal);
-    connect(socket, &QTcpSocket::bytesWritten, this, &FtpClient::onDataSignal);
+    // Bytes handed to the system are not bytes the server took: an
+    // upload's progress is measured by send() (QueuedForServer).
+    connect(socket, &QTcpSocket::bytesWritten, this, [this] {
+        if (m_flow)
+            flowData();
+        wake();
+    });
     connect(socket, &QTcpSocket::connected, this, &FtpClient::onActivity);
     connect(socket, &QTcpSocket::errorOccurred, this, [this] { wake(); });
 }
@@ -1128,16 +1176,19 @@ FtpClient::Reply FtpClient::receive(const QString &command, const std::function<
 FtpClient::Reply FtpClient::send(const QString &command, QFile *source, bool ascii)
 {
     bool eof = false;
+    bool ended = false;       // the end of the data is on its way
+    qint64 handed = 0;        // bytes given to the data socket
+    qint64 delivered = 0;     // of them, the most the server had taken at a look
     AsciiToNetwork toNetwork;
     QByteArray converted;
     if (m_readBuffer.size() < kDataRead)
         m_readBuffer.resize(kDataRead);
     m_sendAllowed = false;
     // Once the server has taken the command, the file goes while the socket
-    // holds less than kMaxQueued bytes; at its end the connection is closed,
-    // which ends the file for the server once the rest is sent.
+    // holds less than kMaxQueued bytes; at its end the data is ended, which
+    // ends the file for the server once the rest is sent.
     const FlowScope flow(this, [&] {
-        if (!m_sendAllowed || eof || !m_data || m_data->state() != QAbstractSocket::ConnectedState)
+        if (!m_sendAllowed || ended || !m_data || m_data->state() != QAbstractSocket::ConnectedState)
             return;
         char *const chunk = m_readBuffer.data();
         while (!eof && m_data->bytesToWrite() < kMaxQueued) {
@@ -1154,13 +1205,13 @@ FtpClient::Reply FtpClient::send(const QString &command, QFile *source, bool asc
             if (ascii) {
                 converted.resize(0);
                 toNetwork.convert(chunk, qsizetype(n), &converted);
-                m_data->write(converted);
+                handed += qMax<qint64>(0, m_data->write(converted));
             } else {
-                m_data->write(chunk, n);
+                handed += qMax<qint64>(0, m_data->write(chunk, n));
             }
         }
         if (eof)
-            m_data->disconnectFromHost();
+            ended = EndUploadData(m_data);
     });
     sendCommand(command);
     m_inTransfer = true;
@@ -1188,8 +1239,18 @@ FtpClient::Reply FtpClient::send(const QString &command, QFile *source, bool asc
             emit progress(m_operation, FtpStatus::Running, QString(), m_bytes);
             continue;
         }
+        // The file can sit whole in the system's buffers long before the
+        // server has it: the time-out counts from the server's last
+        // progress, the queue of bytes it has still to take shrinking.
+        if (m_data) {
+            const qint64 taken = handed - QueuedForServer(m_data);
+            if (taken > delivered) {
+                delivered = taken;
+                m_activity.restart();
+            }
+        }
         checkAlive();
-        pump();
+        pump(m_timeout > 0 && handed > delivered ? kDeliveryLook : -1);
     }
     closeData();
     return final;

@@ -120,7 +120,9 @@ public:
     // ---- properties
     int state() const { return m_state; }
     bool busy() const { return m_busy; }
-    // Milliseconds the server may stay silent during an operation; 0 or less: no limit.
+    // Milliseconds the server may go without progress during an operation:
+    // no reply, no byte of a download, nothing more of an upload taken
+    // (the bytes still queued for it not shrinking); 0 or less: no limit.
     int timeout() const { return m_timeout; }
     void setTimeout(int milliseconds) { m_timeout = milliseconds; }
     bool passive() const { return m_passive; }

@@ -1,33 +1,33 @@
 #include "NumberField.h"
 
+#include "platform/CommandGuard.h"
 #include "platform/MsgBox.h"
 #include "platform/UserText.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QFocusEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QScopedValueRollback>
-#include <QShortcut>
-#include <QStyle>
-#include <QTimer>
 #include <QValidator>
 
 #include <utility>
 
 // What comes into the field. A key that is no part of a number is not
 // taken. Text from elsewhere (pasted, dropped) is taken as the same text
-// typed, without the blanks around it; when it makes no number the field
-// takes it as it is, then refuses it at once and shows again what it showed
-// before (onTextChanged). How
-// many digits fit is the format's business, told when the entry ends. A
-// "," becomes "." however it comes in.
+// typed, without the blanks around it; when it makes no number it is not
+// taken either: the line edit takes the change back itself, as it does for a
+// key it refuses (the text, cursor, selection and undo history as just
+// before), and the field tells it (noteRefusal). How many digits fit is the
+// format's business, told when the entry ends. A "," becomes "." however it
+// comes in.
 class NumberField::Shape : public QValidator
 {
 public:
@@ -44,13 +44,26 @@ public:
         }
         if (m_field->m_typingKey)
             return Invalid;
-        int cursor = 0;
-        const QString typed = withoutBlanksAround(shaped, &cursor);
+        // A text given by code is taken as it is; text that came in is the
+        // same text typed, without the blanks around it.
+        qsizetype from = 0;
+        qsizetype size = 0;
+        if (!m_field->insertion(shaped, &from, &size))
+            return Acceptable;
+        const QString part = shaped.mid(from, size).trimmed();
+        const QString typed = shaped.left(from) + part + shaped.mid(from + size);
         if (isNumberShape(typed)) {
             input = typed;
-            pos = cursor;
+            pos = int(from + part.size());
+            return Acceptable;
         }
-        return Acceptable;
+        if (m_field->isValueText(typed))
+            return Acceptable;
+        // The box names what came in, when that alone is no number; else
+        // the text it made.
+        const QString came = input.mid(from, size).trimmed();
+        m_field->noteRefusal(isNumberShapeAnySeparator(came) ? input.trimmed() : came);
+        return Invalid;
     }
 
     // The number shape with "," for "." (as it comes in).
@@ -66,74 +79,14 @@ public:
     }
 
 private:
-    // The text now with the part that came in cut of the blanks around it,
-    // *cursor just after that part; a text that is no insertion stays as
-    // it is (see insertion).
-    QString withoutBlanksAround(const QString &now, int *cursor) const
-    {
-        qsizetype from = 0;
-        qsizetype size = 0;
-        if (!m_field->insertion(now, &from, &size))
-            return now;
-        const QString part = now.mid(from, size).trimmed();
-        *cursor = int(from + part.size());
-        return now.left(from) + part + now.mid(from + size);
-    }
-
     NumberField *m_field;
 };
 
 namespace {
 
-// The entry that a letter typed into an open menu chooses, as the menu
-// reads its keys: the one shown entry whose underlined letter it is (Alt or
-// Shift may be held). A letter that several entries share only moves
-// between them, and a menu that searches by the letters typed chooses
-// nothing by one.
-const QAction *entryOfLetter(const QMenu *menu, const QKeyEvent *key)
-{
-    const Qt::KeyboardModifiers modifiers = key->modifiers();
-    if ((modifiers != Qt::NoModifier && modifiers != Qt::AltModifier && modifiers != Qt::ShiftModifier)
-        || key->text().size() != 1)
-        return nullptr;
-    if (modifiers == Qt::NoModifier && menu->style()->styleHint(QStyle::SH_Menu_KeyboardSearch, nullptr, menu))
-        return nullptr;
-    const char16_t letter = key->text().at(0).toUpper().unicode();
-    const QAction *found = nullptr;
-    int count = 0;
-    for (QAction *a : menu->actions()) {
-        if (menu->actionGeometry(a).isNull())
-            continue;
-        if ((QKeySequence::mnemonic(a->text())[0].toCombined() & 0xffff) == letter) {
-            found = a;
-            ++count;
-        }
-    }
-    return count == 1 ? found : nullptr;
-}
-
-// A menu of a number field itself (its context menu, and the menus that
-// open from it) edits the field's text: its entries are no commands.
-bool isFieldsOwnMenu(const QMenu *menu)
-{
-    for (const QWidget *w = menu; w; w = w->parentWidget()) {
-        if (qobject_cast<const NumberField *>(w))
-            return true;
-        if (!qobject_cast<const QMenu *>(w))
-            return false;
-    }
-    return false;
-}
-
-// Ends the entries being typed before a command of their window acts. While
-// a number field holds an entry (or just refused one), one filter on the
-// application looks at what gives a command: a press on a button, a
-// shortcut (a button's Alt letter, an action's or a QShortcut's keys), a
-// menu entry chosen by the mouse (a click on it: pressed, or reached with
-// the button held, and released there) or the keyboard (Enter, or its
-// underlined letter). The entries of the window end first; a refused one
-// eats the command. Opening a menu, and the field's own menu, end nothing.
-class EntryGuard : public QObject
+// The number fields holding an entry, which the window's commands end
+// first (see CommandGuard).
+class EntryGuard
 {
 public:
     static EntryGuard &instance()
@@ -144,37 +97,21 @@ public:
 
     void started(NumberField *field)
     {
+        m_pending.removeAll(nullptr);
         if (!m_pending.contains(field))
             m_pending.append(field);
-        update();
     }
 
     void ended(NumberField *field)
     {
         m_pending.removeAll(field);
-        update();
-    }
-
-    // A refusal: until the input being handled is done, the window's
-    // commands do not run (the click whose focus change ended the entry).
-    void refused(QWidget *window)
-    {
-        m_vetoed = window;
-        update();
-        QTimer::singleShot(0, this, [this, w = QPointer<QWidget>(window)] {
-            if (m_vetoed == w) {
-                m_vetoed = nullptr;
-                update();
-            }
-        });
+        m_pending.removeAll(nullptr);
     }
 
     bool endEntries(QWidget *window)
     {
         if (!window)
             return true;
-        if (m_vetoed && m_vetoed == window)
-            return false;
         const QList<QPointer<NumberField>> pending = m_pending;
         for (const QPointer<NumberField> &f : pending) {
             if (f && f->window() == window && !f->EndEntry())
@@ -183,94 +120,8 @@ public:
         return true;
     }
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        QWidget *window = nullptr;
-        QMenu *menu = nullptr;
-        switch (event->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonDblClick:
-            if (auto *button = qobject_cast<QAbstractButton *>(watched)) {
-                if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton && button->isEnabled())
-                    window = button->window();
-            } else if (auto *pressed = qobject_cast<QMenu *>(watched)) {
-                const QPoint at = static_cast<QMouseEvent *>(event)->position().toPoint();
-                m_pressedIn = pressed->rect().contains(at) ? pressed : nullptr;
-            }
-            break;
-        case QEvent::Shortcut:
-            if (auto *button = qobject_cast<QAbstractButton *>(watched)) {
-                window = button->window();
-            } else if (auto *shortcut = qobject_cast<QShortcut *>(watched)) {
-                if (QWidget *owner = qobject_cast<QWidget *>(shortcut->parent()))
-                    window = owner->window();
-            } else if (qobject_cast<QAction *>(watched)) {
-                window = QApplication::activeWindow();
-            }
-            break;
-        case QEvent::MouseMove:
-            if (auto *reached = qobject_cast<QMenu *>(watched)) {
-                if (static_cast<QMouseEvent *>(event)->buttons() != Qt::NoButton)
-                    m_pressedIn = reached;
-            }
-            break;
-        case QEvent::MouseButtonRelease:
-            // Only the release of a click on the menu chooses: not the one
-            // of the click that opened it.
-            if ((menu = qobject_cast<QMenu *>(watched)) && std::exchange(m_pressedIn, nullptr) == menu
-                && !isFieldsOwnMenu(menu)) {
-                const QAction *a = menu->actionAt(static_cast<QMouseEvent *>(event)->position().toPoint());
-                if (isCommand(a))
-                    window = QApplication::activeWindow();
-            }
-            break;
-        case QEvent::KeyPress:
-            if ((menu = qobject_cast<QMenu *>(watched)) && !isFieldsOwnMenu(menu)) {
-                const auto *key = static_cast<QKeyEvent *>(event);
-                const bool enter =
-                    key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space;
-                if (isCommand(enter ? menu->activeAction() : entryOfLetter(menu, key)))
-                    window = QApplication::activeWindow();
-            }
-            break;
-        default:
-            break;
-        }
-        if (!window || endEntries(window))
-            return false;
-        if (menu) {
-            while (QWidget *popup = QApplication::activePopupWidget())
-                popup->close();
-        }
-        return true;
-    }
-
 private:
-    static bool isCommand(const QAction *a)
-    {
-        return a && a->isEnabled() && !a->menu() && !a->isSeparator();
-    }
-
-    // Filters only while there is something to end or a refusal to keep.
-    void update()
-    {
-        m_pending.removeAll(nullptr);
-        const bool wanted = !m_pending.isEmpty() || m_vetoed;
-        if (wanted == m_installed)
-            return;
-        m_installed = wanted;
-        if (wanted)
-            QCoreApplication::instance()->installEventFilter(this);
-        else
-            QCoreApplication::instance()->removeEventFilter(this);
-    }
-
     QList<QPointer<NumberField>> m_pending;
-    QPointer<QWidget> m_vetoed;
-    // The menu a click began on (pressed, or reached with a button held).
-    QPointer<QMenu> m_pressedIn;
-    bool m_installed = false;
 };
 
 }
@@ -279,6 +130,7 @@ NumberField::NumberField(QWidget *parent) : QLineEdit(parent)
 {
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     setValidator(new Shape(this));
+    CommandGuard::Install();
     SetDisplayFormat(QStringLiteral("######.##"));
     // textEdited comes before textChanged, for the user's changes only.
     connect(this, &QLineEdit::textEdited, this, [this] { m_typed = true; });
@@ -371,16 +223,10 @@ void NumberField::setEntered(bool entered)
 
 void NumberField::onTextChanged(const QString &text)
 {
-    if (m_restoring) {
-        m_shownText = text;
-        return;
-    }
     const bool typed = std::exchange(m_typed, false);
-    if (typed && !Shape::isNumberShape(text) && !isValueText(text)) {
-        // Pasted or dropped, and no number: refused now.
-        refuseInsertion(text);
-        return;
-    }
+    // What the line edit took: a refusal noted meanwhile was for a text
+    // that code gave after all.
+    m_refusal.reset();
     m_shownText = text;
     double v = 0;
     bool isNull = !ParseNumberText(text, &v);
@@ -403,39 +249,72 @@ void NumberField::onTextChanged(const QString &text)
     emit ValueChanged();
 }
 
-void NumberField::refuseInsertion(const QString &text)
+void NumberField::noteRefusal(const QString &named)
 {
-    // The box names what came in, when that alone is no number; else the
-    // text it made.
-    QString refused = text.trimmed();
-    qsizetype from = 0;
-    qsizetype size = 0;
-    if (insertion(text, &from, &size)) {
-        const QString part = text.mid(from, size).trimmed();
-        if (!Shape::isNumberShapeAnySeparator(part))
-            refused = part;
-    }
-    // The field as it was just before: its text, cursor and selection; its
-    // value, and an entry being typed stays pending.
-    {
-        const QString before = m_shownText;
-        const int cursor = m_shownCursor;
-        const auto selection = m_shownSelection;
-        const QScopedValueRollback<bool> restoring(m_restoring, true);
-        setText(before);
-        if (selection.length > 0 && cursor == selection.start)
-            setSelection(selection.start + selection.length, -selection.length);
-        else if (selection.length > 0)
-            setSelection(selection.start, selection.length);
-        else
-            setCursorPosition(cursor);
-    }
-    MsgBox(UserText::key(QStringLiteral("num3"), {refused}).text(), MsgStyle::OKOnly | MsgStyle::Exclamation);
+    m_refusal = named;
+    // Told once the change is taken back: at the end of the event that
+    // brought the text (event()), or else (a paste chosen in the field's
+    // menu) right after.
+    QMetaObject::invokeMethod(this, &NumberField::tellRefusal, Qt::QueuedConnection);
+}
+
+void NumberField::tellRefusal()
+{
+    if (!m_refusal)
+        return;
+    const QString named = *std::exchange(m_refusal, std::nullopt);
+    // The box takes the focus: that ends nothing, and an entry being typed
+    // stays pending.
+    const QPointer<NumberField> alive(this);
+    m_telling = true;
+    MsgBox(UserText::key(QStringLiteral("num3"), {named}).text(), MsgStyle::OKOnly | MsgStyle::Exclamation);
+    if (alive)
+        m_telling = false;
+}
+
+bool NumberField::event(QEvent *event)
+{
+    const bool handled = QLineEdit::event(event);
+    // A drop is told once it is over (its source waits for the answer).
+    if (event->type() != QEvent::Drop)
+        tellRefusal();
+    return handled;
+}
+
+void NumberField::contextMenuEvent(QContextMenuEvent *event)
+{
+    // The line edit's own menu; a paste chosen in it is told as soon as it
+    // is refused (after the line edit's own handling of the entry).
+    QMenu *menu = createStandardContextMenu();
+    for (QAction *entry : menu->actions())
+        connect(entry, &QAction::triggered, this, &NumberField::tellRefusal);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+}
+
+void NumberField::dropEvent(QDropEvent *event)
+{
+    const int cursor = cursorPosition();
+    const int selStart = selectionStart();
+    const int selLength = selectionLength();
+    QLineEdit::dropEvent(event);
+    if (!m_refusal)
+        return;
+    // Refused as a drop: the text stays where it was dragged from, and the
+    // field as it was (the drop moved the cursor where it landed).
+    event->setDropAction(Qt::IgnoreAction);
+    event->ignore();
+    if (selLength > 0 && cursor == selStart)
+        setSelection(selStart + selLength, -selLength);
+    else if (selLength > 0)
+        setSelection(selStart, selLength);
+    else
+        setCursorPosition(cursor);
 }
 
 bool NumberField::tidy()
 {
-    if (m_refusing || m_popupFocusOut)
+    if (m_refusing || m_keepPending)
         return true;
     if (m_entered && !isValueText(text())) {
         const QString refused = text().trimmed();
@@ -448,7 +327,7 @@ bool NumberField::tidy()
             : f.decimals > 0                                   ? QStringLiteral("num1")
                                                                : QStringLiteral("num2");
         MsgBox(UserText::key(key, values).text(), MsgStyle::OKOnly | MsgStyle::Exclamation);
-        EntryGuard::instance().refused(window());
+        CommandGuard::EntryRefused(window());
         return false;
     }
     if (m_null) {
@@ -488,15 +367,17 @@ void NumberField::inputMethodEvent(QInputMethodEvent *event)
 
 void NumberField::focusOutEvent(QFocusEvent *event)
 {
-    // A menu that opens, or the menu bar that takes the keys to open one
-    // (Alt and a letter), leaves the entry pending.
-    const bool popup = event->reason() == Qt::PopupFocusReason || event->reason() == Qt::MenuBarFocusReason;
+    // A menu that opens, the menu bar that takes the keys to open one (Alt
+    // and a letter), or the box that tells of a refused paste leaves the
+    // entry pending.
+    const bool keep = event->reason() == Qt::PopupFocusReason || event->reason() == Qt::MenuBarFocusReason
+        || m_telling;
     {
-        const QScopedValueRollback<bool> pending(m_popupFocusOut, popup);
+        const QScopedValueRollback<bool> pending(m_keepPending, keep);
         QLineEdit::focusOutEvent(event);
     }
     // Leaving the field ends the entry (also where the line edit tells
     // nothing of it).
-    if (!popup)
+    if (!keep)
         tidy();
 }

@@ -4,6 +4,8 @@
 
 #include <QLineEdit>
 
+#include <optional>
+
 // The number entry field: holds a number or nothing (ValueIsNull). It shows
 // and accepts "." as decimal separator whatever the locale (a "," typed or
 // pasted becomes "."). The text is tidied to the display format when editing
@@ -20,9 +22,11 @@
 // click, dropped) is taken as the same text typed, without the blanks around
 // it (" 12,50 " is "12.50"); when it makes no number ("1 234,50", "abc") it
 // is refused at once with the "no number" box naming it, and the field stays
-// as it was just before: its text, cursor and selection, and an entry being
-// typed stays pending. Values given by code are taken and shown whole, as
-// FormatNumber shows them, even when they are wider.
+// as it was just before: its text, cursor, selection and undo history (Ctrl+Z
+// undoes the last typing), and an entry being typed stays pending (the box
+// taking the focus ends nothing). A drop so refused is refused as a drop:
+// the text stays where it was dragged from. Values given by code are taken
+// and shown whole, as FormatNumber shows them, even when they are wider.
 //
 // An entry also ends before any command of its window acts, however the
 // command is given: a button clicked or pressed by its shortcut (Alt and its
@@ -64,16 +68,18 @@ public:
     // was refused (the box was told and the field shows its value again).
     bool EndEntry();
     // Ends the entries being typed in the number fields of a window; false
-    // when one was refused, now or by the focus change of the input being
-    // handled (a click that took the focus from the field): the command
-    // that asks must not run.
+    // when one was refused (CommandGuard::EndEntries ends every kind of
+    // entry of a window).
     static bool EndPendingEntries(QWidget *window);
 
 signals:
     void ValueChanged();
 
 protected:
+    bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
 
@@ -81,9 +87,10 @@ private:
     class Shape;
 
     void onTextChanged(const QString &text);
-    // Text pasted or dropped that makes no number: told, and the field
-    // shown as it was before it came in.
-    void refuseInsertion(const QString &text);
+    // Text pasted or dropped that makes no number, which the line edit does
+    // not take: named is told in the box (tellRefusal).
+    void noteRefusal(const QString &named);
+    void tellRefusal();
     // Where the part that came in lies in the text now, against the text,
     // cursor and selection shown before; false when the text is no such
     // insertion.
@@ -117,7 +124,8 @@ private:
     // ended.
     bool m_entered = false;
     bool m_refusing = false;
-    bool m_restoring = false;   // the text shown before a refused paste comes back
     bool m_refused = false;   // the last key ended an entry that was refused
-    bool m_popupFocusOut = false;   // a menu opened: the entry stays pending
+    bool m_keepPending = false;   // a menu opened, or the box below: the entry stays pending
+    std::optional<QString> m_refusal;   // a paste or drop refused, to be told
+    bool m_telling = false;   // the box of a refused paste is up
 };

@@ -55,8 +55,9 @@ public:
     void SetBold(bool bold);
     // A framed rectangle in the frame style.
     void DrawFrame(int left, int top, int right, int bottom);
-    // One line of plain text from the rectangle's top-left corner, cut at
-    // its right edge.
+    // One line of plain text from the rectangle's top-left corner; one too
+    // long for it is printed smaller, and cut with "…" at the smallest size
+    // (see PrintTextItem).
     void DrawText(int left, int top, int right, int bottom, const QString &text);
     // A thin black line; one of length zero leaves no mark.
     void DrawLine(int x1, int y1, int x2, int y2);

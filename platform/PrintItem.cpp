@@ -116,24 +116,48 @@ double alignedY(Qt::Alignment alignment, double top, double height, double used)
     return top;
 }
 
-void paintSingleLine(QPainter &painter, const QRectF &area, const QString &text, const QFont &font,
-                     Qt::Alignment alignment)
+// What a text does when it does not fit: nothing is printed (a smaller
+// size is tried next), or it is cut with the sign.
+enum class Overflow { PrintNothing, CutWithSign };
+
+const QString CutSign = QStringLiteral("\u2026");
+
+// The start of a text that fits the width with the sign after it.
+QString cutWithSign(const QString &text, const QFontMetricsF &fm, double width)
+{
+    QString kept = fittingStart(text, fm, width - fm.horizontalAdvance(CutSign));
+    while (!kept.isEmpty() && kept.back().isSpace())
+        kept.chop(1);
+    return kept + CutSign;
+}
+
+// False, and nothing printed, when the text does not fit and overflow is
+// PrintNothing.
+bool paintSingleLine(QPainter &painter, const QRectF &area, const QString &text, const QFont &font,
+                     Qt::Alignment alignment, Overflow overflow = Overflow::CutWithSign)
 {
     const QFontMetricsF fm(font, painter.device());
-    const QString shown = fittingStart(oneLine(text), fm, area.width());
+    QString shown = oneLine(text);
+    const bool wide = fm.horizontalAdvance(shown) > area.width();
+    if ((wide || fm.ascent() + fm.descent() > area.height()) && overflow == Overflow::PrintNothing)
+        return false;
+    if (wide)
+        shown = cutWithSign(shown, fm, area.width());
     if (shown.isEmpty())
-        return;
+        return true;
     const double used = fm.horizontalAdvance(shown);
     const double x = alignedX(alignment, area.left(), area.width(), used);
     const double y = alignedY(alignment, area.top(), area.height(), fm.ascent() + fm.descent());
     painter.setFont(font);
     painter.drawText(QPointF(x, y + fm.ascent()), shown);
+    return true;
 }
 
-void paintWrapped(QPainter &painter, const QRectF &area, const QString &text, const QFont &font,
-                  Qt::Alignment alignment)
+bool paintWrapped(QPainter &painter, const QRectF &area, const QString &text, const QFont &font,
+                  Qt::Alignment alignment, Overflow overflow)
 {
-    QTextLayout layout(severalLines(text), font, painter.device());
+    const QString laidOut = severalLines(text);
+    QTextLayout layout(laidOut, font, painter.device());
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     option.setAlignment(alignment & Qt::AlignHorizontal_Mask);
@@ -142,37 +166,62 @@ void paintWrapped(QPainter &painter, const QRectF &area, const QString &text, co
     layout.beginLayout();
     double height = 0.0;
     int kept = 0;
+    bool whole = true;
     for (;;) {
         QTextLine line = layout.createLine();
         if (!line.isValid())
             break;
         line.setLineWidth(area.width());
+        line.setPosition(QPointF(0, height));
         // Lines that would reach below the rectangle are not printed.
         if (height + line.height() > area.height()) {
-            line.setPosition(QPointF(0, height));
+            whole = false;
             break;
         }
-        line.setPosition(QPointF(0, height));
         height += line.height();
         ++kept;
     }
     layout.endLayout();
+    if (!whole && overflow == Overflow::PrintNothing)
+        return false;
+    if (!whole && kept == 0) {
+        // Not even one line: its start, cut with the sign.
+        paintSingleLine(painter, area, laidOut, font, alignment);
+        return true;
+    }
     const double top = alignedY(alignment, area.top(), area.height(), height);
-    for (int i = 0; i < kept; ++i)
+    const int drawn = whole ? kept : kept - 1;
+    for (int i = 0; i < drawn; ++i)
         layout.lineAt(i).draw(&painter, QPointF(area.left(), top));
+    if (!whole) {
+        // The last line that fits takes what is left, cut with the sign.
+        const QTextLine last = layout.lineAt(kept - 1);
+        const QFontMetricsF fm(font, painter.device());
+        const QString shown = cutWithSign(oneLine(laidOut.mid(last.textStart())), fm, area.width());
+        const double x = alignedX(alignment, area.left(), area.width(), fm.horizontalAdvance(shown));
+        painter.setFont(font);
+        painter.drawText(QPointF(x, top + last.y() + last.ascent()), shown);
+    }
+    return true;
 }
 
 void paintText(QPainter &painter, const Scale &scale, const PrintTextItem &item)
 {
     const QRectF area = scale.rect(item.rect);
-    const QFont font = printFont(item.family, item.points, item.bold, item.italic);
+    const double smallest =
+        item.minPoints > 0.0 ? std::min(item.minPoints, item.points) : PrintSmallestPoints(item.points);
     painter.save();
     painter.setClipRect(area);
     painter.setPen(Qt::black);
-    if (item.wrap)
-        paintWrapped(painter, area, item.text, font, item.alignment);
-    else
-        paintSingleLine(painter, area, item.text, font, item.alignment);
+    // The largest size, in half points, at which the whole text fits; at
+    // the smallest it is cut with the sign.
+    for (double points = item.points;; points = std::max(smallest, points - 0.5)) {
+        const QFont font = printFont(item.family, points, item.bold, item.italic);
+        const Overflow overflow = points <= smallest ? Overflow::CutWithSign : Overflow::PrintNothing;
+        if (item.wrap ? paintWrapped(painter, area, item.text, font, item.alignment, overflow)
+                      : paintSingleLine(painter, area, item.text, font, item.alignment, overflow))
+            break;
+    }
     painter.restore();
 }
 
@@ -273,6 +322,11 @@ void paintLine(QPainter &painter, const Scale &scale, const PrintLineItem &item)
     painter.restore();
 }
 
+}
+
+double PrintSmallestPoints(double points)
+{
+    return std::min(points, std::max(6.0, points / 2.0));
 }
 
 void PaintPrintItems(QPainter &painter, const QVector<PrintItem> &items)

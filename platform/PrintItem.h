@@ -20,15 +20,21 @@ inline const QString PrintDigitsFamily = QStringLiteral("DejaVu Sans Mono");
 // Thin black lines: frames, rules and the table of the product sheet.
 constexpr double PrintThinPen = 2.0;
 
-// A text, taken as plain text (no markup). It never leaves its rectangle:
-// a wrapped text keeps the lines that fit in its height, a single-line text
-// the characters that fit in its width; a line break in a single-line text
-// reads as a blank.
+// A text, taken as plain text (no markup); a line break in a single-line
+// text reads as a blank. It never leaves its rectangle, and is never cut
+// without a sign: a text that does not fit at its size is printed smaller,
+// down to its smallest size, and what still does not fit there is left out
+// with "…" at the end of what is printed (a wrapped text keeps the lines
+// that fit in its height, a single-line text the characters that fit in its
+// width).
 struct PrintTextItem {
     QRectF rect;
     QString text;
     QString family = PrintDefaultFamily;
     double points = 10.0;
+    // The smallest size; 0 for PrintSmallestPoints(points), a size above
+    // points for points (the text never gets smaller).
+    double minPoints = 0.0;
     bool bold = false;
     bool italic = false;
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop;
@@ -71,6 +77,11 @@ struct PrintLineItem {
     QPointF to;
     double pen = PrintThinPen;
 };
+
+// The smallest size of a text of this size, unless its template says: half
+// its size, but not below 6 points (a text of 6 points or less keeps its
+// size).
+double PrintSmallestPoints(double points);
 
 using PrintItem = std::variant<PrintTextItem, PrintBarcodeItem, PrintPictureItem, PrintFrameItem, PrintLineItem>;
 

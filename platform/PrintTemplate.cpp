@@ -234,8 +234,8 @@ private:
         if (kind == QLatin1String("text")) {
             const auto a = attributes(words, 1,
                                       {QStringLiteral("rect"), QStringLiteral("text"), QStringLiteral("field"),
-                                       QStringLiteral("font"), QStringLiteral("size"), QStringLiteral("align"),
-                                       QStringLiteral("valign")},
+                                       QStringLiteral("font"), QStringLiteral("size"), QStringLiteral("minsize"),
+                                       QStringLiteral("align"), QStringLiteral("valign")},
                                       {QStringLiteral("bold"), QStringLiteral("italic"), QStringLiteral("wrap")});
             o.kind = Object::Text;
             o.rect = rect(a);
@@ -248,6 +248,8 @@ private:
                 o.family = family(a.value(QStringLiteral("font")));
             if (a.contains(QStringLiteral("size")))
                 o.points = number(a, QStringLiteral("size"), 1.0, 144.0);
+            if (a.contains(QStringLiteral("minsize")))
+                o.minPoints = number(a, QStringLiteral("minsize"), 1.0, 144.0);
             o.bold = a.contains(QStringLiteral("bold"));
             o.italic = a.contains(QStringLiteral("italic"));
             o.wrap = a.contains(QStringLiteral("wrap"));
@@ -534,6 +536,7 @@ QVector<PrintItem> PrintTemplate::Items() const
                 i.text = text;
                 i.family = o.family;
                 i.points = o.points;
+                i.minPoints = o.minPoints;
                 i.bold = o.bold;
                 i.italic = o.italic;
                 i.alignment = o.alignment;

@@ -26,6 +26,7 @@ public:
         QString field;              // "source.name", or "" for a fixed text
         QString family = PrintDefaultFamily;
         double points = 10.0;
+        double minPoints = 0.0;     // Text: smallest size to fit (0: the default)
         bool bold = false;
         bool italic = false;
         bool wrap = false;

@@ -1,6 +1,6 @@
 #include "ProgramDialog.h"
 
-#include "platform/NumberField.h"
+#include "platform/CommandGuard.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -177,6 +177,7 @@ private:
 ProgramDialog::ProgramDialog(QWidget *parent)
     : QDialog(parent)
 {
+    CommandGuard::Install();
 }
 
 void ProgramDialog::setCancelButton(QAbstractButton *button)
@@ -225,8 +226,14 @@ void ProgramDialog::keyPressEvent(QKeyEvent *event)
         event->accept();
         // The cancel button is a command too: an entry being typed ends first.
         if (event->modifiers() == Qt::NoModifier && m_cancel && m_cancel->isVisible() && m_cancel->isEnabled()
-            && NumberField::EndPendingEntries(this))
+            && CommandGuard::EndEntries(window()))
             m_cancel->click();
+        return;
+    }
+    // So is the default button that Enter presses.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && !CommandGuard::EndEntries(window())) {
+        event->accept();
         return;
     }
     QDialog::keyPressEvent(event);

@@ -12,6 +12,10 @@
 // cancel button takes Escape as nothing at all: it never closes and never
 // drops what was typed. Only its own buttons, or its close box, close it.
 //
+// Commands: whatever way a command of the window is given (a click, Alt and
+// a button's letter, Enter, Escape, an action's keys, a menu entry), the
+// entries being typed end first, and a refused one stops it (CommandGuard).
+//
 // Input held during a run: while an InputHold of the window lives, the
 // window shows and repaints but takes no input from the user (keys, clicks,
 // wheel, shortcuts of its menus, the translation editor's click), except on

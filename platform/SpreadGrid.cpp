@@ -1,5 +1,7 @@
 #include "SpreadGrid.h"
 
+#include "platform/CommandGuard.h"
+#include "platform/ItemName.h"
 #include "platform/NumberFormat.h"
 #include "platform/PrinterDocument.h"
 #include "platform/WholeFile.h"
@@ -10,6 +12,8 @@
 #include <QFile>
 #include <QFocusEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QWheelEvent>
 #include <QLineEdit>
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -285,6 +289,43 @@ private:
 
 namespace {
 
+// The editor of an editable drop-down cell, which the user types into as
+// into a text cell: it opens with its text selected, so that typing
+// replaces it (SpreadCellDelegate::setEditorData), and the keys that move
+// between rows (Up, Down, Page Up, Page Down) are the grid's: they end the
+// entry with what was typed and move the current cell, where a combo box
+// would put the items of its list in the cell; so is the mouse wheel, which
+// scrolls the grid. Alt+Down and F4 open the list.
+class SpreadComboEditor : public QComboBox
+{
+public:
+    using QComboBox::QComboBox;
+
+protected:
+    void wheelEvent(QWheelEvent *event) override
+    {
+        event->ignore();   // on to the grid
+    }
+
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        switch (event->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+            if (!(event->modifiers() & Qt::AltModifier)) {
+                event->ignore();   // on to the grid
+                return;
+            }
+            break;
+        default:
+            break;
+        }
+        QComboBox::keyPressEvent(event);
+    }
+};
+
 // The editors of the cells: every entry of the user goes through
 // SpreadGrid::EnterText, which applies the cell's kind and signals the change.
 class SpreadCellDelegate : public QStyledItemDelegate
@@ -354,7 +395,7 @@ public:
         }
         switch (m_grid->CellTypeOf(col, row)) {
         case SpreadGrid::CellComboEdit: {
-            auto *combo = new QComboBox(parent);
+            auto *combo = new SpreadComboEditor(parent);
             combo->setEditable(true);
             combo->addItems(m_grid->CellComboItems(col, row));
             return combo;
@@ -378,9 +419,12 @@ public:
         const int col = index.column() + 1;
         const int row = index.row() + 1;
         if (auto *combo = qobject_cast<QComboBox *>(editor)) {
-            if (combo->isEditable())
+            if (combo->isEditable()) {
                 combo->setEditText(m_grid->GetText(col, row));
-            else
+                // As a text cell's editor opens (the view selects its text):
+                // the first key typed replaces what the cell held.
+                combo->lineEdit()->selectAll();
+            } else
                 combo->setCurrentIndex(m_grid->ComboIndex(col, row));
         } else if (auto *edit = qobject_cast<QLineEdit *>(editor)) {
             edit->setText(m_grid->GetText(col, row));
@@ -877,15 +921,11 @@ bool SpreadGrid::cellTakes(int col, int row, const QString &text, QString *shown
 
 QString SpreadGrid::itemNamed(int col, int row, const QString &text) const
 {
-    // The match an editable drop-down makes of a text ended by Enter: the
-    // first item that is the whole text, letter case aside.
-    if (text.isEmpty())
-        return text;
-    for (const QString &item : CellComboItems(col, row)) {
-        if (item.compare(text, Qt::CaseInsensitive) == 0)
-            return item;
-    }
-    return text;
+    // The first item that the text names (ItemNamed: letter case, and blanks
+    // and line ends at either end, aside).
+    const QStringList items = CellComboItems(col, row);
+    const qsizetype named = ItemNamed(items, text);
+    return named >= 0 ? items.at(named) : text;
 }
 
 bool SpreadGrid::EnterText(int col, int row, const QString &text)
@@ -900,6 +940,8 @@ bool SpreadGrid::EnterText(int col, int row, const QString &text)
         const std::optional<QString> taken = (*check)(entry);
         if (!taken) {
             emit EntryRefused(col, row, text);
+            // The command whose input ended the entry does not run.
+            CommandGuard::EntryRefused(window());
             return false;
         }
         entry = *taken;

@@ -185,8 +185,13 @@ public:
     // A whole number from min to max.
     void SetCellInteger(int col, int row, qint64 min, qint64 max);
     // An editable drop-down: the user picks one of the items or types any
-    // text. A typed text that is an item but for letter case is taken as
-    // that item (the first such), however the entry ends.
+    // text. A text that names an item (ItemNamed: letter case, and blanks
+    // and line ends at either end, aside) is taken as that item (the first
+    // such), however it came in (typed, pasted) and however the entry ends;
+    // any other text is taken as it is. Typing into the cell replaces what
+    // it held, and the arrow keys end the entry and move, as in a text
+    // cell (the mouse wheel scrolls the grid); the list opens with
+    // Alt+Down, F4 or a click on its arrow.
     void SetCellComboEdit(int col, int row, const QStringList &items);
     int CellTypeOf(int col, int row) const;
     QStringList CellComboItems(int col, int row) const;
@@ -202,8 +207,10 @@ public:
 
     // A column whose entries by the user are checked as they end:
     // check(text) gives the text the cell takes (the entry tidied), or none
-    // to refuse it: the cell keeps its text and EntryRefused tells it. Texts
-    // set by code are not checked. An empty function checks nothing.
+    // to refuse it: the cell keeps its text and EntryRefused tells it, and
+    // the command of the window whose input ended the entry does not run
+    // (CommandGuard). Texts set by code are not checked. An empty function
+    // checks nothing.
     void SetColEntryCheck(int col, std::function<std::optional<QString>(const QString &)> check);
 
     // Ends the user's entry in the cell being edited, as leaving the cell

@@ -826,7 +826,6 @@ void frmArticle::PL1_Data(const QString &code)
 
 void frmArticle::cmdValider0_Click()
 {
-    endGridEntry();
     const struct {
         bool failed;
         const char *key;
@@ -968,24 +967,14 @@ void frmArticle::Initialiser()
 
 // --------------------------------------------------------------- commands
 
-void frmArticle::endGridEntry()
-{
-    // A value being typed in the characteristics is the one the command
-    // reads: a click on the button takes the focus from the cell, and so
-    // ends it, but the button's Alt letter does not.
-    fpSpread1->EndEdit();
-}
-
 void frmArticle::cmdEtiquette_Click()
 {
-    endGridEntry();
     frmEtiquette labels(this, [this] { return productView(); });
     ShowModal(&labels);
 }
 
 void frmArticle::cmdFiche_Click()
 {
-    endGridEntry();
     GenererFiche(*PrintDoc1, this, productView());
 }
 

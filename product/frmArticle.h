@@ -172,8 +172,6 @@ private:
     void cmdValider0_Click();
     void cmdEtiquette_Click();
     void cmdFiche_Click();
-    // Ends the entry of a characteristic being typed, as leaving its cell does.
-    void endGridEntry();
     void cmdTrans_Click();
     void cmdAddPict_Click();
     void cmdAddPictSmall_Click();

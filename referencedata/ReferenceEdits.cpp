@@ -1,6 +1,7 @@
 #include "ReferenceEdits.h"
 
 #include "core/clsString.h"
+#include "platform/ItemName.h"
 #include "platform/Transaction.h"
 
 namespace {
@@ -65,7 +66,8 @@ ReferenceRows ReadReferenceEditRows(const DbConnectionPtr &cnx, ReferenceEditTab
 std::optional<ItemLabelClash> ClashingItemLabel(const DbConnectionPtr &cnx, qint32 idList,
                                                 const QVector<ReferenceEditRow> &rows)
 {
-    // The items as stored, and the labels they have once the rows are written.
+    // The items as stored, and the labels they have once the rows are
+    // written, as the values that name them (ItemKey).
     struct Item {
         qint64 id;
         QString before;
@@ -74,7 +76,7 @@ std::optional<ItemLabelClash> ClashingItemLabel(const DbConnectionPtr &cnx, qint
     QVector<Item> items;
     for (const ReferenceRow &stored : ReadValueListChildren(cnx, idList)) {
         if (stored.id && stored.sLibelle)
-            items << Item{*stored.id, TrimSpaces(*stored.sLibelle), TrimSpaces(*stored.sLibelle)};
+            items << Item{*stored.id, ItemKey(*stored.sLibelle), ItemKey(*stored.sLibelle)};
     }
     QVector<qint64> ids(rows.size(), 0);   // 0: a new item
     for (int i = 0; i < rows.size(); ++i) {
@@ -84,14 +86,14 @@ std::optional<ItemLabelClash> ClashingItemLabel(const DbConnectionPtr &cnx, qint
         ids[i] = ReferenceId(row.id);
         for (Item &item : items) {
             if (item.id == ids.at(i))
-                item.after = TrimSpaces(row.label);
+                item.after = ItemKey(row.label);
         }
     }
     for (int i = 0; i < rows.size(); ++i) {
         const ReferenceEditRow &row = rows.at(i);
         if (!isWritten(row))
             continue;
-        const QString label = TrimSpaces(row.label);
+        const QString label = ItemKey(row.label);
         bool same = false;
         bool held = false;    // by another item now
         bool kept = false;    // by another item now and once the rows are written
@@ -108,16 +110,17 @@ std::optional<ItemLabelClash> ClashingItemLabel(const DbConnectionPtr &cnx, qint
         // Two new items with one label.
         for (int j = 0; j < rows.size() && !given; ++j) {
             const ReferenceEditRow &other = rows.at(j);
-            given = j != i && other.state == STATE_NEW && isWritten(other) && TrimSpaces(other.label) == label;
+            given = j != i && other.state == STATE_NEW && isWritten(other) && ItemKey(other.label) == label;
         }
         if (same || !(held || given))
             continue;
+        const QString shown = TrimSpaces(row.label);
         if (!held)
-            return ItemLabelClash{label, ItemLabelClash::TwoItems};
+            return ItemLabelClash{shown, ItemLabelClash::TwoItems};
         // A new item whose label an item renamed by the same rows still
         // has: the list shows no such item, yet the label is taken until
         // the rename is written.
-        return ItemLabelClash{label, row.state == STATE_NEW && kept ? ItemLabelClash::ItemExists
+        return ItemLabelClash{shown, row.state == STATE_NEW && kept ? ItemLabelClash::ItemExists
                                                                     : ItemLabelClash::TakenByItem};
     }
     return std::nullopt;
@@ -136,9 +139,9 @@ std::optional<ItemLabelClash> labelHeldByProducts(const DbConnectionPtr &cnx, qi
             continue;
         const qint32 id = ReferenceId(row.id);
         const std::optional<ReferenceRow> stored = ReadValueListRow(cnx, id);
-        const QString label = TrimSpaces(row.label);
-        if (stored && TrimSpaces(stored->libelle()) != label && CountProductsHoldingLabel(cnx, idList, id, label) > 0)
-            return ItemLabelClash{label, ItemLabelClash::ProductsValue};
+        if (stored && !NamesItem(row.label, stored->libelle())
+            && CountProductsHoldingLabel(cnx, idList, id, row.label) > 0)
+            return ItemLabelClash{TrimSpaces(row.label), ItemLabelClash::ProductsValue};
     }
     return std::nullopt;
 }

@@ -40,8 +40,9 @@ struct ReferenceEditRow {
 // for characteristics the binding.
 ReferenceRows ReadReferenceEditRows(const DbConnectionPtr &cnx, ReferenceEditTable table, qint32 idParent);
 
-// A label Apply refuses to give an item of a value list (spaces around
-// aside, letter case counting), and why.
+// A label Apply refuses to give an item of a value list (told apart as the
+// values that name items are: ItemKey), and why; the label as typed, blanks
+// around aside.
 struct ItemLabelClash {
     enum Kind {
         TakenByItem,   // renamed to the label another item has now, or a new
@@ -86,8 +87,9 @@ ReferenceApplyResult ApplyReferenceEdits(const DbConnectionPtr &cnx, ReferenceEd
 
 // The first new or changed label of the rows (in their order) that another
 // item of list idList has, as stored now or as the rows leave it; a row
-// whose label stays what is stored gives none. Spaces around aside, letter
-// case counting. Its kind: TakenByItem for a changed row whose label
+// whose label still names what is stored gives none. Labels are told apart
+// by ItemKey (letter case, and blanks and line ends at either end, aside),
+// as the values that name them. Its kind: TakenByItem for a changed row whose label
 // another item has now, and for a new row whose label an item has now but
 // gives up by the rows (it holds the label until they are written: two
 // steps); ItemExists for a new row whose label an item has now and keeps;

@@ -1,6 +1,7 @@
 #include "ReferenceTables.h"
 
 #include "core/clsString.h"
+#include "platform/ItemName.h"
 #include "platform/AppError.h"
 #include "platform/Recordset.h"
 
@@ -265,16 +266,17 @@ namespace {
 // The values that stored products hold of item k.idItem of list k.idList,
 // which has the label k.label: an item is a product's value by its label
 // (REF_EXTENSION keeps the text, not the id), through a characteristic that
-// offers the list; spaces around aside, letter case counting. Blank labels,
-// and values of deleted products, hold nothing; nor does a label that
-// another item of the list still offers. Follows a FROM of one row "k".
+// offers the list; a value holds the label it names (item_key: letter case,
+// and blanks and line ends at either end, aside). Blank labels, and values
+// of deleted products, hold nothing; nor does a label that another item of
+// the list still offers. Follows a FROM of one row "k".
 const QString ITEM_VALUES = QStringLiteral(
     " JOIN REF_CATEGORIE_P c ON c.idListe = k.idList AND c.sListe IS NOT NULL "
-    "JOIN REF_EXTENSION e ON e.idRef_Categorie = c.idRef_Categorie AND trim(e.sValeur) = trim(k.label) "
+    "JOIN REF_EXTENSION e ON e.idRef_Categorie = c.idRef_Categorie AND item_key(e.sValeur) = item_key(k.label) "
     "JOIN T_PRODUIT p ON p.idProduit = e.idRef_produit "
-    "WHERE trim(k.label) <> '' "
+    "WHERE item_key(k.label) <> '' "
     "AND NOT EXISTS (SELECT 1 FROM REF_LISTE o WHERE o.idRef_parent = k.idList "
-    "AND o.idRef_liste <> k.idItem AND trim(o.sLibelle) = trim(k.label))");
+    "AND o.idRef_liste <> k.idItem AND item_key(o.sLibelle) = item_key(k.label))");
 
 }
 
@@ -332,7 +334,7 @@ int UpdateCharacteristicListCopies(const DbConnectionPtr &cnx, qint32 id, const 
 int RenameValueListItemValues(const DbConnectionPtr &cnx, qint32 idItem, qint64 idList, const QString &oldLabel,
                               const QString &newLabel)
 {
-    if (TrimSpaces(newLabel).isEmpty() || TrimSpaces(oldLabel) == TrimSpaces(newLabel))
+    if (ItemKey(newLabel).isEmpty() || oldLabel == newLabel)
         return 0;
     return ExecuterSql(cnx,
                        QStringLiteral("UPDATE REF_EXTENSION SET sValeur = ? WHERE rowid IN (SELECT e.rowid FROM "

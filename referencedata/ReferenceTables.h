@@ -26,10 +26,11 @@
 //   reaches the characteristics' copies of its label
 //   (UpdateCharacteristicListCopies). The writes of one row (Update...Row) do
 //   not do it by themselves.
-// - The items of a value list each have a label of their own (spaces around
-//   aside, letter case counting, as their values are matched): the editors
-//   refuse an Apply that would give an item another item's label, or rename
-//   an item to a value that products hold of their own.
+// - The items of a value list each have a label of their own, told apart as
+//   the values that name them are (ItemKey: letter case, and blanks and line
+//   ends at either end, aside): the editors refuse an Apply that would give
+//   an item another item's label, or rename an item to a value that products
+//   hold of their own.
 // - Nothing here rewrites idRef_parent, sets sListe/idListe back to NULL,
 //   or writes a root row.
 // - Reads in "table order" are ordered by id. Every value is bound. A read
@@ -158,13 +159,13 @@ struct ReferenceUse {
 // subgroup it is or that hold a value (not blank) of it, and its children.
 ReferenceUse ReadCategoryRowUse(const DbConnectionPtr &cnx, qint32 id);
 // A list or item: its children, the characteristics bound to it, and the
-// stored products that hold the item's label (not blank; spaces around
-// aside, letter case counting) as their value of a characteristic offering
-// the item's list, unless another item of that list has the same label.
+// stored products whose value of a characteristic offering the item's list
+// names the item's label (ItemKey; a blank label is held by none), unless
+// another item of that list has the same label.
 ReferenceUse ReadValueListRowUse(const DbConnectionPtr &cnx, qint32 id);
-// The stored products that hold label (not blank; spaces around aside,
-// letter case counting) as their value of a characteristic offering list
-// idList, unless an item of the list other than idItem has that label. For
+// The stored products whose value of a characteristic offering list idList
+// names label (ItemKey; a blank label is held by none), unless an item of
+// the list other than idItem has that label. For
 // the label of item idItem: the products that hold that item; for another
 // label: the products that hold it as a value of their own.
 qint64 CountProductsHoldingLabel(const DbConnectionPtr &cnx, qint64 idList, qint64 idItem, const QString &label);
@@ -190,9 +191,9 @@ int UpdateCharacteristicListCopies(const DbConnectionPtr &cnx, qint32 id, const 
 // After item idItem of list idList was renamed from oldLabel to newLabel:
 // the values that held it by its old label (the products ReadValueListRowUse
 // counts, matched alike) take the new label, unless the list still offers
-// the old label through another item. Nothing when the label is the same
-// (spaces around aside) or the new one is blank. Returns the number of
-// values written.
+// the old label through another item; a rename of letter case or blanks
+// only reaches them too. Nothing when the label is the same text or the new
+// one is blank. Returns the number of values written.
 int RenameValueListItemValues(const DbConnectionPtr &cnx, qint32 idItem, qint64 idList, const QString &oldLabel,
                               const QString &newLabel);
 

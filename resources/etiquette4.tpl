@@ -12,6 +12,6 @@ field fArticle.PrixTTC default=""
 grid cell=485,254 columns=4 rows=10 origin=80,215 pitch=485,254
 
 text rect=15,15,470,45 field=fArticle.Nom size=7 bold
-text rect=15,48,240,75 field=fArticle.RefArticle size=6
-text rect=240,45,470,78 field=fArticle.PrixTTC size=8 bold align=right
+text rect=15,48,185,75 field=fArticle.RefArticle size=6
+text rect=190,45,470,78 field=fArticle.PrixTTC size=8 bold align=right
 barcode rect=15,80,470,239 field=fArticle.Ean13 module=3.0 height=110 digits

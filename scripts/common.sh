@@ -11,7 +11,9 @@ if [ "${TALVORINE_SANITIZE:-0}" = 1 ]; then
     BUILD_DIR="${TALVORINE_BUILD_DIR:-$ROOT/build-sanitize}"
     BUILD_TYPE=Debug
     SANITIZE=ON
-    export ASAN_OPTIONS="detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_string_checks=1"
+    # What outside libraries do wrong is told apart in the suppression files.
+    export ASAN_OPTIONS="detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_string_checks=1:suppressions=$ROOT/scripts/asan.supp"
+    export LSAN_OPTIONS="suppressions=$ROOT/scripts/lsan.supp"
     export UBSAN_OPTIONS="print_stacktrace=1"
 else
     BUILD_DIR="${TALVORINE_BUILD_DIR:-$ROOT/build}"

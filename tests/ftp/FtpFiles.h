@@ -14,6 +14,7 @@
 #include <QRandomGenerator>
 #include <QString>
 
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -81,6 +82,52 @@ inline bool MakeSocket(const QString &path)
         ::close(fd);
     QDir::setCurrent(was);
     return made && fd >= 0;
+}
+
+// A path whose last name is the bytes given: a name that need not be text
+// (a Latin-1 name from an old archive).
+inline QByteArray RawPath(const QString &folder, const QByteArray &name)
+{
+    return QFile::encodeName(folder) + '/' + name;
+}
+
+// Something of that name is on the disk (a link to nothing included).
+inline bool RawExists(const QByteArray &path)
+{
+    struct stat st;
+    return ::lstat(path.constData(), &st) == 0;
+}
+
+inline bool WriteRawFile(const QByteArray &path, const QByteArray &data)
+{
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const bool written = fd >= 0 && ::write(fd, data.constData(), size_t(data.size())) == data.size();
+    if (fd >= 0)
+        ::close(fd);
+    return written;
+}
+
+// A tree `depth` folders deep below root, each named `name` and holding a
+// file f.txt. Each folder is made from the one above it, so that the paths
+// may be longer than the system takes whole.
+inline bool MakeDeepTree(const QString &root, int depth, const QByteArray &name)
+{
+    QDir().mkpath(root);
+    int fd = ::open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    for (int level = 0; level < depth && fd >= 0; ++level) {
+        const int file = ::mkdirat(fd, name.constData(), 0755) == 0
+                             ? ::openat(fd, "f.txt", O_WRONLY | O_CREAT | O_CLOEXEC, 0644)
+                             : -1;
+        const int next = file >= 0 ? ::openat(fd, name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
+        if (file >= 0)
+            ::close(file);
+        ::close(fd);
+        fd = next;
+    }
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    return true;
 }
 
 // The local tree of the deletion tests. In `temp`: a/ (sub1/ with x.txt

@@ -117,13 +117,19 @@ inline void FillConnect(QDialog *d, const Fields &f)
     c->cmdOK->click();
 }
 
+// Fichier > Connexion with these settings.
+inline void Login(frmFTP &w, const Fields &f)
+{
+    ModalSeam::push([f](QDialog *d) { FillConnect(d, f); });
+    w.mnuLogin_Click();
+}
+
 inline void Login(frmFTP &w, int port, const QString &password = QStringLiteral("secret"))
 {
     Fields f;
     f.port = QString::number(port);
     f.password = password;
-    ModalSeam::push([f](QDialog *d) { FillConnect(d, f); });
-    w.mnuLogin_Click();
+    Login(w, f);
 }
 
 inline QTreeWidgetItem *Row(QTreeWidget *pane, const QString &name)

@@ -601,6 +601,24 @@ private slots:
         typeInto(w.cmbRemoteDir->lineEdit(), QStringLiteral("/boutique"));
         QCOMPARE(w.remoteFolder(), QStringLiteral("/boutique/"));
         QCOMPARE(Names(w.lvwRemote), (QStringList{QString(), QStringLiteral("t")}));
+
+        // A blank at the end of a name is the folder's own where a folder
+        // bears it, else a blank typed by mistake, on either side.
+        QVERIFY(WriteFile(server.path(QStringLiteral("boutique /own.htm")), "o"));
+        QVERIFY(WriteFile(temp + QStringLiteral("/images /own.gif"), "o"));
+        typeInto(w.cmbRemoteDir->lineEdit(), QStringLiteral("/boutique "));
+        QCOMPARE(w.remoteFolder(), QStringLiteral("/boutique /"));
+        QCOMPARE(Names(w.lvwRemote), (QStringList{QString(), QStringLiteral("own.htm")}));
+        typeInto(w.cmbRemoteDir->lineEdit(), QStringLiteral(" /boutique/t "));
+        QCOMPARE(w.remoteFolder(), QStringLiteral("/boutique/t/"));
+        QCOMPARE(w.cmbRemoteDir->currentText(), QStringLiteral("/boutique/t/"));
+        QCOMPARE(Names(w.lvwRemote), (QStringList{QString(), QStringLiteral("x.htm")}));
+        typeInto(local, temp + QStringLiteral("/images "));
+        QCOMPARE(w.localFolder(), temp + QStringLiteral("/images /"));
+        QCOMPARE(Names(w.lvwLocal), (QStringList{QString(), QStringLiteral("own.gif")}));
+        typeInto(local, temp + QStringLiteral("/images/t "));
+        QCOMPARE(w.localFolder(), temp + QStringLiteral("/images/t/"));
+        QCOMPARE(w.cmbLocalDir->currentText(), temp + QStringLiteral("/images/t "));
     }
 
     void missingTemp()
@@ -1244,8 +1262,7 @@ private slots:
         Fields f;
         f.port = QString::number(server.port());
         f.timeout = QStringLiteral("1");
-        ModalSeam::push([f](QDialog *d) { FillConnect(d, f); });
-        w.mnuLogin_Click();
+        Login(w, f);
         QCOMPARE(w.Ftp1->state(), int(FtpState::Connected));
         Focus(w, w.lvwRemote);
         QTest::qWait(1500);

@@ -213,10 +213,21 @@ private slots:
     }
 
     // A folder kept by an entry the pane does not show (a socket of its
-    // own): its line names that entry, not the folder alone, and what the
-    // pane showed of it went.
+    // own, or a pipe whose Latin-1 name of an old archive is not text):
+    // its line names that entry, not the folder alone, with its Latin-1
+    // letters; what else it held went, a name that is not text too.
+    void localFolderKeptByAnEntryItDoesNotShow_data()
+    {
+        QTest::addColumn<QByteArray>("kept");   // the entry's name on the disk
+        QTest::addColumn<QString>("shown");     // ... in the log line
+        QTest::newRow("a socket") << QByteArray("preview.sock") << QStringLiteral("preview.sock");
+        QTest::newRow("a pipe whose name is not text") << QByteArray("\xe9t\xe9.fifo") << QStringLiteral("\u00e9t\u00e9.fifo");
+    }
+
     void localFolderKeptByAnEntryItDoesNotShow()
     {
+        QFETCH(QByteArray, kept);
+        QFETCH(QString, shown);
         TestEnv env;
         StoreGuard guard;
         const QString temp = env.dataFile(QStringLiteral("temp"));
@@ -224,7 +235,9 @@ private slots:
         const QString site = temp + QStringLiteral("/site");
         QVERIFY(WriteFile(site + QStringLiteral("/index.htm"), "i"));
         QVERIFY(WriteFile(site + QStringLiteral("/images/x.gif"), "x"));
-        QVERIFY(MakeSocket(site + QStringLiteral("/preview.sock")));
+        QVERIFY(WriteRawFile(RawPath(site, "caf\xe9.htm"), "c"));
+        const QByteArray entry = RawPath(site, kept);
+        QVERIFY(kept.endsWith(".sock") ? MakeSocket(QFile::decodeName(entry)) : ::mkfifo(entry.constData(), 0600) == 0);
         frmFTP w;
         Focus(w, w.lvwLocal);
         QTest::mouseClick(w.lvwLocal->viewport(), Qt::LeftButton, {}, RowPoint(w.lvwLocal, QStringLiteral("site")));
@@ -232,13 +245,40 @@ private slots:
         QTest::keyClick(w.lvwLocal, Qt::Key_Delete);
         QCOMPARE(env.boxes().count(), 1);
         QCOMPARE(StatusOf(w, QStringLiteral("site")), QStringLiteral("Delete Denied"));
-        const QString named = Said("ftp53", {site, site + QStringLiteral("/preview.sock")});
+        const QString named = Said("ftp53", {site, site + QLatin1Char('/') + shown});
         QVERIFY2(LogLine(w, named) == named, qPrintable(w.txtLog->toPlainText()));
         QVERIFY(!w.txtLog->toPlainText().split(QLatin1Char('\n')).contains(Said("ftp46", {site})));
-        QVERIFY(Exists(site + QStringLiteral("/preview.sock")));
+        QVERIFY(RawExists(entry));
         QVERIFY(!Exists(site + QStringLiteral("/index.htm")));
         QVERIFY(!Exists(site + QStringLiteral("/images")));
+        QVERIFY(!RawExists(RawPath(site, "caf\xe9.htm")));
         QCOMPARE(Names(w.lvwLocal), (QStringList{QString(), QStringLiteral("site")}));
+        QVERIFY(::unlink(entry.constData()) == 0);
+    }
+
+    // A tree deeper than the system takes a path whole (250 folders) goes
+    // from the pane like any other: one "Delete" line, nothing in the log,
+    // the pane on its folder again.
+    void localDeepTree()
+    {
+        TestEnv env;
+        StoreGuard guard;
+        const QString temp = env.dataFile(QStringLiteral("temp"));
+        QDir(temp).removeRecursively();
+        QVERIFY(MakeDeepTree(temp + QStringLiteral("/archive"), 250, "a folder of an old archive, with a long name"));
+        QVERIFY(WriteFile(temp + QStringLiteral("/stays.txt"), "s"));
+        frmFTP w;
+        Focus(w, w.lvwLocal);
+        const QString logBefore = Log(w);
+        QTest::mouseClick(w.lvwLocal->viewport(), Qt::LeftButton, {}, RowPoint(w.lvwLocal, QStringLiteral("archive")));
+        env.boxes().answerNext(MsgAnswer::OK);
+        QTest::keyClick(w.lvwLocal, Qt::Key_Delete);
+        QCOMPARE(StatusLines(w).size(), 1);
+        QCOMPARE(StatusOf(w, QStringLiteral("archive")), QStringLiteral("Delete"));
+        QVERIFY2(Log(w) == logBefore, qPrintable(Log(w)));
+        QVERIFY(!Exists(temp + QStringLiteral("/archive")));
+        QCOMPARE(Names(w.lvwLocal), (QStringList{QString(), QStringLiteral("stays.txt")}));
+        QCOMPARE(w.localFolder(), temp + QLatin1Char('/'));
     }
 
     // The same on the server: sub2 holds a link, so it stays.
@@ -268,6 +308,78 @@ private slots:
         // The line names the sub-folder that resisted, with the server's reason.
         const QString named = Said("ftp53", {QStringLiteral("/a"), QStringLiteral("/a/sub2")});
         QVERIFY2(LogLine(w, named).mid(named.size()).contains(QLatin1String("550")), qPrintable(w.txtLog->toPlainText()));
+    }
+
+    // A name that begins or ends with a blank is itself, beside its twin
+    // without the blanks, on the computer and on the server: opened, a name
+    // given in it, deleted (a folder with all it holds, and a file), the
+    // twin and what it holds untouched.
+    void namesWithBlanksAtTheirEnds_data()
+    {
+        QTest::addColumn<QString>("blanked");   // "%1" in it is the twin's name
+        QTest::newRow("a blank at the end") << QStringLiteral("%1 ");
+        QTest::newRow("a blank at the start") << QStringLiteral(" %1");
+        QTest::newRow("blanks at both ends") << QStringLiteral("  %1  ");
+    }
+
+    void namesWithBlanksAtTheirEnds()
+    {
+        QFETCH(QString, blanked);
+        const QString folder = blanked.arg(QStringLiteral("photos"));
+        const QString file = blanked.arg(QStringLiteral("index.htm"));
+        TestEnv env;
+        StoreGuard guard;
+        FtpTestServer server;
+        QVERIFY(server.ok());
+        const QString temp = env.dataFile(QStringLiteral("temp"));
+        QDir(temp).removeRecursively();
+        for (const QString &root : {temp, server.root()}) {
+            QVERIFY(WriteFile(root + QStringLiteral("/photos/twin.jpg"), "twin"));
+            QVERIFY(WriteFile(root + QStringLiteral("/photos/deep/twin.jpg"), "twin"));
+            QVERIFY(WriteFile(root + QStringLiteral("/index.htm"), "twin"));
+            QVERIFY(WriteFile(root + QLatin1Char('/') + folder + QStringLiteral("/own.jpg"), "own"));
+            QVERIFY(WriteFile(root + QLatin1Char('/') + folder + QStringLiteral("/deep/own.jpg"), "own"));
+            QVERIFY(WriteFile(root + QLatin1Char('/') + file, "own"));
+        }
+        const QMap<QString, QByteArray> twinOnDisk = Tree(temp + QStringLiteral("/photos"));
+        frmFTP w;
+        Login(w, server.port());
+
+        for (QTreeWidget *pane : {w.lvwLocal, w.lvwRemote}) {
+            const bool local = pane == w.lvwLocal;
+            const QString root = local ? temp : server.root();
+            const QString shown = local ? temp + QLatin1Char('/') : QStringLiteral("/");
+            Focus(w, pane);
+            // Opened: the folder's own entries; a name given in it stays in it.
+            DoubleClick(pane, folder);
+            QCOMPARE(local ? w.localFolder() : w.remoteFolder(), shown + folder + QLatin1Char('/'));
+            QCOMPARE(Names(pane), (QStringList{QString(), QStringLiteral("deep"), QStringLiteral("own.jpg")}));
+            QTest::mouseClick(pane->viewport(), Qt::LeftButton, {}, RowPoint(pane, QStringLiteral("own.jpg")));
+            TypeKey(&w, Qt::Key_F2);
+            QTRY_VERIFY(NameEditor(pane));
+            TypeName(&w, QStringLiteral("mine.jpg"));
+            TypeKey(&w, Qt::Key_Return);
+            QTRY_VERIFY(!NameEditor(pane));
+            QCOMPARE(ReadAll(root + QLatin1Char('/') + folder + QStringLiteral("/mine.jpg")), QByteArray("own"));
+            QCOMPARE(ReadAll(root + QStringLiteral("/photos/twin.jpg")), QByteArray("twin"));
+            QVERIFY(!Exists(root + QStringLiteral("/photos/mine.jpg")));
+            DoubleClick(pane, QString());
+            QCOMPARE(local ? w.localFolder() : w.remoteFolder(), shown);
+
+            // Deleted, the folder with all it holds and the file; the twins stay whole.
+            Select(pane, {folder, file});
+            env.boxes().answerNext(MsgAnswer::OK);
+            QTest::keyClick(pane, Qt::Key_Delete);
+            QCOMPARE(StatusOf(w, folder), QStringLiteral("Delete"));
+            QCOMPARE(StatusOf(w, file), QStringLiteral("Delete"));
+            QVERIFY(!Exists(root + QLatin1Char('/') + folder));
+            QVERIFY(!Exists(root + QLatin1Char('/') + file));
+            QCOMPARE(Tree(root + QStringLiteral("/photos")), twinOnDisk);
+            QCOMPARE(ReadAll(root + QStringLiteral("/index.htm")), QByteArray("twin"));
+            QCOMPARE(Names(pane), (QStringList{QString(), QStringLiteral("photos"), QStringLiteral("index.htm")}));
+        }
+        QVERIFY2(!Log(w).contains(QLatin1String("RMD /photos/")) && !Log(w).contains(QLatin1String("DELE /photos/")),
+                 qPrintable(Log(w)));
     }
 
     // Through the status list's Delete key as well: one question per key.

@@ -445,6 +445,55 @@ private slots:
     // every file arrives while it is still open, although it stays open
     // longer than the time-out, and no time-out is reported. Closing it then
     // changes nothing.
+    void slowServerPastTheTimeout_data()
+    {
+        QTest::addColumn<QStringList>("serverOptions");
+        QTest::addColumn<bool>("moving");
+        // 400 kB at 100 kB/s: four seconds a file, twice the time-out.
+        QTest::newRow("slow server") << QStringList{QStringLiteral("--read-rate"), QStringLiteral("100000")} << true;
+        QTest::newRow("server that stops reading")
+            << QStringList{QStringLiteral("--stall-after"), QStringLiteral("100000")} << false;
+    }
+
+    // Timeout: 2 seconds, and two files for a server slower than that: the
+    // run goes on as long as the server takes more, however long each file
+    // takes; a server that takes nothing more for two seconds is left, with
+    // the time-out in the log.
+    void slowServerPastTheTimeout()
+    {
+        QFETCH(QStringList, serverOptions);
+        QFETCH(bool, moving);
+        TestEnv env;
+        StoreGuard guard;
+        FtpTestServer server(serverOptions);
+        QVERIFY(server.ok());
+        const QString temp = env.dataFile(QStringLiteral("temp"));
+        QDir(temp).removeRecursively();
+        QVERIFY(WriteFile(temp + QStringLiteral("/1.bin"), Random(400 * 1000, 1)));
+        QVERIFY(WriteFile(temp + QStringLiteral("/2.bin"), Random(400 * 1000, 2)));
+        frmFTP w;
+        Fields f;
+        f.port = QString::number(server.port());
+        f.timeout = QStringLiteral("2");
+        Login(w, f);
+        QCOMPARE(w.Ftp1->timeout(), 2000);
+        Focus(w, w.lvwLocal);
+        Select(w.lvwLocal);
+        w.lvwLocal->setCurrentItem(Row(w.lvwLocal, QStringLiteral("1.bin")), 0, QItemSelectionModel::NoUpdate);
+        QTest::mouseClick(w.cmdAjouter, Qt::LeftButton);
+        const QStringList lines = StatusLines(w);
+        QCOMPARE(lines.size(), 2);
+        for (const char *name : {"1.bin", "2.bin"}) {
+            const QString local = temp + QLatin1Char('/') + QLatin1String(name);
+            const QString line = (moving ? QStringLiteral("Upload|") : QStringLiteral("Upload Denied|")) + local + QLatin1Char('|');
+            QVERIFY2(lines.filter(line).size() == 1, qPrintable(lines.join(QLatin1Char('\n'))));
+            if (moving)
+                QCOMPARE(ReadAll(server.path(QString::fromLatin1(name))), ReadAll(local));
+        }
+        QCOMPARE(Log(w).contains(Said("ftp17")), !moving);
+        QCOMPARE(w.Ftp1->state(), int(moving ? FtpState::Connected : FtpState::Closed));
+    }
+
     void windowsDuringATransfer_data()
     {
         QTest::addColumn<QString>("window");
@@ -476,8 +525,7 @@ private slots:
         Fields f;
         f.port = QString::number(server.port());
         f.timeout = QStringLiteral("4");
-        ModalSeam::push([f](QDialog *d) { FillConnect(d, f); });
-        w.mnuLogin_Click();
+        Login(w, f);
         QCOMPARE(w.Ftp1->state(), int(FtpState::Connected));
         QCOMPARE(w.Ftp1->timeout(), 4000);
         Focus(w, w.lvwLocal);

@@ -19,7 +19,10 @@ private slots:
         QTest::newRow("remote keeps brackets") << "/media/usb [USB KEY]" << true << "/media/usb [USB KEY]/";
         QTest::newRow("remote gets its slash") << "/www/site" << true << "/www/site/";
         QTest::newRow("ends with its separator") << "/a/b/" << false << "/a/b/";
-        QTest::newRow("trimmed") << "  /a  " << false << "/a/";
+        QTest::newRow("a name that ends with a blank") << "/a/photos " << false << "/a/photos /";
+        QTest::newRow("a name that begins with a blank") << "/a/ photos" << false << "/a/ photos/";
+        QTest::newRow("remote name that ends with a blank") << "/www/photos " << true << "/www/photos /";
+        QTest::newRow("remote name that begins with a blank") << " photos" << true << " photos/";
         QTest::newRow("empty") << "" << false << "/";
     }
 
@@ -32,6 +35,37 @@ private slots:
         QString p = path;
         QCOMPARE(NormalizePath(p, remote), result);
         QCOMPARE(p, result);
+    }
+
+    // A typed path keeps its blanks where a folder bears them, and only there.
+    void typedFolder_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("folders");
+        QTest::addColumn<QString>("named");
+        const QStringList twins{QStringLiteral("/a/photos"), QStringLiteral("/a/photos "), QStringLiteral("/a/ b")};
+        QTest::newRow("as typed") << "/a/photos" << twins << "/a/photos";
+        QTest::newRow("a folder that ends with a blank") << "/a/photos " << twins << "/a/photos ";
+        QTest::newRow("a blank typed after the folder") << "/a/photos " << QStringList{QStringLiteral("/a/photos")} << "/a/photos";
+        QTest::newRow("blanks typed around it") << "  /a/photos  " << twins << "/a/photos";
+        QTest::newRow("a name that begins with a blank") << "/a/ b" << twins << "/a/ b";
+        QTest::newRow("no folder") << " /nowhere " << twins << "/nowhere";
+        QTest::newRow("blanks alone") << "   " << twins << "";
+    }
+
+    void typedFolder()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QStringList, folders);
+        QFETCH(QString, named);
+        QStringList asked;
+        const QString result = TypedFolder(typed, [&](const QString &path) {
+            asked << path;
+            return folders.contains(path);
+        });
+        QCOMPARE(result, named);
+        // The folders are asked about what was typed, and only when it has blanks at its ends.
+        QCOMPARE(asked, typed.trimmed() == typed ? QStringList() : QStringList{typed});
     }
 
     void iconByExtension_data()

@@ -935,6 +935,62 @@ private slots:
         QCOMPARE(StatusLines(w), QStringList{QStringLiteral("Upload|%1/.htaccess|13|-->|/.htaccess|127.0.0.1").arg(temp)});
     }
 
+    // A folder whose name ends with a blank, beside its twin without the
+    // blank, is itself as the target of a transfer, both ways: opened in
+    // the panes (on the computer's side typed into the folder box), it
+    // receives what is sent, a folder whose name begins and ends with a
+    // blank too; the twins keep what they hold.
+    void namesWithBlanksAtTheirEnds()
+    {
+        TestEnv env;
+        StoreGuard guard;
+        FtpTestServer server;
+        QVERIFY(server.ok());
+        const QString temp = env.dataFile(QStringLiteral("temp"));
+        QDir(temp).removeRecursively();
+        const QString back = env.file(QStringLiteral("back"));
+        for (const QString &root : {server.root(), back}) {
+            QVERIFY(WriteFile(root + QStringLiteral("/photos/twin.jpg"), "twin"));
+            QVERIFY(QDir().mkpath(root + QStringLiteral("/photos ")));
+        }
+        QVERIFY(WriteFile(temp + QStringLiteral("/photos /own.jpg"), "own"));
+        QVERIFY(WriteFile(temp + QStringLiteral("/photos / deep /d.jpg"), "d"));
+        const QMap<QString, QByteArray> sent = Tree(temp + QStringLiteral("/photos "));
+        const QMap<QString, QByteArray> twin = Tree(back + QStringLiteral("/photos"));
+        frmFTP w;
+        Login(w, server.port());
+        // Everything the pane lists, the file clicked last: all of it is sent.
+        const auto pickAll = [&w](QTreeWidget *pane) {
+            Focus(w, pane);
+            QTest::mouseClick(pane->viewport(), Qt::LeftButton, {}, RowPoint(pane, QStringLiteral(" deep ")));
+            QTest::mouseClick(pane->viewport(), Qt::LeftButton, Qt::ControlModifier, RowPoint(pane, QStringLiteral("own.jpg")));
+            QCOMPARE(pane->selectedItems().size(), 2);
+        };
+
+        for (QTreeWidget *pane : {w.lvwLocal, w.lvwRemote}) {
+            Focus(w, pane);
+            DoubleClick(pane, QStringLiteral("photos "));
+        }
+        QCOMPARE(w.remoteFolder(), QStringLiteral("/photos /"));
+        pickAll(w.lvwLocal);
+        QTest::mouseClick(w.cmdAjouter, Qt::LeftButton);
+        QCOMPARE(Tree(server.path(QStringLiteral("photos "))), sent);
+        QCOMPARE(Tree(server.path(QStringLiteral("photos"))), twin);
+
+        QLineEdit *box = w.cmbLocalDir->lineEdit();
+        QTest::mouseClick(box, Qt::LeftButton);
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, back + QStringLiteral("/photos "));
+        QTest::keyClick(box, Qt::Key_Return);
+        QCOMPARE(w.localFolder(), back + QStringLiteral("/photos /"));
+        pickAll(w.lvwRemote);
+        QTest::mouseClick(w.cmdRetirer, Qt::LeftButton);
+        QCOMPARE(Tree(back + QStringLiteral("/photos ")), sent);
+        QCOMPARE(Tree(back + QStringLiteral("/photos")), twin);
+        for (const QString &line : StatusLines(w))
+            QVERIFY2(line.startsWith(QLatin1String("Upload|")) || line.startsWith(QLatin1String("Download|")), qPrintable(line));
+    }
+
     // The server goes away in the middle of the second of three files.
     void serverKilledMidRun()
     {

@@ -9,6 +9,11 @@
 #include <QDir>
 #include <QtTest>
 
+#include <cerrno>
+#include <cstring>
+
+#include <sys/mount.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 using namespace ftptest;
@@ -19,6 +24,14 @@ bool Exists(const QString &path)
 {
     const QFileInfo fi(path);
     return fi.exists() || fi.isSymLink();
+}
+
+// What is said of the tree at top that the entry stopped, and the system's reason.
+QString StoppedBy(const QString &top, const QString &entry, int error)
+{
+    return Detailed(UserText::key(QStringLiteral("ftp53"), {top, entry}),
+                    UserText::outside(QString::fromLocal8Bit(std::strerror(error))))
+        .text();
 }
 
 QStringList Names(const QVector<LocalEntry> &entries)
@@ -234,6 +247,139 @@ private slots:
         QCOMPARE(failure.entry, a + QStringLiteral("/pipe"));
         QCOMPARE(failure.text.text(), Said("ftp53", {a, a + QStringLiteral("/pipe")}));
         QVERIFY(!Exists(a + QStringLiteral("/sub")));
+    }
+
+    // A tree deeper than the system takes a path whole (250 folders with
+    // long names), or simply deep: it goes whole, asked for the pane's
+    // order of each folder from the top down; what is beside it stays.
+    void deepTree_data()
+    {
+        QTest::addColumn<int>("depth");
+        QTest::addColumn<QByteArray>("name");
+        QTest::newRow("250 levels, paths longer than the system takes")
+            << 250 << QByteArray("a folder of an old archive, with a long name");
+        QTest::newRow("250 levels of short names") << 250 << QByteArray("d");
+    }
+
+    void deepTree()
+    {
+        QFETCH(int, depth);
+        QFETCH(QByteArray, name);
+        LogicTestEnv env(LogicTestEnv::EmptyProgramFolder);
+        const QString top = env.dataFile(QStringLiteral("top"));
+        QVERIFY(WriteFile(env.dataFile(QStringLiteral("beside/keep.txt")), "keep"));
+        QVERIFY(MakeDeepTree(top, depth, name));
+        LocalDeletion deletion;
+        QStringList asked;
+        deletion.setFolderOrder([&asked](const QString &folder) {
+            asked << folder;
+            return QStringList();
+        });
+        const DeletionFailure failure = deletion.deleteEntry(top, true);
+        QVERIFY2(!failure.failed(), qPrintable(failure.text.text()));
+        QVERIFY(!Exists(top));
+        QCOMPARE(ReadAll(env.dataFile(QStringLiteral("beside/keep.txt"))), QByteArray("keep"));
+        QCOMPARE(asked.size(), depth);
+        QCOMPARE(asked.first(), top + QLatin1Char('/'));
+        QCOMPARE(asked.last(), top + QString(QLatin1Char('/') + QString::fromUtf8(name)).repeated(depth - 1) + QLatin1Char('/'));
+    }
+
+    // More folders deep than the program may have open at once: the
+    // deletion stops there and says why, nothing has gone; with room
+    // again, the tree goes whole.
+    void deeperThanTheFoldersThatCanBeOpen()
+    {
+        LogicTestEnv env(LogicTestEnv::EmptyProgramFolder);
+        const QString top = env.dataFile(QStringLiteral("top"));
+        QVERIFY(MakeDeepTree(top, 100, "d"));
+        const QMap<QString, QByteArray> before = Tree(top);
+        rlimit was{};
+        QCOMPARE(::getrlimit(RLIMIT_NOFILE, &was), 0);
+        rlimit low = was;
+        low.rlim_cur = rlim_t(QDir(QStringLiteral("/proc/self/fd")).count() + 30);
+        QVERIFY(low.rlim_cur < was.rlim_cur);
+        QCOMPARE(::setrlimit(RLIMIT_NOFILE, &low), 0);
+        LocalDeletion deletion;
+        const DeletionFailure failure = deletion.deleteEntry(top, true);
+        QCOMPARE(::setrlimit(RLIMIT_NOFILE, &was), 0);
+        QVERIFY(failure.entry.startsWith(top + QStringLiteral("/d/d/d/")));
+        QCOMPARE(failure.text.text(), StoppedBy(top, failure.entry, EMFILE));
+        QCOMPARE(Tree(top), before);
+        QVERIFY(!deletion.deleteEntry(top, true).failed());
+        QVERIFY(!Exists(top));
+    }
+
+    // A folder mounted on one of its own sub-folders (a loop, had it been
+    // entered) or another mount inside the tree: the deletion stops at it
+    // and says why; what the mounted folder holds stays. Skipped where
+    // the test may not mount.
+    void mountedFolderStops()
+    {
+        LogicTestEnv env(LogicTestEnv::EmptyProgramFolder);
+        const QString a = env.dataFile(QStringLiteral("a"));
+        QVERIFY(WriteFile(a + QStringLiteral("/keep.txt"), "keep"));
+        QVERIFY(QDir().mkpath(a + QStringLiteral("/loop")));
+        struct Mount {
+            QByteArray at;
+            ~Mount()
+            {
+                if (!at.isEmpty())
+                    ::umount2(at.constData(), MNT_DETACH);
+            }
+        } mount;
+        if (::mount(QFile::encodeName(a).constData(), QFile::encodeName(a + QStringLiteral("/loop")).constData(), nullptr,
+                    MS_BIND, nullptr) != 0)
+            QSKIP("no bind mount here");
+        mount.at = QFile::encodeName(a + QStringLiteral("/loop"));
+        LocalDeletion deletion;
+        const DeletionFailure failure = deletion.deleteEntry(a, true);
+        QCOMPARE(failure.entry, a + QStringLiteral("/loop"));
+        QCOMPARE(failure.text.text(), StoppedBy(a, failure.entry, EBUSY));
+        QCOMPARE(ReadAll(a + QStringLiteral("/keep.txt")), QByteArray("keep"));
+    }
+
+    // Names that are not text (an old archive's Latin-1 names) go like the
+    // others; one that stays, a pipe, names the folder's failure, shown
+    // with its Latin-1 letters.
+    void namesThatAreNotText()
+    {
+        LogicTestEnv env(LogicTestEnv::EmptyProgramFolder);
+        const QString a = env.dataFile(QStringLiteral("a"));
+        QVERIFY(QDir().mkpath(a));
+        const QByteArray cafe = RawPath(a, "caf\xe9");
+        QVERIFY(::mkdir(cafe.constData(), 0755) == 0);
+        QVERIFY(WriteRawFile(cafe + "/r\xe9sum\xe9.txt", "r"));
+        QVERIFY(::mkdir((cafe + "/\xe9t\xe9").constData(), 0755) == 0);
+        QVERIFY(WriteRawFile(cafe + "/\xe9t\xe9/x.txt", "x"));
+        QVERIFY(WriteRawFile(RawPath(a, "\xe9t\xe9.txt"), "e"));
+        QVERIFY(::mkfifo(RawPath(a, "\xe9t\xe9.fifo").constData(), 0600) == 0);
+        LocalDeletion deletion;
+        const DeletionFailure failure = deletion.deleteEntry(a, true);
+        const QString pipe = a + QStringLiteral("/\u00e9t\u00e9.fifo");
+        QCOMPARE(failure.entry, pipe);
+        QCOMPARE(failure.text.text(), Said("ftp53", {a, pipe}));
+        QVERIFY(!RawExists(cafe));
+        QVERIFY(!RawExists(RawPath(a, "\xe9t\xe9.txt")));
+        QVERIFY(RawExists(RawPath(a, "\xe9t\xe9.fifo")));
+        QVERIFY(::unlink(RawPath(a, "\xe9t\xe9.fifo").constData()) == 0);
+    }
+
+    void shownLocalName_data()
+    {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("UTF-8") << QByteArray("caf\xc3\xa9 ") << QStringLiteral("caf\u00e9 ");
+        QTest::newRow("Latin-1") << QByteArray("r\xe9sum\xe9.txt") << QStringLiteral("r\u00e9sum\u00e9.txt");
+        QTest::newRow("both") << QByteArray("\xc3\xa9t\xe9") << QStringLiteral("\u00e9t\u00e9");
+        QTest::newRow("a byte with no letter") << QByteArray("a\x9c") << QStringLiteral("a\ufffd");
+        QTest::newRow("a cut UTF-8 letter") << QByteArray("a\xc3") << QStringLiteral("a\u00c3");
+    }
+
+    void shownLocalName()
+    {
+        QFETCH(QByteArray, name);
+        QFETCH(QString, shown);
+        QCOMPARE(ShownLocalName(name), shown);
     }
 
     // A path ending in "/" empties the folder and leaves it; a link inside

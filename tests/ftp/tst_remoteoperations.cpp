@@ -128,7 +128,8 @@ private slots:
         Session t;
         START(s, t);
 
-        const RemoteListing root = t.remote.list(QStringLiteral(" / "));
+        // Typed with blanks around it, where no folder bears them.
+        const RemoteListing root = t.remote.list(QStringLiteral(" / "), true);
         QVERIFY(root.entered);
         QVERIFY(!root.unreadable);
         QCOMPARE(root.folder, QStringLiteral("/"));

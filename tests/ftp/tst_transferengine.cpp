@@ -209,6 +209,17 @@ void AtSecondFile(FtpClient &client, const std::function<void()> &act)
     });
 }
 
+// Three files in `local`, and on the server what a sending of them cut in
+// the middle of b.bin left: a.bin whole, the first 1234 bytes of b.bin, no
+// c.bin.
+bool CutSending(const QString &local, const FtpTestServer &server)
+{
+    const QByteArray a = Random(4000, 1), b = Random(5000, 2), c = Random(6000, 3);
+    return WriteFile(local + QStringLiteral("/a.bin"), a) && WriteFile(local + QStringLiteral("/b.bin"), b)
+           && WriteFile(local + QStringLiteral("/c.bin"), c) && WriteFile(server.path(QStringLiteral("a.bin")), a)
+           && WriteFile(server.path(QStringLiteral("b.bin")), b.left(1234));
+}
+
 #define START(server, session)                                                \
     do {                                                                      \
         START_SERVER(server);                                                 \
@@ -510,12 +521,7 @@ private slots:
         FtpTestServer server;
         QVERIFY(server.ok());
         const QString local = env.dataFile(QStringLiteral("site"));
-        const QByteArray a = Random(4000, 1), b = Random(5000, 2), c = Random(6000, 3);
-        QVERIFY(WriteFile(local + QStringLiteral("/a.bin"), a));
-        QVERIFY(WriteFile(local + QStringLiteral("/b.bin"), b));
-        QVERIFY(WriteFile(local + QStringLiteral("/c.bin"), c));
-        QVERIFY(WriteFile(server.path(QStringLiteral("a.bin")), a));
-        QVERIFY(WriteFile(server.path(QStringLiteral("b.bin")), b.left(1234)));
+        QVERIFY(CutSending(local, server));
         Session t;
         QVERIFY(t.logIn(server.port()));
         t.questions.answers = {A(ClashAnswer::Resume, true)};
@@ -525,6 +531,61 @@ private slots:
         QCOMPARE(Tree(server.root()), Tree(local));
         QCOMPARE(t.lines(), (QStringList{QStringLiteral("Upload|b.bin"), QStringLiteral("Upload|c.bin")}));
         QVERIFY(t.log.contains(Said("ftp38", {QStringLiteral("/a.bin")})));
+    }
+
+    void goingOnAfterACut_data()
+    {
+        QTest::addColumn<QVector<Answer>>("answers");
+        QTest::addColumn<QStringList>("asked");   // per question: the name, and whether Resume is offered
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<bool>("whole");          // every file whole on the server afterwards
+        QTest::addColumn<bool>("resumed");        // b.bin went on from where it stopped
+        const QString a = QStringLiteral("Upload|a.bin"), b = QStringLiteral("Upload|b.bin"), c = QStringLiteral("Upload|c.bin");
+        QTest::newRow("Overwrite with All")
+            << QVector<Answer>{A(ClashAnswer::Overwrite, true)} << QStringList{QStringLiteral("a.bin no resume")}
+            << QStringList{a, b, c} << true << false;
+        QTest::newRow("Cancel up to the cut file, then Resume with All")
+            << QVector<Answer>{A(ClashAnswer::Skip), A(ClashAnswer::Resume, true)}
+            << QStringList{QStringLiteral("a.bin no resume"), QStringLiteral("b.bin resume")} << QStringList{b, c} << true
+            << true;
+        // What does not work: the cut file is passed over with the rest.
+        QTest::newRow("Cancel with All")
+            << QVector<Answer>{A(ClashAnswer::Skip, true)} << QStringList{QStringLiteral("a.bin no resume")}
+            << QStringList() << false << false;
+    }
+
+    // Sending again after a sending cut in the middle of b.bin: a.bin is on
+    // the server whole, b.bin cut short, c.bin not yet. The first question
+    // is about a.bin, where Resume is not offered.
+    void goingOnAfterACut()
+    {
+        QFETCH(QVector<Answer>, answers);
+        QFETCH(QStringList, asked);
+        QFETCH(QStringList, lines);
+        QFETCH(bool, whole);
+        QFETCH(bool, resumed);
+        LogicTestEnv env(LogicTestEnv::EmptyProgramFolder);
+        FtpTestServer server;
+        QVERIFY(server.ok());
+        const QString local = env.dataFile(QStringLiteral("site"));
+        QVERIFY(CutSending(local, server));
+        Session t;
+        QVERIFY(t.logIn(server.port()));
+        QString said;
+        QObject::connect(&t.client, &FtpClient::progress, &t.client,
+                         [&](int, int, const QString &text, qint64) { said += text; });
+        t.questions.answers = answers;
+        t.engine.run(TransferDirection::Store, LocalItems(local), QStringLiteral("/"));
+        QStringList questions;
+        for (const ClashQuestion &q : t.questions.asked)
+            questions << q.localName + (q.resumeOffered ? QStringLiteral(" resume") : QStringLiteral(" no resume"));
+        QCOMPARE(questions, asked);
+        QCOMPARE(t.questions.unanswered, 0);
+        QCOMPARE(t.lines(), lines);
+        QCOMPARE(Tree(server.root()) == Tree(local), whole);
+        if (!whole)
+            QCOMPARE(QFileInfo(server.path(QStringLiteral("b.bin"))).size(), qint64(1234));
+        QCOMPARE(said.contains(QLatin1String("REST 1234\r\n")), resumed);
     }
 
     void renameTheTarget_data()

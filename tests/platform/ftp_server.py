@@ -19,15 +19,22 @@ of FILE, whatever the folder. --mkd-exists answers every MKD with
 "550 File exists.". "hangup" on
 standard input makes the server end every control connection at once, as
 an idle time-out does (421, then it closes).
+
+--read-rate N makes the server take the bytes of an upload at N bytes a
+second, evenly, a few kB at a time, through a small receive buffer, as a
+distant server behind a slow line does; --stall-after N makes it stop
+reading an upload after N bytes, keeping both connections open, as a server
+that hangs does.
 """
 import argparse
 import logging
 import os
+import socket
 import sys
 import threading
 
 from pyftpdlib.authorizers import DummyAuthorizer
-from pyftpdlib.handlers import FTPHandler, ThrottledDTPHandler
+from pyftpdlib.handlers import DTPHandler, FTPHandler, ThrottledDTPHandler
 from pyftpdlib.servers import FTPServer
 
 muted = threading.Event()
@@ -80,6 +87,43 @@ class Handler(FTPHandler):
             self.respond('530 Unknown account.')
 
 
+class PacedDTPHandler(DTPHandler):
+    """Reads uploads at read_rate bytes a second and stops reading them
+    for good after stall_after bytes (0: neither)."""
+    read_rate = 0
+    stall_after = 0
+    ac_in_buffer_size = 4096
+
+    def __init__(self, sock, cmd_channel):
+        super().__init__(sock, cmd_channel)
+        # What the server's system takes in for it stays small, so that the
+        # sender sees the pace (a distant server's line does the same).
+        self.socket.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 16384)
+        self._taken = 0
+        self._pause = None
+
+    def recv(self, buffer_size):
+        chunk = super().recv(buffer_size)
+        self._taken += len(chunk)
+        if self.stall_after and self._taken >= self.stall_after:
+            self.del_channel()   # never read again
+        elif self.read_rate and chunk:
+            self.del_channel()
+            self._pause = self.ioloop.call_later(len(chunk) / self.read_rate, self._go_on,
+                                                 _errback=self.handle_error)
+        return chunk
+
+    def _go_on(self):
+        self._pause = None
+        if not self._closed:
+            self.add_channel(events=self.ioloop.READ)
+
+    def close(self):
+        if self._pause is not None and not self._pause.cancelled:
+            self._pause.cancel()
+        super().close()
+
+
 def watch_stdin():
     for line in sys.stdin:
         word = line.strip()
@@ -112,6 +156,10 @@ def main():
                         help='folder under the root that may be entered and listed but not changed')
     parser.add_argument('--listing', default=None,
                         help='file whose bytes answer every LIST')
+    parser.add_argument('--read-rate', type=int, default=0,
+                        help='bytes per second the server reads of an upload, evenly (0: no limit)')
+    parser.add_argument('--stall-after', type=int, default=0,
+                        help='bytes of an upload after which the server reads no more (0: never)')
     parser.add_argument('--mkd-exists', action='store_true',
                         help='answer every MKD with "550 File exists."')
     args = parser.parse_args()
@@ -142,6 +190,11 @@ def main():
         dtp = ThrottledDTPHandler
         dtp.read_limit = args.rate
         dtp.write_limit = args.rate
+        handler.dtp_handler = dtp
+    elif args.read_rate > 0 or args.stall_after > 0:
+        dtp = PacedDTPHandler
+        dtp.read_rate = args.read_rate
+        dtp.stall_after = args.stall_after
         handler.dtp_handler = dtp
 
     server = FTPServer(('127.0.0.1', args.port), handler)

@@ -215,6 +215,15 @@ private slots:
         // The server's current folder is where it was.
         QCOMPARE(client.currentFolder(), QStringLiteral("/"));
 
+        // A mask without quotes keeps its blanks: the folder whose name
+        // ends with one, not its twin.
+        QVERIFY(WriteFile(server.path(QStringLiteral("twin/t.txt")), "twin"));
+        QVERIFY(WriteFile(server.path(QStringLiteral("twin /own.txt")), "own"));
+        const QString own = local.filePath(QStringLiteral("own"));
+        QVERIFY(QDir().mkpath(own));
+        CALL(client.getFiles(QStringLiteral("/twin "), own));
+        QCOMPARE(QDir(own).entryList(QDir::Files), QStringList{QStringLiteral("own.txt")});
+
         // A missing local folder or remote folder fails.
         QCOMPARE(ErrorOf([&] { client.getFiles(QStringLiteral("/pub site/*"),
                                                local.filePath(QStringLiteral("none"))); }),
@@ -493,6 +502,62 @@ private slots:
         QVERIFY(wholeMeanwhile);
         QCOMPARE(ReadFile(target), data);
         QCOMPARE(client.state(), int(FtpState::Connected));
+    }
+
+    void uploadTimeout_data()
+    {
+        QTest::addColumn<QStringList>("serverOptions");
+        QTest::addColumn<bool>("passive");
+        QTest::addColumn<bool>("cut");
+        // 600 kB at 120 kB/s: five seconds, two and a half times the
+        // time-out (long enough that a busy machine's pauses are no cut).
+        const QStringList slow{QStringLiteral("--read-rate"), QStringLiteral("120000")};
+        QTest::newRow("slow server, passive") << slow << true << false;
+        QTest::newRow("slow server, active") << slow << false << false;
+        QTest::newRow("server that stops reading")
+            << QStringList{QStringLiteral("--stall-after"), QStringLiteral("100000")} << true << true;
+    }
+
+    // The time-out counts from the server's last progress: a file that
+    // the system has taken whole from us long before a slow server has it
+    // goes on as long as the server takes more; a server that takes
+    // nothing more for the time-out's length is left.
+    void uploadTimeout()
+    {
+        QFETCH(QStringList, serverOptions);
+        QFETCH(bool, passive);
+        QFETCH(bool, cut);
+        LogicTestEnv env(LogicTestEnv::EmptyProgramFolder);
+        FtpTestServer server(serverOptions);
+        QVERIFY(server.ok());
+        QTemporaryDir local;
+        const QByteArray data = RandomBytes(600 * 1000, 12);
+        QVERIFY(WriteFile(local.filePath(QStringLiteral("up.bin")), data));
+        FtpClient client;
+        CALL(LogIn(client, server));
+        client.setPassive(passive);
+        const int timeout = 2000;
+        client.setTimeout(timeout);
+        QElapsedTimer clock;
+        clock.start();
+        QString description;
+        const long number = ErrorOf([&] { client.putFile(QStringLiteral("/up.bin"), local.filePath(QStringLiteral("up.bin"))); },
+                                    &description);
+        const qint64 took = clock.elapsed();
+        if (!cut) {
+            QVERIFY2(number == 0, qPrintable(QStringLiteral("%1: %2 after %3 ms").arg(number).arg(description).arg(took)));
+            QVERIFY2(took > 2 * timeout, qPrintable(QString::number(took)));
+            QCOMPARE(ReadFile(server.path(QStringLiteral("up.bin"))), data);
+            // The session goes on.
+            QCOMPARE(client.state(), int(FtpState::Connected));
+            CALL(client.list());
+        } else {
+            QCOMPARE(number, FtpError::Timeout);
+            QCOMPARE(description, UserText::key(QStringLiteral("ftp17")).text());
+            QVERIFY2(took >= timeout, qPrintable(QString::number(took)));
+            QCOMPARE(client.state(), int(FtpState::Closed));
+            QVERIFY(QFileInfo(server.path(QStringLiteral("up.bin"))).size() < data.size());
+        }
     }
 
     void serverKilledMidTransfer_data()

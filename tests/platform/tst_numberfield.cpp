@@ -5,19 +5,25 @@
 #include "platform/ProgramDialog.h"
 #include "platform/UserText.h"
 #include "support/MessageBoxRecorder.h"
+#include "support/ShowActive.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QLocale>
 #include <QShortcut>
 #include <QSignalSpy>
+#include <QTextCursor>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -30,16 +36,6 @@ void rightClick(QWidget *w)
 {
     QWidget *window = w->window();
     QTest::mouseClick(window->windowHandle(), Qt::RightButton, {}, w->mapTo(window, w->rect().center()));
-}
-
-// Shows the window and makes it the active one, as the user's window is.
-bool showActive(QWidget &window)
-{
-    window.show();
-    if (!QTest::qWaitForWindowExposed(&window))
-        return false;
-    window.activateWindow();
-    return QTest::qWaitForWindowActive(&window);
 }
 
 // A window with a number field above another field.
@@ -289,7 +285,7 @@ private slots:
         auto *other = new QLineEdit(&window);
         f->SetDisplayFormat(pattern);
         f->SetText(before);
-        QVERIFY(showActive(window));
+        QVERIFY(ShowActive(window));
         f->setFocus();
         QList<double> handedOn;
         connect(f, &NumberField::ValueChanged, f, [&] { handedOn << (f->ValueIsNull() ? -1e9 : f->Value()); });
@@ -391,7 +387,7 @@ private slots:
         NumberField *f = w.field;
         QLineEdit *other = w.other;
         f->SetText(before);
-        QVERIFY(showActive(window));
+        QVERIFY(ShowActive(window));
         f->setFocus();
         QList<double> handedOn;
         connect(f, &NumberField::ValueChanged, f, [&] { handedOn << (f->ValueIsNull() ? -1e9 : f->Value()); });
@@ -480,7 +476,7 @@ private slots:
         NumberField *f = w.field;
         QLineEdit *other = w.other;
         f->SetText(QStringLiteral("10"));
-        QVERIFY(showActive(window));
+        QVERIFY(ShowActive(window));
         f->setFocus();
         QList<double> handedOn;
         connect(f, &NumberField::ValueChanged, f, [&] { handedOn << (f->ValueIsNull() ? -1e9 : f->Value()); });
@@ -535,6 +531,188 @@ private slots:
             QVERIFY2(boxes.last().text.contains(typed), qPrintable(boxes.dump()));
     }
 
+    // The same on the screen, where the box is a real window that takes the
+    // focus from the field while it is read: that ends nothing. The entry
+    // typed stays pending (one box only; an entry too wide is refused when
+    // the field is left afterwards, not by the box), and Ctrl+Z undoes the
+    // last typing as it would have before the paste. (The box used to end
+    // the entry: "1234567" and "abc" gave two boxes stacked and the typing
+    // was lost; "13" was taken at once. And the field was put back by
+    // giving it its text again, which emptied its undo history.)
+    void refusedPasteOnTheScreen_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<QString>("typed");      // over the value 10 given by code
+        QTest::addColumn<QString>("then");       // "leave" the field, or "undo"
+        QTest::addColumn<QString>("after");
+        for (const char *way : {"Ctrl+V", "Shift+Insert", "menu", "middle click"}) {
+            const QString w = QString::fromLatin1(way);
+            QTest::addRow("%s, an entry too wide, then leave", way) << w << "1234567" << "leave" << "10";
+            QTest::addRow("%s, a number, then leave", way) << w << "13" << "leave" << "13";
+            QTest::addRow("%s, a number, then Ctrl+Z", way) << w << "13" << "undo" << "10";
+        }
+    }
+
+    void refusedPasteOnTheScreen()
+    {
+        QFETCH(QString, way);
+        QFETCH(QString, typed);
+        QFETCH(QString, then);
+        QFETCH(QString, after);
+        QVERIFY(!MessageBoxSeam::installed());
+        FieldWindow w;
+        QWidget &window = w.window;
+        NumberField *f = w.field;
+        f->SetText(QStringLiteral("10"));
+        QVERIFY(ShowActive(window));
+        f->setFocus();
+        QTest::keyClick(f, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(f, typed);
+        const QString pending = f->Text();
+        QClipboard *clipboard = QGuiApplication::clipboard();
+        QVERIFY(clipboard->supportsSelection());
+        clipboard->setText(QStringLiteral("abc"), way == QLatin1String("middle click") ? QClipboard::Selection
+                                                                                      : QClipboard::Clipboard);
+        // Each box is read once it has the focus (or has waited a second for
+        // it), then closed by its button.
+        struct Seen {
+            QString text;
+            bool fieldHadFocus;
+            QString fieldText;
+        };
+        QList<Seen> boxes;
+        QTimer reader;
+        QElapsedTimer shown;
+        reader.setInterval(10);
+        connect(&reader, &QTimer::timeout, f, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible()) {
+                shown.invalidate();
+                return;
+            }
+            if (!shown.isValid())
+                shown.start();
+            if (QApplication::activeWindow() != box && shown.elapsed() < 1000)
+                return;
+            shown.invalidate();
+            boxes << Seen{box->text(), f->hasFocus(), f->text()};
+            QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+        });
+        reader.start();
+        if (way == QLatin1String("Ctrl+V")) {
+            QTest::keyClick(f, Qt::Key_V, Qt::ControlModifier);
+        } else if (way == QLatin1String("Shift+Insert")) {
+            QTest::keyClick(f, Qt::Key_Insert, Qt::ShiftModifier);
+        } else if (way == QLatin1String("menu")) {
+            pasteFromMenu(f);
+        } else {
+            const QPoint at(f->width() - 4, f->height() / 2);
+            QTest::mouseClick(f, Qt::MiddleButton, {}, at);
+        }
+        QTRY_COMPARE(boxes.size(), 1);
+        QCOMPARE(boxes.first().text, UserText::key(QStringLiteral("num3"), {QStringLiteral("abc")}).text());
+        QVERIFY(!boxes.first().fieldHadFocus);   // the box had it
+        QCOMPARE(boxes.first().fieldText, typed);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        // The window gets the focus back, as the window manager gives it.
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QTRY_VERIFY(f->hasFocus());
+        QTest::qWait(100);
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(f->text(), typed);
+        QCOMPARE(f->Text(), pending);
+
+        if (then == QLatin1String("undo")) {
+            QTest::keyClick(f, Qt::Key_Z, Qt::ControlModifier);
+            QCOMPARE(f->text(), after);
+        } else {
+            // Still being typed: leaving the field ends it now (a box when
+            // it is too wide).
+            w.other->setFocus();
+            QTRY_COMPARE(boxes.size(), typed.size() > 6 ? 2 : 1);
+            if (boxes.size() == 2)
+                QVERIFY2(boxes.last().text.contains(typed), qPrintable(boxes.last().text));
+            QCOMPARE(f->text(), after);
+        }
+        QCOMPARE(f->Value(), after.toDouble());
+    }
+
+    // A drop that makes no number is refused as a drop: the text dragged
+    // stays in the description it came from (a move would take it away),
+    // the box names it, and the number field is as it was. A drop that makes
+    // a number moves the text as ever. Dragged with the mouse. (The text
+    // refused used to leave the description all the same.)
+    void refusedDropLeavesTheTextWhereItWas_data()
+    {
+        QTest::addColumn<QString>("dragged");
+        QTest::addColumn<QString>("named");   // by the box, "" none
+        QTest::addColumn<QString>("after");   // the number field's text
+        QTest::newRow("letters") << "abc" << "abc" << "10";
+        QTest::newRow("digit groups") << "1 234,50" << "1 234,50" << "10";
+        QTest::newRow("a number that makes none with the figures there") << "-5" << "10-5" << "10";
+        QTest::newRow("a number") << "42" << "" << "1042";
+    }
+
+    void refusedDropLeavesTheTextWhereItWas()
+    {
+        QFETCH(QString, dragged);
+        QFETCH(QString, named);
+        QFETCH(QString, after);
+        MessageBoxRecorder boxes;
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *f = new NumberField(&window);
+        auto *text = new QPlainTextEdit(&window);
+        layout->addWidget(f);
+        layout->addWidget(text);
+        f->SetText(QStringLiteral("10"));
+        const QString line = QStringLiteral("Prix: %1 net");
+        text->setPlainText(line.arg(dragged) + QStringLiteral("\nseconde ligne"));
+        const auto firstLine = [&] { return text->toPlainText().section(QLatin1Char('\n'), 0, 0); };
+        window.resize(400, 300);
+        QVERIFY(ShowActive(window));
+        // The part dragged selected, and where it shows.
+        const int start = int(line.indexOf(QLatin1Char('%')));
+        QTextCursor selection = text->textCursor();
+        selection.setPosition(start);
+        const QRect first = text->cursorRect(selection);
+        selection.setPosition(start + int(dragged.size()), QTextCursor::KeepAnchor);
+        text->setTextCursor(selection);
+        text->setFocus();
+        const QPoint from = first.united(text->cursorRect(selection)).center();
+        QWidget *source = text->viewport();
+        // Over the end of the field's figures.
+        const QPoint onto = source->mapFromGlobal(f->mapToGlobal(QPoint(f->width() - 4, f->height() / 2)));
+        QList<double> handedOn;
+        connect(f, &NumberField::ValueChanged, f, [&] { handedOn << f->Value(); });
+        // The drag runs a loop of its own: the moves and the release come
+        // while it runs.
+        QTimer::singleShot(50, source, [&] {
+            QTest::mouseMove(source, from + QPoint(20, 0));
+            QTest::mouseMove(source, (from + onto) / 2);
+            QTest::mouseMove(source, onto);
+        });
+        QTimer::singleShot(300, source, [&] {
+            QTest::mouseMove(source, onto + QPoint(1, 0));
+            QTest::mouseRelease(source, Qt::LeftButton, {}, onto + QPoint(1, 0));
+        });
+        QTest::mousePress(source, Qt::LeftButton, {}, from);
+        QTest::mouseMove(source, from + QPoint(QApplication::startDragDistance() + 2, 0));
+        QTRY_VERIFY(!QGuiApplication::mouseButtons());
+        if (named.isEmpty()) {
+            QTRY_COMPARE(f->text(), after);
+            QCOMPARE(firstLine(), line.arg(QString()));
+            QCOMPARE(boxes.count(), 0);
+            return;
+        }
+        QTRY_COMPARE(boxes.count(), 1);
+        QCOMPARE(boxes.last().text, UserText::key(QStringLiteral("num3"), {named}).text());
+        QCOMPARE(firstLine(), line.arg(dragged));
+        QCOMPARE(f->text(), after);
+        QCOMPARE(handedOn, QList<double>());
+    }
+
     // Enter ends the entry; after a refusal it does not also press the
     // window's default button.
     void enterAfterARefusal()
@@ -545,7 +723,7 @@ private slots:
         auto *ok = new QPushButton(QStringLiteral("OK"), &window);
         ok->setDefault(true);
         QSignalSpy pressed(ok, &QPushButton::clicked);
-        QVERIFY(showActive(window));
+        QVERIFY(ShowActive(window));
         f->setFocus();
         QTest::keyClicks(f, QStringLiteral("1234567"));
         QTest::keyClick(f, Qt::Key_Return);
@@ -680,7 +858,7 @@ private slots:
         connect(fromMenu, &QAction::triggered, &window, command);
         connect(shortcut, &QShortcut::activated, &window, command);
         f->SetText(QStringLiteral("10"));
-        QVERIFY(showActive(window));
+        QVERIFY(ShowActive(window));
         f->setFocus();
         QTest::keyClick(f, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(f, keys);
@@ -790,7 +968,7 @@ private slots:
         QList<double> seen;
         connect(command, &QAction::triggered, &window, [&] { seen << f->Value(); });
         f->SetText(QStringLiteral("10"));
-        QVERIFY(showActive(window));
+        QVERIFY(ShowActive(window));
         f->setFocus();
         QTest::keyClick(f, Qt::Key_End);
         QTest::keyClicks(f, QStringLiteral("4567.899"));

@@ -103,7 +103,7 @@ private slots:
         const PrintTemplate tpl = PrintTemplate::Parse(
             HEAD + "grid cell=100,50 columns=3 rows=2 origin=10,20 pitch=110,60\n"
                    "text rect=0,0,100,50 field=f.a\n"
-                   "text rect=5,5,50,20 text=\"fixe \\\"q\\\"\" size=8 bold italic align=right valign=middle wrap\n",
+                   "text rect=5,5,50,20 text=\"fixe \\\"q\\\"\" size=8 minsize=7.5 bold italic align=right valign=middle wrap\n",
             QStringLiteral("t.tpl"), QString());
         QCOMPARE(tpl.cellCount(), 6);
         QCOMPARE(tpl.cellRect(4), QRectF(120, 80, 100, 50));
@@ -116,6 +116,9 @@ private slots:
         QCOMPARE(fixed.text, QStringLiteral("fixe \"q\""));
         QCOMPARE(fixed.rect, QRectF(125, 85, 45, 15));
         QVERIFY(fixed.bold && fixed.italic && fixed.wrap);
+        QCOMPARE(fixed.points, 8.0);
+        QCOMPARE(fixed.minPoints, 7.5);
+        QCOMPARE(first.minPoints, 0.0);   // the default
         QCOMPARE(fixed.alignment, Qt::AlignRight | Qt::AlignVCenter);
     }
 
@@ -135,6 +138,7 @@ private slots:
         QTest::newRow("twice") << HEAD + "text rect=1,1,9,9 text=a text=b\n" << 4 << QStringLiteral("twice");
         QTest::newRow("quote") << HEAD + "text rect=1,1,9,9 text=\"a\n" << 4 << QStringLiteral("not closed");
         QTest::newRow("number") << HEAD + "box rect=1,1,9,x\n" << 4 << QStringLiteral("no number");
+        QTest::newRow("smallest size") << HEAD + "text rect=1,1,9,9 text=a minsize=0\n" << 4 << QStringLiteral("minsize");
         QTest::newRow("inverted") << HEAD + "box rect=9,1,1,9\n" << 4 << QStringLiteral("right > left");
         QTest::newRow("off the page") << HEAD + "box rect=0,0,2101,10\n" << 4 << QStringLiteral("paper");
         QTest::newRow("line off") << HEAD + "line from=0,0 to=10,2971\n" << 4 << QStringLiteral("paper");

@@ -2,10 +2,12 @@
 #include "platform/PrinterDocument.h"
 #include "platform/SpreadGrid.h"
 #include "support/PdfTools.h"
+#include "support/ShowActive.h"
 #include "support/TestEnv.h"
 
 #include <QDialog>
 #include <QApplication>
+#include <QClipboard>
 #include <QFile>
 #include <QLineEdit>
 #include <QHeaderView>
@@ -17,6 +19,7 @@
 #include <QPixmap>
 #include <QStyle>
 #include <QStyleOptionViewItem>
+#include <QWheelEvent>
 #include <QtTest>
 
 namespace {
@@ -25,6 +28,22 @@ QString slurp(const QString &path)
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
+
+// A window holding a grid of two columns whose cells of column 2 are list
+// cells of the items.
+struct ListGrid {
+    QWidget window;
+    SpreadGrid grid{&window};
+    ListGrid(int rows, const QStringList &items)
+    {
+        grid.SetMaxCols(2);
+        grid.SetMaxRows(rows);
+        grid.SetOperationMode(SpreadGrid::OperationNormal);
+        for (int r = 1; r <= rows; ++r)
+            grid.SetCellComboEdit(2, r, items);
+        grid.setGeometry(0, 0, 500, 200);
+    }
+};
 
 // 4 columns, 3 rows, headers H1..H4, cells "c<col>r<row>".
 void fill(SpreadGrid &g)
@@ -383,10 +402,7 @@ private slots:
 
         before->setGeometry(0, 0, 100, 20);
         g.setGeometry(0, 30, 500, 200);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        window.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(ShowActive(window));
         // Tab into the grid: the first cell the user can enter.
         before->setFocus();
         QTest::keyClick(before, Qt::Key_Tab);
@@ -467,10 +483,7 @@ private slots:
         QCOMPARE(changes.count(), 2);
 
         g.setGeometry(0, 0, 500, 200);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        window.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(ShowActive(window));
         g.setFocus();
         g.setCurrentCell(2, 1);
         QTest::keyClicks(&g, QStringLiteral("x"));
@@ -503,40 +516,40 @@ private slots:
         QVERIFY(g.EnterText(4, 1, QStringLiteral("free")));
     }
 
-    // An editable drop-down cell takes a typed text that is one of its
-    // items but for letter case as that item, the first such in the list,
-    // as Enter in its editor does; and so does every other way the entry
-    // ends: Tab, EndEdit, a click on another cell, EnterText. A text that
-    // is no item stays as typed; code's texts are never changed.
+    // An editable drop-down cell takes a text that names one of its items
+    // (letter case, and blanks and line ends at either end, aside) as that
+    // item, the first such in the list, as Enter in its editor does; and so
+    // does every other way the entry ends: Tab, EndEdit, a click on another
+    // cell, EnterText. The text is typed or pasted (a cell copied from a
+    // spreadsheet comes with its line end). A text that is no item stays as
+    // it came; code's texts are never changed. (Blanks and line ends used to
+    // make the text a value of its own, stored with them.)
     void comboCellTakesTheItemNamed_data()
     {
+        QTest::addColumn<bool>("pasted");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("taken");
-        QTest::newRow("small letters") << "noir" << "Noir";
+        QTest::newRow("small letters") << false << "noir" << "Noir";
         QTest::newRow("capitals: the first item but for case, as Enter takes")
-            << "NOIR" << "Noir";
-        QTest::newRow("accented capitals") << QStringLiteral("ÉCRU") << QStringLiteral("Écru");
-        QTest::newRow("no item") << "bleu" << "bleu";
-        QTest::newRow("a blank after: no item") << "noir " << "noir ";
+            << false << "NOIR" << "Noir";
+        QTest::newRow("accented capitals") << false << QStringLiteral("ÉCRU") << QStringLiteral("Écru");
+        QTest::newRow("no item") << false << "bleu" << "bleu";
+        QTest::newRow("blanks around") << false << " noir " << "Noir";
+        QTest::newRow("a blank inside: no item") << false << "no ir" << "no ir";
+        QTest::newRow("pasted with a line end") << true << "Noir\n" << "Noir";
+        QTest::newRow("pasted with CR LF, other letters") << true << "noir\r\n" << "Noir";
+        QTest::newRow("pasted with a tab before") << true << "\tnoir" << "Noir";
+        QTest::newRow("pasted, no item, with a line end") << true << "bleu\n" << "bleu\n";
     }
 
     void comboCellTakesTheItemNamed()
     {
+        QFETCH(bool, pasted);
         QFETCH(QString, typed);
         QFETCH(QString, taken);
-        QWidget window;
-        SpreadGrid g(&window);
-        g.SetMaxCols(2);
-        g.SetMaxRows(2);
-        g.SetOperationMode(SpreadGrid::OperationNormal);
-        const QStringList items = {QStringLiteral("Noir"), QStringLiteral("NOIR"), QStringLiteral("Écru")};
-        g.SetCellComboEdit(2, 1, items);
-        g.SetCellComboEdit(2, 2, items);
-        g.setGeometry(0, 0, 500, 200);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        window.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
+        ListGrid w(2, {QStringLiteral("Noir"), QStringLiteral("NOIR"), QStringLiteral("Écru")});
+        SpreadGrid &g = w.grid;
+        QVERIFY(ShowActive(w.window));
 
         for (const QString &way : {QStringLiteral("Enter"), QStringLiteral("Tab"), QStringLiteral("EndEdit"),
                                   QStringLiteral("click")}) {
@@ -546,7 +559,12 @@ private slots:
             QTest::keyClick(&g, Qt::Key_F2);
             auto *editor = qobject_cast<QComboBox *>(QApplication::focusWidget());
             QVERIFY2(editor, qPrintable(way));
-            QTest::keyClicks(editor, typed);
+            if (pasted) {
+                QGuiApplication::clipboard()->setText(typed);
+                QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+            } else {
+                QTest::keyClicks(editor, typed);
+            }
             QCOMPARE(editor->currentText(), typed);
             if (way == QLatin1String("Enter")) {
                 QTest::keyClick(editor, Qt::Key_Return);
@@ -567,6 +585,130 @@ private slots:
         QCOMPARE(g.GetText(1, 1), typed);
         g.SetText(2, 2, typed);
         QCOMPARE(g.GetText(2, 2), typed);
+    }
+
+    // A list cell is typed into as a text cell is: the first key typed over
+    // it (or after F2, or a double-click) replaces what it held, and an
+    // arrow key that moves between rows ends the typing with what was typed
+    // and moves the current cell, Enter and Tab as ever. Only Alt+Down opens
+    // the list. (The first key used to go after the text: "Anthracite" and
+    // "rouge" made "Anthraciterouge"; Down put the list's next item in the
+    // cell whatever was typed.)
+    void listCellTypedAsATextCell_data()
+    {
+        QTest::addColumn<int>("col");       // 1 a text cell, 2 a list cell
+        QTest::addColumn<QString>("opened"); // how the typing starts: "key", "F2", "double-click"
+        QTest::addColumn<int>("key");        // how it ends
+        QTest::addColumn<int>("row");        // the current row afterwards (1-based), from row 2
+        QTest::addColumn<QString>("taken");
+        const struct {
+            Qt::Key key;
+            const char *name;
+            int row;
+        } ends[] = {{Qt::Key_Return, "Enter", 2}, {Qt::Key_Down, "Down", 3}, {Qt::Key_Up, "Up", 1},
+                    {Qt::Key_PageDown, "Page Down", 3}, {Qt::Key_PageUp, "Page Up", 1}};
+        for (int col : {1, 2}) {
+            for (const char *opened : {"key", "F2", "double-click"}) {
+                for (const auto &end : ends) {
+                    QTest::addRow("%s cell, %s, %s", col == 1 ? "text" : "list", opened, end.name)
+                        << col << QString::fromLatin1(opened) << int(end.key) << end.row
+                        << (col == 1 ? "rouge" : "Rouge");
+                }
+            }
+        }
+        QTest::newRow("list cell, no item, Down") << 2 << "key" << int(Qt::Key_Down) << 3 << "bleu";
+    }
+
+    void listCellTypedAsATextCell()
+    {
+        QFETCH(int, col);
+        QFETCH(QString, opened);
+        QFETCH(int, key);
+        QFETCH(int, row);
+        QFETCH(QString, taken);
+        const QString typed = taken == QLatin1String("bleu") ? taken : QStringLiteral("rouge");
+        ListGrid w(3, {QStringLiteral("Anthracite"), QStringLiteral("Rouge"), QStringLiteral("Vert")});
+        SpreadGrid &g = w.grid;
+        for (int r = 1; r <= 3; ++r) {
+            g.SetText(1, r, QStringLiteral("Anthracite"));
+            g.SetText(2, r, QStringLiteral("Anthracite"));
+        }
+        QVERIFY(ShowActive(w.window));
+        g.setFocus();
+        g.setCurrentCell(1, col - 1);
+        if (opened == QLatin1String("F2")) {
+            QTest::keyClick(&g, Qt::Key_F2);
+        } else if (opened == QLatin1String("double-click")) {
+            const QPoint at = g.visualRect(g.model()->index(1, col - 1)).center();
+            QTest::mouseDClick(g.viewport(), Qt::LeftButton, {}, at);
+        }
+        // Each key to the widget that has the focus, as the keyboard gives it.
+        for (const QChar c : typed)
+            QTest::keyClicks(QApplication::focusWidget(), QString(c));
+        QWidget *editor = QApplication::focusWidget();
+        QVERIFY(editor != &g);
+        if (auto *combo = qobject_cast<QComboBox *>(editor))
+            QCOMPARE(combo->currentText(), typed);
+        else
+            QCOMPARE(qobject_cast<QLineEdit *>(editor)->text(), typed);
+        QTest::keyClick(editor, Qt::Key(key));
+        QTRY_COMPARE(g.GetText(col, 2), taken);
+        QCOMPARE(g.currentRow() + 1, row);
+        QCOMPARE(g.currentColumn() + 1, col);
+        // The typing ended: the grid has the keys again.
+        QCOMPARE(QApplication::focusWidget(), &g);
+        // The other rows kept their texts.
+        QCOMPARE(g.GetText(col, 1), QStringLiteral("Anthracite"));
+        QCOMPARE(g.GetText(col, 3), QStringLiteral("Anthracite"));
+    }
+
+    // The mouse wheel over a list cell being typed leaves the typing as it
+    // is (a combo box would put the list's items in it).
+    void wheelOverAListCellBeingTyped()
+    {
+        ListGrid w(2, {QStringLiteral("Anthracite"), QStringLiteral("Rouge"), QStringLiteral("Vert")});
+        SpreadGrid &g = w.grid;
+        g.SetText(2, 1, QStringLiteral("Anthracite"));
+        QVERIFY(ShowActive(w.window));
+        g.setFocus();
+        g.setCurrentCell(0, 1);
+        QTest::keyClick(&g, Qt::Key_F2);
+        auto *editor = qobject_cast<QComboBox *>(QApplication::focusWidget());
+        QVERIFY(editor);
+        QTest::keyClicks(editor, QStringLiteral("bleu"));
+        const QPoint at = editor->rect().center();
+        for (const int delta : {-120, -120, 120}) {
+            QWheelEvent wheel(at, editor->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                              Qt::NoScrollPhase, false);
+            QApplication::sendEvent(editor, &wheel);
+        }
+        QCOMPARE(editor->currentText(), QStringLiteral("bleu"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_COMPARE(g.GetText(2, 1), QStringLiteral("bleu"));
+    }
+
+    // Alt+Down opens the list of a list cell being typed; the item chosen
+    // is the cell's.
+    void listCellOpensItsList()
+    {
+        ListGrid w(2, {QStringLiteral("Anthracite"), QStringLiteral("Rouge")});
+        SpreadGrid &g = w.grid;
+        g.SetText(2, 1, QStringLiteral("Anthracite"));
+        QVERIFY(ShowActive(w.window));
+        g.setFocus();
+        g.setCurrentCell(0, 1);
+        QTest::keyClick(&g, Qt::Key_F2);
+        auto *editor = qobject_cast<QComboBox *>(QApplication::focusWidget());
+        QVERIFY(editor);
+        QTest::keyClick(editor, Qt::Key_Down, Qt::AltModifier);
+        QTRY_VERIFY(editor->view()->isVisible());
+        QCOMPARE(g.currentRow(), 0);
+        QTest::keyClick(editor->view(), Qt::Key_Down);
+        QTest::keyClick(editor->view(), Qt::Key_Return);
+        QTRY_VERIFY(!editor->view()->isVisible());
+        QCOMPARE(editor->currentText(), QStringLiteral("Rouge"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_COMPARE(g.GetText(2, 1), QStringLiteral("Rouge"));
     }
 
     void saveTabFile()

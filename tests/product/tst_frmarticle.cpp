@@ -13,6 +13,7 @@
 #include "referencedata/ReferenceEdits.h"
 #include "support/DesktopOpener.h"
 #include "support/PdfTools.h"
+#include "support/ShowActive.h"
 #include "support/TestEnv.h"
 
 #include <QApplication>
@@ -285,15 +286,6 @@ void productSeven(int mode)
     lIdProduitCourant = 7;
 }
 
-// The window shown and active, so that the keys typed reach its fields.
-void showActive(QWidget &window)
-{
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    window.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
-}
-
 }
 
 class TestFrmArticle : public QObject
@@ -410,7 +402,7 @@ private slots:
         World w;
         iModeArticle = 1;
         frmArticle f;
-        showActive(f);
+        QVERIFY(ShowActive(f));
         for (int i : {0, 4}) {
             f.SSTab1->setCurrentIndex(i);
             QPlainTextEdit *text = f.txtObservation[i];
@@ -1010,7 +1002,7 @@ private slots:
         World w;
         productSeven(2);
         frmArticle f;
-        showActive(f);
+        QVERIFY(ShowActive(f));
         SpreadGrid *g = f.fpSpread1;
         QVERIFY(g->ColLocked(1));
         QVERIFY(!g->ColLocked(2));
@@ -1090,7 +1082,7 @@ private slots:
         World w;
         productSeven(2);
         frmArticle f;
-        showActive(f);
+        QVERIFY(ShowActive(f));
         SpreadGrid *g = f.fpSpread1;
         QCOMPARE(g->CellTypeOf(2, 1), int(SpreadGrid::CellComboEdit));
         g->setFocus();
@@ -1155,7 +1147,7 @@ private slots:
         productSeven(mode);
         const QHash<QString, QString> before = storedRow(7);
         frmArticle f;
-        showActive(f);
+        QVERIFY(ShowActive(f));
         const bool takes = mode == 2;
 
         // Every text and number field shown (the two dates are never typed in).
@@ -1310,6 +1302,81 @@ private slots:
         QCOMPARE(f.fpSpread1->MaxRows(), 5);
     }
 
+    // The grid keeps the last product's values for the next new one; typing
+    // over a list cell then replaces its value, as over a text cell, and the
+    // value that names an item is that item (letter case, and blanks and
+    // line ends at either end, aside), however the typing ends: Enter, Tab,
+    // an arrow key that moves to another row. A value pasted with a line end
+    // (a cell copied from a spreadsheet) is the item too. (The first key
+    // went after the value kept: "L'été" and "printemps" gave
+    // "L'étéprintemps"; Down put the list's second item in the cell
+    // whatever was typed; a paste kept its line end.)
+    void listCellTypedOverForTheNextProduct_data()
+    {
+        QTest::addColumn<QString>("way");     // "typed" over the cell, or "pasted" after F2
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("end");          // the key that ends the typing
+        QTest::addColumn<QString>("stored");
+        const struct {
+            Qt::Key key;
+            const char *name;
+        } ends[] = {{Qt::Key_Return, "Enter"}, {Qt::Key_Tab, "Tab"}, {Qt::Key_Down, "Down"},
+                    {Qt::Key_PageDown, "Page Down"}};
+        for (const auto &end : ends) {
+            QTest::addRow("typed, %s", end.name) << "typed" << "printemps" << int(end.key) << "Printemps";
+            QTest::addRow("pasted with a line end, %s", end.name)
+                << "pasted" << "Printemps\r\n" << int(end.key) << "Printemps";
+        }
+        QTest::newRow("typed with blanks around, Down") << "typed" << " printemps " << int(Qt::Key_Down) << "Printemps";
+        QTest::newRow("typed, no item, Down") << "typed" << "hiver" << int(Qt::Key_Down) << "hiver";
+    }
+
+    void listCellTypedOverForTheNextProduct()
+    {
+        QFETCH(QString, way);
+        QFETCH(QString, text);
+        QFETCH(int, end);
+        QFETCH(QString, stored);
+        World w;
+        seedCharacteristics();
+        iModeArticle = 1;
+        frmArticle f;
+        QVERIFY(ShowActive(f));
+        fillNewProduct(f);
+        SpreadGrid *g = f.fpSpread1;
+        QVERIFY(g->EnterText(2, 1, QStringLiteral("L'été")));
+        const long first = lIdProduitCourant;
+        w.env.boxes().answerNext(MsgAnswer::No);   // no labels
+        f.cmdValider0->click();
+        QCOMPARE(storedValues(static_cast<int>(first)).first(), QStringLiteral("40=L'été"));
+        QCOMPARE(g->GetText(2, 1), QStringLiteral("L'été"));
+
+        // The next product: over the value kept.
+        f.txtNom[0]->setText(QStringLiteral("Scie sauteuse"));
+        g->setFocus();
+        g->setCurrentCell(0, 1);
+        if (way == QLatin1String("pasted")) {
+            QTest::keyClick(g, Qt::Key_F2);
+            QGuiApplication::clipboard()->setText(text);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+        } else {
+            for (const QChar c : text)
+                QTest::keyClicks(QApplication::focusWidget(), QString(c));
+        }
+        auto *editor = qobject_cast<QComboBox *>(QApplication::focusWidget());
+        QVERIFY(editor);
+        QCOMPARE(editor->currentText(), text);
+        QTest::keyClick(editor, Qt::Key(end));
+        QTRY_COMPARE(g->GetText(2, 1), stored);
+        const long second = lIdProduitCourant;
+        QVERIFY(second != first);
+        w.env.boxes().answerNext(MsgAnswer::No);
+        f.cmdValider0->click();
+        QCOMPARE(w.env.boxes().count(), 2);
+        QCOMPARE(storedValues(static_cast<int>(second)).first(), QStringLiteral("40=") + stored);
+        QCOMPARE(storedValues(static_cast<int>(first)).first(), QStringLiteral("40=L'été"));
+    }
+
     // A number field never takes a value other than the one typed: an entry
     // that does not fit its format, or is no number, is refused whole when
     // the entry ends (a box says so and the field shows its value again).
@@ -1362,7 +1429,7 @@ private slots:
         if (mode == 1)
             fillNewProduct(f);
         const QHash<QString, QString> rowBefore = storedRow(id);
-        showActive(f);
+        QVERIFY(ShowActive(f));
         auto *n = f.findChild<NumberField *>(field);
         QVERIFY(n);
         const QString before = n->text();
@@ -1480,7 +1547,7 @@ private slots:
         iModeArticle = 3;
         lIdProduitCourant = 7;
         frmArticle f;
-        showActive(f);
+        QVERIFY(ShowActive(f));
         QCOMPARE(f.lstDoc->count(), 1);
         QListWidgetItem *item = f.lstDoc->item(0);
         // A double click as the window system delivers it.

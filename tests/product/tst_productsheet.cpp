@@ -235,6 +235,45 @@ private slots:
         QVERIFY(!s.text.contains(QStringLiteral("ShopName")));
     }
 
+    // A long name prints whole above the description, in smaller type; a
+    // long description fills its box and ends with "…" where it is cut;
+    // the highest price prints whole.
+    void longTextsFitTheirBoxes()
+    {
+        Fixture f(0, false);
+        QStringList name;
+        for (int i = 1; i <= 24; ++i)
+            name << QStringLiteral("Nom%1").arg(i);
+        QStringList description;
+        for (int i = 1; i <= 400; ++i)
+            description << QStringLiteral("Desc%1").arg(i);
+        f.view.txtNom[1] = name.join(QLatin1Char(' '));
+        f.view.txtObservation[1] = description.join(QLatin1Char(' '));
+        f.view.txtPrixVente = QStringLiteral("999999.99");
+        const Sheet s = f.build();
+        const PrintTemplate tpl = PrintTemplate::Load(f.env.file(QStringLiteral("ft1.tpl")));
+        QHash<QString, QRectF> boxes;
+        for (const PrintTemplate::Object &o : tpl.objects())
+            boxes.insert(o.field, o.rect);
+        const auto inside = [&](const QString &field) {
+            QStringList out;
+            for (const PdfWord &w : WordsInside(s.words, boxes.value(field), 2.0))
+                out << w.text;
+            return out;
+        };
+        QCOMPARE(inside(QStringLiteral("fArticle.Nom")), name);
+        QCOMPARE(inside(QStringLiteral("fArticle.PrixTTC")), (QStringList{QStringLiteral("999999.99"), QStringLiteral("EUR")}));
+        const QStringList printed = inside(QStringLiteral("fArticle.dDescription"));
+        QVERIFY(printed.size() > 100 && printed.size() < 400);
+        QCOMPARE(printed.mid(0, printed.size() - 1), description.mid(0, printed.size() - 1));
+        QVERIFY2(printed.last().endsWith(QStringLiteral("\u2026")), qPrintable(printed.last()));
+        // No word of the name or description lies outside its box.
+        int all = 0;
+        for (const PdfWord &w : s.words)
+            all += w.text.startsWith(QLatin1String("Nom")) || w.text.startsWith(QLatin1String("Desc"));
+        QCOMPARE(all, name.size() + printed.size());
+    }
+
     // Plain text: markup prints as it is typed.
     void markupPrintsLiterally()
     {

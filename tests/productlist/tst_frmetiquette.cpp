@@ -174,6 +174,40 @@ private slots:
         }
     }
 
+    // The highest price the record takes, with its currency, and a long
+    // name print whole on every label of every model: the texts get smaller
+    // where their boxes are too narrow.
+    void highestPriceAndLongNameWhole_data()
+    {
+        QTest::addColumn<int>("option");
+        QTest::addColumn<int>("cells");
+        QTest::newRow("2 colonnes") << 2 << 14;
+        QTest::newRow("avec description") << 5 << 8;
+        QTest::newRow("3 colonnes") << 3 << 21;
+        QTest::newRow("4 colonnes") << 4 << 40;
+    }
+
+    void highestPriceAndLongNameWhole()
+    {
+        QFETCH(int, option);
+        QFETCH(int, cells);
+        Fixture f;
+        f.view.txtPrixVente = QStringLiteral("999999.99");
+        f.view.txtNom[1] = QStringLiteral("Perceuse visseuse 18 V Pro XL");
+        sMonnaieProgramme = QStringLiteral("CHF");
+        auto w = f.open();
+        QRadioButton *options[] = {nullptr, nullptr, w->Option2, w->Option3, w->Option4, w->Option5};
+        options[option]->setChecked(true);
+        const Labels l = f.print(*w, false);
+        QCOMPARE(f.env.boxes().count(), 0);
+        QCOMPARE(CountWords(l.words, QStringLiteral("999999.99")), cells);
+        QCOMPARE(CountWords(l.words, QStringLiteral("CHF")), cells);
+        for (const QString &word : f.view.txtNom[1].split(QLatin1Char(' ')))
+            QVERIFY2(CountWords(l.words, word) >= cells, qPrintable(word));
+        for (const PdfWord &word : l.words)
+            QVERIFY2(!word.text.contains(QStringLiteral("\u2026")), qPrintable(word.text));
+    }
+
     // The program language missing from the table, or listed in another
     // letter case: nothing chosen, and the first Valider sets no name. A
     // language chosen by the user stays for the next opening.

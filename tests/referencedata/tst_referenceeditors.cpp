@@ -456,7 +456,8 @@ private slots:
     // advises two steps; a new item's label exists), nothing is written and
     // the window stays open with its rows; in two steps (two Applies) the
     // rename goes through. Apply is a real click; "next" applies and opens
-    // the editor again. Product 3 holds "Vert", typed, of its own.
+    // the editor again. Product 3 holds "Vert", typed, of its own. Labels
+    // are told apart as the values that name them (letter case aside).
     void renameReachesProducts_data()
     {
         QTest::addColumn<bool>("categories");
@@ -487,6 +488,17 @@ private slots:
         QTest::newRow("item to a value a product holds of its own")
             << false << 11 << L({"pick 1", "label Vert", "modify"}) << "values"
             << "40000/1=Rouge 40000/2=Bleu 40001/1=Rouge 40000/3=Vert" << "ref7 Vert";
+        // Labels are told apart as the values that name them: letter case
+        // aside.
+        QTest::newRow("item to the label of another in other letters")
+            << false << 11 << L({"pick 1", "label BLEU", "modify"}) << "values"
+            << "40000/1=Rouge 40000/2=Bleu 40001/1=Rouge 40000/3=Vert" << "ref4 BLEU";
+        QTest::newRow("item to a value a product holds of its own, in other letters")
+            << false << 11 << L({"pick 1", "label vert", "modify"}) << "values"
+            << "40000/1=Rouge 40000/2=Bleu 40001/1=Rouge 40000/3=Vert" << "ref7 vert";
+        QTest::newRow("item renamed in letter case only")
+            << false << 11 << L({"pick 1", "label ROUGE", "modify"}) << "values"
+            << "40000/1=ROUGE 40000/2=Bleu 40001/1=Rouge 40000/3=Vert" << "";
         QTest::newRow("list") << false << 1 << L({"pick 2", "label Teintes", "modify"}) << "lists"
                               << "40000=Teintes" << "";
     }

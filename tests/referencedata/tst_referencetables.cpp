@@ -197,7 +197,11 @@ private slots:
     }
 
     // What holds a value-list item: products whose value of a
-    // characteristic offering the item's list is the item's label.
+    // characteristic offering the item's list names the item's label, as
+    // the entry of a list cell names it: letter case, and blanks and line
+    // ends at either end, aside. (Letter case and line ends used to make
+    // another value: "m", or "M" pasted from a spreadsheet with its line
+    // end, escaped the count.)
     void valueListItemUse_data()
     {
         QTest::addColumn<QStringList>("setup");
@@ -210,7 +214,11 @@ private slots:
         QTest::newRow("held by two products") << values("(40003, 1, 'M'), (40003, 2, 'M')") << 8 << 2;
         QTest::newRow("held twice by one product") << values("(40003, 1, 'M'), (40003, 1, 'M')") << 8 << 1;
         QTest::newRow("spaces around the value") << values("(40003, 1, ' M  ')") << 8 << 1;
-        QTest::newRow("letter case counts") << values("(40003, 1, 'm')") << 8 << 0;
+        QTest::newRow("letter case aside") << values("(40003, 1, 'm')") << 8 << 1;
+        QTest::newRow("a line end after (a cell copied from a spreadsheet)")
+            << values("(40003, 1, 'M' || char(10)), (40003, 2, 'm' || char(13, 10))") << 8 << 2;
+        QTest::newRow("a tab and a blank around") << values("(40003, 1, char(9) || 'm ')") << 8 << 1;
+        QTest::newRow("a blank inside makes another value") << values("(40003, 1, 'M M')") << 8 << 0;
         QTest::newRow("another value") << values("(40003, 1, 'XL')") << 8 << 0;
         QTest::newRow("blank value, item without label") << values("(40003, 1, ''), (40003, 2, NULL)") << 9 << 0;
         QTest::newRow("a product that is gone") << values("(40003, 7, 'M')") << 8 << 0;
@@ -254,7 +262,8 @@ private slots:
     // in Autre groupe, all three in Sous-groupe; 3 still has the copy of an
     // older label. Values of Taille (list Tailles: M, and an item without
     // label). An item never takes a label that another item of its list has
-    // before or after the Apply (spaces around aside, letter case counting),
+    // before or after the Apply (letter case, and blanks and line ends at
+    // either end, aside),
     // nor by a rename one that products hold as a value of their own: such
     // an Apply writes nothing and names the label, with the kind of clash
     // (the box of a new item says the label exists). (Two items that
@@ -321,6 +330,9 @@ private slots:
         QTest::newRow("the value held with spaces around: refused")
             << true << L({"UPDATE REF_EXTENSION SET sValeur = '  L ' WHERE idRef_produit = 3"}) << L({"MOD 8 L"}) << ""
             << "" << "" << "value L" << false;
+        QTest::newRow("the value held in other letters, with a line end: refused")
+            << true << L({"UPDATE REF_EXTENSION SET sValeur = ' l' || char(13, 10) WHERE idRef_produit = 3"})
+            << L({"MOD 8 L"}) << "" << "" << "" << "value L" << false;
         QTest::newRow("an item without label renamed to such a value: refused")
             << true << QStringList() << L({"MOD 9 L"}) << "" << "" << "" << "value L" << false;
         QTest::newRow("the value held through a characteristic without the list")
@@ -331,9 +343,15 @@ private slots:
             << "40003/1=Moyen 40003/2=Moyen 40002/1=M 40003/7=M 40003/3=L 40003/7=Moyen" << "" << "" << false;
         QTest::newRow("a new item with a value products hold of their own")
             << true << QStringList() << L({"NEW - L"}) << "" << "" << "" << "" << false;
-        QTest::newRow("letter case makes another label")
-            << true << L({"INSERT INTO REF_LISTE VALUES (10, 7, '', 'L')"}) << L({"MOD 8 l"}) << ""
-            << "40003/1=l 40003/2=l 40002/1=M 40003/7=M 40003/3=L" << "" << "" << false;
+        QTest::newRow("letter case aside, the label of another: refused")
+            << true << L({"INSERT INTO REF_LISTE VALUES (10, 7, '', 'L')"}) << L({"MOD 8 l"}) << "" << "" << ""
+            << "taken l" << false;
+        QTest::newRow("a new item with the label of another in other letters: refused")
+            << true << QStringList() << L({"NEW - m"}) << "" << "" << "" << "exists m" << false;
+        QTest::newRow("a rename of letter case only: the values that name the item follow")
+            << true
+            << L({"UPDATE REF_EXTENSION SET sValeur = 'm' || char(10) WHERE idRef_produit = 1 AND idRef_Categorie = 40003"})
+            << L({"MOD 8 m"}) << "" << "40003/1=m 40003/2=m 40002/1=M 40003/7=M 40003/3=L" << "" << "" << false;
         QTest::newRow("item changed, same label") << true << QStringList() << L({"MOD 8 M"}) << "" << "" << "" << ""
                                                   << false;
         QTest::newRow("item changed, same label another item has too")
