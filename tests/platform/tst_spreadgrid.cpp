@@ -43,6 +43,15 @@ struct ListGrid {
             grid.SetCellComboEdit(2, r, items);
         grid.setGeometry(0, 0, 500, 200);
     }
+    // Opens the list cell of a row with F2, as the owner does; the cell's
+    // editor, which has the focus (null when none opened).
+    QComboBox *editListCell(int row)
+    {
+        grid.setFocus();
+        grid.setCurrentCell(row, 1);
+        QTest::keyClick(&grid, Qt::Key_F2);
+        return qobject_cast<QComboBox *>(QApplication::focusWidget());
+    }
 };
 
 // 4 columns, 3 rows, headers H1..H4, cells "c<col>r<row>".
@@ -554,10 +563,7 @@ private slots:
         for (const QString &way : {QStringLiteral("Enter"), QStringLiteral("Tab"), QStringLiteral("EndEdit"),
                                   QStringLiteral("click")}) {
             g.SetText(2, 1, QString());
-            g.setFocus();
-            g.setCurrentCell(0, 1);
-            QTest::keyClick(&g, Qt::Key_F2);
-            auto *editor = qobject_cast<QComboBox *>(QApplication::focusWidget());
+            auto *editor = w.editListCell(0);
             QVERIFY2(editor, qPrintable(way));
             if (pasted) {
                 QGuiApplication::clipboard()->setText(typed);
@@ -670,10 +676,7 @@ private slots:
         SpreadGrid &g = w.grid;
         g.SetText(2, 1, QStringLiteral("Anthracite"));
         QVERIFY(ShowActive(w.window));
-        g.setFocus();
-        g.setCurrentCell(0, 1);
-        QTest::keyClick(&g, Qt::Key_F2);
-        auto *editor = qobject_cast<QComboBox *>(QApplication::focusWidget());
+        auto *editor = w.editListCell(0);
         QVERIFY(editor);
         QTest::keyClicks(editor, QStringLiteral("bleu"));
         const QPoint at = editor->rect().center();
@@ -695,10 +698,7 @@ private slots:
         SpreadGrid &g = w.grid;
         g.SetText(2, 1, QStringLiteral("Anthracite"));
         QVERIFY(ShowActive(w.window));
-        g.setFocus();
-        g.setCurrentCell(0, 1);
-        QTest::keyClick(&g, Qt::Key_F2);
-        auto *editor = qobject_cast<QComboBox *>(QApplication::focusWidget());
+        auto *editor = w.editListCell(0);
         QVERIFY(editor);
         QTest::keyClick(editor, Qt::Key_Down, Qt::AltModifier);
         QTRY_VERIFY(editor->view()->isVisible());
