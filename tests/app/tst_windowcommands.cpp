@@ -55,7 +55,11 @@ void typeIntoCell(SpreadGrid *grid, int col, int row, const QString &text)
     grid->setFocus();
     grid->setCurrentIndex(grid->model()->index(row - 1, col - 1));
     QTest::keyClicks(grid, text.left(1));
-    QVERIFY(qobject_cast<QLineEdit *>(QApplication::focusWidget()));
+    // The editor has the focus of its window; a late activation of the
+    // window beneath may have come meanwhile: this one is brought to the
+    // front again.
+    QTRY_VERIFY(inFront(grid->window()) && qobject_cast<QLineEdit *>(QApplication::focusWidget())
+                && grid->isAncestorOf(QApplication::focusWidget()));
     QTest::keyClicks(QApplication::focusWidget(), text.mid(1));
 }
 
