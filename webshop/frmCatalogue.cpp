@@ -21,11 +21,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDialogButtonBox>
-#include <QGuiApplication>
-#include <QScreen>
-#include <QScrollArea>
-#include <QStyle>
 #include <QCoreApplication>
 #include <QDir>
 #include <QGridLayout>
@@ -73,61 +68,11 @@ void SetBoxValue(QCheckBox *c, int v)
 
 constexpr int ThemeCount = 30;
 
-}
-
-namespace {
-
 // A message of the window, in the program language (the generator's own
 // texts are in the site language while the window is open).
 QString ProgramMessage(const char *key)
 {
     return ProgramText(QStringLiteral("MESSAGES"), QLatin1String(key));
-}
-
-// The run's report, in a box that fits the screen whatever its length (a
-// full disk, thousands of pages refused): its text scrolls, and its OK is
-// always within reach. Answered by the message box seam as MsgBox is.
-void ReportBox(QWidget *parent, const QString &text)
-{
-    MessageBoxRecord record;
-    record.kind = QStringLiteral("msgbox");
-    record.title = ApplicationTitle();
-    record.text = text;
-    record.style = MsgStyle::OKOnly | MsgStyle::Exclamation;
-    if (MessageBoxSeam::offer(record, nullptr))
-        return;
-    QDialog box(parent);
-    box.setObjectName(QStringLiteral("ReportBox"));
-    box.setWindowTitle(record.title);
-    auto *layout = new QGridLayout(&box);
-    auto *icon = new QLabel(&box);
-    const int side = box.style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, &box);
-    icon->setPixmap(box.style()->standardIcon(QStyle::SP_MessageBoxWarning, nullptr, &box).pixmap(side, side));
-    layout->addWidget(icon, 0, 0, Qt::AlignTop);
-    auto *label = new QLabel(text);
-    label->setWordWrap(true);
-    label->setTextFormat(Qt::PlainText);
-    label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    auto *scroll = new QScrollArea(&box);
-    scroll->setObjectName(QStringLiteral("ReportText"));
-    scroll->setWidget(label);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    layout->addWidget(scroll, 0, 1);
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &box);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
-    layout->addWidget(buttons, 1, 0, 1, 2);
-    // As large as the text asks, within the screen it opens on.
-    const QScreen *screen = parent && parent->screen() ? parent->screen() : QGuiApplication::primaryScreen();
-    const QRect room = screen ? screen->availableGeometry() : QRect(0, 0, 800, 600);
-    const int width = qMin(room.width() * 9 / 10, qMax(TwipsToPixels(6000), label->sizeHint().width() + side + 60));
-    label->setMinimumWidth(width - side - 60);
-    const int textHeight = label->heightForWidth(width - side - 60);
-    const int height = qMin(room.height() * 8 / 10, textHeight + buttons->sizeHint().height() + 60);
-    box.resize(width, height);
-    box.move(room.center() - QPoint(width / 2, height / 2));
-    box.exec();
 }
 
 // The shop folder held by another (a run in another window or program):
@@ -629,8 +574,6 @@ ShopSnapshot frmCatalogue::TakeSnapshot() const
     return s;
 }
 
-
-
 void frmCatalogue::fpSpread12_EntryRefused(int col, int row, const QString &text)
 {
     Q_UNUSED(col);
@@ -702,7 +645,7 @@ void frmCatalogue::cmdValider_Click()
         m_lastReport = run.report;
     }
     if (!m_lastReport.isEmpty())
-        ReportBox(this, FormatRunReport(m_lastReport));
+        MsgBox(FormatRunReport(m_lastReport), MsgStyle::Exclamation);
     ShellOpen(QUrl::fromLocalFile(QDir(sDossierSortie).filePath(QStringLiteral("index.htm"))));
     cmdFtp->setEnabled(true);
 }
