@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <mutex>
+#include <utility>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -585,6 +586,16 @@ QByteArray RunFileList::intentLine(const QString &name, const QByteArray &digest
     return line;
 }
 
+void RunFileList::disowned(const QString &name, bool inTheWay)
+{
+    if (inTheWay)
+        keptInTheWay(name, QString());
+    Outcome outcome;
+    outcome.disowned = true;
+    const QMutexLocker lock(&m_mutex);
+    m_written.insert(name, outcome);
+}
+
 void RunFileList::notWritten(const QString &name, int error)
 {
     const QMutexLocker lock(&m_mutex);
@@ -605,12 +616,7 @@ CopyResult RunFileList::place(const QString &name, const QByteArray &bytes, cons
     outcome.role = role;
     outcome.source = sourcePath;
     const auto disown = [&](CopyResult result) {
-        if (result == CopyResult::Kept)
-            keptInTheWay(name, QString());
-        const QMutexLocker lock(&m_mutex);
-        Outcome disowned;
-        disowned.disowned = true;
-        m_written.insert(name, disowned);
+        disowned(name, result == CopyResult::Kept);
         return result;
     };
     bool replace = false;
@@ -766,16 +772,11 @@ void RunFileList::nameBatch(std::vector<Naming> batch)
                 m_written.insert(n.name, n.outcome);
             }
             break;
-        case OpenFolder::Named::Taken: {
+        case OpenFolder::Named::Taken:
             // Another process put a file there meanwhile: it stays.
             folder.remove(n.part);
-            keptInTheWay(n.name, QString());
-            const QMutexLocker lock(&m_mutex);
-            Outcome disowned;
-            disowned.disowned = true;
-            m_written.insert(n.name, disowned);
+            disowned(n.name, true);
             break;
-        }
         case OpenFolder::Named::Failed:
             folder.remove(n.part);
             notWritten(n.name, error);
@@ -1231,15 +1232,10 @@ void RunFileList::tellUnwritten(RunReport &report) const
                 noRoom.insert(ImagesLeaf(it.key()));
         }
     }
-    QVector<RunReport::File> files;
-    for (RunReport::File f : std::as_const(report.notWritten)) {
+    const QVector<RunReport::File> files = std::exchange(report.notWritten, {});
+    for (RunReport::File f : files) {
         if (f.reason == RunReport::Reason::Unwritable && noRoom.contains(f.name))
             f.reason = RunReport::Reason::DiskFull;
-        const bool told = std::any_of(files.cbegin(), files.cend(), [&f](const RunReport::File &g) {
-            return g.name == f.name && g.reason == f.reason && g.detail == f.detail;
-        });
-        if (!told)
-            files.append(f);
+        report.addFile(f.name, f.reason, f.detail);
     }
-    report.notWritten = files;
 }

@@ -273,6 +273,10 @@ private:
     static QByteArray intentLine(const QString &name, const QByteArray &digest, qlonglong size, Role role,
                                  const QString &source, const QString &part);
     void notWritten(const QString &name, int error);
+    // A name found holding a file that is no run's (the copy's source, a
+    // file of the owner's, one another process put there): it stays as it
+    // is; inTheWay: told as kept where the run would have written.
+    void disowned(const QString &name, bool inTheWay);
     // Writes the list anew, whole; false when it could not be (told as not
     // written) or was not read.
     bool writeList(const QByteArray &text);

@@ -46,10 +46,6 @@ private:
     RunFileList &m_files;
 };
 
-}
-
-namespace {
-
 const QLatin1String CRLF("\r\n");
 
 QString Html(const QString &v)
